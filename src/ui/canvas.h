@@ -1,0 +1,111 @@
+// A drawing surface with a user coordinate scale, in the manner of a window
+// picture or a printer page: one drawing routine serves the screen, an
+// off-screen image and the printer.  The base class keeps the drawing state
+// (scale, colours, draw mode and width, current position, font size); a
+// surface implements the primitives in user coordinates.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+enum class DrawMode { Copy, Invert };
+enum class FillStyle { Solid, Transparent };
+
+// Colours are 0x00BBGGRR integers, as stored in design files.
+constexpr int32_t Rgb(int r, int g, int b) {
+  return static_cast<int32_t>((b & 0xFF) << 16 | (g & 0xFF) << 8 | (r & 0xFF));
+}
+constexpr int RedOf(int32_t c) { return c & 0xFF; }
+constexpr int GreenOf(int32_t c) { return (c >> 8) & 0xFF; }
+constexpr int BlueOf(int32_t c) { return (c >> 16) & 0xFF; }
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  // User scale: (x1, y1) is the top-left corner of the surface and (x2, y2)
+  // the bottom-right one, in any orientation (y may grow up or down).
+  void SetScale(double x1, double y1, double x2, double y2);
+  double ScaleLeft() const { return left_; }
+  double ScaleTop() const { return top_; }
+  double ScaleWidth() const { return width_; }    // x2 - x1, may be negative
+  double ScaleHeight() const { return height_; }  // y2 - y1, may be negative
+
+  void SetForeColor(int32_t c) { fore_ = c; StateChanged(); }
+  void SetBackColor(int32_t c) { back_ = c; StateChanged(); }
+  void SetFillColor(int32_t c) { fill_ = c; StateChanged(); }
+  void SetFillStyle(FillStyle s) { fillStyle_ = s; StateChanged(); }
+  void SetDrawMode(DrawMode m) { mode_ = m; StateChanged(); }
+  void SetDrawWidth(int pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; StateChanged(); }
+  void SetFontSize(double points) { fontSize_ = points; StateChanged(); }
+  int32_t ForeColor() const { return fore_; }
+  int32_t BackColor() const { return back_; }
+  int32_t FillColor() const { return fill_; }
+  FillStyle GetFillStyle() const { return fillStyle_; }
+  DrawMode GetDrawMode() const { return mode_; }
+  int DrawWidth() const { return drawWidth_; }
+  double FontSize() const { return fontSize_; }
+
+  double CurrentX() const { return curX_; }
+  double CurrentY() const { return curY_; }
+  void SetCurrentX(double x) { curX_ = x; }
+  void SetCurrentY(double y) { curY_ = y; }
+  void MoveTo(double x, double y) { curX_ = x; curY_ = y; }
+
+  // Each primitive leaves the current position where the old toolkit did:
+  // at the end of a line, at a point, at the second corner of a box, at the
+  // centre of an arc.
+  void Line(double x1, double y1, double x2, double y2);
+  void LineTo(double x, double y);          // from the current position
+  void LineRel(double dx, double dy);       // end relative to the current position
+  void PSet(double x, double y);
+  void Box(double x1, double y1, double x2, double y2);        // outline in the fore colour
+  void FilledBox(double x1, double y1, double x2, double y2);  // solid in the fore colour
+  // Circle arc around (cx, cy), radius in units of the x axis, drawn
+  // counter-clockwise from start to end (radians, 0 = +x on the screen).
+  void Arc(double cx, double cy, double radius, double start, double end);
+  void Circle(double cx, double cy, double radius);
+  // Text with its top-left corner at the current position; afterwards the
+  // current position moves to the start of the next line.
+  void Print(std::string_view text);
+  // Text at the current position that leaves the current position just
+  // after it, on the same line.
+  void PrintInline(std::string_view text);
+  virtual double TextWidth(std::string_view text) const = 0;   // user units
+  virtual double TextHeight(std::string_view text) const = 0;  // user units, magnitude
+  // Clears to the back colour; the current position goes to the top-left.
+  void Cls();
+
+  virtual void Refresh() {}
+  virtual void EndDoc() {}
+  // Surface size in device pixels (for the conversion of pixel widths).
+  virtual double DeviceWidth() const = 0;
+  virtual double DeviceHeight() const = 0;
+
+  // Device pixel of a user coordinate.
+  double ToDeviceX(double x) const;
+  double ToDeviceY(double y) const;
+
+ protected:
+  virtual void DoLine(double x1, double y1, double x2, double y2) = 0;
+  virtual void DoPoint(double x, double y) = 0;
+  virtual void DoBox(double x1, double y1, double x2, double y2, bool filled) = 0;
+  virtual void DoArc(double cx, double cy, double radius, double start, double end) = 0;
+  virtual void DoText(double x, double y, std::string_view text) = 0;
+  virtual void DoClear() = 0;
+  virtual void StateChanged() {}
+
+ private:
+  double left_ = 0, top_ = 0, width_ = 1, height_ = 1;
+  int32_t fore_ = 0, back_ = Rgb(255, 255, 255), fill_ = 0;
+  FillStyle fillStyle_ = FillStyle::Transparent;
+  DrawMode mode_ = DrawMode::Copy;
+  int drawWidth_ = 1;
+  double fontSize_ = 8.25;
+  double curX_ = 0, curY_ = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,47 @@
+#include "ui/host.h"
+
+namespace qv {
+namespace {
+
+class SilentHost final : public Host {
+ public:
+  void DoEvents() override {}
+  void WaitEvents() override {}
+  void Beep() override {}
+  void SetStatus(std::string_view text) override { status_ = text; }
+  std::string Status() const override { return status_; }
+  MsgResult MsgBox(std::string_view, std::string_view, MsgIcon, MsgButtons buttons,
+                   int defaultButton) override {
+    switch (buttons) {
+      case MsgButtons::Ok: return MsgResult::Ok;
+      case MsgButtons::OkCancel: return defaultButton == 2 ? MsgResult::Cancel : MsgResult::Ok;
+      case MsgButtons::YesNo: return defaultButton == 2 ? MsgResult::No : MsgResult::Yes;
+      case MsgButtons::YesNoCancel:
+        return defaultButton == 3 ? MsgResult::Cancel
+                                  : (defaultButton == 2 ? MsgResult::No : MsgResult::Yes);
+      case MsgButtons::RetryCancel: return defaultButton == 2 ? MsgResult::Cancel : MsgResult::Retry;
+    }
+    return MsgResult::Ok;
+  }
+  std::string InputBox(std::string_view, std::string_view, std::string_view) override { return {}; }
+  std::optional<std::string> OpenFileName(const FileRequest&) override { return std::nullopt; }
+  std::optional<std::string> SaveFileName(const FileRequest&) override { return std::nullopt; }
+
+ private:
+  std::string status_;
+};
+
+SilentHost silent;
+Host* current = &silent;
+
+}  // namespace
+
+Host& host() { return *current; }
+
+Host* SetHost(Host* h) {
+  Host* previous = current == &silent ? nullptr : current;
+  current = h ? h : &silent;
+  return previous;
+}
+
+}  // namespace qv

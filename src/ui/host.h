@@ -1,0 +1,62 @@
+// The platform services the core needs: event pumping, the status line,
+// beeps, message and input boxes and file-name choosers.  The GUI installs
+// a Qt implementation at start-up; tests install a scripted fake.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgResult { Ok, Cancel, Yes, No, Retry };
+
+// File chooser request: caption, filter ("Micromagnetics Data (*.zel)"),
+// default extension without the dot ("zel") and the initial file name.
+struct FileRequest {
+  std::string title;
+  std::string filter;
+  std::string defaultExt;
+  std::string initialName;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Processes the window events that are pending now, once, and returns.
+  virtual void DoEvents() = 0;
+  // Blocks until at least one event arrived and was processed (used while
+  // a computation is paused, so that pausing does not spin).
+  virtual void WaitEvents() = 0;
+  virtual void Beep() = 0;
+  // Sets the device window's status label and repaints it at once.
+  virtual void SetStatus(std::string_view text) = 0;
+  virtual std::string Status() const = 0;
+
+  // defaultButton: 1 for the first button, 2 for the second, 3 for the third.
+  virtual MsgResult MsgBox(std::string_view text, std::string_view title, MsgIcon icon,
+                           MsgButtons buttons = MsgButtons::Ok, int defaultButton = 1) = 0;
+  // Yes/No question with the question icon and No as the default button.
+  bool AskYesNo(std::string_view text, std::string_view title) {
+    return MsgBox(text, title, MsgIcon::Question, MsgButtons::YesNo, 2) == MsgResult::Yes;
+  }
+  // The text typed, or "" when the user cancelled.
+  virtual std::string InputBox(std::string_view prompt, std::string_view title,
+                               std::string_view defaultText) = 0;
+  // The chosen path, or nothing when the user cancelled.
+  virtual std::optional<std::string> OpenFileName(const FileRequest& request) = 0;
+  virtual std::optional<std::string> SaveFileName(const FileRequest& request) = 0;
+};
+
+// The program-wide host.  Before one is installed a silent host is used that
+// pumps nothing, answers every question with its default button and cancels
+// every chooser.
+Host& host();
+// Installs h (not owned) and returns the previous one; nullptr restores the
+// silent host.
+Host* SetHost(Host* h);
+
+}  // namespace qv

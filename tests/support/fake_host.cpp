@@ -1,0 +1,77 @@
+#include "support/fake_host.h"
+
+#include <stdexcept>
+
+namespace qv::test {
+
+FakeHost::FakeHost() { previous_ = SetHost(this); }
+
+FakeHost::~FakeHost() { SetHost(previous_); }
+
+void FakeHost::AtPump(long n, std::function<void()> action) { scripted_.emplace(n, std::move(action)); }
+
+void FakeHost::Pump() {
+  ++pumps;
+  auto [first, last] = scripted_.equal_range(pumps);
+  std::vector<std::function<void()>> due;
+  for (auto it = first; it != last; ++it) due.push_back(it->second);
+  if (!due.empty()) waitsInARow_ = 0;
+  for (auto& action : due) action();
+  if (every_) every_();
+}
+
+void FakeHost::DoEvents() {
+  waitsInARow_ = 0;
+  Pump();
+}
+
+void FakeHost::WaitEvents() {
+  ++waits;
+  if (++waitsInARow_ > maxWaitsInARow) throw std::runtime_error("FakeHost: waiting forever");
+  Pump();
+}
+
+MsgResult FakeHost::MsgBox(std::string_view text, std::string_view title, MsgIcon icon,
+                           MsgButtons buttons, int defaultButton) {
+  messages.push_back({std::string(text), std::string(title), icon, buttons, defaultButton});
+  if (!answers.empty()) {
+    MsgResult r = answers.front();
+    answers.pop_front();
+    return r;
+  }
+  switch (buttons) {
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::OkCancel: return defaultButton == 2 ? MsgResult::Cancel : MsgResult::Ok;
+    case MsgButtons::YesNo: return defaultButton == 2 ? MsgResult::No : MsgResult::Yes;
+    case MsgButtons::YesNoCancel:
+      return defaultButton == 3 ? MsgResult::Cancel
+                                : (defaultButton == 2 ? MsgResult::No : MsgResult::Yes);
+    case MsgButtons::RetryCancel: return defaultButton == 2 ? MsgResult::Cancel : MsgResult::Retry;
+  }
+  return MsgResult::Ok;
+}
+
+std::string FakeHost::InputBox(std::string_view, std::string_view, std::string_view) {
+  if (inputs.empty()) return {};
+  std::string s = inputs.front();
+  inputs.pop_front();
+  return s;
+}
+
+std::optional<std::string> FakeHost::OpenFileName(const FileRequest& request) {
+  openRequests.push_back(request);
+  if (openNames.empty()) return std::nullopt;
+  auto name = openNames.front();
+  openNames.pop_front();
+  return name;
+}
+
+std::optional<std::string> FakeHost::SaveFileName(const FileRequest& request) {
+  saveRequests.push_back(request);
+  if (saveNames.empty()) return std::nullopt;
+  auto name = saveNames.front();
+  saveNames.pop_front();
+  return name;
+}
+
+}  // namespace qv::test
