@@ -1,0 +1,37 @@
+#include "model/run_settings.h"
+
+#include <numbers>
+
+namespace qv {
+
+RunSettings Run;
+int16_t RunState = kIdle;
+int16_t PauseFlag = 0;
+std::string PausedStatusText;
+int16_t DynamicCalc = 0;
+
+int32_t FrameCount = 0;
+int32_t FrameFirst = 0;
+int32_t FrameLast = 0;
+int32_t ReplayFrame = 0;
+int16_t ReplayMode = 0;
+int16_t ReplayInit = 0;
+int16_t ReplayForwardDir = -1;
+
+ViewSettings View;
+
+void ResetRunSettings() {
+  Run = RunSettings{};
+  RunState = kIdle;
+  PauseFlag = 0;
+  PausedStatusText.clear();
+  DynamicCalc = 0;
+  FrameCount = FrameFirst = FrameLast = ReplayFrame = 0;
+  ReplayMode = 0;
+  ReplayInit = 0;
+  ReplayForwardDir = -1;
+  View = ViewSettings{};
+  View.ProjAngle = std::numbers::pi * 45.0 / 180.0;
+}
+
+}  // namespace qv

@@ -1,0 +1,138 @@
+// Program-wide run settings, run state, recording counters and view
+// settings.  They live for the whole program, outside the design record;
+// the run control, the engine, the results, the device window and the
+// design file all read and write them directly.  They are declared here,
+// at the bottom of the core, because every layer needs them.
+//
+// "General number" settings are doubles: a value typed in a dialog holds
+// its single-precision value widened.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qv {
+
+// ---- Run method, working field and sequence settings -------------------
+
+enum RunMethodCode : int16_t {
+  kRunSingle = 0,
+  kRunLoop = 1,
+  kRunRotation = 2,
+  kRunFieldPulse = 3,
+  kRunNotChosen = 99,  // none chosen since the device window loaded; runs as Single
+};
+
+struct RunSettings {
+  int16_t RunMethod = kRunSingle;
+
+  // Working field: magnitude in display units (kA/m in S.I., Oe in C.G.S.),
+  // angles in radians (polar from +z, azimuth in the x-y plane from +x).
+  double FieldMag = 0;
+  double FieldAzim = 0;
+  double FieldPolar = 0;
+
+  // Single settings: display units and degrees.
+  double SingleHSet = 0;
+  double SingleAzimDegSet = 0;
+  double SinglePolarDegSet = 0;
+
+  // Loop settings: entered (…Set) and working values; display units, degrees.
+  int16_t LoopPointsSet = 10;
+  double LoopHMaxSet = 0;
+  double LoopHMinSet = 0;
+  double LoopPolarDegSet = 0;
+  double LoopAzimDegSet = 0;
+  double SweepPoints = 0;
+  double LoopHMax = 0;
+  double LoopHMin = 0;
+
+  // Rotation settings: display units and degrees.  RotHSet has no value
+  // until first set (reads as 0, shown as an empty text).
+  double RotPointsSet = 10;
+  std::optional<double> RotHSet;
+  double RotPolarStartSet = 0, RotPolarEndSet = 0;
+  double RotAzimStartSet = 0, RotAzimEndSet = 0;
+  double RotPolarStart = 0, RotPolarEnd = 0;
+  double RotAzimStart = 0, RotAzimEnd = 0;
+
+  // Field Pulse settings: display units, ns and degrees.
+  float PulseAmplitude = 0;
+  float PulsePeakTime = 0;
+  float PulseRiseTime = 0;
+  float PulseFallTime = 0;
+  float PulsePolarDeg = 0;
+  float PulseAzimDeg = 0;
+  int16_t PulsePoints = 10;
+  float PulseTimeStep = 0;  // ns; never stored in the design file
+
+  // Parametric-scan settings.
+  int16_t ParamScanOn = 0;
+  int16_t ParamPlotType = 0;  // 0 element property, 1 field setting
+  int16_t ParamGroup = 0;
+  int16_t ParamElement = 0;
+  int16_t ParamIndex = 0;
+  int16_t ScanCount = 10;
+  float ParamStart = 0;
+  float ParamEnd = 0;
+  std::string ParamName;
+  std::string ParamUnits;
+  std::string ParamAxisLabel;
+  int16_t ParamIsAngle = 0;
+  float ParamStep = 0;
+  float ParamValue = 0;
+  int16_t CurvePolar = 0;  // trace type last chosen in a surface window: 0 Cartesian, 1 polar
+};
+
+extern RunSettings Run;
+
+// ---- Run state ------------------------------------------------------------
+
+enum RunStateCode : int16_t {
+  kIdle = 0,
+  kRunning = 1,
+  kStopRequested = 2,
+  kNextScanRequested = 3,
+};
+
+extern int16_t RunState;   // RunStateCode
+extern int16_t PauseFlag;  // 1 while a calculation is paused, else 0
+extern std::string PausedStatusText;
+// -1 when the design's calculation method is dynamic, 0 when static; set
+// together with ProbDef.CalcMethod.
+extern int16_t DynamicCalc;
+
+// ---- Recording and replay counters -----------------------------------------
+
+extern int32_t FrameCount;   // frames recorded
+extern int32_t FrameFirst;   // first and last recorded frames (from 1)
+extern int32_t FrameLast;
+extern int32_t ReplayFrame;  // frame being shown
+extern int16_t ReplayMode;   // non-zero while a replay shows recorded frames
+extern int16_t ReplayInit;   // replay prepared since the last run, New or Open
+extern int16_t ReplayForwardDir;  // -1 forward, 0 backward
+
+// ---- View settings of the device drawing -------------------------------
+
+enum ViewDirCode : int16_t {
+  kViewFront = 1,  // "Z-X Front View"
+  kViewBack = 2,   // "Z-X Back View"
+  kViewRight = 3,  // "Z-Y Right View"
+  kViewLeft = 4,   // "Z-Y Left View"
+};
+
+struct ViewSettings {
+  int16_t ViewDir = kViewFront;
+  double XScale = 1;        // horizontal scale factor of the drawing
+  double ZScale = 1;        // vertical scale factor
+  double ProjAngle = 0;     // oblique depth axis, radians (start-up sets 45 degrees)
+  int16_t DeviceWindowShown = 0;
+};
+
+extern ViewSettings View;
+
+// Puts every value above back to its program-start value.
+void ResetRunSettings();
+
+}  // namespace qv
