@@ -1,6 +1,5 @@
 #include "model/run_settings.h"
 
-#include <numbers>
 
 namespace qv {
 
@@ -19,6 +18,7 @@ int16_t ReplayInit = 0;
 int16_t ReplayForwardDir = -1;
 
 ViewSettings View;
+MenuChecks Checks;
 
 void ResetRunSettings() {
   Run = RunSettings{};
@@ -31,7 +31,7 @@ void ResetRunSettings() {
   ReplayInit = 0;
   ReplayForwardDir = -1;
   View = ViewSettings{};
-  View.ProjAngle = std::numbers::pi * 45.0 / 180.0;
+  Checks = MenuChecks{};
 }
 
 }  // namespace qv

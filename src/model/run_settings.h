@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -126,11 +127,24 @@ struct ViewSettings {
   int16_t ViewDir = kViewFront;
   double XScale = 1;        // horizontal scale factor of the drawing
   double ZScale = 1;        // vertical scale factor
-  double ProjAngle = 0;     // oblique depth axis, radians (start-up sets 45 degrees)
+  double ProjAngle = std::numbers::pi * 45.0 / 180.0;  // oblique depth axis, radians
   int16_t DeviceWindowShown = 0;
 };
 
 extern ViewSettings View;
+
+// Check marks of the main window's overlay menu items.  The device drawing
+// reads these (not the stored Show... switches) to decide which overlays to
+// draw; the main window keeps its menu items in step with them.
+struct MenuChecks {
+  bool ArrowFlag = true;     // "Show &Magnetization Vectors"
+  bool CurrentFlag = false;  // "Show &Electrical Circuits"
+  bool PinHFlag = false;     // "Show &Pinning Fields"
+  bool UniMAFlag = false;    // "Show &Uniaxial Magnetic Anisotropy Axes"
+  bool CoAxFlag = false;     // "Show C&oordinate Axes" (hidden item)
+};
+
+extern MenuChecks Checks;
 
 // Puts every value above back to its program-start value.
 void ResetRunSettings();
