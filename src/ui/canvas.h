@@ -6,12 +6,20 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace qv {
 
 enum class DrawMode { Copy, Invert };
+
+// Thrown by a surface whose drawing failed (a printer that went away, a
+// page that could not be started); the caller ends its drawing.
+class CanvasError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 enum class FillStyle { Solid, Transparent };
 
 // Colours are 0x00BBGGRR integers, as stored in design files.
@@ -81,6 +89,11 @@ class Canvas {
 
   virtual void Refresh() {}
   virtual void EndDoc() {}
+  // A printed document: BeginDoc is false when the printer cannot start a
+  // document; AbortDoc drops a document that failed part-way.  Surfaces
+  // that are not printers start at once and have nothing to abort.
+  virtual bool BeginDoc() { return true; }
+  virtual void AbortDoc() {}
   // Surface size in device pixels (for the conversion of pixel widths).
   virtual double DeviceWidth() const = 0;
   virtual double DeviceHeight() const = 0;
