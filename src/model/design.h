@@ -119,18 +119,18 @@ enum CalcMethodCode : int16_t { kCalcStatic = 0, kCalcDynamic = 1 };
 
 // One plot output of a group.
 struct PlotDesc {
-  int16_t CalcOn = 0;    // compute and record the quantity even without a curve
-  int16_t CurveOn = 0;   // curve wanted: 1 checked, 0 not
-  std::string Caption;   // "Group" + group number + the kind's suffix
+  int16_t CalcOn = 0;   // compute and record the quantity even without a curve
+  int16_t CurveOn = 0;  // curve wanted: 1 checked, 0 not
+  std::string Caption;  // "Group" + group number + the kind's suffix
   float XMin = 0, XMax = 0, YMin = 0, YMax = 0;              // live plot ranges
   float RecXMin = 0, RecXMax = 0, RecYMin = 0, RecYMax = 0;  // ranges kept for replay
   WinHandle PlotWin = kNoWindow;  // the plot window, 0 when there is none
   int16_t WinLoaded = 0;          // flag: the plot window exists
   WinHandle SurfWin = kNoWindow;  // the surface window of a parametric run
-  int16_t WinTop = 0;    // saved window top
-  float WinLeft = 0;     // saved window left
-  int16_t WinWidth = 0;  // saved window width
-  int16_t WinHeight = 0; // saved window height
+  int16_t WinTop = 0;             // saved window top
+  float WinLeft = 0;              // saved window left
+  int16_t WinWidth = 0;           // saved window width
+  int16_t WinHeight = 0;          // saved window height
 
   bool operator==(const PlotDesc&) const = default;
 };
@@ -179,14 +179,14 @@ struct GroupRec {
   int16_t Modified = 0;                      // flag: changed by the group editor
   std::string Title;
   int16_t NumElems = 0;
-  std::vector<ElemRec> Elements;   // 0..NumElems-1 (may hold a blank slot 0)
-  std::vector<MotionLegRec> Legs;  // 0..LastLeg; leg 0 always exists after NewGroup
+  std::vector<ElemRec> Elements;             // 0..NumElems-1 (may hold a blank slot 0)
+  std::vector<MotionLegRec> Legs;            // 0..LastLeg; leg 0 always exists after NewGroup
   float StepDX = 0, StepDY = 0, StepDZ = 0;  // displacement per step of the current leg, nm
   int32_t CurLeg = 0;
   int32_t LastLeg = 0;
   int32_t StepsLeft = 0;
   std::array<PlotDesc, kNumPlots> Plots{};  // by PlotKind
-  float MScale = 0;    // volume-weighted mean magnetization of the group
+  float MScale = 0;                         // volume-weighted mean magnetization of the group
   float GmrScale = 0;
   float AmrScale = 0;
   int32_t NumPosPts = 0;
@@ -195,9 +195,9 @@ struct GroupRec {
   int32_t FieldPtsShown = 0;
   int32_t NumTimePts = 0;
   int32_t TimePtsShown = 0;
-  int32_t RecFrame = 0;   // frame being recorded
-  float Distance = 0;     // distance travelled, nm
-  float Spare = 0;        // reserved; cleared with the time table
+  int32_t RecFrame = 0;    // frame being recorded
+  float Distance = 0;      // distance travelled, nm
+  float Spare = 0;         // reserved; cleared with the time table
   ResultTable FieldTable;  // columns 1..7, rows 0..NumFieldPts
   ResultTable PosTable;    // columns 1..9, rows 0..NumPosPts
   ResultTable TimeTable;   // columns 1..6, rows 0..NumTimePts
@@ -205,34 +205,34 @@ struct GroupRec {
   int32_t FieldFirst = 0, FieldLast = 0, FieldCursor = 0;
   int32_t PosFirst = 0, PosLast = 0, PosCursor = 0;
   int32_t TimeFirst = 0, TimeLast = 0, TimeCursor = 0;
-  int16_t PosPending = 0;    // flag: a motion row is due
-  int16_t FieldPending = 0;  // flag: a field-sequence row is due
-  int16_t TimePending = 0;   // flag: a time row is due
+  int16_t PosPending = 0;                 // flag: a motion row is due
+  int16_t FieldPending = 0;               // flag: a field-sequence row is due
+  int16_t TimePending = 0;                // flag: a time row is due
   std::vector<FrameFlagsRec> FrameFlags;  // 1..frame count
-  int16_t CircuitType = 0;   // CircuitTypeCode
+  int16_t CircuitType = 0;                // CircuitTypeCode
 
   bool operator==(const GroupRec&) const = default;
 };
 
 // The design record.
 struct ProbDefRec {
-  int16_t Dirty = 0;          // flag: unsaved changes exist
-  FixedText<50> Desc;         // design title
+  int16_t Dirty = 0;   // flag: unsaved changes exist
+  FixedText<50> Desc;  // design title
   int16_t NumGroups = 0;
-  std::vector<GroupRec> Groups;  // 0..NumGroups-1 (holds a blank slot 0 when empty)
-  int16_t CalcMethod = 0;        // CalcMethodCode
-  int16_t RecordingOn = 0;       // flag: animation recording requested
-  int16_t RecordingExists = 0;   // flag: a recording of the last run is held
-  int16_t AutoManMode = 0;       // replay: 0 manual, 1 automatic, 2 automatic repeat
-  int16_t ScalesRestored = 0;    // flag: recorded plot ranges already put back
+  std::vector<GroupRec> Groups;            // 0..NumGroups-1 (holds a blank slot 0 when empty)
+  int16_t CalcMethod = 0;                  // CalcMethodCode
+  int16_t RecordingOn = 0;                 // flag: animation recording requested
+  int16_t RecordingExists = 0;             // flag: a recording of the last run is held
+  int16_t AutoManMode = 0;                 // replay: 0 manual, 1 automatic, 2 automatic repeat
+  int16_t ScalesRestored = 0;              // flag: recorded plot ranges already put back
   std::vector<FrameFieldRec> FrameFields;  // 1..frame count
-  int16_t IterMethod = 0;   // 0 default iteration settings, 1 user-defined
-  float TimeStepNs = 0;     // dynamic time step, ns
-  float MaxTimeNs = 0;      // dynamic maximum time to equilibrium, ns
-  float DynConvTol = 0;     // dynamic convergence tolerance, degrees
-  float StatConvTol = 0;    // static convergence tolerance, degrees
-  int16_t DynMaxIter = 0;   // kept; the dynamic solver does not read it
-  int16_t StatMaxIter = 0;  // the static solver uses its absolute value
+  int16_t IterMethod = 0;                  // 0 default iteration settings, 1 user-defined
+  float TimeStepNs = 0;                    // dynamic time step, ns
+  float MaxTimeNs = 0;                     // dynamic maximum time to equilibrium, ns
+  float DynConvTol = 0;                    // dynamic convergence tolerance, degrees
+  float StatConvTol = 0;                   // static convergence tolerance, degrees
+  int16_t DynMaxIter = 0;                  // kept; the dynamic solver does not read it
+  int16_t StatMaxIter = 0;                 // the static solver uses its absolute value
 
   bool operator==(const ProbDefRec&) const = default;
 };

@@ -93,18 +93,16 @@ struct DirGridTable {
   std::array<float, kSize> v{};
 
   float& operator()(int i, int j) { return v[static_cast<std::size_t>(i + kPolarSteps * j)]; }
-  float operator()(int i, int j) const {
-    return v[static_cast<std::size_t>(i + kPolarSteps * j)];
-  }
+  float operator()(int i, int j) const { return v[static_cast<std::size_t>(i + kPolarSteps * j)]; }
   bool operator==(const DirGridTable&) const = default;
 };
 
 // Magnet types (ElemRec.MagnetType).
 enum MagnetTypeCode : int16_t {
-  kMagnetic = 0,      // "Magnetic"
-  kNonmagnetic = 1,   // "Nonmagnetic"
-  kFixedMagnet = 2,   // "Fixed Magnet"
-  kSoftMagnet = 3,    // "Soft Magnet"
+  kMagnetic = 0,     // "Magnetic"
+  kNonmagnetic = 1,  // "Nonmagnetic"
+  kFixedMagnet = 2,  // "Fixed Magnet"
+  kSoftMagnet = 3,   // "Soft Magnet"
 };
 
 // Coupling planes (XCouplingRec.Plane, GCouplingRec.Plane).
@@ -193,23 +191,23 @@ struct ElemSnapshotRec {
 // ---- The element record ---------------------------------------------------
 
 struct ElemRec {
-  FixedText<50> Name;  // element description
+  FixedText<50> Name;                          // element description
   float Length = 0, Width = 0, Thickness = 0;  // edges along x, y, z, nm
   float Spare1 = 0;                            // reserved, no use
   // Sizes for which the demagnetizing factors and shape table were built, nm.
   float PrevLength = 0, PrevWidth = 0, PrevThickness = 0;
   float Spare2 = 0;                    // reserved; kept in the design file
   float RelX = 0, RelY = 0, RelZ = 0;  // origin relative to the previous element, nm
-  float UpperField = 0;  // the editor's coupling-field box; calculations use the couplings'
-  float LowerField = 0;  // always 0
-  float Ms = 0;          // magnetization, kA/m (= emu/cm^3)
-  float PrevMs = 0;      // Ms for which the tables were built
-  float Resistivity = 0;           // micro-ohm cm
-  float AnisPolar = 0, AnisAzim = 0;  // uniaxial anisotropy axis, degrees
-  float AnisField = 0;             // anisotropy field, Oe
-  float PinAzim = 0;               // pinning field azimuth, degrees
-  float PinField = 0;              // pinning field magnitude, Oe
-  int16_t GmrEnabled = 0;          // flag: "Enable GMR coupling in source element"
+  float UpperField = 0;   // the editor's coupling-field box; calculations use the couplings'
+  float LowerField = 0;   // always 0
+  float Ms = 0;           // magnetization, kA/m (= emu/cm^3)
+  float PrevMs = 0;       // Ms for which the tables were built
+  float Resistivity = 0;  // micro-ohm cm
+  float AnisPolar = 0, AnisAzim = 0;           // uniaxial anisotropy axis, degrees
+  float AnisField = 0;                         // anisotropy field, Oe
+  float PinAzim = 0;                           // pinning field azimuth, degrees
+  float PinField = 0;                          // pinning field magnitude, Oe
+  int16_t GmrEnabled = 0;                      // flag: "Enable GMR coupling in source element"
   int16_t Spare3 = 0, Spare4 = 0, Spare5 = 0;  // reserved, no use
   // Direction cosines of the summed field in the easy-axis frame.
   float HDir1 = 0, HDir2 = 0, HDir3 = 0;
@@ -224,37 +222,37 @@ struct ElemRec {
   float SavedMx = 0, SavedMy = 0, SavedMz = 0;        // saved for the static stability test
   FixedText<25> Material;                             // material name
   int16_t Spare12 = 0, Spare13 = 0;                   // reserved, no use
-  int16_t CurIndependent = 0;  // flag: the element has its own current
-  int16_t CurCommon = 0;       // flag: on the group's common circuit
-  int16_t CurAxis = 0;         // axis of current flow: 0 x, 1 y, 2 z
-  int16_t PrevCurAxis = 0;     // CurAxis of the last overlap list
-  float Current = 0;           // mA
-  float GmrRatioOld = 0;       // GMR ratio shown before a coupling is chosen, percent
-  float Spare14 = 0;           // reserved, no use
-  std::array<float, 8> CornerX{};  // projected x of the 8 corners (0-based)
-  std::array<float, 8> Spare15{};  // reserved, no use
-  std::array<float, 8> CornerY{};  // projected y of the 8 corners (0-based)
-  float ViewBaseX = 0;   // projected horizontal base
-  float Spare16 = 0;     // reserved; kept in the design file
-  float ViewShiftY = 0;  // projected vertical shift
-  float Spare17 = 0;     // reserved; kept in the design file
-  float ViewDepth = 0;   // depth for the drawing order
+  int16_t CurIndependent = 0;                         // flag: the element has its own current
+  int16_t CurCommon = 0;                              // flag: on the group's common circuit
+  int16_t CurAxis = 0;                                // axis of current flow: 0 x, 1 y, 2 z
+  int16_t PrevCurAxis = 0;                            // CurAxis of the last overlap list
+  float Current = 0;                                  // mA
+  float GmrRatioOld = 0;                     // GMR ratio shown before a coupling is chosen, percent
+  float Spare14 = 0;                         // reserved, no use
+  std::array<float, 8> CornerX{};            // projected x of the 8 corners (0-based)
+  std::array<float, 8> Spare15{};            // reserved, no use
+  std::array<float, 8> CornerY{};            // projected y of the 8 corners (0-based)
+  float ViewBaseX = 0;                       // projected horizontal base
+  float Spare16 = 0;                         // reserved; kept in the design file
+  float ViewShiftY = 0;                      // projected vertical shift
+  float Spare17 = 0;                         // reserved; kept in the design file
+  float ViewDepth = 0;                       // depth for the drawing order
   float HApplX = 0, HApplY = 0, HApplZ = 0;  // applied field at the element, Oe
-  float Damping = 0;    // damping constant, GHz/Oe
-  float GyroRatio = 0;  // gyromagnetic g factor
-  int16_t IsNew = 0;    // flag: not yet accepted (accepting derives Mx, My, Mz)
+  float Damping = 0;                         // damping constant, GHz/Oe
+  float GyroRatio = 0;                       // gyromagnetic g factor
+  int16_t IsNew = 0;                     // flag: not yet accepted (accepting derives Mx, My, Mz)
   std::vector<XCouplingRec> XCouplings;  // 1..NumXC
   std::vector<GCouplingRec> GCouplings;  // 1..NumGC
   float AbsX = 0, AbsY = 0, AbsZ = 0;    // absolute origin (lowest corner), nm
   float PrevAbsX = 0, PrevAbsY = 0, PrevAbsZ = 0;  // position at the last table update, nm
-  int16_t Spare18 = 0;      // reserved; kept in the design file
-  float VolFraction = 0;    // element volume over the group's magnetic volume
-  float CurShare = 0;       // share of the group current
+  int16_t Spare18 = 0;                             // reserved; kept in the design file
+  float VolFraction = 0;            // element volume over the group's magnetic volume
+  float CurShare = 0;               // share of the group current
   float MagAzim = 0, MagPolar = 0;  // initial magnetization direction, degrees
-  float PinPolar = 0;       // pinning field polar angle, degrees
-  int16_t MagnetType = 0;   // MagnetTypeCode
-  int16_t NumXC = 0, NumGC = 0;  // exchange and GMR coupling counts
-  DirGridTable FieldProj;        // field-projection table
+  float PinPolar = 0;               // pinning field polar angle, degrees
+  int16_t MagnetType = 0;           // MagnetTypeCode
+  int16_t NumXC = 0, NumGC = 0;     // exchange and GMR coupling counts
+  DirGridTable FieldProj;           // field-projection table
   int16_t NumInteractions = 0;
   std::vector<InteractionEntry> Interactions;  // 1..NumInteractions
   InteractionEntry SpareInteraction;           // reserved; kept in the design file
@@ -269,25 +267,25 @@ struct ElemRec {
   float HDemX = 0, HDemY = 0, HDemZ = 0;       // self field less its part along M
   float Spare19 = 0;                           // reserved, no use
   int16_t CondX = 0, CondY = 0, CondZ = 0;     // 1 zeroes that field component
-  int16_t Hemisphere = 0;   // +1 or -1: sense along the easy axis
+  int16_t Hemisphere = 0;                      // +1 or -1: sense along the easy axis
   int16_t NumOverlaps = 0;
-  std::vector<OverlapEntry> Overlaps;  // 1..NumOverlaps
-  int32_t OutlineColor = 0;  // 0x00BBGGRR
-  int32_t ArrowColor = 0;    // 0x00BBGGRR
-  int16_t ArrowDensity = 0;  // arrows per side, 1 to 10
+  std::vector<OverlapEntry> Overlaps;                   // 1..NumOverlaps
+  int32_t OutlineColor = 0;                             // 0x00BBGGRR
+  int32_t ArrowColor = 0;                               // 0x00BBGGRR
+  int16_t ArrowDensity = 0;                             // arrows per side, 1 to 10
   float Rate = 0, HEffAbs = 0, AlphaN = 0, GammaN = 0;  // dynamic solver scratch
   float Spare20 = 0;                                    // reserved, no use
-  float StepN = 0, StepAngle = 0;  // normalized time step, angle of the last step
+  float StepN = 0, StepAngle = 0;          // normalized time step, angle of the last step
   std::vector<ElemSnapshotRec> Snapshots;  // 1..frame count
-  float AmrRatio = 0;   // AMR ratio, percent
-  float TurnAngle = 0;  // angle between new and previous direction, radians
-  float Spare21 = 0;    // reserved, no use
-  float CosMH = 0;      // cosine of the angle between magnetization and field
-  int16_t Spare22 = 0;  // reserved, no use
-  float Permeability = 0;  // relative permeability
-  int16_t PermMode = 0;    // PermModeCode
-  float SoftMs = 0;        // magnetization magnitude of a soft magnet
-  float PrevSoftMs = 0;    // previous SoftMs, for convergence
+  float AmrRatio = 0;                      // AMR ratio, percent
+  float TurnAngle = 0;                     // angle between new and previous direction, radians
+  float Spare21 = 0;                       // reserved, no use
+  float CosMH = 0;                         // cosine of the angle between magnetization and field
+  int16_t Spare22 = 0;                     // reserved, no use
+  float Permeability = 0;                  // relative permeability
+  int16_t PermMode = 0;                    // PermModeCode
+  float SoftMs = 0;                        // magnetization magnitude of a soft magnet
+  float PrevSoftMs = 0;                    // previous SoftMs, for convergence
 
   bool operator==(const ElemRec&) const = default;
 };

@@ -1,0 +1,275 @@
+#include "model/model_ops.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "model/model_events.h"
+#include "model/palette.h"
+#include "model/program_state.h"
+#include "ui/host.h"
+
+namespace qv {
+
+namespace {
+
+// Elements 0..NumElems-1 that the group's array really holds.
+std::size_t ElementCount(const GroupRec& group) {
+  return std::min<std::size_t>(group.NumElems > 0 ? group.NumElems : 0, group.Elements.size());
+}
+
+bool ValidGroupIndex(const ProbDefRec& design, int g) {
+  return g >= 0 && g < design.NumGroups && static_cast<std::size_t>(g) < design.Groups.size();
+}
+
+// Keeps a direction cosine to 4 decimals; -0 becomes 0.
+float KeepFourDecimals(double c) {
+  return static_cast<float>(std::nearbyint(c * 10000.0) / 10000.0) + 0.0f;
+}
+
+template <class List>
+long UsableCount(int16_t count, const List& list) {
+  return std::min<long>(count > 0 ? count : 0, OneBasedCount(list));
+}
+
+}  // namespace
+
+void NewProblem(ProbDefRec& design) {
+  design.Dirty = 0;
+  design.Desc = "(Untitled)";
+  design.NumGroups = 0;
+  design.CalcMethod = kCalcStatic;
+  design.AutoManMode = 1;
+  design.RecordingOn = 0;
+  design.RecordingExists = 0;
+  design.ScalesRestored = 0;
+  design.IterMethod = 0;
+  design.TimeStepNs = 0;
+  design.MaxTimeNs = 0;
+  design.DynConvTol = 0.01f;
+  design.StatConvTol = 1.0f;
+  design.DynMaxIter = 100;
+  design.StatMaxIter = 100;
+  design.Groups.assign(1, GroupRec{});
+}
+
+void NewGroup(GroupRec& group) {
+  group.OriginX = group.OriginY = group.OriginZ = 0;
+  group.StartX = group.StartY = group.StartZ = 0;
+  group.Modified = 0;
+  group.Title.clear();
+  group.NumElems = 0;
+  group.Elements.assign(1, ElemRec{});
+  group.Legs.assign(1, MotionLegRec{});
+  InitMotionLeg(group.Legs[0]);
+  group.CommonCurrent = 0;
+  group.StepDX = group.StepDY = group.StepDZ = 0;
+  group.StepsLeft = 0;
+  group.CurLeg = 0;
+  group.LastLeg = 0;
+  group.Distance = 0;
+  for (PlotDesc& plot : group.Plots) InitPlotDesc(plot);
+
+  // Every table, count, replay window, pending flag and frame list starts
+  // over, so no count can point past a re-created table.
+  group.FieldTable.Recreate(kFieldTableCols, 0);
+  group.PosTable.Recreate(kPosTableCols, 0);
+  group.TimeTable.Recreate(kTimeTableCols, 0);
+  group.NumFieldPts = group.NumPosPts = group.NumTimePts = 0;
+  group.FieldPtsShown = group.PosPtsShown = group.TimePtsShown = 0;
+  group.FieldFirst = group.FieldLast = group.FieldCursor = 0;
+  group.PosFirst = group.PosLast = group.PosCursor = 0;
+  group.TimeFirst = group.TimeLast = group.TimeCursor = 0;
+  group.FieldPending = group.PosPending = group.TimePending = 0;
+  group.RecFrame = 0;
+  group.Spare = 0;
+  group.FrameFlags.clear();
+}
+
+void AppendGroup(ProbDefRec& design, GroupRec& group) {
+  const int n = design.NumGroups < 0 ? 0 : design.NumGroups;
+  if (n >= std::numeric_limits<int16_t>::max()) {
+    host().Beep();
+    return;
+  }
+  design.Groups.resize(static_cast<std::size_t>(n) + 1);
+  group.Modified = 0;
+  design.Groups[static_cast<std::size_t>(n)] = group;
+  design.NumGroups = static_cast<int16_t>(n + 1);
+  NotifyGroupListChanged(design);
+  if (GroupEditMode == kGroupEditClone) {
+    RenumGrpGCoupling(design, n);
+    RenumGrpXCoupling(design, n);
+  }
+  // The recording holds no frames for the new group.
+  design.RecordingExists = 0;
+  NotifyAnimationButtonsDisabled();
+}
+
+void ReplaceGroup(ProbDefRec& design, GroupRec& group, int index) {
+  if (!ValidGroupIndex(design, index)) {
+    host().Beep();
+    return;
+  }
+  group.Modified = 0;
+  design.Groups[static_cast<std::size_t>(index)] = group;
+  NotifyGroupListChanged(design);
+}
+
+void InitMotionLeg(MotionLegRec& leg) {
+  leg.Azim = 0;
+  leg.Polar = 0;
+  leg.Magnitude = 0;
+  leg.NumSteps = 0;
+  leg.Reserved = 0.0;
+  leg.StepTime = 10.0;
+  leg.Flag = 1;
+  leg.RampOn = 0;
+  leg.RampStart = 0;
+  leg.RampEnd = 0;
+}
+
+void InitPlotDesc(PlotDesc& plot) {
+  plot.CalcOn = 0;
+  plot.CurveOn = 0;
+  plot.PlotWin = kNoWindow;
+  plot.WinLoaded = 0;
+}
+
+void ApplyCommonCurrent(GroupRec& group) {
+  const std::size_t n = ElementCount(group);
+  for (std::size_t i = 0; i < n; ++i) {
+    ElemRec& e = group.Elements[i];
+    if (e.CurCommon != 0) e.Current = group.CommonCurrent;
+  }
+}
+
+void RenumGrpXCoupling(ProbDefRec& design, int g) {
+  if (!ValidGroupIndex(design, g)) {
+    host().Beep();
+    return;
+  }
+  GroupRec& group = design.Groups[static_cast<std::size_t>(g)];
+  const std::size_t n = ElementCount(group);
+  for (std::size_t i = 0; i < n; ++i) {
+    ElemRec& e = group.Elements[i];
+    const long count = UsableCount(e.NumXC, e.XCouplings);
+    for (long k = 1; k <= count; ++k) {
+      e.XCouplings[static_cast<std::size_t>(k)].PartnerGroup = static_cast<int16_t>(g);
+    }
+  }
+}
+
+void RenumGrpGCoupling(ProbDefRec& design, int g) {
+  if (!ValidGroupIndex(design, g)) {
+    host().Beep();
+    return;
+  }
+  GroupRec& group = design.Groups[static_cast<std::size_t>(g)];
+  const std::size_t n = ElementCount(group);
+  for (std::size_t i = 0; i < n; ++i) {
+    ElemRec& e = group.Elements[i];
+    const long count = UsableCount(e.NumGC, e.GCouplings);
+    for (long k = 1; k <= count; ++k) {
+      e.GCouplings[static_cast<std::size_t>(k)].PartnerGroup = static_cast<int16_t>(g);
+    }
+  }
+}
+
+void RenumGrpXCoupling(int g) { RenumGrpXCoupling(ProbDef, g); }
+void RenumGrpGCoupling(int g) { RenumGrpGCoupling(ProbDef, g); }
+
+GroupRec& ClearPlotWinFlags(GroupRec& group) {
+  for (PlotDesc& plot : group.Plots) plot.WinLoaded = 0;
+  return group;
+}
+
+float GrpExtentMax(const GroupRec& group) {
+  const std::size_t n = ElementCount(group);
+  if (n == 0) return 0;
+  float v = group.Elements[0].CornerY[6];
+  for (std::size_t i = 0; i < n; ++i) {
+    if (group.Elements[i].CornerY[6] > v) v = group.Elements[i].CornerY[6];
+  }
+  return v;
+}
+
+float GrpExtentMin(const GroupRec& group) {
+  const std::size_t n = ElementCount(group);
+  if (n == 0) return 0;
+  float v = group.Elements[0].CornerY[3];
+  for (std::size_t i = 0; i < n; ++i) {
+    if (group.Elements[i].CornerY[3] < v) v = group.Elements[i].CornerY[3];
+  }
+  return v;
+}
+
+int16_t TakeNextElementColour() {
+  int c = NextElementColour % 16;
+  if (c < 0) c += 16;  // a counter never goes negative; keep the palette index valid anyway
+  NextElementColour = static_cast<int16_t>(c + 1);
+  return static_cast<int16_t>(c);
+}
+
+ElemRec NewElement(const GroupRec& group) {
+  ElemRec e;
+  e.Name = "Unnamed " + std::to_string((group.NumElems > 0 ? group.NumElems : 0) + 1);
+  e.Length = e.Width = e.Thickness = 1000.0f;
+  e.PrevLength = e.PrevWidth = e.PrevThickness = -10.0f;
+  e.Ms = 800.0f;
+  e.Resistivity = 75.0f;
+  e.GmrEnabled = -1;
+  e.HDir1 = 1.0f;
+  e.Material = "Permalloy";
+  e.CurIndependent = 0;
+  e.CurCommon = -1;
+  e.CurAxis = 0;
+  e.Damping = 0;
+  e.GyroRatio = 2;
+  e.IsNew = -1;
+  e.MagAzim = 0;
+  e.MagPolar = 0;
+  e.PinPolar = 90.0f;
+  e.MagnetType = kMagnetic;
+  e.Hemisphere = 1;
+  e.OutlineColor = PaletteColour(TakeNextElementColour());
+  e.ArrowColor = PaletteColour(kPaletteLightRed);
+  e.ArrowDensity = 2;
+  e.AmrRatio = 0;
+  e.Permeability = 0;
+  e.PermMode = kPermNormal;
+  ApplyInitialDirection(e);
+  return e;
+}
+
+FixedText<50> CloneElementName(const ElemRec& src) {
+  return FixedText<50>("Copy of " + src.Name.str());
+}
+
+void ApplyInitialDirection(ElemRec& element) {
+  if (element.IsNew == -1) {
+    const double pi = static_cast<double>(static_cast<float>(4.0 * std::atan(1.0)));
+    const double a = static_cast<double>(element.MagAzim) * pi / 180.0;
+    const double p = static_cast<double>(element.MagPolar) * pi / 180.0;
+    element.Mx = KeepFourDecimals(std::sin(p) * std::cos(a));
+    element.My = KeepFourDecimals(std::sin(p) * std::sin(a));
+    element.Mz = KeepFourDecimals(std::cos(p));
+  }
+  if (element.MagnetType == kNonmagnetic) {
+    element.Mx = element.My = element.Mz = 0;
+  }
+}
+
+void InitDesignOnLoad() {
+  DesignPath.clear();
+  Pi = 4.0 * std::atan(1.0);
+  TopShieldOn = 0;
+  BottomShieldOn = 0;
+  NextElementColour = 1;
+  NewProblem(ProbDef);
+  ShowArrows = 1;
+  GeometryChanged = -1;
+}
+
+}  // namespace qv
