@@ -36,4 +36,9 @@ void CalcEffectiveField(ElemRec& e);
 // e.Mx, e.My, e.Mz and e.SoftMs.  The field arguments are not changed.
 void UpdatePermMag(const float& Hx, const float& Hy, const float& Hz, ElemRec& e);
 
+// One component of a "Normal" permeable magnetization for susceptibility
+// chi = (Permeability - 1) / (4 pi): chi H / (1 + N chi), or sign(chi H)
+// |Ms| where 1 + N chi is 0.
+double PermComponent(double chi, float N, float H, float Ms);
+
 }  // namespace qv

@@ -1,0 +1,53 @@
+// Overlap lists and the current-field kernel: how much of each element
+// lies alongside every other element's conductor, and the field one mA in
+// that conductor produces at each solved element (kA/m per mA).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "engine/run_control.h"
+
+namespace qv {
+
+struct ElemRec;
+
+// Cell-grid rule of the current kernel for edges (Lx, Ly, Lz) (nm, usable
+// edges only): per axis the ratio t = 3 x edge / smallest edge, capped at
+// 11, and the cell count n = t rounded half to even.  Observer cells are
+// edge / n wide, source cells edge / t.
+struct CellGrid {
+  std::array<float, 3> t{};    // unrounded, capped ratio per axis x, y, z
+  std::array<int16_t, 3> n{};  // cell counts per axis
+};
+CellGrid CurrentCellGrid(float Lx, float Ly, float Lz);
+
+// The geometry of one conductor or observer: origin and edges, nm.
+struct BoxGeometry {
+  std::array<float, 3> origin{};
+  std::array<float, 3> size{};
+};
+
+// Field per mA (kA/m per mA) at the observer from a current along the
+// source's axis (0 x, 1 y, 2 z), for the overlap fraction O of the
+// observer's entry: k O / N / M times the sum over the M source cells and
+// N observer cells of the cross-section of (d x a) / |d|^2, k = 1000 / (2
+// pi).  Pairs of coinciding cell centres add nothing.  afterPair runs after
+// every cell pair.
+std::array<float, 3> CurrentFieldPerMa(const BoxGeometry& observer, const BoxGeometry& source,
+                                       int axis, float overlap,
+                                       const std::function<void()>& afterPair);
+
+// Rebuilds the overlap list of every element: one entry per element of the
+// design in running order with its overlap fraction along that element's
+// current axis and a zero field per current.
+void CalcOverlapLists();
+
+// Fills the field per current of every entry of the list of element
+// (group, elem) except its own, for a Magnetic or Soft Magnet element.
+// Pumps events after every cell pair and waits while paused; it does not
+// test for a stop itself (Done always).
+Outcome CalcCurrentFieldTable(int group, int elem);
+
+}  // namespace qv

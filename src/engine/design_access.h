@@ -1,0 +1,36 @@
+// Checked access to the elements of the design for the engine, and the
+// engine's build counters.
+#pragma once
+
+#include <cstdint>
+
+namespace qv {
+
+struct ElemRec;
+
+// The element at (group, element) of ProbDef, or nullptr when those indices
+// name no element of the design (a partner or list source read from a file
+// may do so).  Never keep the pointer across an event pump.
+ElemRec* ElemAt(int group, int elem);
+
+// Number of groups of the design, and of elements of group g (0 when g is
+// no group); both bounded by what the arrays actually hold.
+int GroupCount();
+int GroupElemCount(int group);
+
+// Number of elements of the design (all groups), in running order.
+int32_t ElementCount();
+
+// Counts of the table builds the engine performed since the last reset:
+// instrumentation for tests and benchmarks.
+struct TableBuildCounts {
+  long demagFactors = 0;       // completed demagnetizing-factor computations
+  long fieldTables = 0;        // field-projection tables built
+  long interactionEntries = 0; // interaction entries built (not reused)
+  long overlapBuilds = 0;      // CalcOverlapLists runs
+  long currentTables = 0;      // current-field kernels of solved elements filled
+  long long faceEvaluations = 0;  // closed-form face evaluations (samples x 6)
+};
+extern TableBuildCounts TableCounts;
+
+}  // namespace qv

@@ -1,0 +1,283 @@
+#include "engine/device_preprocess.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/design_access.h"
+#include "engine/face_kernel.h"
+#include "model/design.h"
+#include "model/program_state.h"
+
+namespace qv {
+namespace {
+
+bool Usable(const ElemRec& e) { return EdgesUsable(e.Length, e.Width, e.Thickness); }
+
+int ElemCount(const GroupRec& g) {
+  if (g.NumElems <= 0) return 0;
+  return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(g.NumElems), g.Elements.size()));
+}
+
+long ListCount(long count, long held) { return std::clamp(count, 0L, held); }
+
+// Origin and edge of an element along axis 0 x, 1 y, 2 z.
+float OriginAlong(const ElemRec& e, int axis) {
+  return axis == 0 ? e.AbsX : (axis == 1 ? e.AbsY : e.AbsZ);
+}
+float SizeAlong(const ElemRec& e, int axis) {
+  return axis == 0 ? e.Length : (axis == 1 ? e.Width : e.Thickness);
+}
+
+// The two axes of a coupling plane: 0 "X - Y", 1 "Y - Z", 2 "Z - X"
+// (another value counts as "X - Y").
+void PlaneAxes(int16_t plane, int& a1, int& a2) {
+  if (plane == kPlaneYZ) {
+    a1 = 1;
+    a2 = 2;
+  } else if (plane == kPlaneZX) {
+    a1 = 0;
+    a2 = 2;
+  } else {
+    a1 = 0;
+    a2 = 1;
+  }
+}
+
+// Overlaps o1, o2 of e and p along the plane's axes and e's own edges s1,
+// s2 along them.
+void PlaneCover(const ElemRec& e, const ElemRec& p, int16_t plane, float& o1, float& o2,
+                float& s1, float& s2) {
+  int a1, a2;
+  PlaneAxes(plane, a1, a2);
+  o1 = IntervalOverlap(OriginAlong(e, a1), SizeAlong(e, a1), OriginAlong(p, a1), SizeAlong(p, a1));
+  o2 = IntervalOverlap(OriginAlong(e, a2), SizeAlong(e, a2), OriginAlong(p, a2), SizeAlong(p, a2));
+  s1 = SizeAlong(e, a1);
+  s2 = SizeAlong(e, a2);
+}
+
+}  // namespace
+
+float IntervalOverlap(float a, float La, float b, float Lb) {
+  const float hi = std::min(a + La, b + Lb);
+  const float lo = std::max(a, b);
+  return std::max(0.0f, hi - lo);
+}
+
+void PlaceElements() {
+  float X = 0, Y = 0, Z = 0;
+  for (int g = 0; g < GroupCount(); ++g) {
+    GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
+    X = X + gr.OriginX;
+    Y = Y + gr.OriginY;
+    Z = Z + gr.OriginZ;
+    for (int e = 0; e < ElemCount(gr); ++e) {
+      ElemRec& el = gr.Elements[static_cast<std::size_t>(e)];
+      X = X + el.RelX;
+      Y = Y + el.RelY;
+      Z = Z + el.RelZ;
+      el.AbsX = X;
+      el.AbsY = Y;
+      el.AbsZ = Z;
+      Z = Z + el.Thickness;
+    }
+  }
+}
+
+void RecalcGroupData() {
+  CalcAllGCFactors();
+  CalcAllXCOverlaps();
+  CalcAllCurrentShares();
+  CalcAllVolFractions();
+  CalcGroupGmrScale();
+  CalcGroupAmrScale();
+}
+
+void CalcAllGCFactors() {
+  for (int g = 0; g < GroupCount(); ++g) CalcGrpGCFactors(ProbDef.Groups[static_cast<std::size_t>(g)]);
+}
+void CalcAllXCOverlaps() {
+  for (int g = 0; g < GroupCount(); ++g) CalcGrpXCOverlaps(ProbDef.Groups[static_cast<std::size_t>(g)]);
+}
+void CalcAllCurrentShares() {
+  for (int g = 0; g < GroupCount(); ++g) {
+    CalcGrpCurrentShares(ProbDef.Groups[static_cast<std::size_t>(g)]);
+  }
+}
+void CalcAllVolFractions() {
+  for (int g = 0; g < GroupCount(); ++g) {
+    CalcGrpVolFractions(ProbDef.Groups[static_cast<std::size_t>(g)]);
+  }
+}
+
+void CalcGrpXCOverlaps(GroupRec& g) {
+  for (int e = 0; e < ElemCount(g); ++e) {
+    ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
+    const long n = ListCount(el.NumXC, OneBasedCount(el.XCouplings));
+    for (long c = 1; c <= n; ++c) CalcXCOverlap(el, el.XCouplings[static_cast<std::size_t>(c)]);
+  }
+}
+
+void CalcGrpGCFactors(GroupRec& g) {
+  for (int e = 0; e < ElemCount(g); ++e) {
+    ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
+    const long n = ListCount(el.NumGC, OneBasedCount(el.GCouplings));
+    for (long c = 1; c <= n; ++c) CalcGCFactor(el, el.GCouplings[static_cast<std::size_t>(c)]);
+  }
+}
+
+void CalcXCOverlap(const ElemRec& e, XCouplingRec& c) {
+  c.Overlap = 0;
+  if (c.Active == 0) return;
+  const ElemRec* p = ElemAt(c.PartnerGroup, c.PartnerElem);
+  if (!p || !Usable(e) || !Usable(*p)) return;
+  float o1, o2, s1, s2;
+  PlaneCover(e, *p, c.Plane, o1, o2, s1, s2);
+  c.Overlap = (o1 * o2) / (s1 * s2);
+}
+
+void CalcGCFactor(const ElemRec& e, GCouplingRec& c) {
+  c.Factor = 0;
+  const ElemRec* p = ElemAt(c.PartnerGroup, c.PartnerElem);
+  if (!p || p->MagnetType == kNonmagnetic || !Usable(e) || !Usable(*p)) return;
+  float o1, o2, s1, s2;
+  PlaneCover(e, *p, c.Plane, o1, o2, s1, s2);
+  c.Factor = (o1 * o2 * c.Ratio) / (s1 * s2 * 100.0f);
+}
+
+void CalcGrpCurrentShares(GroupRec& g) {
+  const int n = ElemCount(g);
+  auto elem = [&g](int e) -> ElemRec& { return g.Elements[static_cast<std::size_t>(e)]; };
+  if (g.CircuitType == kCircuitSerial) {
+    for (int e = 0; e < n; ++e) elem(e).CurShare = Usable(elem(e)) ? 1.0f : 0.0f;
+    return;
+  }
+  // Parallel.  An element with unusable edges carries no share.
+  auto onCircuit = [&](int e) { return elem(e).CurCommon == -1 && Usable(elem(e)); };
+  int zeros = 0;
+  for (int e = 0; e < n; ++e) {
+    ElemRec& el = elem(e);
+    if (!Usable(el)) {
+      el.CurShare = 0;
+    } else if (el.CurCommon != -1) {
+      el.CurShare = 1.0f;
+    } else if (el.Resistivity == 0) {
+      ++zeros;
+    }
+  }
+  if (zeros > 0) {
+    for (int e = 0; e < n; ++e) {
+      if (onCircuit(e)) elem(e).CurShare = elem(e).Resistivity == 0 ? 1.0f / static_cast<float>(zeros) : 0.0f;
+    }
+    return;
+  }
+  float S = 0;
+  for (int e = 0; e < n; ++e) {
+    if (!onCircuit(e)) continue;
+    ElemRec& el = elem(e);
+    float length, section;
+    if (el.CurAxis == 1) {
+      length = el.Width;
+      section = el.Thickness * el.Length;
+    } else if (el.CurAxis == 2) {
+      length = el.Thickness;
+      section = el.Width * el.Length;
+    } else {
+      length = el.Length;
+      section = el.Width * el.Thickness;
+    }
+    const float R = el.Resistivity * length / section;
+    const float G = 1.0f / R;
+    el.CurShare = G;
+    S = S + G;
+  }
+  for (int e = 0; e < n; ++e) {
+    if (!onCircuit(e)) continue;
+    ElemRec& el = elem(e);
+    // Conductances that cancel (negative resistivities) leave no share.
+    el.CurShare = (S != 0 && std::isfinite(S)) ? el.CurShare / S : 0.0f;
+  }
+}
+
+void CalcGrpVolFractions(GroupRec& g) {
+  const int n = ElemCount(g);
+  auto counted = [](const ElemRec& el) {
+    return (el.MagnetType == kMagnetic || el.MagnetType == kFixedMagnet) && Usable(el);
+  };
+  float V = 0;
+  for (int e = 0; e < n; ++e) {
+    const ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
+    if (counted(el)) V = V + el.Length * el.Width * el.Thickness;
+  }
+  if (V == 0) return;
+  g.MScale = 0;
+  for (int e = 0; e < n; ++e) {
+    ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
+    if (el.MagnetType != kMagnetic && el.MagnetType != kFixedMagnet) continue;
+    el.VolFraction = counted(el) ? el.Length * el.Width * el.Thickness / V : 0.0f;
+    g.MScale = g.MScale + el.Ms * el.VolFraction;
+  }
+  if (g.MScale == 0) g.MScale = 1.0f;
+}
+
+void CalcGroupGmrScale() {
+  for (int gi = 0; gi < GroupCount(); ++gi) {
+    GroupRec& g = ProbDef.Groups[static_cast<std::size_t>(gi)];
+    float scale = 0;
+    for (int e = 0; e < ElemCount(g); ++e) {
+      const ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
+      const long n = ListCount(el.NumGC, OneBasedCount(el.GCouplings));
+      for (long c = 1; c <= n; ++c) {
+        const GCouplingRec& gc = el.GCouplings[static_cast<std::size_t>(c)];
+        const ElemRec* p = ElemAt(gc.PartnerGroup, gc.PartnerElem);
+        if (!p || p->MagnetType == kNonmagnetic || p->MagnetType < 0 || p->MagnetType > 3) continue;
+        const float r = std::fabs(gc.Ratio) / 100.0f;
+        if (r > scale) scale = r;
+      }
+    }
+    g.GmrScale = scale;
+  }
+}
+
+void CalcGroupAmrScale() {
+  for (int gi = 0; gi < GroupCount(); ++gi) {
+    GroupRec& g = ProbDef.Groups[static_cast<std::size_t>(gi)];
+    float scale = 0;
+    for (int e = 0; e < ElemCount(g); ++e) {
+      const ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
+      if (el.MagnetType != kMagnetic && el.MagnetType != kFixedMagnet &&
+          el.MagnetType != kSoftMagnet) {
+        continue;
+      }
+      const float r = std::fabs(el.AmrRatio) / 100.0f;
+      if (r > scale) scale = r;
+    }
+    g.AmrScale = scale;
+  }
+}
+
+XCouplingRec NewXCoupling(int16_t partnerElem, int16_t partnerGroup) {
+  XCouplingRec c;
+  c.Reserved = 0;
+  c.PartnerGroup = partnerGroup;
+  c.PartnerElem = partnerElem;
+  c.Overlap = 0;
+  c.Field = 0;
+  c.Plane = kPlaneXY;
+  c.Active = 1;
+  return c;
+}
+
+GCouplingRec NewGCoupling(int16_t partnerElem, int16_t partnerGroup) {
+  GCouplingRec c;
+  c.Reserved = 0;
+  c.PartnerGroup = partnerGroup;
+  c.PartnerElem = partnerElem;
+  c.Factor = 0;
+  c.Ratio = 100.0f;
+  c.Plane = kPlaneXY;
+  c.Active = 1;
+  c.Reserved2 = 0;
+  return c;
+}
+
+}  // namespace qv

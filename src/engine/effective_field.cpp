@@ -1,0 +1,155 @@
+#include "engine/effective_field.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/design_access.h"
+#include "model/element.h"
+
+namespace qv {
+namespace {
+
+const double kPi = 4.0 * std::atan(1.0);
+
+double Radians(float degrees) { return static_cast<double>(degrees) * kPi / 180.0; }
+
+long ListCount(long count, long held) { return std::clamp(count, 0L, held); }
+
+}  // namespace
+
+void CalcFieldTerms(ElemRec& e) {
+  // Magnetostatic field of the other magnetic elements, Oe.
+  float hx = 0, hy = 0, hz = 0;
+  const long ni = ListCount(e.NumInteractions, OneBasedCount(e.Interactions));
+  for (long i = 1; i <= ni; ++i) {
+    const InteractionEntry& entry = e.Interactions[static_cast<std::size_t>(i)];
+    const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
+    if (!s) continue;  // a source outside the design counts as absent
+    const float ms = s->MagnetType == kSoftMagnet ? s->SoftMs : s->Ms;
+    for (int f = 0; f < 6; ++f) {
+      const float q = ms * (s->Mx * FaceNormal[f][0] + s->My * FaceNormal[f][1] +
+                            s->Mz * FaceNormal[f][2]);
+      const auto base = static_cast<std::size_t>(3 * f);
+      hx = hx + q * entry.Coef[base + 1];
+      hy = hy + q * entry.Coef[base + 2];
+      hz = hz + q * entry.Coef[base + 3];
+    }
+  }
+  e.HIntX = hx;
+  e.HIntY = hy;
+  e.HIntZ = hz;
+
+  // Pinning field, Oe.
+  {
+    const double p = Radians(e.PinPolar);
+    const double a = Radians(e.PinAzim);
+    e.HPinX = static_cast<float>(e.PinField * (std::sin(p) * std::cos(a)));
+    e.HPinY = static_cast<float>(e.PinField * (std::sin(p) * std::sin(a)));
+    e.HPinZ = static_cast<float>(e.PinField * std::cos(p));
+  }
+
+  // Field of the currents: kA/m per mA times mA, added unconverted.
+  hx = hy = hz = 0;
+  const long no = ListCount(e.NumOverlaps, OneBasedCount(e.Overlaps));
+  for (long i = 1; i <= no; ++i) {
+    const OverlapEntry& entry = e.Overlaps[static_cast<std::size_t>(i)];
+    const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
+    if (!s) continue;
+    const float c = s->Current * s->CurShare;
+    hx = hx + c * entry.HPerMaX;
+    hy = hy + c * entry.HPerMaY;
+    hz = hz + c * entry.HPerMaZ;
+  }
+  e.HCurX = hx;
+  e.HCurY = hy;
+  e.HCurZ = hz;
+
+  // Uniaxial anisotropy, Oe, from e's present direction.
+  {
+    const double P = Radians(e.AnisPolar);
+    const double A = Radians(e.AnisAzim);
+    const double ux = std::sin(P) * std::cos(A);
+    const double uy = std::sin(P) * std::sin(A);
+    const double uz = std::cos(P);
+    const double proj = e.AnisField * (ux * e.Mx + uy * e.My + uz * e.Mz);
+    e.HAnisX = static_cast<float>(proj * ux);
+    e.HAnisY = static_cast<float>(proj * uy);
+    e.HAnisZ = static_cast<float>(proj * uz);
+  }
+
+  // Exchange couplings, Oe; an inactive coupling acts through its zero
+  // overlap.
+  hx = hy = hz = 0;
+  const long nx = ListCount(e.NumXC, OneBasedCount(e.XCouplings));
+  for (long c = 1; c <= nx; ++c) {
+    const XCouplingRec& xc = e.XCouplings[static_cast<std::size_t>(c)];
+    const ElemRec* p = ElemAt(xc.PartnerGroup, xc.PartnerElem);
+    if (!p) continue;
+    const float w = xc.Field * xc.Overlap;
+    hx = hx + w * p->Mx;
+    hy = hy + w * p->My;
+    hz = hz + w * p->Mz;
+  }
+  e.HExchX = hx;
+  e.HExchY = hy;
+  e.HExchZ = hz;
+}
+
+namespace {
+float Conditioned(float appl, float pin, float inter, float cur, float anis, float exch,
+                  int16_t cond) {
+  if (cond == 1) return 0.0f;
+  return (appl + pin + inter + cur + anis + exch) * static_cast<float>(1 - cond);
+}
+}  // namespace
+
+void CalcEffectiveField(ElemRec& e) {
+  CalcFieldTerms(e);
+  e.HSumX = Conditioned(e.HApplX, e.HPinX, e.HIntX, e.HCurX, e.HAnisX, e.HExchX, e.CondX);
+  e.HSumY = Conditioned(e.HApplY, e.HPinY, e.HIntY, e.HCurY, e.HAnisY, e.HExchY, e.CondY);
+  e.HSumZ = Conditioned(e.HApplZ, e.HPinZ, e.HIntZ, e.HCurZ, e.HAnisZ, e.HExchZ, e.CondZ);
+}
+
+double PermComponent(double chi, float N, float H, float Ms) {
+  const double d = 1.0 + N * chi;
+  if (d != 0) return chi * H / d;
+  const double x = chi * H;
+  const double sign = x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+  return sign * std::fabs(static_cast<double>(Ms));
+}
+
+void UpdatePermMag(const float& Hx, const float& Hy, const float& Hz, ElemRec& e) {
+  if (e.PermMode == kPermPlusInfinity || e.PermMode == kPermMinusInfinity) {
+    const double h = std::sqrt(static_cast<double>(Hx) * Hx + static_cast<double>(Hy) * Hy +
+                               static_cast<double>(Hz) * Hz);
+    if (std::nearbyint(h) != 0) {
+      const double s = e.PermMode == kPermPlusInfinity ? 1.0 : -1.0;
+      e.Mx = static_cast<float>(s * Hx / h);
+      e.My = static_cast<float>(s * Hy / h);
+      e.Mz = static_cast<float>(s * Hz / h);
+    } else {
+      e.Mx = e.My = e.Mz = 0;
+    }
+    e.SoftMs = e.Ms;
+    return;
+  }
+  const double chi = (static_cast<double>(e.Permeability) - 1.0) / (4.0 * kPi);
+  const double mx = PermComponent(chi, e.Nx, Hx, e.Ms);
+  const double my = PermComponent(chi, e.Ny, Hy, e.Ms);
+  const double mz = PermComponent(chi, e.Nz, Hz, e.Ms);
+  double m = std::sqrt(mx * mx + my * my + mz * mz);
+  if (m != 0 && std::isfinite(m)) {
+    e.Mx = static_cast<float>(mx / m);
+    e.My = static_cast<float>(my / m);
+    e.Mz = static_cast<float>(mz / m);
+  } else {
+    e.Mx = e.My = e.Mz = 0;
+    m = 0;
+  }
+  const double ams = std::fabs(static_cast<double>(e.Ms));
+  if (ams < m) m = ams;
+  const double sign = e.Ms > 0 ? 1.0 : (e.Ms < 0 ? -1.0 : 0.0);
+  e.SoftMs = static_cast<float>(sign * m);
+}
+
+}  // namespace qv

@@ -1,0 +1,167 @@
+#include "engine/interaction_table.h"
+
+#include <vector>
+
+#include "engine/design_access.h"
+#include "engine/table_state.h"
+#include "model/element.h"
+#include "model/program_state.h"
+
+namespace qv {
+namespace {
+
+bool IsSolvedType(int16_t t) { return t == kMagnetic || t == kSoftMagnet; }
+bool IsSourceType(int16_t t) { return t == kMagnetic || t == kFixedMagnet || t == kSoftMagnet; }
+
+// One signed term added to a coefficient's running sum (32-bit).
+inline void Add(float& s, float v) { s = s + v; }
+
+}  // namespace
+
+TargetSamples TargetSamplesOf(float Lx, float Ly, float Lz) {
+  TargetSamples t;
+  t.grid = SampleGridRule(Lx, Ly, Lz);
+  if (t.grid.Count() == 0) return t;
+  t.dx = Lx / static_cast<float>(t.grid.nx);
+  t.dy = Ly / static_cast<float>(t.grid.ny);
+  t.dz = Lz / static_cast<float>(t.grid.nz);
+  return t;
+}
+
+bool ComputeInteractionCoefs(const TargetSamples& target, float ox, float oy, float oz,
+                             float Lx, float Ly, float Lz, const std::function<bool()>& afterRow,
+                             std::array<float, 19>& coef) {
+  std::array<float, 19> sum{};
+  const SampleGrid& g = target.grid;
+  for (int i = 0; i < g.nz; ++i) {
+    const float z = (static_cast<float>(i) + 0.5f) * target.dz + oz;
+    for (int j = 0; j < g.ny; ++j) {
+      const float y = (static_cast<float>(j) + 0.5f) * target.dy + oy;
+      for (int k = 0; k < g.nx; ++k) {
+        const float x = (static_cast<float>(k) + 0.5f) * target.dx + ox;
+        // Face 1, x = 0.
+        FaceTerms t = FaceTermsAt(y, y - Ly, z, z - Lz, -x);
+        Add(sum[1], -t.W);
+        Add(sum[2], t.Lq);
+        Add(sum[3], t.Lp);
+        // Face 2, y = 0.
+        t = FaceTermsAt(Lx - x, -x, z, z - Lz, -y);
+        Add(sum[4], -t.Lq);
+        Add(sum[5], -t.W);
+        Add(sum[6], t.Lp);
+        // Face 3, x = Lx.
+        t = FaceTermsAt(Ly - y, -y, z, z - Lz, x - Lx);
+        Add(sum[7], t.W);
+        Add(sum[8], -t.Lq);
+        Add(sum[9], t.Lp);
+        // Face 4, y = Ly.
+        t = FaceTermsAt(x, x - Lx, z, z - Lz, y - Ly);
+        Add(sum[10], t.Lq);
+        Add(sum[11], t.W);
+        Add(sum[12], t.Lp);
+        // Face 5, z = Lz.
+        t = FaceTermsAt(y, y - Ly, x, x - Lx, z - Lz);
+        Add(sum[13], t.Lp);
+        Add(sum[14], t.Lq);
+        Add(sum[15], t.W);
+        // Face 6, z = 0.
+        t = FaceTermsAt(x, x - Lx, y, y - Ly, -z);
+        Add(sum[16], t.Lq);
+        Add(sum[17], t.Lp);
+        Add(sum[18], -t.W);
+      }
+      if (afterRow && afterRow()) return false;
+    }
+  }
+  const float n = static_cast<float>(g.Count());
+  coef[0] = 0;
+  for (int m = 1; m <= 18; ++m) coef[static_cast<std::size_t>(m)] = sum[static_cast<std::size_t>(m)] / n;
+  return true;
+}
+
+Outcome CalcInteractionTable(int group, int elem) {
+  const ElemRec* T = ElemAt(group, elem);
+  if (!T || !IsSolvedType(T->MagnetType)) return Outcome::Done;
+
+  // Everything the build needs of the target, copied: events are pumped
+  // while it runs and no reference into the design may survive a pump.
+  const float tx = T->AbsX, ty = T->AbsY, tz = T->AbsZ;
+  const float tpx = T->PrevAbsX, tpy = T->PrevAbsY, tpz = T->PrevAbsZ;
+  const bool usable = EdgesUsable(T->Length, T->Width, T->Thickness);
+  const bool targetResized = T->Length != T->PrevLength || T->Width != T->PrevWidth ||
+                             T->Thickness != T->PrevThickness;
+  const TargetSamples samples = TargetSamplesOf(T->Length, T->Width, T->Thickness);
+  std::vector<InteractionEntry> list = T->Interactions;
+  long oldCount = T->NumInteractions;
+  if (oldCount > OneBasedCount(list)) oldCount = OneBasedCount(list);
+  if (oldCount < 0) oldCount = 0;
+  const bool rebuildAll = GeometryChanged != 0;
+  if (!usable) {  // a target without usable edges has no table
+    ElemRec* target = ElemAt(group, elem);
+    target->Interactions.clear();
+    target->NumInteractions = 0;
+    return Outcome::Done;
+  }
+
+  int32_t targetIndex = -1;
+  {
+    int32_t ri = 0;
+    for (int g = 0; g < GroupCount() && targetIndex < 0; ++g) {
+      for (int e = 0; e < GroupElemCount(g); ++e, ++ri) {
+        if (g == group && e == elem) {
+          targetIndex = ri;
+          break;
+        }
+      }
+    }
+  }
+  const bool targetPending = targetResized || SizeChangePending(targetIndex);
+
+  long n = 0;
+  int32_t ri = -1;
+  const int groups = GroupCount();
+  for (int g = 0; g < groups; ++g) {
+    const int elems = GroupElemCount(g);
+    for (int e = 0; e < elems; ++e) {
+      ++ri;
+      if (g == group && e == elem) continue;
+      const ElemRec* S = ElemAt(g, e);
+      if (!S || !IsSourceType(S->MagnetType)) continue;
+      ++n;
+      if (!rebuildAll && n <= oldCount) {
+        const InteractionEntry& old = list[static_cast<std::size_t>(n)];
+        const bool keep = old.SrcGroup == g && old.SrcElem == e && !targetPending &&
+                          !SizeChangePending(ri) && tx - S->AbsX == tpx - S->PrevAbsX &&
+                          ty - S->AbsY == tpy - S->PrevAbsY && tz - S->AbsZ == tpz - S->PrevAbsZ &&
+                          S->Length == S->PrevLength && S->Width == S->PrevWidth &&
+                          S->Thickness == S->PrevThickness;
+        if (keep) continue;
+      }
+      InteractionEntry entry;
+      entry.SrcGroup = static_cast<int16_t>(g);
+      entry.SrcElem = static_cast<int16_t>(e);
+      if (EdgesUsable(S->Length, S->Width, S->Thickness)) {
+        const float ox = tx - S->AbsX, oy = ty - S->AbsY, oz = tz - S->AbsZ;
+        const float Lx = S->Length, Ly = S->Width, Lz = S->Thickness;
+        S = nullptr;  // not valid across the pumps below
+        if (!ComputeInteractionCoefs(samples, ox, oy, oz, Lx, Ly, Lz,
+                                     [] { return PumpAndCheckStop(); }, entry.Coef)) {
+          return Outcome::Stopped;
+        }
+        TableCounts.faceEvaluations += 6LL * samples.grid.Count();
+      }
+      ++TableCounts.interactionEntries;
+      if (static_cast<long>(list.size()) <= n) list.resize(static_cast<std::size_t>(n) + 1);
+      list[static_cast<std::size_t>(n)] = entry;
+    }
+  }
+  OneBasedResize(list, n);
+
+  ElemRec* target = ElemAt(group, elem);
+  if (!target) return Outcome::Stopped;
+  target->Interactions = std::move(list);
+  target->NumInteractions = static_cast<int16_t>(n);
+  return Outcome::Done;
+}
+
+}  // namespace qv

@@ -1,0 +1,143 @@
+#include "engine/table_update.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/current_field.h"
+#include "engine/demag_factors.h"
+#include "engine/design_access.h"
+#include "engine/interaction_table.h"
+#include "engine/table_state.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "ui/host.h"
+
+namespace qv {
+namespace {
+
+std::vector<char> sizeChanged;  // by running index; see table_state.h
+
+bool IsSolvedType(int16_t t) { return t == kMagnetic || t == kSoftMagnet; }
+
+bool SizesDiffer(const ElemRec& e) {
+  return e.Length != e.PrevLength || e.Width != e.PrevWidth || e.Thickness != e.PrevThickness;
+}
+
+}  // namespace
+
+bool SizeChangePending(int32_t runningIndex) {
+  if (runningIndex < 0 || static_cast<std::size_t>(runningIndex) >= sizeChanged.size()) {
+    return false;
+  }
+  if (static_cast<int32_t>(sizeChanged.size()) != ElementCount()) return false;
+  return sizeChanged[static_cast<std::size_t>(runningIndex)] != 0;
+}
+
+void MarkSizeChange(int32_t runningIndex, int32_t elementCount) {
+  if (static_cast<int32_t>(sizeChanged.size()) != elementCount) {
+    sizeChanged.assign(static_cast<std::size_t>(elementCount), 0);
+  }
+  if (runningIndex >= 0 && runningIndex < elementCount) {
+    sizeChanged[static_cast<std::size_t>(runningIndex)] = 1;
+  }
+}
+
+void ClearSizeChanges() { sizeChanged.clear(); }
+
+void CalcFieldTable(ElemRec& e) {
+  if (!IsSolvedType(e.MagnetType)) return;
+  const float pi = static_cast<float>(4.0 * std::atan(1.0));
+  for (int i = 0; i <= 18; ++i) {
+    const float theta = static_cast<float>(i) * pi / 18.0f;
+    for (int j = 0; j <= 36; ++j) {
+      const float phi = static_cast<float>(j) * pi / 18.0f;
+      const float s1 = static_cast<float>(std::sin(double{theta}) * std::cos(double{phi}));
+      const float s2 = static_cast<float>(std::sin(double{theta}) * std::sin(double{phi}));
+      const float s3 = static_cast<float>(std::cos(double{theta}));
+      e.FieldProj(i, j) = s1 * e.HDir3 + s2 * e.HDir2 + s3 * e.HDir1;
+    }
+  }
+  e.PrevHDir1 = e.HDir1;
+  e.PrevHDir2 = e.HDir2;
+  e.PrevHDir3 = e.HDir3;
+  ++TableCounts.fieldTables;
+}
+
+Outcome UpdateTables() {
+  host().SetStatus("Updating tables...");
+
+  // First pass: shapes, field projections, current axes.  Elements are
+  // looked up by index after every call that may pump events.
+  const int32_t count = ElementCount();
+  bool axisChanged = false;
+  bool anySizeChanged = false;
+  int32_t ri = 0;
+  for (int g = 0; g < GroupCount(); ++g) {
+    for (int e = 0; e < GroupElemCount(g); ++e, ++ri) {
+      ElemRec* el = ElemAt(g, e);
+      const bool resized = SizesDiffer(*el);
+      // A solved element whose factors are all zero (switched to Magnetic
+      // or Soft Magnet without a size change) needs them too.
+      const bool noFactors = IsSolvedType(el->MagnetType) && el->Nx == 0 && el->Ny == 0 &&
+                             el->Nz == 0 && EdgesUsable(el->Length, el->Width, el->Thickness);
+      if (resized) {
+        MarkSizeChange(ri, count);
+        anySizeChanged = true;
+      }
+      if (resized || noFactors) {
+        CalcDemagFactors(g, e);
+        el = ElemAt(g, e);
+      }
+      if (DynamicCalc == 0 &&
+          (el->HDir1 != el->PrevHDir1 || el->HDir2 != el->PrevHDir2 || el->HDir3 != el->PrevHDir3)) {
+        CalcFieldTable(*el);
+      }
+      if (el->CurAxis != el->PrevCurAxis) axisChanged = true;
+    }
+  }
+  // A size change left over from a stopped update still counts.
+  for (int32_t i = 0; i < count && !anySizeChanged; ++i) anySizeChanged = SizeChangePending(i);
+
+  // Second pass: interaction lists.
+  for (int g = 0; g < GroupCount(); ++g) {
+    for (int e = 0; e < GroupElemCount(g); ++e) {
+      CalcInteractionTable(g, e);
+      if (StopRequested()) return Outcome::Stopped;
+    }
+  }
+
+  // Overlap lists and current-field kernels depend on positions, sizes and
+  // current axes.
+  if (GeometryChanged != 0 || axisChanged || anySizeChanged) {
+    CalcOverlapLists();
+    for (int g = 0; g < GroupCount(); ++g) {
+      for (int e = 0; e < GroupElemCount(g); ++e) {
+        CalcCurrentFieldTable(g, e);
+        if (StopRequested()) return Outcome::Stopped;
+      }
+    }
+  }
+
+  GeometryChanged = 0;
+  ClearSizeChanges();
+  for (int g = 0; g < GroupCount(); ++g) {
+    for (int e = 0; e < GroupElemCount(g); ++e) {
+      ElemRec& el = *ElemAt(g, e);
+      el.PrevHDir1 = el.HDir1;
+      el.PrevHDir2 = el.HDir2;
+      el.PrevHDir3 = el.HDir3;
+      el.PrevLength = el.Length;
+      el.PrevWidth = el.Width;
+      el.PrevThickness = el.Thickness;
+      el.PrevMs = el.Ms;
+      el.PrevAbsX = el.AbsX;
+      el.PrevAbsY = el.AbsY;
+      el.PrevAbsZ = el.AbsZ;
+      el.PrevCurAxis = el.CurAxis;
+    }
+  }
+  host().SetStatus("Ready");
+  return Outcome::Done;
+}
+
+}  // namespace qv
