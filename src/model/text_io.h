@@ -1,0 +1,128 @@
+// Text files of the program (design files, group reports, plot data files):
+// lines end with CR LF, one Latin-1 byte per character.  In memory texts are
+// UTF-8; the writer encodes them as Latin-1 (characters outside Latin-1
+// become '?') and the reader decodes Latin-1 back to UTF-8.
+//
+// The writer works like a print list: items joined by ';' follow each
+// other directly, items joined by ',' start at the next print zone (zones
+// 14 characters wide, at columns 1, 15, 29, ...).  A number written as an
+// item has a blank before it when it is not negative (its minus sign
+// otherwise) and one blank after it: 5 is " 5 ", -1 is "-1 ".  Floats carry
+// at most 7 (float) or 15 (double) significant digits (see FormatGeneral).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+std::string Latin1ToUtf8(std::string_view latin1);
+// Invalid UTF-8 bytes are taken as Latin-1 characters themselves.
+std::string Utf8ToLatin1(std::string_view utf8);
+// Number of characters of a UTF-8 text (its length once written as Latin-1).
+size_t Utf8Length(std::string_view utf8);
+
+class PrintWriter {
+ public:
+  static constexpr int kZoneWidth = 14;
+
+  // Items of the current line.
+  PrintWriter& Num(float value);
+  PrintWriter& Num(double value);
+  PrintWriter& Num(int32_t value);
+  PrintWriter& Num(int16_t value) { return Num(static_cast<int32_t>(value)); }
+  // A text item, unchanged except that CR and LF become blanks, so that no
+  // text can shift the lines of the file.
+  PrintWriter& Text(std::string_view utf8);
+  // The ',' separator: pads with blanks to the start of the next zone.
+  PrintWriter& Zone();
+  // Ends the line (CR LF).
+  PrintWriter& EndLine();
+
+  // Whole lines of the value kinds.
+  void NumLine(float value) { Num(value).EndLine(); }
+  void NumLine(double value) { Num(value).EndLine(); }
+  void NumLine(int32_t value) { Num(value).EndLine(); }
+  void NumLine(int16_t value) { Num(value).EndLine(); }
+  // "1" when the flag is true (any non-zero value), else "0".
+  void FlagLine(int16_t flag) { Num(static_cast<int32_t>(flag != 0 ? 1 : 0)).EndLine(); }
+  void RawFlagLine(int16_t flag) { Num(flag).EndLine(); }
+  void TextLine(std::string_view utf8) { Text(utf8).EndLine(); }
+  // The text cut or blank-padded to n characters.
+  void FixedLine(std::string_view utf8, size_t n);
+  // The number, or an empty line for an unset setting.
+  void SettingLine(std::optional<double> value);
+  void SettingLine(double value) { Num(value).EndLine(); }
+
+  // Column (from 0) of the next character on the current line.
+  int Column() const { return column_; }
+  const std::string& Bytes() const { return out_; }
+  std::string Take() { column_ = 0; return std::move(out_); }
+  void Reserve(size_t bytes) { out_.reserve(bytes); }
+
+ private:
+  template <class T>
+  PrintWriter& NumberItem(T value);
+
+  std::string out_;
+  int column_ = 0;
+};
+
+// Reads the value kinds of a text file one after the other.  Every Read...
+// returns false when the value cannot be read (end of the data, a value that
+// is not of its kind, a number out of range); Error() then describes it with
+// its line number.  After a failure the reader stays failed.
+class TextReader {
+ public:
+  explicit TextReader(std::string_view data) : data_(data) {}
+
+  // Number items: leading blanks skipped; the item ends at a blank, a comma or
+  // the line end and must be a whole number form.  After the item the
+  // following blanks are passed, and then a comma or the line end.
+  bool ReadNumber(double& value);
+  bool ReadFloat(float& value);
+  bool ReadDouble(double& value) { return ReadNumber(value); }
+  // Rounded to the nearest integer (halves to even); out of range fails.
+  bool ReadInt16(int16_t& value);
+  bool ReadInt32(int32_t& value);
+  // A number item: -1 when it is not 0, else 0.
+  bool ReadFlag(int16_t& value);
+  bool ReadRawFlag(int16_t& value) { return ReadInt16(value); }
+  // The rest of the current line, without its line end.
+  bool ReadLine(std::string& utf8);
+  // The whole line, cut to n characters or blank-padded to n.
+  bool ReadFixed(std::string& utf8, size_t n);
+  // A delimited item: leading blanks skipped, ended by a comma or the line
+  // end, trailing blanks dropped; a text that begins with a double quote
+  // runs to the closing quote.
+  bool ReadItemText(std::string& utf8);
+  // An empty (or blank) line leaves the setting unset; else a number item.
+  bool ReadSetting(std::optional<double>& value);
+  // Same, for settings kept as plain numbers: unset reads as 0.
+  bool ReadSetting(double& value);
+
+  bool AtEnd() const { return pos_ >= data_.size(); }
+  bool Failed() const { return failed_; }
+  const std::string& Error() const { return error_; }
+  size_t Position() const { return pos_; }
+  size_t BytesLeft() const { return data_.size() - pos_; }
+  // 1-based line number of the reading position.
+  size_t LineNumber() const;
+
+ private:
+  bool NumberToken(std::string_view& token);
+  void PassDelimiter();
+  void PassLineEnd();
+  bool Fail(const char* what);
+
+  std::string_view data_;
+  size_t pos_ = 0;
+  size_t itemStart_ = 0;  // start of the item being read, for error lines
+  bool failed_ = false;
+  std::string error_;
+};
+
+}  // namespace qv
