@@ -3,12 +3,21 @@
 // load.
 #pragma once
 
+#include <functional>
+
 namespace qv::test {
 
 // Resets the run settings, run state, recording counters and view
 // settings, the design subsystem's program-wide state and the model's
 // window hooks, then runs the main window's load steps (NewProblem on
-// ProbDef, ShowArrows 1, GeometryChanged -1, colour counter 1).
+// ProbDef, ShowArrows 1, GeometryChanged -1, colour counter 1), and last
+// the reset steps registered below.
 void ResetProgram();
+
+// Adds a step that ResetProgram runs after its own, for program-wide state
+// of a higher layer (e.g. the engine's).  Register once, for instance from
+// a static initializer in a test support file:
+//   static const bool registered = (qv::test::AddProgramReset([] { ... }), true);
+void AddProgramReset(std::function<void()> step);
 
 }  // namespace qv::test
