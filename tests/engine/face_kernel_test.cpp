@@ -1,0 +1,91 @@
+#include "engine/face_kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/interaction_table.h"
+
+namespace qv {
+namespace {
+
+struct GridCase {
+  float Lx, Ly, Lz;
+  int nx, ny, nz;
+};
+
+TEST(SampleGridRule, CountsFollowTheRatioToTheSmallestEdge) {
+  const GridCase cases[] = {
+      {7, 7, 7, 3, 3, 3},              // cube
+      {100, 100, 10, 30, 30, 3},
+      {1000, 500, 20, 100, 75, 1},     // x needs 150 > 101: capped, 3 becomes 1
+      {1000, 1000, 30, 100, 100, 3},   // ratio exactly 100: no cap
+      {30, 10, 10, 9, 3, 3},
+      {15, 10, 10, 4, 3, 3},           // 4.5 rounds to 4
+      {25, 10, 10, 8, 3, 3},           // 7.5 rounds to 8
+      {10, 10, 335, 3, 3, 100},        // 100.5 rounds to 100: no cap
+      {10, 10, 340, 1, 1, 100},        // 102 > 101: cap
+      {10, 3000, 10, 1, 100, 1},
+  };
+  for (const GridCase& c : cases) {
+    const SampleGrid g = SampleGridRule(c.Lx, c.Ly, c.Lz);
+    EXPECT_EQ(g.nx, c.nx) << c.Lx << " x " << c.Ly << " x " << c.Lz;
+    EXPECT_EQ(g.ny, c.ny) << c.Lx << " x " << c.Ly << " x " << c.Lz;
+    EXPECT_EQ(g.nz, c.nz) << c.Lx << " x " << c.Ly << " x " << c.Lz;
+  }
+}
+
+TEST(SampleGridRule, UnusableEdgesGiveNoGrid) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (float bad : {0.0f, -5.0f, inf, nan}) {
+    EXPECT_EQ(SampleGridRule(bad, 10, 10).Count(), 0);
+    EXPECT_EQ(SampleGridRule(10, 10, bad).Count(), 0);
+    EXPECT_FALSE(EdgesUsable(10, bad, 10));
+  }
+}
+
+// A point on the extension of a face edge (q = 0, w = 0, beyond the edge
+// at p < 0): the zero factor p + r of the numerator cancels against the
+// zero factor of the denominator, and the term takes its finite limit.
+TEST(FaceTermsAt, EdgeExtensionGivesTheFiniteLimit) {
+  // p1 = -3, p2 = -5 (the face spans p in [-5, -3] behind the point),
+  // q1 = 0, q2 = -3, w = 0.
+  const FaceTerms t = FaceTermsAt(-3, -5, 0, -3, 0);
+  const double r12 = std::sqrt(18.0), r22 = std::sqrt(34.0);
+  const double limit = std::log((3.0 + 3.0) / (5.0 + 5.0) * (-3.0 + r12) / (-5.0 + r22));
+  EXPECT_NEAR(t.Lp, limit, 1e-6);
+  EXPECT_NE(t.Lp, 0.0f);
+  // A point on a face edge itself stays singular: the term is 0.
+  EXPECT_EQ(FaceTermsAt(0, -2, 0, -3, 0).Lp, 0.0f);
+}
+
+// The fault the limit mends: a 2 nm cube above a 3 nm cube, one vertical
+// edge of the source standing over the target's middle column of samples.
+// Dropping the term there loses about 4 % of the largest coefficient; with
+// the limit the entry is continuous in the offset.
+TEST(FaceTermsAt, InteractionIsContinuousAcrossAnEdgeLine) {
+  const TargetSamples target = TargetSamplesOf(3, 3, 3);  // samples at 0.5, 1.5, 2.5
+  std::array<float, 19> on{}, left{}, right{};
+  // The source's edge x = 0, y = 0 over the target's sample column at
+  // x = y = 1.5 nm, and shifted by 0.01 nm to either side.
+  ASSERT_TRUE(ComputeInteractionCoefs(target, -1.5f, -1.5f, -3.0f, 2, 2, 2, nullptr, on));
+  ASSERT_TRUE(ComputeInteractionCoefs(target, -1.51f, -1.51f, -3.0f, 2, 2, 2, nullptr, left));
+  ASSERT_TRUE(ComputeInteractionCoefs(target, -1.49f, -1.49f, -3.0f, 2, 2, 2, nullptr, right));
+  float largest = 0;
+  for (int m = 1; m <= 18; ++m) largest = std::max(largest, std::fabs(on[static_cast<std::size_t>(m)]));
+  for (int m = 1; m <= 18; ++m) {
+    const auto i = static_cast<std::size_t>(m);
+    EXPECT_NEAR(on[i], 0.5f * (left[i] + right[i]), 2e-3 * largest) << "coefficient " << m;
+  }
+}
+
+TEST(FaceTermsAt, PointOnTheFacePlaneHasNoNormalTerm) {
+  EXPECT_EQ(FaceTermsAt(1, -1, 1, -1, 0).W, 0.0f);
+  // Inside the face the normal term is +-2 pi just off the plane.
+  EXPECT_NEAR(FaceTermsAt(1, -1, 1, -1, 1e-4f).W, 2 * 3.14159265, 1e-3);
+}
+
+}  // namespace
+}  // namespace qv
