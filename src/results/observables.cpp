@@ -1,0 +1,214 @@
+#include "results/observables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "model/run_settings.h"
+
+namespace qv {
+
+namespace {
+
+// Magnetization magnitude of an element, kA/m: SoftMs for a soft magnet.
+float MsOf(const ElemRec& e) { return e.MagnetType == kSoftMagnet ? e.SoftMs : e.Ms; }
+
+bool IsMagnetic(const ElemRec& e) {
+  return e.MagnetType == kMagnetic || e.MagnetType == kFixedMagnet ||
+         e.MagnetType == kSoftMagnet;
+}
+
+float Volume(const ElemRec& e) { return e.Length * e.Width * e.Thickness; }
+
+// Elements 0..NumElems-1 that the element array really holds.
+int ElementCount(const GroupRec& g) {
+  const int n = g.NumElems;
+  const int held = static_cast<int>(g.Elements.size());
+  return n < 0 ? 0 : (n < held ? n : held);
+}
+
+// The cell of column col in the table's current point row; nothing when the
+// row does not exist.
+void SetCurrentCell(ResultTable& table, int32_t count, int32_t col, float value) {
+  if (count >= 1 && table.Has(col, count)) table(col, count) = value;
+}
+
+constexpr double kDegPerRad = 180.0 / std::numbers::pi;
+
+}  // namespace
+
+AveragedM AverageMagnetization(const GroupRec& group) {
+  const int n = ElementCount(group);
+  float vTot = 0, sx = 0, sy = 0, sz = 0;
+  for (int i = 0; i < n; ++i) {
+    const ElemRec& e = group.Elements[static_cast<size_t>(i)];
+    const float v = Volume(e);
+    vTot += v;
+    if (IsMagnetic(e)) {
+      const float vm = v * MsOf(e);
+      sx += vm * e.Mx;
+      sy += vm * e.My;
+      sz += vm * e.Mz;
+    }
+  }
+  AveragedM m;
+  if (vTot != 0) {
+    m.Mx = sx / vTot;
+    m.My = sy / vTot;
+    m.Mz = sz / vTot;
+  }
+  return m;
+}
+
+float MagnetizationAlongField(const GroupRec& group, double fieldPolar, double fieldAzim) {
+  const AveragedM m = AverageMagnetization(group);
+  const double st = std::sin(fieldPolar);
+  const double mh = st * std::cos(fieldAzim) * m.Mx + st * std::sin(fieldAzim) * m.My +
+                    std::cos(fieldPolar) * m.Mz;
+  return static_cast<float>(mh);
+}
+
+float AverageSummedField(const GroupRec& group, int component) {
+  const int n = ElementCount(group);
+  float vTot = 0, s = 0;
+  for (int i = 0; i < n; ++i) {
+    const ElemRec& e = group.Elements[static_cast<size_t>(i)];
+    const float v = Volume(e);
+    vTot += v;
+    const float h = component == 0 ? e.HSumX : component == 1 ? e.HSumY : e.HSumZ;
+    s += v * h;
+  }
+  return vTot != 0 ? s / vTot : 0.0f;
+}
+
+float GroupAmr(const GroupRec& group) {
+  const int n = ElementCount(group);
+  float r = 0, rMin = 0;
+  for (int i = 0; i < n; ++i) {
+    const ElemRec& e = group.Elements[static_cast<size_t>(i)];
+    if (!IsMagnetic(e) || e.CurCommon == 0) continue;
+    const float d = e.AmrRatio * 0.01f;
+    // Magnetization along the current axis; an axis outside 0..2 adds no
+    // resistance but still its minimum.
+    if (e.CurAxis >= 0 && e.CurAxis <= 2) {
+      const float ma = e.CurAxis == 0 ? e.Mx : e.CurAxis == 1 ? e.My : e.Mz;
+      r += 1.0f - d * ma * ma;
+    }
+    rMin += 1.0f - d;
+  }
+  return rMin != 0 ? (r - rMin) / rMin : r - rMin;
+}
+
+float GroupGmr(const GroupRec& group) {
+  const int n = ElementCount(group);
+  float r = 0, rMax = 0;
+  for (int i = 0; i < n; ++i) {
+    const ElemRec& e = group.Elements[static_cast<size_t>(i)];
+    if (e.MagnetType != kMagnetic || e.CurCommon == 0) continue;
+    int count = 0;
+    float s = 0, sMax = 0;
+    const long numGC = std::min<long>(e.NumGC, OneBasedCount(e.GCouplings));
+    for (long j = 1; j <= numGC; ++j) {
+      const GCouplingRec& c = e.GCouplings[static_cast<size_t>(j)];
+      // The partner is an element of this group; one outside it is skipped.
+      if (c.PartnerElem < 0 || c.PartnerElem >= n) continue;
+      const ElemRec& p = group.Elements[static_cast<size_t>(c.PartnerElem)];
+      if (p.CurCommon == 0) continue;
+      ++count;
+      const float cosMM = e.Mx * p.Mx + e.My * p.My + e.Mz * p.Mz;
+      s += c.Factor * (cosMM + 1.0f);
+      sMax += 2.0f * c.Factor;
+    }
+    if (count > 0) {
+      r += (s / static_cast<float>(count) + 1.0f) * e.CurShare;
+      rMax += (sMax / static_cast<float>(count) + 1.0f) * e.CurShare;
+    }
+  }
+  return rMax != 0 ? (rMax - r) / rMax : rMax - r;
+}
+
+// ---- Field table -------------------------------------------------------------
+
+void CalcMvsH(GroupRec& group) {
+  SetCurrentCell(group.FieldTable, group.NumFieldPts, 3,
+                 MagnetizationAlongField(group, Run.FieldPolar, Run.FieldAzim));
+}
+
+void StoreFieldAzim(GroupRec& group) {
+  SetCurrentCell(group.FieldTable, group.NumFieldPts, 4,
+                 static_cast<float>(Run.FieldAzim * kDegPerRad));
+  SetCurrentCell(group.FieldTable, group.NumFieldPts, 7, static_cast<float>(Run.FieldMag));
+}
+
+void StoreFieldPolar(GroupRec& group) {
+  SetCurrentCell(group.FieldTable, group.NumFieldPts, 5,
+                 static_cast<float>(Run.FieldPolar * kDegPerRad));
+}
+
+void CalcGmrvsH(GroupRec& group) {
+  SetCurrentCell(group.FieldTable, group.NumFieldPts, 1, GroupGmr(group));
+}
+
+void CalcAmrvsH(GroupRec& group) {
+  SetCurrentCell(group.FieldTable, group.NumFieldPts, 6, GroupAmr(group));
+}
+
+void CalcMvsHForAnglePlots(GroupRec& group) {
+  const PlotDesc& mvsH = group.Plots[kPlotMvsH];
+  if (mvsH.CalcOn == 0 && mvsH.CurveOn == 0) CalcMvsH(group);
+}
+
+// ---- Distance table ------------------------------------------------------------
+
+void CalcGmrvsPos(GroupRec& group) {
+  SetCurrentCell(group.PosTable, group.NumPosPts, 2, GroupGmr(group));
+}
+
+void CalcAmrvsPos(GroupRec& group) {
+  SetCurrentCell(group.PosTable, group.NumPosPts, 3, GroupAmr(group));
+}
+
+void CalcMxvsPos(GroupRec& group) {
+  SetCurrentCell(group.PosTable, group.NumPosPts, 4, AverageMagnetization(group).Mx);
+}
+
+void CalcMyvsPos(GroupRec& group) {
+  SetCurrentCell(group.PosTable, group.NumPosPts, 5, AverageMagnetization(group).My);
+}
+
+void CalcMzvsPos(GroupRec& group) {
+  SetCurrentCell(group.PosTable, group.NumPosPts, 6, AverageMagnetization(group).Mz);
+}
+
+void CalcHxvsPos(GroupRec& group) {
+  SetCurrentCell(group.PosTable, group.NumPosPts, 7, AverageSummedField(group, 0));
+}
+
+void CalcHyvsPos(GroupRec& group) {
+  SetCurrentCell(group.PosTable, group.NumPosPts, 8, AverageSummedField(group, 1));
+}
+
+void CalcHzvsPos(GroupRec& group) {
+  SetCurrentCell(group.PosTable, group.NumPosPts, 9, AverageSummedField(group, 2));
+}
+
+// ---- Time table ------------------------------------------------------------------
+
+void CalcMvsTime(GroupRec& group) {
+  SetCurrentCell(group.TimeTable, group.NumTimePts, 2,
+                 MagnetizationAlongField(group, Run.FieldPolar, Run.FieldAzim));
+}
+
+void CalcMxvsTime(GroupRec& group) {
+  SetCurrentCell(group.TimeTable, group.NumTimePts, 3, AverageMagnetization(group).Mx);
+}
+
+void CalcMyvsTime(GroupRec& group) {
+  SetCurrentCell(group.TimeTable, group.NumTimePts, 4, AverageMagnetization(group).My);
+}
+
+void CalcMzvsTime(GroupRec& group) {
+  SetCurrentCell(group.TimeTable, group.NumTimePts, 5, AverageMagnetization(group).Mz);
+}
+
+}  // namespace qv

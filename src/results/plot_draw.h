@@ -1,0 +1,71 @@
+// Plot drawing primitives on any Canvas (a plot window, the curve picture
+// of a surface window, the printer page): axes with ticks and labels, a
+// whole curve from two columns of a group's result table, one point added
+// or erased, and the printed curve with its frame and title.
+//
+// Bounds are passed by reference: a degenerate range is widened in place by
+// 50 user units on each side, so the caller's plot descriptor keeps the
+// widened range.  A bound that is not finite draws nothing on the cleared
+// surface (a printed page gets nothing either).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "ui/canvas.h"
+
+namespace qv {
+
+struct GroupRec;
+
+// Screen curves in dark red (palette colour 4), printed curves in light
+// magenta (palette colour 13); axes, ticks, labels and the first point of a
+// curve in the surface's foreground colour.
+inline constexpr int32_t kCurveColour = Rgb(128, 0, 0);
+inline constexpr int32_t kPrintCurveColour = Rgb(255, 0, 255);
+
+// User window of the last printed plot (25 % margins around its bounds),
+// kept for the title placement.
+extern float PrintXMin, PrintXMax, PrintYMin, PrintYMax;
+
+// Clears the surface, sets its user scale to the bounds (y up) and draws the
+// axes through the origin with divisions + 1 ticks and "###0.#" labels on
+// each axis (ticks at min + i * (max - min) / divisions).  Returns false when
+// a bound is not finite: the surface is then only cleared.
+bool DrawPlotAxes(Canvas& surface, float& xMin, float& yMin, float& xMax, float& yMax,
+                  int divisions);
+
+// Axes (3 divisions) and the curve of rows 1 to n of the table (tableCode 1
+// field, 2 distance, 3 time): x from xCol, y from yCol, the field table's
+// column 2 (Oe) divided by HToOe so it is shown in display units.  Rows past
+// the table's end are not drawn; n <= 0 draws the axes only.
+void PlotGroupCurve(const GroupRec& group, Canvas& surface, int16_t n, int16_t xCol,
+                    int16_t yCol, float& xMin, float& yMin, float& xMax, float& yMax,
+                    int16_t tableCode);
+
+// Point i of a curve in dark red: a lone point when i is 1, else a line from
+// the current drawing position and a point.  ErasePoint draws the same in the
+// surface's background colour.
+void PlotPoint(Canvas& surface, float x, float y, int16_t i);
+void ErasePoint(Canvas& surface, float x, float y, int16_t i);
+
+// Prints one curve on the printer canvas: the frame and labels, the title 5 %
+// in from the top-left corner of the printed window, axes and ticks, the
+// curve in light magenta, then ends the document.  Returns false when the
+// printer could not start the document or failed part-way (the document is
+// then dropped); the caller tells the user.
+bool PrintGroupCurve(const GroupRec& group, Canvas& printer, int16_t n, int16_t xCol,
+                     int16_t yCol, float& xMin, float& yMin, float& xMax, float& yMax,
+                     int16_t tableCode, std::string_view title);
+
+// Printer layout: widens degenerate bounds, sets PrintXMin..PrintYMax to the
+// bounds with a margin of a quarter of each span, sets the printer's scale to
+// that window and prints the tick labels (y labels left of the y axis).
+// Returns false (printing nothing) when a bound is not finite.
+bool PrintPlotFrame(Canvas& printer, float& xMin, float& yMin, float& xMax, float& yMax,
+                    int divisions);
+// The axes through the origin and the ticks, without labels.
+bool PrintPlotTicks(Canvas& printer, float& xMin, float& yMin, float& xMax, float& yMax,
+                    int divisions);
+
+}  // namespace qv

@@ -1,0 +1,58 @@
+// The three result tables of a device group and their point recording.
+//
+// Field table (7 columns): GMR, applied field (Oe), M along the field
+// (kA/m), field azimuth and polar angle (degrees), AMR, field as displayed.
+// Distance table (9 columns): distance (nm), GMR, AMR, averaged Mx, My, Mz
+// (kA/m), averaged summed field x, y, z (Oe).  Time table (6 columns): time
+// (0.01 ns), M along the field, averaged Mx, My, Mz, and a column never
+// written.  Row 0 is never filled; points are rows 1 to the point count.
+//
+// A recorder appends the due row (the group's pending flag set) and writes
+// the column every row gets; the observables then fill their cells.  While a
+// replay runs, recorders and resets do nothing.  Point numbers are 16-bit:
+// a table holds at most kMaxTablePoints rows; a point past that is refused
+// (the run goes on) and the status line says so once per table until its
+// next reset.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "model/design.h"
+
+namespace qv {
+
+constexpr int32_t kMaxTablePoints = 32767;
+
+// Calls from the recorders into the device window: none until the GUI (or a
+// test) sets them.
+struct ResultsCallbacks {
+  // The device window's calculation label (lblCalc).
+  std::function<void(std::string_view)> SetCalcLabel;
+};
+extern ResultsCallbacks ResultsUi;
+
+// Status text shown when a table cannot take another point.
+inline constexpr std::string_view kTableFullText =
+    "Result table full: no more than 32767 points are recorded";
+
+void RecordFieldPoint(GroupRec& group);  // column 2: FieldMag * HToOe (Oe)
+void RecordPosPoint(GroupRec& group);    // column 1: GroupRec.Distance (nm)
+// Column 1: the simulated time simTimeNs (ns, the engine's SimTime) times
+// 100, in 0.01 ns; also sets the device window's lblCalc.
+void RecordTimePointAt(GroupRec& group, float simTimeNs);
+
+void ResetFieldData(GroupRec& group);
+void ResetPosData(GroupRec& group);   // also sets Distance to 0
+void ResetTimeData(GroupRec& group);  // also clears Spare
+
+// The table of a table code (1 field, 2 distance, 3 time), or nullptr.
+const ResultTable* TableOfCode(const GroupRec& group, int16_t tableCode);
+// Its point count (NumFieldPts, NumPosPts, NumTimePts), 0 for a bad code.
+int32_t PointCountOfCode(const GroupRec& group, int16_t tableCode);
+// Rows 1..n of the table that really exist: n bounded by the table's last
+// row and by kMaxTablePoints, 0 when n < 1.
+int32_t DrawableRows(const ResultTable& table, int32_t n);
+
+}  // namespace qv
