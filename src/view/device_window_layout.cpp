@@ -1,0 +1,61 @@
+#include "view/device_window_layout.h"
+
+#include "ui/host.h"
+#include "view/view_state.h"
+
+namespace qv {
+
+int16_t ShowMotionState = 0;
+std::function<void()> ShowMotionPreview;
+
+DeviceWindowLayout LayoutDeviceWindow(const DeviceWindowMetrics& m) {
+  DeviceWindowLayout out;
+  const double W = m.W, H = m.H;
+  out.layerpic = {0, 0.2 * H, W / 2, H - 0.25 * H};
+  out.viewFrame = {0.99 * W - m.frameWidth, m.toolbarHeight, m.frameWidth, m.frameHeight};
+  out.currentViewLeft = 100;
+  out.currentViewTop = H - 4 * H / 5 - m.currentViewHeight;
+  out.scaleLeft = out.layerpic.width - m.scaleWidth;
+  out.scaleTop = H - 4 * H / 5 - m.scaleHeight;
+  out.calcLeft = 0;
+  out.calcTop = H - (4 * H / 5 + 1.5 * m.calcHeight) - m.calcHeight;
+  return out;
+}
+
+void SetFullViewWindow(double layerpicWidth, double layerpicHeight) {
+  ViewWin.WinLeft = -layerpicWidth / 2;
+  ViewWin.WinTop = 0;
+  ViewWin.WinRight = -ViewWin.WinLeft;
+  ViewWin.WinBottom = layerpicHeight;
+  ViewWin.FullWinLeft = ViewWin.WinLeft;
+  ViewWin.FullWinRight = ViewWin.WinRight;
+  ViewWin.FullWinTop = ViewWin.WinTop;
+  ViewWin.FullWinBottom = ViewWin.WinBottom;
+}
+
+void ShowMotionClick() {
+  if (ShowMotionState == 0) {
+    ShowMotionState = 1;
+    host().SetStatus("Replaying defined motions...");
+    if (ShowMotionPreview) ShowMotionPreview();
+    ShowMotionState = 0;
+    host().SetStatus("Done");
+  } else if (ShowMotionState == 1) {
+    host().SetStatus("Terminating motion replay...");
+    ShowMotionState = -1;
+  }
+}
+
+std::string ToolTipCaption(int16_t tipKind) {
+  switch (tipKind) {
+    case 1: return "ZX Front View";
+    case 2: return "ZX Back View";
+    case 3: return "ZY Right View";
+    case 4: return "ZY Left View";
+    case 5: return "Scale Factors";
+    case 6: return ShowMotionState != 0 ? "Halt Motion Display" : "Show Motion";
+    default: return "";
+  }
+}
+
+}  // namespace qv

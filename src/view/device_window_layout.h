@@ -1,0 +1,73 @@
+// Layout arithmetic of the device window and the state machine of its
+// Show Motion button.  The Qt window measures its controls, asks here where
+// they go, and moves them; nothing here knows a widget.
+//
+// Sizes are in twips (1/1440 inch); the window converts at 15 twips per
+// pixel (96 dots per inch).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace qv {
+
+inline constexpr double kTwipsPerPixel = 15.0;
+
+struct TwipRect {
+  double left = 0, top = 0, width = 0, height = 0;
+};
+
+// What the resize needs to know: the window's outer size and the sizes of
+// the controls it places that it does not resize.
+struct DeviceWindowMetrics {
+  double W = 0, H = 0;          // outer width and height of the window
+  double toolbarHeight = 456;   // Toolbar1
+  double frameWidth = 2730;     // ViewFrame (keeps its size)
+  double frameHeight = 4500;
+  double currentViewHeight = 0;  // CurrentView (sizes to its text)
+  double scaleWidth = 0;         // txtScale after its new caption
+  double scaleHeight = 0;
+  double calcHeight = 0;         // lblCalc
+};
+
+struct DeviceWindowLayout {
+  TwipRect layerpic;     // drawing surface
+  TwipRect viewFrame;    // " External Field Controls "
+  double currentViewLeft = 0, currentViewTop = 0;
+  double scaleLeft = 0, scaleTop = 0;
+  double calcLeft = 0, calcTop = 0;
+};
+
+// Form_Resize: the drawing surface fills the left half below the tool bar
+// band, the field-control frame hugs the right edge under the tool bar, and
+// the three captions sit above the drawing surface.
+DeviceWindowLayout LayoutDeviceWindow(const DeviceWindowMetrics& m);
+
+// The view window becomes the whole drawing surface centred on x = 0:
+// WinLeft = -width / 2, WinRight = width / 2, WinTop = 0, WinBottom =
+// height, and the full window is set to the same four values.  Width and
+// height are the drawing surface's, in twips.
+void SetFullViewWindow(double layerpicWidth, double layerpicHeight);
+
+// ---- Show Motion ---------------------------------------------------------
+
+// State of the motion preview: 0 idle, 1 the preview runs, -1 a stop of the
+// preview has been requested.  The preview reads it after each step.
+extern int16_t ShowMotionState;
+
+// The motion preview itself (it pumps events while it runs and returns when
+// the motion is complete or ShowMotionState is -1).  Until the run control
+// sets it, the preview ends at once.
+extern std::function<void()> ShowMotionPreview;
+
+// SSCmdReset_Click: state 0 starts the preview ("Replaying defined
+// motions...", then "Done" and state 0 when it returns); state 1 (a click
+// while the preview pumps events) asks it to stop ("Terminating motion
+// replay...", state -1); state -1 does nothing.
+void ShowMotionClick();
+
+// Caption of the hidden tool-tip label for a tip kind (1..6); "" otherwise.
+std::string ToolTipCaption(int16_t tipKind);
+
+}  // namespace qv

@@ -1,0 +1,43 @@
+// The device window's field controls: a click in the polar/size view sets
+// the field's polar angle and magnitude, a click in the azimuth view its
+// azimuth (either makes the run method Single and copies the clicked field
+// into the Single settings), the field-scale box sizes the three views, and
+// the read-outs and the run-method label show the working field and method.
+// Click coordinates are the views' user coordinates (display field units,
+// x to the right, y upward).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// Any mouse button.  Off the axes the quadrant rules hold; on an axis the
+// angle is that of the clicked direction; a click at the centre sets the
+// magnitude 0 and keeps the angles.
+void AzimView_MouseDown(int button, int shift, double x, double y);
+void XYView_MouseDown(int button, int shift, double x, double y);
+
+// A key typed in the field-scale box: Enter (13) first applies the scale;
+// digits, Backspace (8), "." and Enter pass (the key is returned), any other
+// key is dropped with a beep (0 is returned).
+int FieldScale_KeyPress(int keyAscii);
+// Applies the field-scale box's text (read through DeviceWin, set to "1"
+// there when its value is below 1).
+void FieldScale_LostFocus();
+// The same on a given text: returns the text the box shows afterwards.
+// The text is read leniently (its leading number; 0 when none), so typed
+// and pasted text alike give a scale of at least 1.
+std::string ApplyFieldScale(std::string_view boxText);
+
+// Shows FieldMag ("#####0.0###"), AzangleDeg and PangleDeg ("##0.0#") in the
+// read-outs; pumps pending window events once first.
+void DispParam();
+// Sets the run-method label from Run.RunMethod.
+void DispMethod();
+// The label text of a run method: "Single" (0 and 99), "Loop", "Rotation",
+// "Pulse"; "" for any other code.
+std::string RunMethodName(int16_t runMethod);
+
+}  // namespace qv

@@ -1,0 +1,211 @@
+#include "view/projection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "ui/canvas.h"
+#include "view/view_state.h"
+
+namespace qv {
+
+namespace {
+
+// Number of groups, and of elements of group g, that exist both by count
+// and in the arrays (a count larger than its array is never indexed past).
+int GroupCount() {
+  return std::clamp<int>(ProbDef.NumGroups, 0, static_cast<int>(ProbDef.Groups.size()));
+}
+int ElemCount(const GroupRec& grp) {
+  return std::clamp<int>(grp.NumElems, 0, static_cast<int>(grp.Elements.size()));
+}
+
+// Horizontal position h, depth d and the horizontal and depth extents L, D
+// of an element as seen from a view.  xMax and yMax: the largest
+// AbsX + Length and AbsY + Width over the device (nm).
+struct ViewFrame {
+  float h, d, L, D;
+};
+
+ViewFrame FrameOf(const ElemRec& el, int16_t view, float xMax, float yMax) {
+  switch (view) {
+    case kViewBack:
+      return {-(el.AbsX + el.Length), yMax - (el.AbsY + el.Width), el.Length, el.Width};
+    case kViewRight:
+      return {el.AbsY, xMax - (el.AbsX + el.Length), el.Width, el.Length};
+    case kViewLeft:
+      return {-(el.AbsY + el.Width), el.AbsX, el.Width, el.Length};
+    default:  // front
+      return {el.AbsX, el.AbsY, el.Length, el.Width};
+  }
+}
+
+// xMax, yMax of the device, seeded from the first element that exists.
+void DeviceFarSides(float& xMax, float& yMax) {
+  bool seeded = false;
+  xMax = yMax = 0;
+  for (int g = 0; g < GroupCount(); ++g) {
+    const GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
+    for (int e = 0; e < ElemCount(grp); ++e) {
+      const ElemRec& el = grp.Elements[static_cast<std::size_t>(e)];
+      const float x = el.AbsX + el.Length;
+      const float y = el.AbsY + el.Width;
+      if (!seeded) {
+        xMax = x, yMax = y, seeded = true;
+      } else {
+        if (x > xMax) xMax = x;
+        if (y > yMax) yMax = y;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+double ApplyXScale(double v) { return v * View.XScale; }
+double ApplyZScale(double v) { return v * View.ZScale; }
+
+void CalcViewOffsets(int16_t view) {
+  float xMax, yMax;
+  DeviceFarSides(xMax, yMax);
+  const double a = View.ProjAngle;
+  for (int g = 0; g < GroupCount(); ++g) {
+    GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
+    for (int e = 0; e < ElemCount(grp); ++e) {
+      ElemRec& el = grp.Elements[static_cast<std::size_t>(e)];
+      const ViewFrame f = FrameOf(el, view, xMax, yMax);
+      el.ViewDepth = f.d;
+      el.ViewBaseX = static_cast<float>(f.d * std::cos(a) + f.h);
+      el.ViewShiftY = static_cast<float>(f.d * std::sin(a));
+    }
+  }
+}
+
+void CalcElemCorners(int16_t g, int16_t e, float z, int16_t view) {
+  if (g < 0 || g >= GroupCount()) return;
+  GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
+  if (e < 0 || e >= ElemCount(grp)) return;
+  ElemRec& el = grp.Elements[static_cast<std::size_t>(e)];
+  // Only the extents of the frame are needed here; the depth shift is in
+  // ViewBaseX and ViewShiftY.
+  const ViewFrame f = FrameOf(el, view, 0, 0);
+  const double a = View.ProjAngle;
+  const double x0 = ApplyXScale(el.ViewBaseX);
+  const double y0 = ApplyZScale(z) - el.ViewShiftY;
+  const double lx = ApplyXScale(f.L);
+  const double dx = ApplyXScale(f.D * std::cos(a));
+  // The depth rises a whole number of picture units (halves to even); the
+  // horizontal shift is not rounded.
+  const double dy = std::nearbyint(f.D * std::sin(a));
+  const double t = ApplyZScale(el.Thickness);
+  auto set = [&](int k, double x, double y) {
+    el.CornerX[static_cast<std::size_t>(k)] = static_cast<float>(x);
+    el.CornerY[static_cast<std::size_t>(k)] = static_cast<float>(y);
+  };
+  set(0, x0, y0);
+  set(1, x0 + lx, y0);
+  set(2, x0 + lx + dx, y0 - dy);
+  set(3, x0 + dx, y0 - dy);
+  set(4, x0 + lx + dx, y0 - dy + t);
+  set(5, x0 + lx, y0 + t);
+  set(6, x0, y0 + t);
+  set(7, x0 + dx, y0 - dy + t);
+}
+
+void ProjectDevice(int16_t view) {
+  CalcViewOffsets(view);
+  for (int g = 0; g < GroupCount(); ++g) {
+    const int n = ElemCount(ProbDef.Groups[static_cast<std::size_t>(g)]);
+    for (int e = 0; e < n; ++e) {
+      const float z = ProbDef.Groups[static_cast<std::size_t>(g)]
+                          .Elements[static_cast<std::size_t>(e)].AbsZ;
+      CalcElemCorners(static_cast<int16_t>(g), static_cast<int16_t>(e), z, view);
+    }
+  }
+  SetLayerPicScale();
+}
+
+void SetViewScale(Canvas& c) {
+  const ViewWindow& w = ViewWin;
+  if (!(w.WinRight != w.WinLeft) || !(w.WinBottom != w.WinTop)) return;
+  if (!std::isfinite(w.WinLeft) || !std::isfinite(w.WinRight) || !std::isfinite(w.WinTop) ||
+      !std::isfinite(w.WinBottom))
+    return;
+  c.SetScale(w.WinLeft, w.WinTop, w.WinRight, w.WinBottom);
+}
+
+void SetLayerPicScale() {
+  if (Canvas* pic = LayerpicCanvas()) SetViewScale(*pic);
+}
+
+void ZoomToFit() {
+  ViewWindow& w = ViewWin;
+  w.WinLeft = w.FullWinLeft;
+  w.WinRight = w.FullWinRight;
+  w.WinTop = w.FullWinTop;
+  w.WinBottom = w.FullWinBottom;
+
+  // Device box over corners 0 and 2 (x) and 3 and 6 (y), seeded from the
+  // first element that exists.
+  bool any = false;
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (int g = 0; g < GroupCount(); ++g) {
+    const GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
+    for (int e = 0; e < ElemCount(grp); ++e) {
+      const ElemRec& el = grp.Elements[static_cast<std::size_t>(e)];
+      if (!any) {
+        minX = el.CornerX[0], maxX = el.CornerX[2];
+        minY = el.CornerY[3], maxY = el.CornerY[6];
+        any = true;
+      }
+      if (el.CornerY[3] < minY) minY = el.CornerY[3];
+      if (el.CornerY[6] > maxY) maxY = el.CornerY[6];
+      if (el.CornerX[0] < minX) minX = el.CornerX[0];
+      if (el.CornerX[2] > maxX) maxX = el.CornerX[2];
+    }
+  }
+
+  const double fullW = w.WinRight - w.WinLeft;
+  const double fullH = w.WinBottom - w.WinTop;
+  // No element, or a picture without width or height: keep the full window.
+  if (any && fullW != 0 && fullH != 0) {
+    const bool xOut = minX < w.WinLeft || maxX > w.WinRight;
+    const bool yOut = minY < w.WinTop || maxY > w.WinBottom;
+    if (xOut && !yOut) {
+      const double a = fullW, b = fullH;
+      double eL = 0, eR = 0;
+      if (minX < w.WinLeft) eL = w.WinLeft - minX, w.WinLeft = minX;
+      if (maxX > w.WinRight) eR = maxX - w.WinRight, w.WinRight = maxX;
+      const double b2 = b * (a + eL + eR) / a;
+      const double s = (b2 - b) / 2;
+      w.WinTop -= s;
+      w.WinBottom += s;
+    } else if (yOut && !xOut) {
+      const double a = fullH, b = fullW;
+      double eT = 0, eB = 0;
+      if (minY < w.WinTop) eT = w.WinTop - minY, w.WinTop = minY;
+      if (maxY > w.WinBottom) eB = maxY - w.WinBottom, w.WinBottom = maxY;
+      const double b2 = b * (a + eT + eB) / a;
+      const double s = (b2 - b) / 2;
+      w.WinLeft -= s;
+      w.WinRight += s;
+    } else if (xOut && yOut) {
+      w.WinLeft = minX = std::min(w.WinLeft, minX);
+      w.WinRight = maxX = std::max(w.WinRight, maxX);
+      w.WinTop = minY = std::min(w.WinTop, minY);
+      w.WinBottom = maxY = std::max(w.WinBottom, maxY);
+      const double side = std::max(maxX - minX, maxY - minY);
+      w.WinRight = w.WinLeft + side;
+      w.WinBottom = w.WinTop + side;
+    }
+  }
+
+  w.FitWinLeft = w.WinLeft;
+  w.FitWinRight = w.WinRight;
+  w.FitWinTop = w.WinTop;
+  w.FitWinBottom = w.WinBottom;
+}
+
+}  // namespace qv
