@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -43,7 +44,8 @@ class ResultTable {
     v_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), 0.0f);
   }
   // Grows (or shrinks) the rows to 0..lastRow keeping the values of the rows
-  // that remain; new rows are zero.  The column count stays.
+  // that remain; new rows are zero.  The column count stays (a table never
+  // created, without columns, stays empty: Recreate it first).
   void ResizeRows(int32_t lastRow) {
     if (cols_ == 0) return;
     rows_ = lastRow < 0 ? 0 : lastRow + 1;
@@ -57,8 +59,15 @@ class ResultTable {
     return col >= 1 && col <= cols_ && row >= 0 && row < rows_;
   }
 
-  float& operator()(int32_t col, int32_t row) { return v_[Index(col, row)]; }
-  float operator()(int32_t col, int32_t row) const { return v_[Index(col, row)]; }
+  // Unchecked access (asserted in debug builds).
+  float& operator()(int32_t col, int32_t row) {
+    assert(Has(col, row));
+    return v_[Index(col, row)];
+  }
+  float operator()(int32_t col, int32_t row) const {
+    assert(Has(col, row));
+    return v_[Index(col, row)];
+  }
   // Checked access: throws std::out_of_range outside the table.
   float& at(int32_t col, int32_t row) {
     if (!Has(col, row)) throw std::out_of_range("result table cell");

@@ -19,10 +19,6 @@ std::size_t ElementCount(const GroupRec& group) {
   return std::min<std::size_t>(group.NumElems > 0 ? group.NumElems : 0, group.Elements.size());
 }
 
-bool ValidGroupIndex(const ProbDefRec& design, int g) {
-  return g >= 0 && g < design.NumGroups && static_cast<std::size_t>(g) < design.Groups.size();
-}
-
 // Keeps a direction cosine to 4 decimals; -0 becomes 0.
 float KeepFourDecimals(double c) {
   return static_cast<float>(std::nearbyint(c * 10000.0) / 10000.0) + 0.0f;
@@ -34,6 +30,14 @@ long UsableCount(int16_t count, const List& list) {
 }
 
 }  // namespace
+
+bool IsGroupIndex(const ProbDefRec& design, int g) {
+  return g >= 0 && g < design.NumGroups && static_cast<std::size_t>(g) < design.Groups.size();
+}
+
+bool IsElementIndex(const GroupRec& group, int e) {
+  return e >= 0 && static_cast<std::size_t>(e) < ElementCount(group);
+}
 
 void NewProblem(ProbDefRec& design) {
   design.Dirty = 0;
@@ -108,7 +112,7 @@ void AppendGroup(ProbDefRec& design, GroupRec& group) {
 }
 
 void ReplaceGroup(ProbDefRec& design, GroupRec& group, int index) {
-  if (!ValidGroupIndex(design, index)) {
+  if (!IsGroupIndex(design, index)) {
     host().Beep();
     return;
   }
@@ -146,7 +150,7 @@ void ApplyCommonCurrent(GroupRec& group) {
 }
 
 void RenumGrpXCoupling(ProbDefRec& design, int g) {
-  if (!ValidGroupIndex(design, g)) {
+  if (!IsGroupIndex(design, g)) {
     host().Beep();
     return;
   }
@@ -162,7 +166,7 @@ void RenumGrpXCoupling(ProbDefRec& design, int g) {
 }
 
 void RenumGrpGCoupling(ProbDefRec& design, int g) {
-  if (!ValidGroupIndex(design, g)) {
+  if (!IsGroupIndex(design, g)) {
     host().Beep();
     return;
   }

@@ -12,6 +12,11 @@
 
 namespace qv {
 
+// Index checks: a group index 0..NumGroups-1 of a group the design holds,
+// an element index 0..NumElems-1 of an element the group holds.
+bool IsGroupIndex(const ProbDefRec& design, int g);
+bool IsElementIndex(const GroupRec& group, int e);
+
 // Resets a design record to an empty untitled design: no groups (one
 // blank slot 0), static method, automatic replay, default iteration
 // settings.  FrameFields is left as it was.

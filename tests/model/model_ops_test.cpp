@@ -298,6 +298,24 @@ TEST_F(ModelOps, IndexOutsideTheDesignBeepsAndChangesNothing) {
   EXPECT_EQ(fakeHost.beeps, expectedBeeps + 1);
 }
 
+TEST_F(ModelOps, IndexChecks) {
+  GroupEditMode = kGroupEditNew;
+  GroupRec a = GroupWithCouplings("A", 2, 0);
+  AppendGroup(ProbDef, a);
+  for (int g : {-1, 1}) EXPECT_FALSE(IsGroupIndex(ProbDef, g)) << g;
+  EXPECT_TRUE(IsGroupIndex(ProbDef, 0));
+  GroupRec& g0 = ProbDef.Groups[0];
+  for (int e : {-1, 2}) EXPECT_FALSE(IsElementIndex(g0, e)) << e;
+  EXPECT_TRUE(IsElementIndex(g0, 1));
+  // A count larger than the array is not trusted.
+  g0.NumElems = 5;
+  EXPECT_FALSE(IsElementIndex(g0, 2));
+  // The blank slot 0 of an empty group is no element.
+  GroupRec empty;
+  NewGroup(empty);
+  EXPECT_FALSE(IsElementIndex(empty, 0));
+}
+
 TEST_F(ModelOps, RenumberWithinTheDesign) {
   GroupEditMode = kGroupEditNew;
   GroupRec a = GroupWithCouplings("A", 2, 9);
