@@ -389,6 +389,13 @@ TEST_F(ModelOps, ClearPlotWinFlagsKeepsTheWindows) {
   EXPECT_EQ(g.Plots[3].CurveOn, 1);
 }
 
+TEST_F(ModelOps, InitMotionLegKeepsTheStartTime) {
+  MotionLegRec leg{30, 45, 2, 7, 1.5, 3.0, 0, 1, 1, 2, 12.5f};
+  InitMotionLeg(leg);
+  const MotionLegRec expected{0, 0, 0, 0, 0.0, 10.0, 1, 0, 0, 0, 12.5f};
+  EXPECT_EQ(leg, expected);
+}
+
 TEST_F(ModelOps, NewElementValues) {
   GroupRec g;
   NewGroup(g);
