@@ -1,0 +1,224 @@
+#include "results/group_report.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "model/number_format.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "model/text_io.h"
+#include "results/result_file.h"
+#include "ui/host.h"
+
+namespace qv {
+
+namespace {
+
+std::string G(float v) { return FormatGeneral(v); }
+std::string G(double v) { return FormatGeneral(v); }
+std::string G(int32_t v) { return FormatGeneral(v); }
+
+const char* TypeWord(int16_t type) {
+  switch (type) {
+    case kMagnetic: return "ferromagnetic";
+    case kNonmagnetic: return "nonmagnetic";
+    case kFixedMagnet: return "a permanent magnet";
+    case kSoftMagnet: return "soft magnet";
+    default: return "";
+  }
+}
+
+const char* PlaneText(int16_t plane) {
+  switch (plane) {
+    case kPlaneXY: return ", in the X-Y plane,";
+    case kPlaneYZ: return ", in the Y-Z plane,";
+    default: return ", in the Z-X plane,";
+  }
+}
+
+// The trimmed name of element index in the group, "" for an index outside it.
+std::string PartnerName(const GroupRec& g, int16_t index) {
+  const int held = std::min<int>(g.NumElems, static_cast<int>(g.Elements.size()));
+  if (index < 0 || index >= held) return "";
+  const std::string& s = g.Elements[static_cast<size_t>(index)].Name.str();
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  const size_t e = s.find_last_not_of(' ');
+  return s.substr(b, e - b + 1);
+}
+
+const char* Enabled(int16_t flag) { return flag == -1 ? "enabled" : "disabled"; }
+
+void Line(PrintWriter& w, std::string_view text) { w.Text(text).EndLine(); }
+
+void WriteElement(PrintWriter& w, const GroupRec& g, int e, bool si, float f, bool dynamic) {
+  const ElemRec& el = g.Elements[static_cast<size_t>(e)];
+  w.Text("---------- ELEMENT NUMBER ").Num(static_cast<int32_t>(e)).Text("-------------").EndLine();
+  Line(w, "DESCRIPTION: " + el.Name.str());
+  Line(w, "GEOMETRY:");
+  Line(w, "Geometric origin (x,y,z) = (" + G(el.AbsX) + "," + G(el.AbsY) + "," + G(el.AbsZ) +
+              ") nm");
+  Line(w, "Length = " + G(el.Length) + " nm");
+  Line(w, "Width =  " + G(el.Width) + " nm");
+  Line(w, "Thickness =  " + G(el.Thickness) + " nm");
+  Line(w, "MAGNETIZATION STATE:");
+  Line(w, std::string("Element is ") + TypeWord(el.MagnetType));
+  Line(w, "Magnetization =  " + G(el.Ms) + (si ? " kA/m" : " emu/cm^3"));
+  w.EndLine();
+
+  const bool independent = el.CurIndependent == -1;
+  Line(w, "ELECTRICAL PROPERTIES:");
+  Line(w, std::string("Layer is connected to ") + (independent ? "Independent" : "Common") +
+              " circuit");
+  Line(w, std::string("Direction of current flow = ") +
+              (el.CurAxis == 1 ? "Transverse" : "Longitudinal"));
+  Line(w, "Resistivity = " + G(el.Resistivity) + " microOhm-cm");
+  Line(w, "Applied current = " + G(independent ? el.Current : g.CommonCurrent) + " mA");
+  w.EndLine();
+
+  Line(w, "PINNNG FIELD:");
+  Line(w, "Polar coordinate =  " + G(el.PinPolar) + " Deg." + "Azimuthal coordinate =  " +
+              G(el.PinAzim) + " Deg.");
+  Line(w, "Magnitude of pinning field = " +
+              (si ? G(static_cast<float>(el.PinField * f)) + " kA/m" : G(el.PinField) + " Oe"));
+
+  // Exchange block: an empty line, the heading, then " None" or an empty
+  // line followed by one line per coupling.
+  w.EndLine();
+  Line(w, "EXCHANGE COUPLING :");
+  const long numXC = std::min<long>(el.NumXC, OneBasedCount(el.XCouplings));
+  if (numXC <= 0) {
+    Line(w, " None");
+  } else {
+    w.EndLine();
+    for (long j = 1; j <= numXC; ++j) {
+      const XCouplingRec& c = el.XCouplings[static_cast<size_t>(j)];
+      std::string value;
+      if (si) {
+        // The field read back from its written form, then converted in double.
+        const double field = ParseNumberForm(G(c.Field)).value_or(0.0);
+        value = G(field * static_cast<double>(f)) + " kA/m";
+      } else {
+        value = G(c.Field) + " Oe";
+      }
+      Line(w, "Coupled to element \"" + G(static_cast<int32_t>(c.PartnerElem)) + " - " +
+                  PartnerName(g, c.PartnerElem) + PlaneText(c.Plane) + "\", by a field of " +
+                  value);
+    }
+  }
+  w.EndLine();
+
+  // GMR block: an empty line, the heading, then " None" or the enabled
+  // phrase followed by one line per coupling.
+  w.EndLine();
+  Line(w, "GMR COUPLING :");
+  const long numGC = std::min<long>(el.NumGC, OneBasedCount(el.GCouplings));
+  if (numGC <= 0) {
+    Line(w, " None");
+  } else {
+    Line(w, std::string(" GMR coupling is ") + Enabled(el.GmrEnabled));
+    for (long j = 1; j <= numGC; ++j) {
+      const GCouplingRec& c = el.GCouplings[static_cast<size_t>(j)];
+      Line(w, "Coupled to element \"" + G(static_cast<int32_t>(c.PartnerElem)) + " - " +
+                  PartnerName(g, c.PartnerElem) + PlaneText(c.Plane) + "\", by a ratio of " +
+                  G(static_cast<float>(c.Factor * 100.0f)) + " percent");
+    }
+  }
+  Line(w, std::string("Spin-polarized scattering is ") + Enabled(el.GmrEnabled));
+  w.EndLine();
+
+  Line(w, "MAGNETIC UNIAXIAL ANSOTROPY:");
+  Line(w, "Polar angular coordinate =  " + G(el.AnisPolar) + " Deg." +
+              "Azimuthal angular coordinate = " + G(el.AnisAzim) + " Deg.");
+  Line(w, "Anisotropy Field Magnitude  = " +
+              (si ? G(static_cast<float>(el.AnisField * f)) + " kA/m" : G(el.AnisField) + " Oe"));
+
+  if (dynamic) {
+    w.EndLine();
+    w.EndLine();
+    Line(w, "DYNAMIC PROPERTIES:");
+    Line(w, si ? "Damping Constant (GHz/kA/m) =  " + G(static_cast<float>(el.Damping / f))
+               : "Damping Constant (GHz/Oe) =  " + G(el.Damping));
+    Line(w, "Gyromagnetic Ratio = " + G(el.GyroRatio));
+  }
+}
+
+void WriteTable(PrintWriter& w, const GroupRec& g, int16_t dataType, bool si, float f) {
+  const ResultTable* t = nullptr;
+  int32_t count = 0;
+  switch (dataType) {
+    case kReportField:
+      Line(w, "EXTERNAL FIELD SEQUENCE OUTPUT:");
+      w.Text(si ? "Magn. (kA/m)" : "Magn. (emu/cm^3)").Zone().Text("GMR (a.u)").Zone();
+      w.Text(si ? "H (kA/m)" : "H (Oe)").Zone().Text("Azmth (Deg.)").Zone();
+      w.Text("Polar (Deg.)").EndLine();
+      t = &g.FieldTable;
+      count = g.NumFieldPts;
+      break;
+    case kReportMotion:
+      Line(w, "MOTION SEQUENCE OUTPUT:");
+      w.Text(si ? "Mx. (kA/m)" : "Mx. (emu/cm^3)").Zone();
+      w.Text(si ? "My. (kA/m)" : "My. (emu/cm^3)").Zone().Text("Mz. (emu/cc)").Zone();
+      w.Text("GMR (a.u)").Zone().Text("Distance (nm)").EndLine();
+      t = &g.PosTable;
+      count = g.NumPosPts;
+      break;
+    case kReportTime:
+      Line(w, "TIME SEQUENCE OUTPUT:");
+      w.Text(si ? "Magn. (kA/m)" : "Magn. (emu/cm^3)").Zone().Text("Time (ns)").EndLine();
+      t = &g.TimeTable;
+      count = g.NumTimePts;
+      break;
+    default:
+      return;
+  }
+  // Rows that the table really holds (a count past its end writes the rows
+  // there are).
+  const int32_t rows = std::min(count, t->LastRow());
+  const int32_t cols = t->Cols();
+  auto at = [&](int32_t c, int32_t r) { return c <= cols ? (*t)(c, r) : 0.0f; };
+  for (int32_t r = 1; r <= rows; ++r) {
+    switch (dataType) {
+      case kReportField:
+        w.Num(at(3, r)).Zone().Num(at(1, r)).Zone().Num(static_cast<float>(at(2, r) * f));
+        w.Zone().Num(at(4, r)).Zone().Num(at(5, r)).EndLine();
+        break;
+      case kReportMotion:
+        w.Num(at(4, r)).Zone().Num(at(5, r)).Zone().Num(at(6, r)).Zone().Num(at(2, r));
+        w.Zone().Num(at(1, r)).EndLine();
+        break;
+      default:
+        w.Num(at(2, r)).Zone().Num(static_cast<float>(at(1, r) / 100.0f)).EndLine();
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+std::string CalcReportText(const GroupRec& group, int16_t dataType, int16_t cgsUnits,
+                           bool dynamicCalc) {
+  const bool si = cgsUnits == 0;
+  const float f = si ? SiDisplayFactor() : 1.0f;
+  PrintWriter w;
+  Line(w, "CALCULATIONS FOR GROUP: " + group.Title);
+  w.Text("Total number of elements in device = ").Num(group.NumElems).EndLine();
+  const int n = std::min<int>(group.NumElems, static_cast<int>(group.Elements.size()));
+  for (int e = 0; e < n; ++e) WriteElement(w, group, e, si, f, dynamicCalc);
+  w.EndLine();
+  WriteTable(w, group, dataType, si, f);
+  return w.Take();
+}
+
+bool SaveCalcData() {
+  if (CurPlotGroup < 0 || CurPlotGroup >= ProbDef.NumGroups ||
+      CurPlotGroup >= static_cast<int>(ProbDef.Groups.size())) {
+    host().Beep();  // no such group (a design without groups)
+    return false;
+  }
+  return SaveResultFile(CalcReportText(ProbDef.Groups[static_cast<size_t>(CurPlotGroup)],
+                                       ReportDataType, CGSUnits, DynamicCalc != 0));
+}
+
+}  // namespace qv

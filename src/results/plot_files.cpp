@@ -1,0 +1,110 @@
+#include "results/plot_files.h"
+
+#include <algorithm>
+
+#include "model/number_format.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "model/text_io.h"
+#include "results/result_file.h"
+#include "results/result_tables.h"
+#include "ui/host.h"
+
+namespace qv {
+
+namespace {
+
+// A count taken as a 16-bit point number: 0..32767.
+int32_t Count16(int32_t n) { return std::clamp<int32_t>(n, 0, kMaxTablePoints); }
+
+const char* PlaneName(int16_t type) {
+  switch (type) {
+    case 0: return "X-Y";
+    case 1: return "Y-Z";
+    default: return "X-Z";
+  }
+}
+
+}  // namespace
+
+std::string CurveDataText(const GroupRec& group, int16_t tableCode, std::string_view title,
+                          int32_t xCol, int32_t yCol, int32_t count, int16_t cgsUnits) {
+  PrintWriter w;
+  w.Text("Output :").Text(title).EndLine();
+  const ResultTable* t = TableOfCode(group, tableCode);
+  if (t == nullptr || !t->Has(xCol, 0) || !t->Has(yCol, 0)) return w.Take();
+  const float f = cgsUnits == 0 ? SiDisplayFactor() : 1.0f;
+  const bool fieldX = tableCode == kFieldTableCode && xCol == 2;
+  const int32_t rows = std::min(Count16(count), t->LastRow());
+  for (int32_t d = 1; d <= rows; ++d) {
+    float x = (*t)(xCol, d);
+    if (fieldX) x = x * f;  // Oe to the display unit
+    w.Num((*t)(yCol, d)).Zone().Num(x).EndLine();
+  }
+  return w.Take();
+}
+
+bool SaveCurveData() {
+  if (CurPlotGroup < 0 || CurPlotGroup >= ProbDef.NumGroups ||
+      CurPlotGroup >= static_cast<int>(ProbDef.Groups.size()) ||
+      TableOfCode(ProbDef.Groups[static_cast<size_t>(CurPlotGroup)], CurPlotTable) == nullptr) {
+    host().Beep();
+    return false;
+  }
+  return SaveResultFile(CurveDataText(ProbDef.Groups[static_cast<size_t>(CurPlotGroup)],
+                                      CurPlotTable, CurPlotTitle, CurPlotXCol, CurPlotYCol,
+                                      CurPlotCount, CGSUnits));
+}
+
+std::string CutTraceText(const CutTrace& trace, int16_t curvePolar) {
+  PrintWriter w;
+  w.Text("Output for ").Text(trace.heading).EndLine();
+  w.Text(PlaneName(trace.cutPlaneType)).Text("cut value = ").Text(trace.cutValueText).EndLine();
+  const size_t n = std::min({trace.traceX.size(), trace.traceY.size(),
+                             static_cast<size_t>(kMaxTablePoints)});
+  for (size_t i = 0; i < n; ++i) {
+    if (curvePolar != 0)
+      w.Num(trace.traceX[i]).Zone().Num(trace.traceY[i]).EndLine();
+    else
+      w.Num(trace.traceY[i]).Zone().Num(trace.traceX[i]).EndLine();
+  }
+  return w.Take();
+}
+
+bool SaveCutTraceData(const CutTrace& trace, int16_t curvePolar) {
+  return SaveResultFile(CutTraceText(trace, curvePolar));
+}
+
+std::string SurfaceDataText(const SurfaceWindowData& window, float paramStart,
+                            float paramValue) {
+  PrintWriter w;
+  w.Text("Output for surface plot: ").Text(window.Caption).EndLine();
+  w.Text("Varying parameter: ").Text(window.ParamNameText).EndLine();
+  w.Text("Parameter range = " + FormatGeneral(paramStart) + " - " + FormatGeneral(paramValue))
+      .EndLine();
+  const SurfaceData& s = window.Surface;
+  const int16_t scans = std::max<int16_t>(s.NumScans(), 0);
+  w.Text("Number of scans = " + FormatGeneral(static_cast<int32_t>(scans))).EndLine();
+  std::vector<SurfacePoint> points;
+  for (int16_t scan = 1; scan <= scans; ++scan) {
+    const int16_t n = s.GetScanData(scan, points);
+    w.Text("Scan " + FormatGeneral(static_cast<int32_t>(scan)) + ", " + "N = " +
+           FormatGeneral(static_cast<int32_t>(n)))
+        .EndLine();
+    w.Text("X").Zone().Text("Y").Zone().Text("Z").EndLine();
+    const size_t count = std::min(static_cast<size_t>(std::max<int16_t>(n, 0)), points.size());
+    for (size_t i = 0; i < count; ++i) w.Num(points[i].x).Num(points[i].y).Num(points[i].z).EndLine();
+  }
+  return w.Take();
+}
+
+bool SaveSurfaceData() {
+  const SurfaceWindowData* window = FindSurfaceWindow(CurSurfaceForm);
+  if (window == nullptr) {
+    host().Beep();
+    return false;
+  }
+  return SaveResultFile(SurfaceDataText(*window, Run.ParamStart, Run.ParamValue));
+}
+
+}  // namespace qv

@@ -1,0 +1,32 @@
+// Writing a result text file (group report, plot data files): the bytes go
+// to a temporary file in the target's folder, which is renamed over the
+// target only once the whole write succeeded, so a failed save leaves the
+// old file as it was.  The save commands ask for the file name with
+// ResultFileRequest(); a cancelled chooser writes nothing and says nothing,
+// a failed write shows "Error saving data".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/host.h"
+
+namespace qv {
+
+// "Save Calculated Data", extension "dat", the results filter.
+FileRequest ResultFileRequest();
+
+// Writes bytes (already Latin-1, CR LF line ends) to path through a
+// temporary file and a rename.  False when any step failed; the temporary
+// file is then removed and an existing file at path is untouched.
+bool WriteFileReplacing(const std::string& path, std::string_view bytes);
+
+// Asks for the file name and writes bytes there; shows the warning "Error
+// saving data" (title "Warning") when the write fails.  Returns whether a
+// file was written (false also when the user cancelled).
+bool SaveResultFile(std::string_view bytes);
+
+inline constexpr std::string_view kErrorSavingDataText = "Error saving data";
+
+}  // namespace qv

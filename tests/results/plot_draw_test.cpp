@@ -1,0 +1,273 @@
+#include "results/plot_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "model/program_state.h"
+#include "results_fixtures.h"
+#include "support/clean_program.h"
+#include "support/recording_canvas.h"
+
+namespace qv {
+namespace {
+
+using test::Primitive;
+using test::RecordingCanvas;
+
+std::vector<std::string> Texts(const RecordingCanvas& c) {
+  std::vector<std::string> out;
+  for (const auto& p : c.OfKind(Primitive::Text)) out.push_back(p.text);
+  return out;
+}
+
+// Vertical tick halves on the x axis, by their x.
+std::vector<double> XTickPositions(const RecordingCanvas& c) {
+  std::vector<double> xs;
+  for (const auto& p : c.OfKind(Primitive::Line))
+    if (p.x1 == p.x2 && p.y1 == 0 && p.y2 > 0) xs.push_back(p.x1);
+  return xs;
+}
+
+class PlotDraw : public ::testing::Test {
+ protected:
+  void SetUp() override { test::ResetProgram(); }
+  RecordingCanvas canvas;
+};
+
+TEST_F(PlotDraw, DegenerateBoundsAreWidenedAndWrittenBack) {
+  float xMin = 0, xMax = 0, yMin = 5, yMax = 5;
+  EXPECT_TRUE(DrawPlotAxes(canvas, xMin, yMin, xMax, yMax, 3));
+  EXPECT_EQ(xMin, -50.0f);
+  EXPECT_EQ(xMax, 50.0f);
+  EXPECT_EQ(yMin, -45.0f);
+  EXPECT_EQ(yMax, 55.0f);
+  // y grows upwards: (xMin, yMax) top-left.
+  EXPECT_EQ(canvas.ScaleLeft(), -50.0);
+  EXPECT_EQ(canvas.ScaleTop(), 55.0);
+  EXPECT_EQ(canvas.ScaleWidth(), 100.0);
+  EXPECT_EQ(canvas.ScaleHeight(), -100.0);
+  ASSERT_FALSE(canvas.prims.empty());
+  EXPECT_EQ(canvas.prims.front().kind, Primitive::Clear);
+}
+
+TEST_F(PlotDraw, ThreeDivisionsGiveFourTicksAndLabels) {
+  float xMin = 0, xMax = 300, yMin = -2, yMax = 2;
+  DrawPlotAxes(canvas, xMin, yMin, xMax, yMax, 3);
+  EXPECT_EQ(XTickPositions(canvas), (std::vector<double>{0, 100, 200, 300}));
+  const auto texts = Texts(canvas);
+  const std::vector<std::string> xLabels(texts.begin(), texts.begin() + 4);
+  EXPECT_EQ(xLabels, (std::vector<std::string>{"0", "100", "200", "300"}));
+  // Each x tick spans 2.5 % of the y span, centred on the axis.
+  for (const auto& p : canvas.OfKind(Primitive::Line)) {
+    if (p.x1 == p.x2 && p.x1 == 100 && p.y1 == 0) {
+      EXPECT_DOUBLE_EQ(std::fabs(p.y2), 0.05);
+    }
+  }
+  // The y labels stand right of the y axis, at 1.2 letter widths.
+  const auto prims = canvas.OfKind(Primitive::Text);
+  EXPECT_EQ(prims[4].text, "-2");
+  EXPECT_DOUBLE_EQ(prims[4].x1, 1.2 * canvas.TextWidth("H"));
+  EXPECT_DOUBLE_EQ(prims[4].y1, -2.0);
+}
+
+TEST_F(PlotDraw, SmallRangeKeepsItsLastTick) {
+  float xMin = -0.1f, xMax = 0.1f, yMin = -1, yMax = 1;
+  DrawPlotAxes(canvas, xMin, yMin, xMax, yMax, 3);
+  const auto xs = XTickPositions(canvas);
+  ASSERT_EQ(xs.size(), 4u);
+  EXPECT_EQ(xs.back(), static_cast<double>(0.1f));
+  const auto texts = Texts(canvas);
+  EXPECT_EQ(texts[0], "-0.1");
+  EXPECT_EQ(texts[3], "0.1");
+}
+
+TEST_F(PlotDraw, NonFiniteBoundDrawsOnlyTheClearedSurface) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (float bad : {inf, -inf, nan}) {
+    canvas.Forget();
+    float xMin = 0, xMax = bad, yMin = 0, yMax = 1;
+    EXPECT_FALSE(DrawPlotAxes(canvas, xMin, yMin, xMax, yMax, 3));
+    ASSERT_EQ(canvas.prims.size(), 1u);
+    EXPECT_EQ(canvas.prims[0].kind, Primitive::Clear);
+  }
+}
+
+GroupRec FieldCurveGroup() {
+  GroupRec g = test::GroupOf({});
+  g.FieldTable.Recreate(kFieldTableCols, 3);
+  g.NumFieldPts = 3;
+  const float h[] = {0, 125.66371f, 251.32742f, 376.99112f};
+  for (int r = 1; r <= 3; ++r) {
+    g.FieldTable(2, r) = h[r];
+    g.FieldTable(3, r) = 100.0f * r;
+    g.FieldTable(4, r) = 45.0f * r;
+  }
+  return g;
+}
+
+TEST_F(PlotDraw, FieldColumnIsDrawnInDisplayUnits) {
+  const GroupRec g = FieldCurveGroup();
+  float xMin = 0, xMax = 40, yMin = 0, yMax = 400;
+  HToOe = OePerKAm;  // S.I.
+  PlotGroupCurve(g, canvas, 3, 2, 3, xMin, yMin, xMax, yMax, kFieldTableCode);
+  auto points = canvas.OfKind(Primitive::Point);
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_NEAR(points[0].x1, 10.0, 1e-5);
+  EXPECT_EQ(points[0].y1, 100.0);
+
+  canvas.Forget();
+  HToOe = 1;  // C.G.S.
+  PlotGroupCurve(g, canvas, 3, 2, 3, xMin, yMin, xMax, yMax, kFieldTableCode);
+  points = canvas.OfKind(Primitive::Point);
+  EXPECT_NEAR(points[0].x1, 125.66371, 1e-4);
+
+  // Angle columns are drawn as stored in both systems.
+  canvas.Forget();
+  HToOe = OePerKAm;
+  PlotGroupCurve(g, canvas, 3, 4, 3, xMin, yMin, xMax, yMax, kFieldTableCode);
+  points = canvas.OfKind(Primitive::Point);
+  EXPECT_EQ(points[1].x1, 90.0);
+}
+
+TEST_F(PlotDraw, CurveStartsWithAForegroundPointThenDarkRedSegments) {
+  const GroupRec g = FieldCurveGroup();
+  float xMin = 0, xMax = 40, yMin = 0, yMax = 400;
+  canvas.SetForeColor(Rgb(0, 0, 0));
+  const size_t axes = [&] {
+    RecordingCanvas c;
+    float a = 0, b = 40, d = 0, e = 400;
+    DrawPlotAxes(c, a, d, b, e, 3);
+    return c.prims.size();
+  }();
+  PlotGroupCurve(g, canvas, 3, 2, 3, xMin, yMin, xMax, yMax, kFieldTableCode);
+  const std::vector<Primitive> curve(canvas.prims.begin() + static_cast<long>(axes),
+                                     canvas.prims.end());
+  ASSERT_EQ(curve.size(), 5u);  // point, (line, point) x 2
+  EXPECT_EQ(curve[0].kind, Primitive::Point);
+  EXPECT_EQ(curve[0].fore, Rgb(0, 0, 0));
+  EXPECT_EQ(curve[1].kind, Primitive::Line);
+  EXPECT_EQ(curve[1].fore, kCurveColour);
+  EXPECT_NEAR(curve[1].x1, 10.0, 1e-5);
+  EXPECT_NEAR(curve[1].x2, 20.0, 1e-5);
+  EXPECT_EQ(curve[2].fore, kCurveColour);
+  EXPECT_EQ(canvas.ForeColor(), Rgb(0, 0, 0));  // restored
+}
+
+TEST_F(PlotDraw, NoPointsOrRowsPastTheTableDrawOnlyWhatExists) {
+  const GroupRec g = FieldCurveGroup();
+  float xMin = 0, xMax = 40, yMin = 0, yMax = 400;
+  PlotGroupCurve(g, canvas, 0, 2, 3, xMin, yMin, xMax, yMax, kFieldTableCode);
+  EXPECT_TRUE(canvas.OfKind(Primitive::Point).empty());
+  EXPECT_FALSE(canvas.OfKind(Primitive::Line).empty());  // the axes
+
+  canvas.Forget();
+  PlotGroupCurve(g, canvas, 99, 2, 3, xMin, yMin, xMax, yMax, kFieldTableCode);
+  EXPECT_EQ(canvas.OfKind(Primitive::Point).size(), 3u);
+
+  canvas.Forget();  // a column the table does not have, a bad table code
+  PlotGroupCurve(g, canvas, 3, 2, 12, xMin, yMin, xMax, yMax, kFieldTableCode);
+  PlotGroupCurve(g, canvas, 3, 2, 3, xMin, yMin, xMax, yMax, 9);
+  EXPECT_TRUE(canvas.OfKind(Primitive::Point).empty());
+}
+
+TEST_F(PlotDraw, PointOneIsALonePointAndLaterPointsJoinTheLast) {
+  canvas.MoveTo(77, 77);
+  PlotPoint(canvas, 1, 2, 1);
+  ASSERT_EQ(canvas.prims.size(), 1u);
+  EXPECT_EQ(canvas.prims[0].kind, Primitive::Point);
+  EXPECT_EQ(canvas.prims[0].fore, kCurveColour);
+  PlotPoint(canvas, 3, 4, 2);
+  ASSERT_EQ(canvas.prims.size(), 3u);
+  EXPECT_EQ(canvas.prims[1].kind, Primitive::Line);
+  EXPECT_EQ(canvas.prims[1].x1, 1.0);
+  EXPECT_EQ(canvas.prims[1].y2, 4.0);
+
+  canvas.SetBackColor(Rgb(192, 192, 192));
+  ErasePoint(canvas, 5, 6, 3);
+  EXPECT_EQ(canvas.prims[3].fore, Rgb(192, 192, 192));
+  EXPECT_EQ(canvas.prims[4].fore, Rgb(192, 192, 192));
+  EXPECT_EQ(canvas.refreshes, 3);
+}
+
+TEST_F(PlotDraw, PrintedCurveHasQuarterMarginsAndTitleFivePercentIn) {
+  const GroupRec g = FieldCurveGroup();
+  HToOe = 1;
+  float xMin = 0, xMax = 400, yMin = 0, yMax = 200;
+  RecordingCanvas printer;
+  ASSERT_TRUE(PrintGroupCurve(g, printer, 3, 2, 3, xMin, yMin, xMax, yMax, kFieldTableCode,
+                              "Group0: M(emu/cm^3) vs. H(Oe)"));
+  EXPECT_EQ(PrintXMin, -100.0f);
+  EXPECT_EQ(PrintXMax, 500.0f);
+  EXPECT_EQ(PrintYMin, -50.0f);
+  EXPECT_EQ(PrintYMax, 250.0f);
+  EXPECT_EQ(printer.ScaleLeft(), -100.0);
+  EXPECT_EQ(printer.ScaleTop(), 250.0);
+  EXPECT_EQ(printer.endDocs, 1);
+  bool titled = false;
+  for (const auto& p : printer.OfKind(Primitive::Text)) {
+    if (p.text == "Group0: M(emu/cm^3) vs. H(Oe)") {
+      titled = true;
+      EXPECT_DOUBLE_EQ(p.x1, -100.0 + 0.05 * 600.0);
+      EXPECT_DOUBLE_EQ(p.y1, 250.0 - 0.05 * 300.0);
+    }
+  }
+  EXPECT_TRUE(titled);
+  // y labels left of the y axis; the curve in light magenta after a
+  // foreground first point.
+  const auto texts = printer.OfKind(Primitive::Text);
+  EXPECT_EQ(texts[0].text, "0");
+  EXPECT_LT(texts[0].x1, 0.0);
+  const auto points = printer.OfKind(Primitive::Point);
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(points[1].fore, kPrintCurveColour);
+  EXPECT_TRUE(printer.OfKind(Primitive::Clear).empty());
+}
+
+// A printer that cannot start a document, or fails while drawing.
+class FailingPrinter final : public Canvas {
+ public:
+  bool canStart = true;
+  int lines = 0, aborts = 0, ends = 0;
+  double TextWidth(std::string_view) const override { return 1; }
+  double TextHeight(std::string_view) const override { return 1; }
+  bool BeginDoc() override { return canStart; }
+  void AbortDoc() override { ++aborts; }
+  void EndDoc() override { ++ends; }
+  double DeviceWidth() const override { return 100; }
+  double DeviceHeight() const override { return 100; }
+
+ protected:
+  void DoLine(double, double, double, double) override {
+    if (++lines > 2) throw CanvasError("printer went away");
+  }
+  void DoPoint(double, double) override {}
+  void DoBox(double, double, double, double, bool) override {}
+  void DoArc(double, double, double, double, double) override {}
+  void DoText(double, double, std::string_view) override {}
+  void DoClear() override {}
+};
+
+TEST_F(PlotDraw, PrinterFailuresEndThePrintQuietlyAndAreReported) {
+  const GroupRec g = FieldCurveGroup();
+  float xMin = 0, xMax = 400, yMin = 0, yMax = 200;
+  FailingPrinter noPrinter;
+  noPrinter.canStart = false;
+  EXPECT_FALSE(PrintGroupCurve(g, noPrinter, 3, 2, 3, xMin, yMin, xMax, yMax, 1, "t"));
+  EXPECT_EQ(noPrinter.lines, 0);
+
+  FailingPrinter failing;
+  EXPECT_FALSE(PrintGroupCurve(g, failing, 3, 2, 3, xMin, yMin, xMax, yMax, 1, "t"));
+  EXPECT_EQ(failing.aborts, 1);
+  EXPECT_EQ(failing.ends, 0);
+
+  FailingPrinter screen;  // the same failure on a window ends the drawing silently
+  EXPECT_FALSE(DrawPlotAxes(screen, xMin, yMin, xMax, yMax, 3));
+}
+
+}  // namespace
+}  // namespace qv
