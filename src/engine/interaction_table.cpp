@@ -91,9 +91,8 @@ Outcome CalcInteractionTable(int group, int elem) {
   const bool targetResized = T->Length != T->PrevLength || T->Width != T->PrevWidth ||
                              T->Thickness != T->PrevThickness;
   const TargetSamples samples = TargetSamplesOf(T->Length, T->Width, T->Thickness);
-  std::vector<InteractionEntry> list = T->Interactions;
   long oldCount = T->NumInteractions;
-  if (oldCount > OneBasedCount(list)) oldCount = OneBasedCount(list);
+  if (oldCount > OneBasedCount(T->Interactions)) oldCount = OneBasedCount(T->Interactions);
   if (oldCount < 0) oldCount = 0;
   const bool rebuildAll = GeometryChanged != 0;
   if (!usable) {  // a target without usable edges has no table
@@ -117,6 +116,39 @@ Outcome CalcInteractionTable(int group, int elem) {
   }
   const bool targetPending = targetResized || SizeChangePending(targetIndex);
 
+  // The reuse test of one entry: same source, no size change of either
+  // element, and the same offset as at the last completed update.
+  auto reusable = [&](long n, int g, int e, int32_t ri, const ElemRec& S,
+                      const std::vector<InteractionEntry>& entries) {
+    if (rebuildAll || n > oldCount) return false;
+    const InteractionEntry& old = entries[static_cast<std::size_t>(n)];
+    return old.SrcGroup == g && old.SrcElem == e && !targetPending && !SizeChangePending(ri) &&
+           tx - S.AbsX == tpx - S.PrevAbsX && ty - S.AbsY == tpy - S.PrevAbsY &&
+           tz - S.AbsZ == tpz - S.PrevAbsZ && S.Length == S.PrevLength &&
+           S.Width == S.PrevWidth && S.Thickness == S.PrevThickness;
+  };
+
+  // Inside a solve nothing has moved: find that out before copying the list.
+  {
+    long n = 0;
+    int32_t ri = -1;
+    bool allKept = true;
+    const std::vector<InteractionEntry>& entries = T->Interactions;
+    for (int g = 0; g < GroupCount() && allKept; ++g) {
+      for (int e = 0; e < GroupElemCount(g) && allKept; ++e) {
+        ++ri;
+        if (g == group && e == elem) continue;
+        const ElemRec* S = ElemAt(g, e);
+        if (!IsSourceType(S->MagnetType)) continue;
+        ++n;
+        allKept = reusable(n, g, e, ri, *S, entries);
+      }
+    }
+    if (allKept && n == T->NumInteractions && n == oldCount) return Outcome::Done;
+  }
+
+  std::vector<InteractionEntry> list = T->Interactions;
+  T = nullptr;  // not valid across the pumps below
   long n = 0;
   int32_t ri = -1;
   const int groups = GroupCount();
@@ -128,15 +160,7 @@ Outcome CalcInteractionTable(int group, int elem) {
       const ElemRec* S = ElemAt(g, e);
       if (!S || !IsSourceType(S->MagnetType)) continue;
       ++n;
-      if (!rebuildAll && n <= oldCount) {
-        const InteractionEntry& old = list[static_cast<std::size_t>(n)];
-        const bool keep = old.SrcGroup == g && old.SrcElem == e && !targetPending &&
-                          !SizeChangePending(ri) && tx - S->AbsX == tpx - S->PrevAbsX &&
-                          ty - S->AbsY == tpy - S->PrevAbsY && tz - S->AbsZ == tpz - S->PrevAbsZ &&
-                          S->Length == S->PrevLength && S->Width == S->PrevWidth &&
-                          S->Thickness == S->PrevThickness;
-        if (keep) continue;
-      }
+      if (reusable(n, g, e, ri, *S, list)) continue;
       InteractionEntry entry;
       entry.SrcGroup = static_cast<int16_t>(g);
       entry.SrcElem = static_cast<int16_t>(e);
