@@ -2,6 +2,7 @@
 // engine's build counters.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace qv {
@@ -20,6 +21,13 @@ int GroupElemCount(int group);
 
 // Number of elements of the design (all groups), in running order.
 int32_t ElementCount();
+
+// Exact comparison of a size with its recorded value, where a non-finite
+// size read back as NaN counts as unchanged (so an element with such an
+// edge does not look resized at every update).
+inline bool SameSize(float now, float prev) {
+  return now == prev || (std::isnan(now) && std::isnan(prev));
+}
 
 // Counts of the table builds the engine performed since the last reset:
 // instrumentation for tests and benchmarks.

@@ -78,7 +78,8 @@ void PlaceElements() {
       el.AbsX = X;
       el.AbsY = Y;
       el.AbsZ = Z;
-      Z = Z + el.Thickness;
+      // A non-finite thickness (an inert element) does not move the stack.
+      if (std::isfinite(el.Thickness)) Z = Z + el.Thickness;
     }
   }
 }

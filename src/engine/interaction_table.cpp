@@ -88,8 +88,9 @@ Outcome CalcInteractionTable(int group, int elem) {
   const float tx = T->AbsX, ty = T->AbsY, tz = T->AbsZ;
   const float tpx = T->PrevAbsX, tpy = T->PrevAbsY, tpz = T->PrevAbsZ;
   const bool usable = EdgesUsable(T->Length, T->Width, T->Thickness);
-  const bool targetResized = T->Length != T->PrevLength || T->Width != T->PrevWidth ||
-                             T->Thickness != T->PrevThickness;
+  const bool targetResized = !SameSize(T->Length, T->PrevLength) ||
+                             !SameSize(T->Width, T->PrevWidth) ||
+                             !SameSize(T->Thickness, T->PrevThickness);
   const TargetSamples samples = TargetSamplesOf(T->Length, T->Width, T->Thickness);
   long oldCount = T->NumInteractions;
   if (oldCount > OneBasedCount(T->Interactions)) oldCount = OneBasedCount(T->Interactions);
@@ -124,8 +125,8 @@ Outcome CalcInteractionTable(int group, int elem) {
     const InteractionEntry& old = entries[static_cast<std::size_t>(n)];
     return old.SrcGroup == g && old.SrcElem == e && !targetPending && !SizeChangePending(ri) &&
            tx - S.AbsX == tpx - S.PrevAbsX && ty - S.AbsY == tpy - S.PrevAbsY &&
-           tz - S.AbsZ == tpz - S.PrevAbsZ && S.Length == S.PrevLength &&
-           S.Width == S.PrevWidth && S.Thickness == S.PrevThickness;
+           tz - S.AbsZ == tpz - S.PrevAbsZ && SameSize(S.Length, S.PrevLength) &&
+           SameSize(S.Width, S.PrevWidth) && SameSize(S.Thickness, S.PrevThickness);
   };
 
   // Inside a solve nothing has moved: find that out before copying the list.

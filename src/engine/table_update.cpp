@@ -20,7 +20,8 @@ std::vector<char> sizeChanged;  // by running index; see table_state.h
 bool IsSolvedType(int16_t t) { return t == kMagnetic || t == kSoftMagnet; }
 
 bool SizesDiffer(const ElemRec& e) {
-  return e.Length != e.PrevLength || e.Width != e.PrevWidth || e.Thickness != e.PrevThickness;
+  return !SameSize(e.Length, e.PrevLength) || !SameSize(e.Width, e.PrevWidth) ||
+         !SameSize(e.Thickness, e.PrevThickness);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 #include "engine/design_access.h"
 #include "engine/device_preprocess.h"
+#include "engine/effective_field.h"
 #include "engine_fixture.h"
 #include "support/fake_host.h"
 
@@ -178,6 +181,46 @@ TEST_F(TableUpdateTest, DynamicMethodBuildsNoFieldTableButCopiesHDir) {
   EXPECT_EQ(Update().fieldTables, 0);
   EXPECT_TRUE(El(0, 0).FieldProj == table);
   EXPECT_EQ(El(0, 0).PrevHDir3, 0.25f);
+}
+
+bool AllFinite(const ElemRec& e) {
+  auto ok = [](float v) { return std::isfinite(v); };
+  bool good = ok(e.Nx) && ok(e.Ny) && ok(e.Nz) && ok(e.AbsZ) && ok(e.CurShare) &&
+              ok(e.VolFraction) && ok(e.HSumX) && ok(e.HSumY) && ok(e.HSumZ);
+  for (float v : e.SelfEnergy.v) good = good && ok(v);
+  for (const InteractionEntry& i : e.Interactions) {
+    for (float v : i.Coef) good = good && ok(v);
+  }
+  for (const OverlapEntry& o : e.Overlaps) {
+    good = good && ok(o.Overlap) && ok(o.HPerMaX) && ok(o.HPerMaY) && ok(o.HPerMaZ);
+  }
+  return good;
+}
+
+TEST(TableUpdateInert, ElementsWithUnusableEdgesStayInertAndQuiet) {
+  test::ResetProgram();
+  ProbDef.NumGroups = 0;
+  ProbDef.Groups.clear();
+  const int g = AddGroup();
+  AddElem(g, 10, 10, 10);
+  AddElem(g, 10, 0, 10);                                            // zero width
+  AddElem(g, 10, 10, std::numeric_limits<float>::quiet_NaN());      // non-finite
+  AddElem(g, 10, 10, 10, kFixedMagnet);
+  AddElem(g, -10, 10, 10, kSoftMagnet);                             // negative
+  for (int e = 0; e < 5; ++e) El(g, e).Current = 2;
+  PlaceElements();
+  RecalcGroupData();
+  GeometryChanged = -1;
+  EXPECT_EQ(Update().demag, 4);  // the inert ones at once, as zeros
+  EXPECT_EQ(El(g, 3).AbsZ, 20.0f);  // the NaN thickness does not move the stack
+  EXPECT_EQ(El(g, 1).Nx, 0.0f);
+  EXPECT_EQ(El(g, 1).NumInteractions, 0);
+  EXPECT_EQ(El(g, 0).NumInteractions, 4);
+  for (int e = 0; e < 5; ++e) {
+    CalcEffectiveField(El(g, e));
+    EXPECT_TRUE(AllFinite(El(g, e))) << "element " << e;
+  }
+  EXPECT_EQ(Update(), (Rebuilt{0, 0, 0, 0, 0}));
 }
 
 TEST(TableUpdateEmpty, DesignWithoutGroupsEndsReady) {
