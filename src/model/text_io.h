@@ -111,12 +111,14 @@ class TextReader {
   size_t BytesLeft() const { return data_.size() - pos_; }
   // 1-based line number of the reading position.
   size_t LineNumber() const;
+  // Marks the reading failed with a description (its line is added), as
+  // for a value that cannot be read; returns false.
+  bool Fail(const char* what);
 
  private:
   bool NumberToken(std::string_view& token);
   void PassDelimiter();
   void PassLineEnd();
-  bool Fail(const char* what);
 
   std::string_view data_;
   size_t pos_ = 0;

@@ -1,0 +1,646 @@
+// One walk over each record of the design file, shared by the writer and
+// the reader: IO is design_file::FileWriter or FileReader.  Counts are taken
+// by value: the writer writes the number of entries it can actually give
+// (never indexing past a list), the reader checks what it read before it
+// sizes a list.
+#include "model/design_file.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "model/design_file_io.h"
+#include "model/model_ops.h"
+
+namespace qv {
+
+using design_file::FileReader;
+using design_file::FileWriter;
+
+bool IsAcceptedDesignVersion(int16_t m) {
+  return m == -3 || m == -4 || m == -10 || m == -11 || m == -20 || m == -21 || m == -22;
+}
+
+namespace {
+
+// Plot kinds in the file's three orders.
+constexpr std::array<int, 17> kFlagOrder = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 3, 12, 4, 13, 14, 15, 16};
+constexpr std::array<int, 17> kScaleOrder = {0, 4, 3, 2, 1, 9, 10, 11, 14, 15, 16, 13, 12, 5, 6, 7, 8};
+constexpr std::array<int, 14> kLayoutOrder = {0, 4, 3, 2, 1, 9, 10, 11, 14, 15, 16, 13, 12, 5};
+
+// Fewest values a record can take in the file, for the reader's room checks.
+constexpr long long kMinElementValues = 2 * DirGridTable::kSize + 100;
+constexpr long long kMinGroupValues = 30;
+constexpr long long kMinLegValues = 8;
+
+bool FullPlots(int16_t v) { return v == -4 || v == -10; }
+bool HasCircuitAndAmr(int16_t v) { return v != -3; }
+bool HasUnitFlag(int16_t v) { return v != -3 && v != -4; }
+bool LegFlagStored(int16_t v) { return v == -20 || v == -21 || v == -22; }
+bool IsTimeOnlyPlot(int k) { return k == 6 || k == 7 || k == 8; }
+
+template <class T>
+int16_t ClampCount(long n) {
+  return static_cast<int16_t>(std::clamp<long>(n, 0, 32767));
+}
+
+// A list counted from 1: the entries the writer can give, at most `count`.
+template <class T>
+int16_t OneBasedAvailable(int16_t count, const std::vector<T>& v) {
+  return static_cast<int16_t>(std::clamp<long>(std::min<long>(count, OneBasedCount(v)), 0, 32767));
+}
+
+// A count read or written, then the list sized for the reader.
+template <class IO, class T>
+int16_t OneBasedList(IO& io, int16_t declared, std::vector<T>& list, long long valuesEach) {
+  int16_t n = 0;
+  if constexpr (!IO::kReading) n = OneBasedAvailable(declared, list);
+  io.I16(n);
+  if constexpr (IO::kReading) {
+    if (!io.Room(n, valuesEach)) return 0;
+    OneBasedResize(list, n);
+  }
+  return n;
+}
+
+template <class IO>
+void WalkInteraction(IO& io, InteractionEntry& e) {
+  io.I16(e.SrcGroup);
+  io.I16(e.SrcElem);
+  for (int k = 1; k <= 18; ++k) io.F32(e.Coef[static_cast<size_t>(k)]);
+}
+
+template <class IO>
+void WalkDirGrid(IO& io, DirGridTable& t) {
+  for (int i = 0; i < DirGridTable::kPolarSteps; ++i)
+    for (int j = 0; j < DirGridTable::kAzimSteps; ++j) io.F32(t(i, j));
+}
+
+template <class IO>
+void WalkElement(IO& io, ElemRec& e) {
+  if (HasCircuitAndAmr(io.version)) io.F32(e.AmrRatio);
+  io.Flag(e.GmrEnabled);
+  io.Fixed(e.Name);
+  io.F32(e.Length), io.F32(e.Width), io.F32(e.Thickness);
+  io.F32(e.Mx), io.F32(e.My), io.F32(e.Mz);
+  io.F32(e.RelX), io.F32(e.RelY), io.F32(e.RelZ);
+  io.F32(e.Ms);
+  io.F32(e.Resistivity);
+  io.F32(e.AnisPolar), io.F32(e.AnisAzim), io.F32(e.AnisField);
+  io.F32(e.PinAzim), io.F32(e.PinPolar), io.F32(e.PinField);
+  io.FixedReadAsItem(e.Material);
+  io.I32(e.OutlineColor);
+  io.SettingI16(e.ArrowDensity);
+  io.I32(e.ArrowColor);
+  io.I16(e.MagnetType);
+  io.Check(e.MagnetType >= 0 && e.MagnetType <= 3, "Magnet type out of range");
+  io.I16(e.Hemisphere);
+  io.Flag(e.CurIndependent);
+  io.Flag(e.CurCommon);
+  io.I16(e.CurAxis);
+  io.Check(e.CurAxis >= 0 && e.CurAxis <= 2, "Current axis out of range");
+  io.F32(e.Current);
+  io.Flag(e.IsNew);
+  io.F32(e.Damping);
+  io.F32(e.GyroRatio);
+  if (!io.ok()) return;
+
+  const int16_t nx = OneBasedList(io, e.NumXC, e.XCouplings, 7);
+  if constexpr (IO::kReading) e.NumXC = nx;
+  for (int16_t k = 1; k <= nx && io.ok(); ++k) {
+    XCouplingRec& c = e.XCouplings[static_cast<size_t>(k)];
+    io.I16(c.Reserved), io.I16(c.PartnerGroup), io.I16(c.PartnerElem);
+    io.F32(c.Overlap), io.F32(c.Field);
+    io.I16(c.Plane), io.I16(c.Active);
+    io.Check(c.Plane >= 0 && c.Plane <= 2, "Coupling plane out of range");
+  }
+  const int16_t ng = OneBasedList(io, e.NumGC, e.GCouplings, 6);
+  if constexpr (IO::kReading) e.NumGC = ng;
+  for (int16_t k = 1; k <= ng && io.ok(); ++k) {
+    GCouplingRec& c = e.GCouplings[static_cast<size_t>(k)];
+    io.I16(c.Reserved), io.I16(c.PartnerGroup), io.I16(c.PartnerElem);
+    io.F32(c.Factor), io.F32(c.Ratio);
+    io.I16(c.Plane);
+    io.Check(c.Plane >= 0 && c.Plane <= 2, "Coupling plane out of range");
+  }
+  io.F32(e.AbsX), io.F32(e.AbsY), io.F32(e.AbsZ);
+  io.I16(e.Spare18);
+  io.F32(e.CurShare);
+  io.F32(e.MagAzim), io.F32(e.MagPolar);
+  if (!io.ok()) return;
+
+  const int16_t ni = OneBasedList(io, e.NumInteractions, e.Interactions, 20);
+  if constexpr (IO::kReading) e.NumInteractions = ni;
+  for (int16_t k = 1; k <= ni && io.ok(); ++k) WalkInteraction(io, e.Interactions[static_cast<size_t>(k)]);
+  WalkInteraction(io, e.SpareInteraction);
+  WalkDirGrid(io, e.FieldProj);
+  WalkDirGrid(io, e.SelfEnergy);
+  if (!io.ok()) return;
+
+  const int16_t no = OneBasedList(io, e.NumOverlaps, e.Overlaps, 6);
+  if constexpr (IO::kReading) e.NumOverlaps = no;
+  for (int16_t k = 1; k <= no && io.ok(); ++k) {
+    OverlapEntry& o = e.Overlaps[static_cast<size_t>(k)];
+    io.I16(o.SrcGroup), io.I16(o.SrcElem);
+    io.F32(o.Overlap), io.F32(o.HPerMaX), io.F32(o.HPerMaY), io.F32(o.HPerMaZ);
+  }
+  for (float* f : {&e.PrevLength, &e.PrevWidth, &e.PrevThickness, &e.Spare2, &e.HDir1, &e.HDir2,
+                   &e.HDir3, &e.PrevHDir1, &e.PrevHDir2, &e.PrevHDir3, &e.Nx, &e.Ny, &e.Nz,
+                   &e.NAxis1, &e.NAxis2, &e.PrevMx, &e.PrevMy, &e.PrevMz, &e.Spare9, &e.Spare10,
+                   &e.Spare11, &e.SavedMx, &e.SavedMy, &e.SavedMz, &e.ViewBaseX, &e.Spare16,
+                   &e.ViewShiftY, &e.Spare17, &e.HApplX, &e.HApplY, &e.HApplZ, &e.PrevAbsX,
+                   &e.PrevAbsY, &e.PrevAbsZ, &e.VolFraction})
+    io.F32(*f);
+  for (float* f : {&e.HIntX, &e.HIntY, &e.HIntZ, &e.HPinX, &e.HPinY, &e.HPinZ, &e.HCurX, &e.HCurY,
+                   &e.HCurZ, &e.HAnisX, &e.HAnisY, &e.HAnisZ, &e.HExchX, &e.HExchY, &e.HExchZ,
+                   &e.HEffX, &e.HEffY, &e.HEffZ})
+    io.F32(*f);
+  io.I16(e.Hemisphere);
+}
+
+template <class IO>
+void WalkGroup(IO& io, GroupRec& g) {
+  if (HasCircuitAndAmr(io.version)) {
+    io.I16(g.CircuitType);
+    io.Check(g.CircuitType == 0 || g.CircuitType == 1, "Circuit type out of range");
+  }
+  io.Line(g.Title);
+  io.F32(g.CommonCurrent);
+  io.F32(g.OriginX), io.F32(g.OriginY), io.F32(g.OriginZ);
+  io.F32(g.StartX), io.F32(g.StartY), io.F32(g.StartZ);
+  io.Flag(g.Modified);
+
+  int16_t last = 0;
+  if constexpr (!IO::kReading) last = ClampCount<int16_t>(static_cast<long>(g.Legs.size()) - 1);
+  io.I16(last);
+  if constexpr (IO::kReading) {
+    if (!io.Check(last >= 0, "Negative last leg index") || !io.Room(last + 1LL, kMinLegValues))
+      return;
+    g.Legs.clear();
+    g.Legs.resize(static_cast<size_t>(last) + 1);
+  }
+  for (int16_t k = 0; k <= last && io.ok(); ++k) {
+    MotionLegRec spare;
+    if (static_cast<size_t>(k) >= g.Legs.size()) InitMotionLeg(spare);  // writer, no legs held
+    MotionLegRec& leg = static_cast<size_t>(k) < g.Legs.size() ? g.Legs[static_cast<size_t>(k)] : spare;
+    io.F32(leg.Azim), io.F32(leg.Polar), io.F32(leg.Magnitude);
+    io.I16(leg.NumSteps);
+    io.F64(leg.Reserved);
+    io.F64(leg.StepTime);
+    io.I16(leg.Flag);
+    if constexpr (IO::kReading)
+      if (!LegFlagStored(io.version)) leg.Flag = 1;
+  }
+  for (int k : kFlagOrder)
+    if (FullPlots(io.version) || !IsTimeOnlyPlot(k)) io.I16(g.Plots[static_cast<size_t>(k)].CurveOn);
+  for (int k : kScaleOrder) {
+    if (!FullPlots(io.version) && IsTimeOnlyPlot(k)) continue;
+    PlotDesc& p = g.Plots[static_cast<size_t>(k)];
+    io.F32(p.RecXMin), io.F32(p.RecYMin), io.F32(p.RecXMax), io.F32(p.RecYMax);
+  }
+  if (!io.ok()) return;
+
+  int16_t n = 0;
+  if constexpr (!IO::kReading)
+    n = ClampCount<int16_t>(std::min<long>(g.NumElems, static_cast<long>(g.Elements.size())));
+  io.I16(n);
+  if constexpr (IO::kReading) {
+    if (!io.Room(n, kMinElementValues)) return;
+    g.NumElems = n;
+    g.Elements.clear();
+    g.Elements.resize(static_cast<size_t>(n));
+  }
+  for (int16_t k = 0; k < n && io.ok(); ++k) WalkElement(io, g.Elements[static_cast<size_t>(k)]);
+}
+
+int16_t NumGroupsHeld(const ProbDefRec& d) {
+  return ClampCount<int16_t>(std::min<long>(d.NumGroups, static_cast<long>(d.Groups.size())));
+}
+int16_t NumElemsHeld(const GroupRec& g) {
+  return ClampCount<int16_t>(std::min<long>(g.NumElems, static_cast<long>(g.Elements.size())));
+}
+
+// A replay window on a table of `points` rows: first <= last <= points, and
+// a cursor that may stand one past the last row.
+template <class IO>
+void CheckWindow(IO& io, int32_t first, int32_t last, int32_t cursor, int32_t points) {
+  io.Check(first >= 0 && first <= last + 1 && last <= points && cursor >= 0 && cursor <= points + 1,
+           "Inconsistent recording rows");
+}
+
+template <class IO>
+void WalkTable(IO& io, ResultTable& t, int32_t rows, int32_t cols) {
+  for (int32_t row = 1; row <= rows && io.ok(); ++row) {
+    for (int32_t col = 1; col <= cols; ++col) {
+      if (t.Has(col, row)) {
+        io.F32(t(col, row));
+      } else {
+        float zero = 0;  // writer: a table shorter than its count
+        io.F32(zero);
+      }
+    }
+  }
+}
+
+template <class IO>
+void WalkRecording(IO& io, DesignFileData& d) {
+  ProbDefRec& p = d.Design;
+  const int16_t ng = NumGroupsHeld(p);
+  io.I32(d.ReplayFrame), io.I32(d.FrameFirst), io.I32(d.FrameLast), io.I32(d.FrameCount);
+  long long elems = 0;
+  for (int16_t g = 0; g < ng; ++g) elems += NumElemsHeld(p.Groups[static_cast<size_t>(g)]);
+  if constexpr (IO::kReading) {
+    if (!io.Check(d.FrameCount >= 0 && d.FrameFirst >= 0 && d.FrameFirst <= d.FrameLast + 1LL &&
+                      d.FrameLast <= d.FrameCount,
+                  "Inconsistent recording frames") ||
+        !io.Room(d.FrameCount, 3 + 3LL * ng + 24 * elems))
+      return;
+    d.ReplayFrame = d.FrameFirst;
+    OneBasedResize(p.FrameFields, d.FrameCount);
+    for (int16_t g = 0; g < ng; ++g) {
+      GroupRec& gr = p.Groups[static_cast<size_t>(g)];
+      OneBasedResize(gr.FrameFlags, d.FrameCount);
+      for (auto& e : gr.Elements) OneBasedResize(e.Snapshots, d.FrameCount);
+    }
+  }
+  for (int32_t k = 1; k <= d.FrameCount && io.ok(); ++k) {
+    const auto ks = static_cast<size_t>(k);
+    FrameFieldRec spareField;
+    FrameFieldRec& f = ks < p.FrameFields.size() ? p.FrameFields[ks] : spareField;
+    io.F32(f.HMag), io.F32(f.HPolar), io.F32(f.HAzim);
+    for (int16_t g = 0; g < ng; ++g) {
+      GroupRec& gr = p.Groups[static_cast<size_t>(g)];
+      FrameFlagsRec spareFlags;
+      FrameFlagsRec& fl = ks < gr.FrameFlags.size() ? gr.FrameFlags[ks] : spareFlags;
+      io.I16(fl.FieldPt), io.I16(fl.PosPt), io.I16(fl.TimePt);
+      const int16_t ne = NumElemsHeld(gr);
+      for (int16_t e = 0; e < ne; ++e) {
+        ElemRec& el = gr.Elements[static_cast<size_t>(e)];
+        ElemSnapshotRec spareSnap;
+        ElemSnapshotRec& s = ks < el.Snapshots.size() ? el.Snapshots[ks] : spareSnap;
+        io.F32(s.AbsX), io.F32(s.AbsY), io.F32(s.AbsZ);
+        io.F32(s.Mx), io.F32(s.My), io.F32(s.Mz);
+        for (float& v : s.Fields) io.F32(v);
+      }
+    }
+  }
+  const int32_t timeCols = FullPlots(io.version) ? 5 : 2;
+  for (int16_t g = 0; g < ng && io.ok(); ++g) {
+    GroupRec& gr = p.Groups[static_cast<size_t>(g)];
+    io.I32(gr.FieldFirst), io.I32(gr.FieldLast), io.I32(gr.FieldCursor);
+    io.I32(gr.PosFirst), io.I32(gr.PosLast), io.I32(gr.PosCursor);
+    io.I32(gr.TimeFirst), io.I32(gr.TimeLast), io.I32(gr.TimeCursor);
+    int16_t nf = 0, np = 0, nt = 0;
+    if constexpr (!IO::kReading) {
+      if (gr.NumFieldPts > 32767 || gr.NumPosPts > 32767 || gr.NumTimePts > 32767) {
+        io.Fail("Overflow");
+        return;
+      }
+      nf = ClampCount<int16_t>(gr.NumFieldPts);
+      np = ClampCount<int16_t>(gr.NumPosPts);
+      nt = ClampCount<int16_t>(gr.NumTimePts);
+    }
+    io.I16(nf), io.I16(np), io.I16(nt);
+    if constexpr (IO::kReading) {
+      if (!io.Check(nf >= 0 && np >= 0 && nt >= 0, "Negative count") ||
+          !io.Room(nf * 7LL + np * 9LL + nt * static_cast<long long>(timeCols), 1))
+        return;
+      CheckWindow(io, gr.FieldFirst, gr.FieldLast, gr.FieldCursor, nf);
+      CheckWindow(io, gr.PosFirst, gr.PosLast, gr.PosCursor, np);
+      CheckWindow(io, gr.TimeFirst, gr.TimeLast, gr.TimeCursor, nt);
+      gr.NumFieldPts = nf, gr.NumPosPts = np, gr.NumTimePts = nt;
+      gr.FieldTable.Recreate(kFieldTableCols, nf);
+      gr.PosTable.Recreate(kPosTableCols, np);
+      gr.TimeTable.Recreate(kTimeTableCols, nt);
+    }
+    WalkTable(io, gr.FieldTable, nf, 7);
+    WalkTable(io, gr.PosTable, np, 9);
+    WalkTable(io, gr.TimeTable, nt, timeCols);
+  }
+}
+
+// Header, groups, recording state and section, unit flag.
+template <class IO>
+void WalkMainPart(IO& io, DesignFileData& d) {
+  ProbDefRec& p = d.Design;
+  int16_t ng = 0;
+  if constexpr (!IO::kReading) ng = NumGroupsHeld(p);
+  io.I16(ng);
+  if constexpr (IO::kReading) {
+    if (!io.Room(ng, kMinGroupValues)) return;
+    p.NumGroups = ng;
+    p.Groups.clear();
+    p.Groups.resize(static_cast<size_t>(ng));
+  }
+  io.Setting(d.XScale);
+  io.Setting(d.ZScale);
+  double degrees = d.ProjAngle * 180.0 / std::numbers::pi;
+  io.F64(degrees);
+  if constexpr (IO::kReading) d.ProjAngle = std::numbers::pi * degrees / 180.0;
+  io.Fixed(p.Desc);
+  double top = d.TopShieldDist.value_or(0), bottom = d.BottomShieldDist.value_or(0);
+  io.Flag(d.TopShieldOn);
+  io.F64(top);
+  io.Flag(d.BottomShieldOn);
+  io.F64(bottom);
+  if constexpr (IO::kReading) d.TopShieldDist = top, d.BottomShieldDist = bottom;
+  io.I16(p.CalcMethod);
+  io.Check(p.CalcMethod == 0 || p.CalcMethod == 1, "Calculation method out of range");
+  io.RawFlagReadAsFlag(d.GeometryChanged);
+  io.RawFlag(d.ShowArrows), io.RawFlag(d.ShowCircuits), io.RawFlag(d.ShowPinning);
+  io.RawFlag(d.ShowAniso), io.RawFlag(d.ShowAxes);
+
+  for (int16_t g = 0; g < ng && io.ok(); ++g) WalkGroup(io, p.Groups[static_cast<size_t>(g)]);
+
+  // The recording section follows exactly when the value written here is
+  // not 0: the writer writes 0 whenever it leaves the section out.
+  int16_t exists = p.RecordingExists;
+  if constexpr (!IO::kReading)
+    if (d.Run.ParamScanOn != 0) exists = 0;
+  io.I16(exists);
+  if constexpr (IO::kReading) p.RecordingExists = exists;
+  io.I16(p.RecordingOn);
+  io.I16(p.AutoManMode);
+  io.Check(p.AutoManMode >= 0 && p.AutoManMode <= 2, "Replay mode out of range");
+  if (exists != 0 && io.ok()) WalkRecording(io, d);
+
+  if (HasUnitFlag(io.version)) {
+    io.I16(d.CGSUnits);
+    io.Check(d.CGSUnits == 0 || d.CGSUnits == 1, "Unit system out of range");
+  } else if constexpr (IO::kReading) {
+    d.CGSUnits = 1;
+  }
+}
+
+// Coupling partners must lie in the design; the engine's cached lists whose
+// sources do not are dropped and rebuilt at the next table update.
+void CheckReferences(FileReader& io, DesignFileData& d) {
+  ProbDefRec& p = d.Design;
+  auto inDesign = [&](int16_t g, int16_t e) {
+    return g >= 0 && g < p.NumGroups && e >= 0 && e < p.Groups[static_cast<size_t>(g)].NumElems;
+  };
+  for (auto& g : p.Groups) {
+    for (auto& e : g.Elements) {
+      for (int k = 1; k <= e.NumXC; ++k) {
+        const auto& c = e.XCouplings[static_cast<size_t>(k)];
+        if (!io.Check(inDesign(c.PartnerGroup, c.PartnerElem), "Coupling partner outside the design")) return;
+      }
+      for (int k = 1; k <= e.NumGC; ++k) {
+        const auto& c = e.GCouplings[static_cast<size_t>(k)];
+        if (!io.Check(inDesign(c.PartnerGroup, c.PartnerElem), "Coupling partner outside the design")) return;
+      }
+      bool drop = false;
+      for (int k = 1; k <= e.NumInteractions; ++k) {
+        const auto& s = e.Interactions[static_cast<size_t>(k)];
+        drop = drop || !inDesign(s.SrcGroup, s.SrcElem);
+      }
+      for (int k = 1; k <= e.NumOverlaps; ++k) {
+        const auto& s = e.Overlaps[static_cast<size_t>(k)];
+        drop = drop || !inDesign(s.SrcGroup, s.SrcElem);
+      }
+      if (drop) {
+        e.NumInteractions = 0;
+        e.Interactions.clear();
+        e.NumOverlaps = 0;
+        e.Overlaps.clear();
+        d.GeometryChanged = -1;
+      }
+    }
+  }
+}
+
+// ---- Surface blocks: the writer's and the reader's walks side by side ----
+
+void WriteSurfaceBlock(FileWriter& io, WinHandle win) {
+  const SurfaceWindowData* w = FindSurfaceWindow(win);
+  int16_t scans = w ? w->Surface.NumScans() : 0;
+  io.I16(scans);
+  if (scans == 0) return;
+  std::string caption = w->Caption, x = w->xLabel, y = w->yLabel, z = w->zLabel;
+  io.Line(caption), io.Line(x), io.Line(y), io.Line(z);
+  for (int16_t s = 1; s <= scans; ++s) {
+    const auto& points = w->Surface.Scan(s);
+    int16_t n = ClampCount<int16_t>(static_cast<long>(points.size()));
+    io.I16(n);
+    for (int16_t i = 0; i < n; ++i) {
+      SurfacePoint pt = points[static_cast<size_t>(i)];
+      io.Point(pt.x, pt.y, pt.z);
+    }
+  }
+}
+
+void ReadSurfaceBlock(FileReader& io, DesignFileData& d, int g, int kind) {
+  int16_t scans = 0;
+  io.I16(scans);
+  if (!io.Check(scans >= 0, "Negative count") || scans == 0) return;
+  SurfaceBlock block;
+  io.Line(block.Caption);
+  block.Surface.ClearData();
+  block.Surface.DefaultValue = 0;
+  block.Surface.SetNumScans(scans);
+  io.Line(block.xLabel), io.Line(block.yLabel), io.Line(block.zLabel);
+  for (int16_t s = 1; s <= scans && io.ok(); ++s) {
+    int16_t n = 0;
+    io.I16(n);
+    if (!io.Room(n, 3)) return;
+    block.Surface.SetCurrentScan(s);
+    for (int16_t i = 1; i <= n && io.ok(); ++i) {
+      float x = 0, y = 0, z = 0;
+      io.Point(x, y, z);
+      block.Surface.AddPoint();
+      block.Surface.SetX(i, x), block.Surface.SetY(i, y), block.Surface.SetZ(i, z);
+    }
+  }
+  if (io.ok()) {
+    block.Surface.Refresh();
+    d.Surfaces[{g, kind}] = std::move(block);
+  }
+}
+
+template <class IO>
+void WalkParametricBlock(IO& io, DesignFileData& d, GroupRec& gr, int g) {
+  RunSettings& r = d.Run;
+  io.I16(r.ParamGroup), io.I16(r.ParamElement), io.I16(r.ParamPlotType), io.I16(r.ScanCount);
+  io.Check(r.ParamPlotType == 0 || r.ParamPlotType == 1, "Parameter type out of range");
+  io.Check(r.ParamGroup >= 0 && r.ParamElement >= 0 && r.ScanCount >= 0, "Parameter index out of range");
+  io.F32(r.ParamStart), io.F32(r.ParamEnd), io.F32(r.ParamValue), io.F32(r.ParamStep);
+  io.Line(r.ParamName);
+  io.Line(r.ParamUnits);
+  io.I16(r.ParamIndex);
+  io.Line(r.ParamAxisLabel);
+  io.Flag(r.ParamIsAngle);
+  for (int k : kFlagOrder) io.I16(gr.Plots[static_cast<size_t>(k)].CurveOn);
+  for (int k : kFlagOrder) {
+    if (!io.ok()) return;
+    PlotDesc& p = gr.Plots[static_cast<size_t>(k)];
+    if (p.CurveOn == 0) continue;
+    if constexpr (IO::kReading) {
+      ReadSurfaceBlock(io, d, g, k);
+    } else {
+      WriteSurfaceBlock(io, p.SurfWin);
+    }
+  }
+}
+
+// Sections -20, -21 and -22 and the window layouts (after the -20 marker).
+template <class IO>
+void WalkTrailingPart(IO& io, DesignFileData& d) {
+  ProbDefRec& p = d.Design;
+  RunSettings& r = d.Run;
+  const int16_t ng = NumGroupsHeld(p);
+  io.I16(p.IterMethod);
+  io.Check(p.IterMethod == 0 || p.IterMethod == 1, "Iteration method out of range");
+  io.F32(p.DynConvTol), io.F32(p.TimeStepNs), io.F32(p.MaxTimeNs), io.F32(p.StatConvTol);
+  io.I16(p.StatMaxIter);
+  for (int16_t g = 0; g < ng && io.ok(); ++g) {
+    GroupRec& gr = p.Groups[static_cast<size_t>(g)];
+    for (int16_t e = 0; e < NumElemsHeld(gr); ++e) {
+      ElemRec& el = gr.Elements[static_cast<size_t>(e)];
+      io.I16(el.CondX), io.I16(el.CondY), io.I16(el.CondZ);
+    }
+  }
+
+  int16_t marker = kTrailingMarker21;
+  io.I16(marker);  // read past without a test
+  for (int16_t g = 0; g < ng && io.ok(); ++g) {
+    GroupRec& gr = p.Groups[static_cast<size_t>(g)];
+    // The same last leg index as in the group section.
+    int16_t last = ClampCount<int16_t>(static_cast<long>(gr.Legs.size()) - 1);
+    io.I16(last);
+    if (!io.Check(last >= 0 && static_cast<size_t>(last) < gr.Legs.size(), "Leg count out of range"))
+      return;
+    for (int16_t k = 0; k <= last && io.ok(); ++k) {
+      MotionLegRec spare;  // writer, no legs held
+      MotionLegRec& leg = static_cast<size_t>(k) < gr.Legs.size() ? gr.Legs[static_cast<size_t>(k)] : spare;
+      io.I16(leg.RampOn);
+      io.F32(leg.RampStart), io.F32(leg.RampEnd);
+    }
+  }
+
+  marker = kTrailingMarker22;
+  io.I16(marker);
+  io.Setting(r.SingleHSet);
+  io.F64(r.SinglePolarDegSet);
+  io.Setting(r.SingleAzimDegSet);
+  io.Setting(r.SweepPoints);
+  io.Setting(r.LoopHMax);
+  io.F64(r.LoopHMin);
+  io.Setting(r.LoopPolarDegSet);
+  io.F64(r.LoopAzimDegSet);
+  io.F64(r.RotPointsSet);
+  io.Setting(r.RotHSet);
+  io.Setting(r.RotPolarStartSet), io.Setting(r.RotPolarEndSet);
+  io.Setting(r.RotAzimStartSet), io.Setting(r.RotAzimEndSet);
+  io.SettingI16(r.RunMethod);
+  io.Check((r.RunMethod >= 0 && r.RunMethod <= 3) || r.RunMethod == kRunNotChosen,
+           "Run method out of range");
+  io.F32(r.PulsePeakTime), io.F32(r.PulseAmplitude), io.F32(r.PulseRiseTime);
+  io.F32(r.PulseFallTime), io.F32(r.PulsePolarDeg), io.F32(r.PulseAzimDeg);
+  io.I16(r.PulsePoints);
+  io.I16(r.ParamScanOn);
+  if constexpr (IO::kReading) {
+    if (!io.ok()) return;
+    auto points = RoundToInt16(r.SweepPoints);
+    if (!io.Check(points.has_value(), "Overflow")) return;
+    r.LoopPointsSet = *points;
+    r.LoopHMaxSet = r.LoopHMax;
+    r.LoopHMinSet = r.LoopHMin;
+    r.FieldPolar = std::numbers::pi * r.LoopPolarDegSet / 180.0;
+    r.FieldAzim = std::numbers::pi * r.LoopAzimDegSet / 180.0;
+  }
+  for (int16_t g = 0; g < ng && io.ok(); ++g) {
+    GroupRec& gr = p.Groups[static_cast<size_t>(g)];
+    for (int16_t e = 0; e < NumElemsHeld(gr); ++e) {
+      ElemRec& el = gr.Elements[static_cast<size_t>(e)];
+      io.F32(el.Permeability);
+      io.I16(el.PermMode);
+      io.Check(el.PermMode >= 0 && el.PermMode <= 2, "Permeability mode out of range");
+      io.F32(el.SoftMs), io.F32(el.PrevSoftMs);
+    }
+    if (r.ParamScanOn != 0) WalkParametricBlock(io, d, gr, g);
+  }
+  if constexpr (IO::kReading) {
+    if (r.ParamScanOn != 0 && r.ParamPlotType == 0 && io.ok())
+      io.Check(r.ParamGroup < p.NumGroups &&
+                   r.ParamElement < p.Groups[static_cast<size_t>(r.ParamGroup)].NumElems,
+               "Parameter element outside the design");
+  }
+
+  for (int16_t g = 0; g < ng && io.ok(); ++g) {
+    GroupRec& gr = p.Groups[static_cast<size_t>(g)];
+    for (int k : kLayoutOrder) {
+      PlotDesc& pd = gr.Plots[static_cast<size_t>(k)];
+      io.F32(pd.WinLeft);
+      io.I16(pd.WinTop), io.I16(pd.WinWidth), io.I16(pd.WinHeight);
+    }
+  }
+}
+
+}  // namespace
+
+DesignWriteResult WriteDesignFile(const DesignFileData& data) {
+  return WriteDesignFileAsVersion(data, kDesignVersionWritten);
+}
+
+DesignWriteResult WriteDesignFileAsVersion(const DesignFileData& data, int16_t version) {
+  // The walks take their values by reference for the reader's sake; the
+  // writer only reads them.
+  auto& d = const_cast<DesignFileData&>(data);
+  FileWriter io;
+  long long elems = 0;
+  for (const auto& g : d.Design.Groups) elems += static_cast<long long>(g.Elements.size());
+  io.w.Reserve(static_cast<size_t>(4096 + elems * 12000));
+  io.version = version;
+  io.I16(version);
+  WalkMainPart(io, d);
+  DesignWriteResult result;
+  result.mainPartDone = io.ok();
+  if (io.ok()) {
+    int16_t marker = kTrailingMarker20;
+    io.I16(marker);
+    WalkTrailingPart(io, d);
+  }
+  result.ok = io.ok();
+  result.error = io.Error();
+  result.bytes = io.w.Take();
+  return result;
+}
+
+DesignReadResult ReadDesignFile(std::string_view bytes, DesignFileData& d) {
+  DesignReadResult result;
+  FileReader io(bytes);
+  double marker = 0;
+  if (!io.r.ReadNumber(marker)) {
+    result.error = io.Error();
+    result.outcome = io.r.AtEnd() && bytes.find_first_not_of(" \t\r\n") == std::string_view::npos
+                         ? DesignReadOutcome::kMainPartFailed
+                         : DesignReadOutcome::kWrongFormat;
+    return result;
+  }
+  auto version = RoundToInt16(marker);
+  if (!version || !IsAcceptedDesignVersion(*version)) {
+    result.outcome = DesignReadOutcome::kWrongFormat;
+    result.error = "Wrong input file format!";
+    return result;
+  }
+  result.version = io.version = *version;
+  WalkMainPart(io, d);
+  if (io.ok()) CheckReferences(io, d);
+  if (!io.ok()) {
+    result.outcome = DesignReadOutcome::kMainPartFailed;
+    result.error = io.Error();
+    return result;
+  }
+
+  // Trailing part: anything but the marker -20 ends a complete older file.
+  double next = 0;
+  if (!io.r.ReadNumber(next) || next != kTrailingMarker20) {
+    result.outcome = DesignReadOutcome::kOlderLayout;
+    return result;
+  }
+  WalkTrailingPart(io, d);
+  result.outcome = io.ok() ? DesignReadOutcome::kRead : DesignReadOutcome::kTrailingStopped;
+  result.error = io.ok() ? std::string() : io.Error();
+  return result;
+}
+
+}  // namespace qv

@@ -1,0 +1,151 @@
+// The two value streams of the design file, with one interface, so that a
+// single walk over each record serves both the writer and the reader
+// (design_file.cpp).  Each takes its value by reference: the writer writes
+// it, the reader reads into it.  Internal to the design-file code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/element.h"
+#include "model/number_format.h"
+#include "model/text_io.h"
+
+namespace qv::design_file {
+
+class FileWriter {
+ public:
+  static constexpr bool kReading = false;
+  int16_t version = -10;
+
+  bool ok() const { return error_.empty(); }
+  const std::string& Error() const { return error_; }
+  void Fail(const char* what) {
+    if (error_.empty()) error_ = what;
+  }
+  // The reader's checks; the writer has nothing to check.
+  bool Room(long long, long long) { return true; }
+  bool Check(bool, const char*) { return true; }
+
+  void I16(int16_t& v) { w.NumLine(v); }
+  void I32(int32_t& v) { w.NumLine(v); }
+  void F32(float& v) { w.NumLine(v); }
+  void F64(double& v) { w.NumLine(v); }
+  void Flag(int16_t& v) { w.FlagLine(v); }
+  void RawFlag(int16_t& v) { w.RawFlagLine(v); }
+  // Written as the raw value, read back as a flag.
+  void RawFlagReadAsFlag(int16_t& v) { w.RawFlagLine(v); }
+  void Line(std::string& v) { w.TextLine(v); }
+  template <std::size_t N>
+  void Fixed(FixedText<N>& v) {
+    w.FixedLine(v.str(), N);
+  }
+  // Written as a fixed text, read back as an item (blanks dropped).
+  template <std::size_t N>
+  void FixedReadAsItem(FixedText<N>& v) {
+    w.FixedLine(v.str(), N);
+  }
+  // A setting holding a general number: a value that a 32-bit float holds
+  // exactly is written with 7 digits, any other with 15.
+  void Setting(double& v) { WriteGeneral(v); w.EndLine(); }
+  void Setting(std::optional<double>& v) {
+    if (v) WriteGeneral(*v);
+    w.EndLine();
+  }
+  void SettingI16(int16_t& v) { w.NumLine(v); }
+  // Three numbers on one line (a surface point).
+  void Point(float& x, float& y, float& z) { w.Num(x).Num(y).Num(z).EndLine(); }
+
+  PrintWriter w;
+
+ private:
+  void WriteGeneral(double v) {
+    const auto f = static_cast<float>(v);
+    if (static_cast<double>(f) == v) {
+      w.Num(f);
+    } else {
+      w.Num(v);
+    }
+  }
+  std::string error_;
+};
+
+class FileReader {
+ public:
+  static constexpr bool kReading = true;
+  int16_t version = -10;
+
+  explicit FileReader(std::string_view bytes) : r(bytes) {}
+
+  bool ok() const { return !r.Failed(); }
+  const std::string& Error() const { return r.Error(); }
+  void Fail(const char* what) { r.Fail(what); }
+  // False (and failed) when the rest of the file cannot hold `count`
+  // entries of at least `valuesEach` values: every value takes at least
+  // two bytes (one character and its delimiter), the last one at least one.
+  bool Room(long long count, long long valuesEach) {
+    if (!ok()) return false;
+    if (count < 0) return r.Fail("Negative count");
+    if (valuesEach < 1) valuesEach = 1;
+    const auto left = static_cast<long long>(r.BytesLeft()) + 1;
+    if (count > left / (2 * valuesEach)) return r.Fail("Count larger than the rest of the file");
+    return true;
+  }
+  bool Check(bool condition, const char* what) {
+    if (!ok()) return false;
+    if (!condition) return r.Fail(what);
+    return true;
+  }
+
+  void I16(int16_t& v) { r.ReadInt16(v); }
+  void I32(int32_t& v) { r.ReadInt32(v); }
+  void F32(float& v) { r.ReadFloat(v); }
+  void F64(double& v) { r.ReadDouble(v); }
+  void Flag(int16_t& v) { r.ReadFlag(v); }
+  void RawFlag(int16_t& v) { r.ReadRawFlag(v); }
+  void RawFlagReadAsFlag(int16_t& v) { r.ReadFlag(v); }
+  void Line(std::string& v) { r.ReadLine(v); }
+  template <std::size_t N>
+  void Fixed(FixedText<N>& v) {
+    std::string s;
+    if (r.ReadFixed(s, N)) v = s;
+  }
+  // The whole line with its leading and trailing blanks dropped, cut or
+  // padded to N.  (The whole line rather than a comma-delimited item, so
+  // that a text holding a comma can never shift the values after it.)
+  template <std::size_t N>
+  void FixedReadAsItem(FixedText<N>& v) {
+    std::string s;
+    if (!r.ReadLine(s)) return;
+    size_t b = s.find_first_not_of(" \t");
+    size_t e = s.find_last_not_of(" \t");
+    v = b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+  }
+  void Setting(double& v) { r.ReadSetting(v); }
+  void Setting(std::optional<double>& v) { r.ReadSetting(v); }
+  // An integer setting: unset reads as 0.
+  void SettingI16(int16_t& v) {
+    double d = 0;
+    if (!r.ReadSetting(d)) return;
+    auto i = RoundToInt16Checked(d);
+    if (i) v = *i;
+  }
+  void Point(float& x, float& y, float& z) {
+    r.ReadFloat(x);
+    r.ReadFloat(y);
+    r.ReadFloat(z);
+  }
+
+  TextReader r;
+
+ private:
+  std::optional<int16_t> RoundToInt16Checked(double d) {
+    auto v = RoundToInt16(d);
+    if (!v) r.Fail("Overflow");
+    return v;
+  }
+};
+
+}  // namespace qv::design_file

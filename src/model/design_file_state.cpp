@@ -1,0 +1,80 @@
+// Taking from the program and putting back into it everything a design
+// file carries.
+#include <string>
+
+#include "model/design_file.h"
+#include "model/program_state.h"
+
+namespace qv {
+
+DesignFileData CaptureDesignFileData() {
+  DesignFileData d;
+  d.Design = ProbDef;
+  d.XScale = View.XScale;
+  d.ZScale = View.ZScale;
+  d.ProjAngle = View.ProjAngle;
+  d.TopShieldOn = TopShieldOn;
+  d.BottomShieldOn = BottomShieldOn;
+  d.TopShieldDist = TopShieldDist;
+  d.BottomShieldDist = BottomShieldDist;
+  d.GeometryChanged = GeometryChanged;
+  d.ShowArrows = ShowArrows;
+  d.ShowCircuits = ShowCircuits;
+  d.ShowPinning = ShowPinning;
+  d.ShowAniso = ShowAniso;
+  d.ShowAxes = ShowAxes;
+  d.ReplayFrame = ReplayFrame;
+  d.FrameFirst = FrameFirst;
+  d.FrameLast = FrameLast;
+  d.FrameCount = FrameCount;
+  d.CGSUnits = CGSUnits;
+  d.Run = Run;
+  d.ParamScanOnBefore = Run.ParamScanOn;
+  return d;
+}
+
+void ApplyDesignFileData(DesignFileData& d, bool trailingRead) {
+  ProbDef = std::move(d.Design);
+  View.XScale = d.XScale;
+  View.ZScale = d.ZScale;
+  View.ProjAngle = d.ProjAngle;
+  TopShieldOn = d.TopShieldOn;
+  BottomShieldOn = d.BottomShieldOn;
+  TopShieldDist = d.TopShieldDist;
+  BottomShieldDist = d.BottomShieldDist;
+  GeometryChanged = d.GeometryChanged;
+  ShowArrows = d.ShowArrows;
+  ShowCircuits = d.ShowCircuits;
+  ShowPinning = d.ShowPinning;
+  ShowAniso = d.ShowAniso;
+  ShowAxes = d.ShowAxes;
+  ReplayFrame = d.ReplayFrame;
+  FrameFirst = d.FrameFirst;
+  FrameLast = d.FrameLast;
+  FrameCount = d.FrameCount;
+  CGSUnits = d.CGSUnits;
+  PrevCGSUnits = CGSUnits != 0 ? 1 : 0;
+  HToOe = CGSUnits != 0 ? 1.0f : OePerKAm;
+  if (!trailingRead) return;
+
+  Run = d.Run;
+  for (auto& [key, block] : d.Surfaces) {
+    const auto [g, kind] = key;
+    if (g < 0 || static_cast<size_t>(g) >= ProbDef.Groups.size()) continue;
+    WinHandle h = CreateSurfaceWindow();
+    SurfaceWindowData* w = FindSurfaceWindow(h);
+    w->Caption = block.Caption;
+    w->Surface = std::move(block.Surface);
+    w->TotScansText = std::to_string(w->Surface.NumScans());
+    w->ParamNameText = Run.ParamName;
+    w->ParamUnitsText = Run.ParamUnits;
+    w->xLabel = block.xLabel;
+    w->yLabel = block.yLabel;
+    w->zLabel = block.zLabel;
+    ProbDef.Groups[static_cast<size_t>(g)].Plots[static_cast<size_t>(kind)].SurfWin = h;
+    w->Surface.Refresh();
+  }
+  d.Surfaces.clear();
+}
+
+}  // namespace qv

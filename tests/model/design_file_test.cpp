@@ -1,0 +1,231 @@
+#include "model/design_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "model/design_file_rich.h"
+#include "model/program_state.h"
+#include "support/clean_program.h"
+
+namespace qv {
+namespace {
+
+std::string Write(const DesignFileData& d) {
+  DesignWriteResult w = WriteDesignFile(d);
+  EXPECT_TRUE(w.ok) << w.error;
+  return w.bytes;
+}
+
+// Reads bytes into a fresh snapshot of the program.
+DesignReadResult Read(std::string_view bytes, DesignFileData& d) {
+  d = CaptureDesignFileData();
+  return ReadDesignFile(bytes, d);
+}
+
+// Compares two files line by line and names the first difference (the
+// files are long: never print them whole).
+::testing::AssertionResult SameBytes(const std::string& a, const std::string& b) {
+  if (a == b) return ::testing::AssertionSuccess();
+  size_t line = 1, i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) line += a[i++] == '\n';
+  auto lineAt = [&](const std::string& s) {
+    size_t start = s.rfind('\n', i == 0 ? 0 : i - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    return s.substr(start, s.find('\n', start) - start);
+  };
+  return ::testing::AssertionFailure() << "first difference at line " << line << ": \"" << lineAt(a)
+                                       << "\" vs \"" << lineAt(b) << "\"";
+}
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(bytes);
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+class DesignFile : public ::testing::Test {
+ protected:
+  void SetUp() override { test::ResetProgram(); }
+  void TearDown() override { CloseAllSurfaceWindows(); }
+};
+
+TEST_F(DesignFile, RecordingDesignWritesReadsAndWritesTheSameBytes) {
+  DesignFileData rich = test::RichDesign();
+  rich.Run.ParamScanOn = 0;
+  const std::string first = Write(rich);
+  DesignFileData back;
+  DesignReadResult r = Read(first, back);
+  ASSERT_EQ(r.outcome, DesignReadOutcome::kRead) << r.error;
+  EXPECT_TRUE(SameBytes(Write(back), first));
+
+  EXPECT_EQ(back.ReplayFrame, back.FrameFirst);
+  EXPECT_EQ(back.FrameCount, 3);
+  ASSERT_EQ(back.Design.NumGroups, 2);
+  const GroupRec& g = back.Design.Groups[1];
+  EXPECT_EQ(g.Title, "Group 2");
+  EXPECT_EQ(g.CircuitType, 1);
+  EXPECT_EQ(g.Legs.size(), 3u);
+  EXPECT_EQ(g.Legs[1].RampOn, 1);
+  EXPECT_EQ(g.Legs[1].RampEnd, 3.25f);
+  EXPECT_EQ(g.FieldTable(7, 3), 8.5f);
+  EXPECT_EQ(g.TimeTable(5, 4), 405.0f);
+  EXPECT_EQ(g.TimeTable(6, 4), 0.0f);  // column 6 is not stored
+  EXPECT_EQ(g.TimeCursor, 5);
+  for (const auto& pd : g.Plots) EXPECT_EQ(pd.WinLoaded, 0);
+  const ElemRec& a = g.Elements[0];
+  EXPECT_EQ(a.Name, "Element 1.0");
+  EXPECT_EQ(a.Material, "NiFe");
+  EXPECT_EQ(a.XCouplings[1].Field, -150.0f);
+  EXPECT_EQ(a.GCouplings[1].Ratio, 100.0f);
+  EXPECT_EQ(a.GCouplings[1].Active, 0);  // not stored
+  EXPECT_EQ(a.Interactions[2].Coef[18], 0.018f);
+  EXPECT_EQ(a.SelfEnergy(18, 36), -12345.67f);
+  EXPECT_EQ(a.FieldProj(3, 7), 1.25e-7f);
+  EXPECT_EQ(a.HEffZ, 12345680.0f);  // written with 7 digits: 1.234568E+07
+  EXPECT_EQ(a.Snapshots[3].Fields[17], -6.0f);
+  EXPECT_EQ(a.Hemisphere, -1);
+  EXPECT_EQ(a.CondY, 1);
+  EXPECT_EQ(a.PermMode, 1);
+  EXPECT_EQ(back.Design.FrameFields[2].HMag, 20.0f);
+  EXPECT_EQ(back.Run.RotHSet, 50.0);
+  EXPECT_EQ(back.Run.LoopPointsSet, 20);
+  EXPECT_EQ(back.Run.LoopHMinSet, -100);
+  EXPECT_DOUBLE_EQ(back.Run.FieldAzim, std::numbers::pi / 4);
+  EXPECT_EQ(back.TopShieldDist, 250.0);
+  EXPECT_NEAR(back.ProjAngle, 0.5, 1e-14);
+
+  // The replay starts again at the first frame.
+  rich.ReplayFrame = 3;
+  ASSERT_EQ(Read(Write(rich), back).outcome, DesignReadOutcome::kRead);
+  EXPECT_EQ(back.ReplayFrame, 1);
+}
+
+TEST_F(DesignFile, ParametricDesignKeepsCommaNamesAndSurfaces) {
+  DesignFileData rich = test::RichDesign();
+  test::AddRichSurfaces(rich);
+  const std::string first = Write(rich);
+  // In parametric-scan mode no recording section is written, and the
+  // recording state says so.
+  DesignFileData back;
+  DesignReadResult r = Read(first, back);
+  ASSERT_EQ(r.outcome, DesignReadOutcome::kRead) << r.error;
+  EXPECT_EQ(back.Design.RecordingExists, 0);
+  EXPECT_EQ(back.Run.ParamName, "Magnetization,M");
+  EXPECT_EQ(back.Run.ParamUnits, "Pinning field, Hp");
+  // Only M vs H of group 0 has a surface window; the other wanted plots
+  // write a scan count of 0.
+  ASSERT_EQ(back.Surfaces.size(), 1u);
+  const SurfaceBlock& s = back.Surfaces.at({0, kPlotMvsH});
+  EXPECT_EQ(s.xLabel, "H (kA/m)");
+  EXPECT_EQ(s.yLabel, "M (kA/m)");
+  EXPECT_EQ(s.zLabel, "M/Ms");
+  EXPECT_EQ(s.Surface.NumScans(), 2);
+  EXPECT_EQ(s.Surface.Scan(2)[2], (SurfacePoint{4.5f, 200, -0.75f}));
+
+  // Applied, the blocks become surface windows; writing again gives the
+  // same bytes.
+  ApplyDesignFileData(back, true);
+  EXPECT_TRUE(SameBytes(Write(CaptureDesignFileData()), first));
+}
+
+TEST_F(DesignFile, EmptyDesignAndEmptyGroup) {
+  DesignFileData d = CaptureDesignFileData();
+  d.Design.NumGroups = 0;
+  DesignFileData back;
+  ASSERT_EQ(Read(Write(d), back).outcome, DesignReadOutcome::kRead);
+  EXPECT_EQ(back.Design.NumGroups, 0);
+  EXPECT_TRUE(back.Design.Groups.empty());
+
+  d.Design.NumGroups = 1;
+  d.Design.Groups.assign(1, GroupRec{});  // no legs held: written as leg 0 of InitMotionLeg
+  NewGroup(d.Design.Groups[0]);
+  d.Design.Groups[0].Legs.clear();
+  ASSERT_EQ(Read(Write(d), back).outcome, DesignReadOutcome::kRead);
+  ASSERT_EQ(back.Design.Groups.size(), 1u);
+  EXPECT_EQ(back.Design.Groups[0].NumElems, 0);
+  EXPECT_TRUE(back.Design.Groups[0].Elements.empty());
+  ASSERT_EQ(back.Design.Groups[0].Legs.size(), 1u);
+  EXPECT_EQ(back.Design.Groups[0].Legs[0].StepTime, 10.0);
+}
+
+TEST_F(DesignFile, WriterNeverWritesNonFiniteNumbersOrTextLineBreaks) {
+  DesignFileData rich = test::RichDesign();
+  rich.Design.Groups[0].Elements[0].Ms = std::numeric_limits<float>::quiet_NaN();
+  rich.Design.Groups[0].Title = "Two\r\nlines";
+  rich.Design.Desc = "A\nB";
+  rich.Run.ParamName = "x\ny";
+  const std::string bytes = Write(rich);
+  EXPECT_EQ(bytes.find("nan"), std::string::npos);
+  EXPECT_EQ(bytes.find("inf"), std::string::npos);
+  EXPECT_NE(bytes.find("\r\nTwo  lines\r\n"), std::string::npos);
+  EXPECT_NE(bytes.find("\r\nx y\r\n"), std::string::npos);
+  DesignFileData back;
+  ASSERT_EQ(Read(bytes, back).outcome, DesignReadOutcome::kRead);
+  EXPECT_EQ(back.Design.Groups[0].Title, "Two  lines");
+  EXPECT_EQ(back.Design.Groups[0].Elements[0].Ms, 0.0f);
+}
+
+TEST_F(DesignFile, PointCountsBeyondSixteenBitsFailTheWrite) {
+  DesignFileData rich = test::RichDesign();
+  rich.Run.ParamScanOn = 0;
+  rich.Design.Groups[0].NumFieldPts = 40000;
+  DesignWriteResult w = WriteDesignFile(rich);
+  EXPECT_FALSE(w.ok);
+  EXPECT_EQ(w.error, "Overflow");
+}
+
+TEST_F(DesignFile, OlderVersionsReadAsTheyAre) {
+  // Lines that versions -3 and -11 lack compared with -10: per group the
+  // circuit type, the flags and bounds of plots 6-8 (-3 and -11), per element
+  // the AMR ratio (-3), time-table columns 3-5 per row, and the unit flag (-3).
+  DesignFileData rich = test::RichDesign();
+  rich.Run.ParamScanOn = 0;
+  const auto ten = Lines(Write(rich));
+  DesignWriteResult three = WriteDesignFileAsVersion(rich, -3);
+  DesignWriteResult eleven = WriteDesignFileAsVersion(rich, -11);
+  const size_t groups = 2, elements = 4, timeRows = 8;
+  EXPECT_EQ(ten.size() - Lines(three.bytes).size(),
+            groups * (1 + 3 + 3 * 4) + elements + timeRows * 3 + 1);
+  EXPECT_EQ(ten.size() - Lines(eleven.bytes).size(), groups * (3 + 3 * 4) + timeRows * 3);
+
+  DesignFileData back;
+  ASSERT_EQ(Read(three.bytes, back).outcome, DesignReadOutcome::kRead);
+  EXPECT_EQ(back.CGSUnits, 1);
+  for (const auto& g : back.Design.Groups) {
+    EXPECT_EQ(g.CircuitType, 0);
+    EXPECT_EQ(g.Plots[kPlotMxVsTime].RecXMax, 0.0f);
+    EXPECT_EQ(g.TimeTable(2, 1), 102.0f);
+    EXPECT_EQ(g.TimeTable(3, 1), 0.0f);
+    for (const auto& e : g.Elements) EXPECT_EQ(e.AmrRatio, 0.0f);
+  }
+  // The leg flag is taken from the file only from -20 on.
+  DesignFileData flagged = rich;
+  flagged.Design.Groups[0].Legs[0].Flag = 7;
+  ASSERT_EQ(Read(Write(flagged), back).outcome, DesignReadOutcome::kRead);
+  EXPECT_EQ(back.Design.Groups[0].Legs[0].Flag, 1);
+  ASSERT_EQ(Read(WriteDesignFileAsVersion(flagged, -20).bytes, back).outcome, DesignReadOutcome::kRead);
+  EXPECT_EQ(back.Design.Groups[0].Legs[0].Flag, 7);
+  EXPECT_EQ(back.Design.Groups[0].Plots[kPlotMxVsTime].RecXMax, 0.0f);
+  ASSERT_EQ(Read(WriteDesignFileAsVersion(flagged, -4).bytes, back).outcome, DesignReadOutcome::kRead);
+  EXPECT_EQ(back.CGSUnits, 1);
+  EXPECT_EQ(back.Design.Groups[0].Plots[kPlotMxVsTime].RecXMax, 106.0f);
+}
+
+TEST_F(DesignFile, MarkersThatAreNotAcceptedAreWrongFormat) {
+  for (const char* text : {"-5 \r\n", "abc\r\n", "99999\r\n", " 1.5E+300 \r\n", "Scan 1, N = 3\r\n"}) {
+    DesignFileData back;
+    DesignReadResult r = Read(text, back);
+    EXPECT_EQ(r.outcome, DesignReadOutcome::kWrongFormat) << text;
+  }
+  DesignFileData back;
+  EXPECT_EQ(Read("", back).outcome, DesignReadOutcome::kMainPartFailed);
+  // "-10.4" rounds to -10.
+  EXPECT_EQ(Read("-10.4\r\n", back).outcome, DesignReadOutcome::kMainPartFailed);
+}
+
+}  // namespace
+}  // namespace qv
