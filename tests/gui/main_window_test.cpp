@@ -1,13 +1,243 @@
+// The main window: its menu table, the overlay toggles and their check
+// state, the close logic and the commands refused during a run; and
+// screenshots of the main window with the device window.
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QtTest>
 
+#include "support/fake_host.h"
+#include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
+#include "gui/view/device_window.h"
+#include "model/model_ops.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "view/view_state.h"
+
+using qv::gui::MainWindow;
+
+namespace {
+
+void CleanProgram() {
+  qv::ResetRunSettings();
+  qv::ResetProgramState();
+}
+
+// Adds one group with one element so that "the design has groups".
+void AddOneGroup() {
+  qv::GroupRec g;
+  qv::NewGroup(g);
+  g.Title = "Group A";
+  g.Elements[0] = qv::NewElement(g);
+  g.NumElems = 1;
+  qv::AppendGroup(qv::ProbDef, g);
+}
+
+}  // namespace
 
 class MainWindowTest : public QObject {
   Q_OBJECT
  private slots:
-  void caption() {
-    qv::gui::MainWindow w;
+  void init() { CleanProgram(); }
+
+  void menuTable_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("visible");
+    auto row = [](const char* n, const char* c, const char* k, bool e, bool ch, bool v) {
+      QTest::newRow(n) << QString(n) << QString(c) << QString(k) << e << ch << v;
+    };
+    row("mnunew", "&New Problem", "", true, false, true);
+    row("mnuopen", "&Open", "", true, false, true);
+    row("mnuSave", "&Save", "", false, false, true);
+    row("mnuSaveAs", "S&ave As", "", false, false, true);
+    row("mnuprintsetup", "Print Se&tup", "", true, false, true);
+    row("mnuPrint", "&Print", "", false, false, true);
+    row("mnuexit", "E&xit", "Ctrl+X", true, false, true);
+    row("mnuDispProbWin", "Display Problem &Window", "F7", true, false, true);
+    row("ArrowFlag", "Show &Magnetization Vectors", "", false, true, true);
+    row("CurrentFlag", "Show &Electrical Circuits", "", false, false, true);
+    row("PinHFlag", "Show &Pinning Fields", "", false, false, true);
+    row("UniMAFlag", "Show &Uniaxial Magnetic Anisotropy Axes", "", false, false, true);
+    row("CoAxFlag", "Show C&oordinate Axes", "", false, false, false);
+    row("MatTypeFlag", "Show Mate&rial Types", "", false, false, false);
+    row("HdWidgets", "&Hide All", "", false, false, false);
+    row("AllWidgets", "Show &All", "", false, false, false);
+    row("SpSvCalcRes", "&Save Calculation results...", "", false, false, true);
+    row("mnuCalcPreferences", "&Calculation Preferences...", "", true, false, true);
+    row("mnucascade", "&Cascade", "", true, false, true);
+    row("mnutile", "&Tile", "", true, false, true);
+    row("mnucontents", "&Contents", "", false, false, true);
+    row("mnuabout", "&About Simulator", "", true, false, true);
+    row("mnuSaveAs2", "S&ave As", "", true, false, true);
+    row("mnuPrint2", "&Print", "", true, false, true);
+    row("munPSSurSave", "&Save", "", true, false, true);
+    row("mnuPSSurfPrint", "&Print", "", true, false, true);
+    row("mnuPSCurveSave", "&Save", "", true, false, true);
+    row("mnuPSCurvePrint", "&Print", "", true, false, true);
+  }
+  void menuTable() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    QFETCH(bool, enabled);
+    QFETCH(bool, checked);
+    QFETCH(bool, visible);
+    qv::test::FakeHost fake;
+    MainWindow w;
+    QAction* a = w.action(name);
+    QVERIFY2(a, qPrintable(name));
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->shortcut().toString(), shortcut);
+    QCOMPARE(a->isEnabled(), enabled);
+    QCOMPARE(a->isChecked(), checked);
+    QCOMPARE(a->isVisible(), visible);
+  }
+
+  void menuBarAndPopups() {
+    qv::test::FakeHost fake;
+    MainWindow w;
+    QStringList titles;
+    for (QAction* a : w.menuBar()->actions()) titles << a->text();
+    QCOMPARE(titles, QStringList({"&File", "&Display", "&Special", "&Window", "&Help"}));
+    // The pop-ups exist but are never in the menu bar.
+    for (const char* popup : {"DataPlot", "PSSurface", "PSCurve"}) {
+      QMenu* m = w.menu(popup);
+      QVERIFY(m);
+      QVERIFY(!w.menuBar()->actions().contains(m->menuAction()));
+    }
     QCOMPARE(w.windowTitle(), QString("Quorvane Beta Version 2.0j"));
+    // The load made a new untitled design and showed the problem window.
+    QCOMPARE(qv::ProbDef.NumGroups, int16_t(0));
+    QVERIFY(qv::DesignPath.empty());
+    QCOMPARE(qv::ShowArrows, int16_t(1));
+    QCOMPARE(qv::GeometryChanged, int16_t(-1));
+    QVERIFY(w.problemWindow()->isVisibleTo(&w));
+  }
+
+  void deviceWindowLoadEnablesPrintAndOverlays() {
+    qv::test::FakeHost fake;
+    MainWindow w;
+    w.deviceWindow()->EnsureLoaded();
+    for (const char* n : {"mnuPrint", "ArrowFlag", "CurrentFlag", "PinHFlag", "UniMAFlag"})
+      QVERIFY2(w.action(n)->isEnabled(), n);
+    QVERIFY(!w.action("CoAxFlag")->isEnabled());
+  }
+
+  // The toggles flip their check marks and the stored switches even with an
+  // empty design; the check marks stay in step with Checks.
+  void overlayTogglesKeepChecksInStep() {
+    qv::test::FakeHost fake;
+    MainWindow w;
+    w.deviceWindow()->EnsureLoaded();
+    w.action("ArrowFlag")->trigger();
+    QVERIFY(!qv::Checks.ArrowFlag);
+    QCOMPARE(qv::ShowArrows, int16_t(0));
+    QVERIFY(!w.action("ArrowFlag")->isChecked());
+    w.action("PinHFlag")->trigger();
+    QVERIFY(qv::Checks.PinHFlag);
+    QCOMPARE(qv::ShowPinning, int16_t(1));
+    QVERIFY(w.action("PinHFlag")->isChecked());
+    w.OverlayClick("CoAxFlag");
+    QVERIFY(qv::Checks.CoAxFlag);
+    QCOMPARE(qv::ShowAxes, int16_t(1));
+    // SyncShowMenus sets the marks from the stored switches.
+    qv::ShowCircuits = 1;
+    qv::ShowPinning = 0;
+    w.SyncShowMenus();
+    QVERIFY(w.action("CurrentFlag")->isChecked());
+    QVERIFY(!w.action("PinHFlag")->isChecked());
+    QVERIFY(qv::Checks.CurrentFlag && !qv::Checks.PinHFlag);
+  }
+
+  void closeCleanDesignEndsWithoutQuestion() {
+    qv::test::FakeHost fake;
+    MainWindow w;
+    w.show();
+    QVERIFY(w.close());
+    QVERIFY(w.programEnded());
+    QVERIFY(fake.messages.empty());
+  }
+
+  void closeDirtyDesignAsksAndNoKeepsRunning() {
+    qv::test::FakeHost fake;
+    MainWindow w;
+    w.show();
+    qv::ProbDef.Dirty = -1;
+    fake.answers.push_back(qv::MsgResult::No);
+    QVERIFY(!w.close());
+    QVERIFY(!w.programEnded());
+    QCOMPARE(fake.messages.size(), size_t(1));
+    QCOMPARE(fake.messages[0].text, std::string("Current device is not saved. Proceed anyway?"));
+    QCOMPARE(fake.messages[0].title, std::string("Attention!"));
+    QVERIFY(fake.messages[0].icon == qv::MsgIcon::Question);
+    QVERIFY(fake.messages[0].buttons == qv::MsgButtons::YesNo);
+    QCOMPARE(fake.messages[0].defaultButton, 2);
+    QVERIFY(w.isVisible());
+    fake.answers.push_back(qv::MsgResult::Yes);
+    w.mnuexit_Click();
+    QVERIFY(w.programEnded());
+  }
+
+  void runRefusesCloseExitAndPreferences() {
+    qv::test::FakeHost fake;
+    MainWindow w;
+    w.show();
+    qv::ProbDef.Dirty = -1;
+    qv::RunState = qv::kRunning;
+    QVERIFY(!w.close());
+    w.mnuexit_Click();
+    w.mnuCalcPreferences_Click();
+    QCOMPARE(fake.beeps, 3);
+    QVERIFY(fake.messages.empty());
+    QVERIFY(!w.programEnded());
+    qv::RunState = qv::kIdle;
+  }
+
+  void preferencesOnEmptyDesignWarns() {
+    qv::test::FakeHost fake;
+    MainWindow w;
+    w.mnuCalcPreferences_Click();
+    QCOMPARE(fake.messages.size(), size_t(1));
+    QCOMPARE(fake.messages[0].text, std::string("Feature cannot be invoked for empty system"));
+    QCOMPARE(fake.messages[0].title, std::string("Warning"));
+    QVERIFY(fake.messages[0].buttons == qv::MsgButtons::Ok);
+    QCOMPARE(fake.beeps, 0);
+  }
+
+  void tileSideBySide() {
+    qv::test::FakeHost fake;
+    MainWindow w;
+    w.resize(1000, 700);
+    w.show();
+    w.deviceWindow()->ShowWindow();
+    w.mnutile_Click();
+    const QRect a = w.problemWindow()->geometry(), b = w.deviceWindow()->subWindow()->geometry();
+    QCOMPARE(a.top(), 0);
+    QCOMPARE(b.top(), 0);
+    QCOMPARE(a.height(), b.height());
+    QVERIFY(a.right() < b.left() || b.right() < a.left());
+  }
+
+  void screenshots() {
+    qv::test::FakeHost fake;
+    MainWindow w;
+    w.resize(1280, 860);
+    w.show();
+    AddOneGroup();
+    qv::ProbDef.Desc = "Screenshot design";
+    qv::gui::Later().ResetProbDef();
+    QCoreApplication::processEvents();
+    const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
+    if (dir.isEmpty()) QSKIP("QV_SCREENSHOT_DIR not set");
+    QDir().mkpath(dir);
+    QVERIFY(w.grab().save(dir + "/main_window.png"));
+    QVERIFY(w.deviceWindow()->grab().save(dir + "/device_window.png"));
   }
 };
 

@@ -1,7 +1,437 @@
 #include "gui/app/main_window.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "gui/app/later_windows.h"
+#include "gui/app/notice_windows.h"
+#include "gui/platform/printer_canvas.h"
+#include "gui/platform/qt_host.h"
+#include "gui/view/device_services.h"
+#include "gui/view/device_window.h"
+#include "model/model_events.h"
+#include "model/model_ops.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "ui/host.h"
+#include "view/device_drawing.h"
+#include "view/view_state.h"
+
 namespace qv::gui {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) { setWindowTitle(kMainCaption); }
+namespace {
+
+struct Overlay {
+  const char* name;
+  bool MenuChecks::*check;
+  int16_t* state;
+};
+
+const Overlay kOverlays[] = {
+    {"ArrowFlag", &MenuChecks::ArrowFlag, &ShowArrows},   {"CurrentFlag", &MenuChecks::CurrentFlag, &ShowCircuits},
+    {"PinHFlag", &MenuChecks::PinHFlag, &ShowPinning},    {"UniMAFlag", &MenuChecks::UniMAFlag, &ShowAniso},
+    {"CoAxFlag", &MenuChecks::CoAxFlag, &ShowAxes},
+};
+
+// A modal stand-in dialog for a window another subsystem will provide.
+void StandInDialog(QWidget* parent, const char* name, const QString& caption) {
+  QDialog d(parent);
+  d.setObjectName(name);
+  d.setWindowTitle(caption);
+  auto* v = new QVBoxLayout(&d);
+  v->addWidget(new QLabel(caption, &d));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+  v->addWidget(buttons);
+  d.exec();
+}
+
+}  // namespace
+
+LaterWindows& Later() {
+  static LaterWindows windows;
+  return windows;
+}
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
+  setObjectName("frmMain");
+  setWindowTitle(kMainCaption);
+  mdi_ = new QMdiArea(this);
+  mdi_->setBackground(QColor(0, 128, 128));
+  setCentralWidget(mdi_);
+  BuildMenus();
+  BuildToolbar();
+  device_ = new LayerDisplay;
+  device_->Attach(mdi_);
+  device_->SetOnLoad([this] {
+    action("mnuPrint")->setEnabled(true);
+    for (const char* n : {"ArrowFlag", "CurrentFlag", "PinHFlag", "UniMAFlag"}) action(n)->setEnabled(true);
+  });
+  DeviceWin.ChecksChanged = [this] { UpdateCheckMarks(); };
+  BuildProblemWindowStandIn();
+  InstallStandIns();
+  MDIForm_Load();
+}
+
+MainWindow::~MainWindow() {
+  if (boundHost_ && &qv::host() == boundHost_) {
+    boundHost_->SetStatusLabelProvider(nullptr);
+    boundHost_->SetDialogParent(nullptr);
+  }
+  for (std::function<void()>* f : standIns_) *f = nullptr;
+  DeviceWin.ChecksChanged = nullptr;
+  ModelHooks.RefillGroupList = nullptr;
+  ModelHooks.DisableAnimationButtons = nullptr;
+}
+
+QAction* MainWindow::Add(QMenu* menu, const char* name, const char* caption, bool enabled,
+                         const QKeySequence& key) {
+  QAction* a = menu->addAction(QString::fromLatin1(caption));
+  a->setObjectName(name);
+  a->setEnabled(enabled);
+  if (!key.isEmpty()) a->setShortcut(key);
+  return a;
+}
+
+void MainWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  file->setObjectName("mnuFile");
+  connect(Add(file, "mnunew", "&New Problem"), &QAction::triggered, this, [this] { files_.mnunew_Click(); });
+  connect(Add(file, "mnuopen", "&Open"), &QAction::triggered, this, [this] { files_.mnuopen_Click(); });
+  connect(Add(file, "mnuSave", "&Save", false), &QAction::triggered, this, [this] { files_.mnusave_Click(); });
+  connect(Add(file, "mnuSaveAs", "S&ave As", false), &QAction::triggered, this,
+          [this] { files_.mnusaveas_Click(); });
+  file->addSeparator();
+  connect(Add(file, "mnuprintsetup", "Print Se&tup"), &QAction::triggered, this, &MainWindow::mnuprintsetup_Click);
+  connect(Add(file, "mnuPrint", "&Print", false), &QAction::triggered, this, &MainWindow::mnuprint_Click);
+  file->addSeparator();
+  connect(Add(file, "mnuexit", "E&xit", true, QKeySequence(Qt::CTRL | Qt::Key_X)), &QAction::triggered, this,
+          &MainWindow::mnuexit_Click);
+
+  QMenu* display = menuBar()->addMenu("&Display");
+  display->setObjectName("mnuDisplay");
+  connect(Add(display, "mnuDispProbWin", "Display Problem &Window", true, QKeySequence(Qt::Key_F7)),
+          &QAction::triggered, this, &MainWindow::mnuDispProbWin_Click);
+  const char* captions[] = {"Show &Magnetization Vectors", "Show &Electrical Circuits", "Show &Pinning Fields",
+                            "Show &Uniaxial Magnetic Anisotropy Axes", "Show C&oordinate Axes"};
+  for (size_t i = 0; i < std::size(kOverlays); ++i) {
+    QAction* a = Add(display, kOverlays[i].name, captions[i], false);
+    a->setCheckable(true);
+    const QString name = kOverlays[i].name;
+    connect(a, &QAction::triggered, this, [this, name] { OverlayClick(name); });
+  }
+  action("CoAxFlag")->setVisible(false);
+  QAction* mat = Add(display, "MatTypeFlag", "Show Mate&rial Types", false);
+  mat->setCheckable(true);
+  mat->setVisible(false);
+  connect(mat, &QAction::triggered, this, &MainWindow::MatTypeFlag_Click);
+  Add(display, "HdWidgets", "&Hide All", false)->setVisible(false);
+  Add(display, "AllWidgets", "Show &All", false)->setVisible(false);
+
+  QMenu* special = menuBar()->addMenu("&Special");
+  special->setObjectName("mnuSpecial");
+  connect(Add(special, "SpSvCalcRes", "&Save Calculation results...", false), &QAction::triggered, this,
+          &MainWindow::SpSvCalcRes_Click);
+  special->addSeparator();
+  connect(Add(special, "mnuCalcPreferences", "&Calculation Preferences..."), &QAction::triggered, this,
+          &MainWindow::mnuCalcPreferences_Click);
+
+  windowMenu_ = menuBar()->addMenu("&Window");
+  windowMenu_->setObjectName("mnuWindow");
+  connect(Add(windowMenu_, "mnucascade", "&Cascade"), &QAction::triggered, this, &MainWindow::mnucascade_Click);
+  connect(Add(windowMenu_, "mnutile", "&Tile"), &QAction::triggered, this, &MainWindow::mnutile_Click);
+  connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::RefreshWindowMenu);
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  help->setObjectName("mnuHelp");
+  connect(Add(help, "mnucontents", "&Contents", false), &QAction::triggered, this, &MainWindow::mnucontents_Click);
+  help->addSeparator();
+  connect(Add(help, "mnuabout", "&About Simulator"), &QAction::triggered, this, &MainWindow::mnuabout_Click);
+
+  // The hidden pop-up menus of the plot and surface windows: never in the
+  // menu bar, popped up by those windows at the mouse.
+  auto popup = [this](const char* name, const char* n1, const char* c1, const char* n2, const char* c2) {
+    auto* m = new QMenu(name, this);
+    m->setObjectName(name);
+    Add(m, n1, c1);
+    Add(m, n2, c2);
+  };
+  popup("DataPlot", "mnuSaveAs2", "S&ave As", "mnuPrint2", "&Print");
+  popup("PSSurface", "munPSSurSave", "&Save", "mnuPSSurfPrint", "&Print");
+  popup("PSCurve", "mnuPSCurveSave", "&Save", "mnuPSCurvePrint", "&Print");
+}
+
+void MainWindow::BuildToolbar() {
+  auto* bar = new QToolBar("picRecCntrls", this);
+  bar->setObjectName("picRecCntrlsBar");
+  bar->setMovable(false);
+  bar->setFloatable(false);
+  picRecCntrls = new QWidget(bar);
+  picRecCntrls->setObjectName("picRecCntrls");
+  auto* h = new QHBoxLayout(picRecCntrls);
+  h->setContentsMargins(4, 2, 4, 2);
+  auto button = [&](const char* name, const char* caption, bool enabled) {
+    auto* b = new PushButton3D(caption, picRecCntrls);
+    b->setObjectName(name);
+    b->setEnabled(enabled);
+    h->addWidget(b);
+    return b;
+  };
+  // The run control's replay and recording buttons (their actions are the
+  // run control's; they start disabled until a recording exists).
+  SScmdRecord = button("SScmdRecord", "&Record", false);
+  SScmdBackPlay = button("SScmdBackPlay", "<< &Back", false);
+  SScmdFowardPlay = button("SScmdFowardPlay", "&Forward >>", false);
+  SScmdPause = button("SScmdPause", "Pa&use", false);
+  SScmdCancel = button("SScmdCancel", "&Cancel", false);
+  SScmdAutoMan = button("SScmdAutoMan", "Automatic", true);
+  h->addStretch();
+  bar->addWidget(picRecCntrls);
+  addToolBar(Qt::TopToolBarArea, bar);
+}
+
+void MainWindow::BuildProblemWindowStandIn() {
+  // Stand-in for frmProbDef until the editors provide it: the group list.
+  auto* w = new QWidget;
+  w->setObjectName("frmProbDef");
+  auto* v = new QVBoxLayout(w);
+  v->addWidget(new QLabel("Device groups:", w));
+  lstDeviceGroups = new QListWidget(w);
+  lstDeviceGroups->setObjectName("lstDeviceGroups");
+  v->addWidget(lstDeviceGroups);
+  probWin_ = mdi_->addSubWindow(w);
+  probWin_->setAttribute(Qt::WA_DeleteOnClose, false);
+  probWin_->setWindowTitle("Problem Definition");
+  probWin_->resize(300, 260);
+  probWin_->hide();
+  ModelHooks.RefillGroupList = [this](const std::vector<std::string>& titles) {
+    lstDeviceGroups->clear();
+    for (const std::string& t : titles) lstDeviceGroups->addItem(QString::fromStdString(t));
+  };
+  ModelHooks.DisableAnimationButtons = [this] {
+    for (PushButton3D* b : {SScmdCancel, SScmdRecord, SScmdFowardPlay, SScmdBackPlay, SScmdPause})
+      b->setEnabled(false);
+  };
+}
+
+void MainWindow::InstallStandIns() {
+  LaterWindows& w = Later();
+  auto nothing = [] {};
+  // Only empty entries get a stand-in; the window takes them back when it
+  // goes, so no stand-in outlives the window it refers to.
+  auto unset = [this](std::function<void()>& f) {
+    const bool empty = !f;
+    if (empty) standIns_.push_back(&f);
+    return empty;
+  };
+  if (unset(w.ShowProblemWindow))
+    w.ShowProblemWindow = [this] {
+      if (!probWin_) return;
+      probWin_->show();
+      probWin_->raise();
+    };
+  if (unset(w.ResetProbDef))
+    w.ResetProbDef = [this] {
+      // Stand-in for the problem window's reset and accept.
+      NotifyGroupListChanged(ProbDef);
+      ProbDef.Dirty = 0;
+      ProbDef.ScalesRestored = 0;
+      for (PushButton3D* b : {SScmdCancel, SScmdRecord, SScmdFowardPlay, SScmdBackPlay, SScmdPause})
+        b->setEnabled(false);
+      SyncShowMenus();
+      if (RunState != kIdle) {
+        host().Beep();
+        return;
+      }
+      if (ProbDef.NumGroups > 0) {
+        const bool firstShowing = View.DeviceWindowShown == 0 && !device_->loaded();
+        device_->ShowWindow();
+        if (device_->subWindow())
+          device_->subWindow()->setWindowTitle(QString::fromStdString(ProbDef.Desc.Trimmed()));
+        if (firstShowing) device_->ViewButtonClick(kViewFront);
+        RunState = kIdle;
+        DrawDeviceOnPicture();
+        device_->ZoomOutClick();
+        device_->ApplyLayout();
+      } else if (Canvas* pic = LayerpicCanvas()) {
+        pic->Cls();
+      }
+    };
+  if (unset(w.ShowCalcPreferences))
+    w.ShowCalcPreferences = [this] { StandInDialog(this, "frmCalcPreferences", "Calculation Preferences"); };
+  if (unset(w.ShowSaveCalcData))
+    w.ShowSaveCalcData = [this] { StandInDialog(this, "frmSaveCalcData", "Save Calculation Results"); };
+  for (auto* f : {&w.CloseElementEditor, &w.CloseGroupEditor, &w.UnloadAllGroupPlots, &w.PSUnloadSurfaces,
+                  &w.CloseResultsWindow, &w.ReplayCancel, &w.SavePlotWinLayout})
+    if (unset(*f)) *f = nothing;
+}
+
+void MainWindow::MDIForm_Load() {
+  // DesignPath "", shields off, colour counter 1, NewProblem, ShowArrows 1,
+  // GeometryChanged -1.
+  Pi = 4.0 * std::atan(1.0);
+  InitDesignOnLoad();
+  View.DeviceWindowShown = 0;
+  Run.LoopPointsSet = 10;
+  Run.RotPointsSet = 10.0;
+  Run.LoopHMaxSet = Run.LoopHMinSet = Run.LoopPolarDegSet = Run.LoopAzimDegSet = 0;
+  Run.SingleHSet = Run.SingleAzimDegSet = Run.SinglePolarDegSet = 0;
+  Run.RotAzimStartSet = Run.RotAzimEndSet = Run.RotPolarStartSet = Run.RotPolarEndSet = 0;
+  ProgramPrinter().setColorMode(QPrinter::Color);
+  UpdateCheckMarks();
+  Later().ShowProblemWindow();
+}
+
+void MainWindow::BindHost(QtHost& host) {
+  boundHost_ = &host;
+  host.SetDialogParent(this);
+  LayerDisplay* device = device_;
+  host.SetStatusLabelProvider([device]() -> QLabel* {
+    device->EnsureLoaded();
+    return device->txtStatus;
+  });
+}
+
+QAction* MainWindow::action(const QString& name) const { return findChild<QAction*>(name); }
+
+QMenu* MainWindow::menu(const QString& name) const { return findChild<QMenu*>(name); }
+
+void MainWindow::SetSaveEnabled(bool on) { action("mnuSave")->setEnabled(on); }
+
+void MainWindow::SetSaveAsEnabled(bool on) { action("mnuSaveAs")->setEnabled(on); }
+
+void MainWindow::UpdateCheckMarks() {
+  for (const Overlay& o : kOverlays) action(o.name)->setChecked(Checks.*(o.check));
+}
+
+void MainWindow::SyncShowMenus() {
+  qv::SyncShowMenus();
+  UpdateCheckMarks();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (RunState != kIdle) {
+    host().Beep();
+    event->ignore();
+    return;
+  }
+  if (files_.MyCancelProc() == 0) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  ended_ = true;
+  QCoreApplication::quit();
+}
+
+void MainWindow::mnuprintsetup_Click() {
+  QPageSetupDialog dialog(&ProgramPrinter(), this);
+  dialog.exec();  // cancel and errors are ignored
+}
+
+void MainWindow::mnuprint_Click() {
+  PrinterCanvas printer(ProgramPrinter());
+  Services().DrawDevice(printer, View.ViewDir, 1);
+}
+
+void MainWindow::mnuexit_Click() {
+  if (RunState != kIdle) {
+    host().Beep();
+    return;
+  }
+  close();
+}
+
+void MainWindow::mnuDispProbWin_Click() { Later().ShowProblemWindow(); }
+
+void MainWindow::OverlayClick(const QString& name) {
+  for (const Overlay& o : kOverlays) {
+    if (name != o.name) continue;
+    const bool on = !(Checks.*(o.check));
+    Checks.*(o.check) = on;
+    *o.state = on ? 1 : 0;
+  }
+  UpdateCheckMarks();
+  if (ProbDef.NumGroups > 0) DrawDeviceOnPicture();
+}
+
+void MainWindow::MatTypeFlag_Click() {}  // Qt flips the check mark; nothing else
+
+void MainWindow::SpSvCalcRes_Click() { Later().ShowSaveCalcData(); }
+
+void MainWindow::mnuCalcPreferences_Click() {
+  if (RunState != kIdle) {
+    host().Beep();
+    return;
+  }
+  if (ProbDef.NumGroups == 0) {
+    host().MsgBox("Feature cannot be invoked for empty system", "Warning", MsgIcon::None, MsgButtons::Ok);
+    return;
+  }
+  Later().ShowCalcPreferences();
+}
+
+void MainWindow::mnucascade_Click() { mdi_->cascadeSubWindows(); }
+
+void MainWindow::mnutile_Click() {
+  // Tiled vertically: the visible child windows side by side, full height.
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : mdi_->subWindowList())
+    if (w->isVisible() && !w->isMinimized()) windows << w;
+  if (windows.isEmpty()) return;
+  const QSize area = mdi_->viewport()->size();
+  const int n = static_cast<int>(windows.size());
+  const int width = area.width() / n;
+  for (int i = 0; i < n; ++i) {
+    windows[i]->showNormal();
+    windows[i]->setGeometry(i * width, 0, i == n - 1 ? area.width() - i * width : width, area.height());
+  }
+}
+
+void MainWindow::RefreshWindowMenu() {
+  for (QAction* a : windowListActions_) {
+    windowMenu_->removeAction(a);
+    a->deleteLater();
+  }
+  windowListActions_.clear();
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : mdi_->subWindowList())
+    if (w->isVisible()) windows << w;
+  if (windows.isEmpty()) return;
+  windowListActions_.push_back(windowMenu_->addSeparator());
+  int n = 1;
+  for (QMdiSubWindow* w : windows) {
+    QAction* a = windowMenu_->addAction(QString("&%1 %2").arg(n++).arg(w->windowTitle()));
+    a->setCheckable(true);
+    a->setChecked(w == mdi_->activeSubWindow());
+    QPointer<QMdiSubWindow> target(w);
+    connect(a, &QAction::triggered, this, [this, target] {
+      if (target) mdi_->setActiveSubWindow(target);
+    });
+    windowListActions_.push_back(a);
+  }
+}
+
+void MainWindow::mnucontents_Click() {
+  WarningNotice notice(this);
+  notice.exec();
+}
+
+void MainWindow::mnuabout_Click() {
+  AboutBox about(this);
+  about.exec();
+}
 
 }  // namespace qv::gui

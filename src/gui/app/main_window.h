@@ -1,16 +1,104 @@
-// The program's main window.
+// The program's main window frmMain: the multiple-document frame holding
+// every other window, its menus with their check marks, the hidden pop-up
+// menus of the plot and surface windows, the animation tool bar and the
+// close logic.
 #pragma once
 
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "gui/app/file_commands.h"
+#include "gui/platform/buttons_3d.h"
+
+class QAction;
+class QListWidget;
+class QMdiArea;
+
+class QMenu;
 
 namespace qv::gui {
 
 inline constexpr const char* kMainCaption = "Quorvane Beta Version 2.0j";
 
+class LayerDisplay;
+class QtHost;
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
   explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The menu item (or pop-up command) with the given control name, e.g.
+  // "mnuSave", "ArrowFlag", "mnuPSCurvePrint"; nullptr when there is none.
+  QAction* action(const QString& name) const;
+  // The menus by their captions' names: "DataPlot", "PSSurface", "PSCurve"
+  // are the hidden pop-ups; "mnuWindow" lists the child windows.
+  QMenu* menu(const QString& name) const;
+  QMdiArea* mdiArea() const { return mdi_; }
+  LayerDisplay* deviceWindow() const { return device_; }
+  FileCommands& files() { return files_; }
+  // The animation tool bar picRecCntrls and its buttons.
+  QWidget* picRecCntrls = nullptr;
+  PushButton3D *SScmdCancel = nullptr, *SScmdRecord = nullptr, *SScmdFowardPlay = nullptr,
+               *SScmdBackPlay = nullptr, *SScmdPause = nullptr, *SScmdAutoMan = nullptr;
+  // The problem window (a stand-in until the editors provide frmProbDef).
+  QMdiSubWindow* problemWindow() const { return probWin_; }
+  QListWidget* lstDeviceGroups = nullptr;
+
+  // Makes the host's dialogs children of this window and its status label
+  // the device window's txtStatus.
+  void BindHost(QtHost& host);
+
+  void SetSaveEnabled(bool on);
+  void SetSaveAsEnabled(bool on);
+  // Sets the overlay items' check marks from Checks.
+  void UpdateCheckMarks();
+  // SyncShowMenus: the check marks from the stored overlay switches.
+  void SyncShowMenus();
+  // True once a close was accepted (the program ends).
+  bool programEnded() const { return ended_; }
+
+  // Menu commands (also reached through the actions).
+  void mnuprintsetup_Click();
+  void mnuprint_Click();
+  void mnuexit_Click();
+  void mnuDispProbWin_Click();
+  void OverlayClick(const QString& name);
+  void MatTypeFlag_Click();
+  void SpSvCalcRes_Click();
+  void mnuCalcPreferences_Click();
+  void mnucascade_Click();
+  void mnutile_Click();
+  void mnucontents_Click();
+  void mnuabout_Click();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildProblemWindowStandIn();
+  void InstallStandIns();
+  void RefreshWindowMenu();
+  void MDIForm_Load();
+  QAction* Add(QMenu* menu, const char* name, const char* caption, bool enabled = true,
+               const QKeySequence& key = QKeySequence());
+
+  QMdiArea* mdi_ = nullptr;
+  LayerDisplay* device_ = nullptr;
+  QPointer<QMdiSubWindow> probWin_;
+  QMenu* windowMenu_ = nullptr;
+  std::vector<QAction*> windowListActions_;
+  FileCommands files_;
+  bool ended_ = false;
+  QtHost* boundHost_ = nullptr;
+  std::vector<std::function<void()>*> standIns_;
 };
 
 }  // namespace qv::gui

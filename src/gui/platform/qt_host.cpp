@@ -1,0 +1,134 @@
+#include "gui/platform/qt_host.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace qv::gui {
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+QString QtFilter(const std::string& filter) {
+  const QString f = QString::fromStdString(filter);
+  if (!f.contains('|')) return f;
+  const QStringList parts = f.split('|');
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString name = parts[i];
+    const QString pattern = parts[i + 1];
+    if (!name.contains(pattern)) name += " (" + pattern + ")";
+    out << name;
+  }
+  return out.join(";;");
+}
+
+QtHost::QtHost() { previous_ = SetHost(this); }
+
+QtHost::~QtHost() { SetHost(previous_); }
+
+void QtHost::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void QtHost::WaitEvents() {
+  // Blocks in the event dispatcher until something arrives: a paused
+  // calculation costs no processor time.
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void QtHost::Beep() {
+  ++beeps_;
+  QApplication::beep();
+}
+
+void QtHost::SetStatus(std::string_view text) {
+  QLabel* label = labelProvider_ ? labelProvider_() : nullptr;
+  if (text == status_ && (!label || label->text() == Q(text))) return;
+  status_ = text;
+  if (!label) return;
+  label->setText(Q(text));
+  label->adjustSize();
+  label->repaint();
+  ++repaints_;
+}
+
+MsgResult QtHost::MsgBox(std::string_view text, std::string_view title, MsgIcon icon,
+                         MsgButtons buttons, int defaultButton) {
+  QMessageBox box(parent_);
+  box.setText(Q(text));
+  box.setWindowTitle(title.empty() ? QApplication::applicationName() : Q(title));
+  switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+  }
+  struct Choice {
+    QMessageBox::StandardButton button;
+    MsgResult result;
+  };
+  std::vector<Choice> choices;
+  switch (buttons) {
+    case MsgButtons::Ok: choices = {{QMessageBox::Ok, MsgResult::Ok}}; break;
+    case MsgButtons::OkCancel:
+      choices = {{QMessageBox::Ok, MsgResult::Ok}, {QMessageBox::Cancel, MsgResult::Cancel}};
+      break;
+    case MsgButtons::YesNo: choices = {{QMessageBox::Yes, MsgResult::Yes}, {QMessageBox::No, MsgResult::No}}; break;
+    case MsgButtons::YesNoCancel:
+      choices = {{QMessageBox::Yes, MsgResult::Yes},
+                 {QMessageBox::No, MsgResult::No},
+                 {QMessageBox::Cancel, MsgResult::Cancel}};
+      break;
+    case MsgButtons::RetryCancel:
+      choices = {{QMessageBox::Retry, MsgResult::Retry}, {QMessageBox::Cancel, MsgResult::Cancel}};
+      break;
+  }
+  for (const Choice& c : choices) box.addButton(c.button);
+  const size_t def = defaultButton >= 1 && static_cast<size_t>(defaultButton) <= choices.size()
+                         ? static_cast<size_t>(defaultButton - 1)
+                         : 0;
+  box.setDefaultButton(choices[def].button);
+  box.exec();
+  const auto clicked = box.standardButton(box.clickedButton());
+  for (const Choice& c : choices)
+    if (c.button == clicked) return c.result;
+  // Closed with Escape or the close box: the last (cancelling) button.
+  return choices.back().result;
+}
+
+std::string QtHost::InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {
+  bool ok = false;
+  const QString s = QInputDialog::getText(parent_, Q(title), Q(prompt), QLineEdit::Normal, Q(defaultText), &ok);
+  return ok ? s.toStdString() : std::string();
+}
+
+std::optional<std::string> QtHost::OpenFileName(const FileRequest& request) {
+  QFileDialog dialog(parent_, Q(request.title), QString(), QtFilter(request.filter));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);  // the file must exist
+  if (!request.initialName.empty()) dialog.selectFile(Q(request.initialName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> QtHost::SaveFileName(const FileRequest& request) {
+  QFileDialog dialog(parent_, Q(request.title), QString(), QtFilter(request.filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(Q(request.defaultExt));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);  // ask before overwriting
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  if (!request.initialName.empty()) dialog.selectFile(Q(request.initialName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+}  // namespace qv::gui

@@ -1,0 +1,61 @@
+// The Qt implementation of the platform services: event pumping, the wait
+// while a calculation is paused, beeps, the device window's status label,
+// message and input boxes and the file choosers.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "ui/host.h"
+
+class QLabel;
+class QWidget;
+
+namespace qv::gui {
+
+// "Micromagnetics Data (*.zel)|*.zel|All Files (*.*)|*.*" (description and
+// pattern pairs) or a Qt filter as it stands, to a Qt name filter.
+QString QtFilter(const std::string& filter);
+
+class QtHost : public Host {
+ public:
+  QtHost();
+  ~QtHost() override;
+
+  // The status label lives in the device window, which is created on its
+  // first use: the provider creates it when needed and returns its label.
+  void SetStatusLabelProvider(std::function<QLabel*()> provider) { labelProvider_ = std::move(provider); }
+  // Parent of the message boxes and choosers.
+  void SetDialogParent(QWidget* parent) { parent_ = parent; }
+
+  void DoEvents() override;
+  void WaitEvents() override;
+  void Beep() override;
+  // Writes the text into the label and repaints it at once, but only when
+  // the text changed: per-element status writes of a run stay cheap.
+  void SetStatus(std::string_view text) override;
+  std::string Status() const override { return status_; }
+
+  MsgResult MsgBox(std::string_view text, std::string_view title, MsgIcon icon,
+                   MsgButtons buttons = MsgButtons::Ok, int defaultButton = 1) override;
+  std::string InputBox(std::string_view prompt, std::string_view title,
+                       std::string_view defaultText) override;
+  std::optional<std::string> OpenFileName(const FileRequest& request) override;
+  std::optional<std::string> SaveFileName(const FileRequest& request) override;
+
+  // Repaints of the status label so far (for tests).
+  int statusRepaints() const { return repaints_; }
+  int beeps() const { return beeps_; }
+
+ private:
+  std::function<QLabel*()> labelProvider_;
+  QPointer<QWidget> parent_;
+  std::string status_;
+  int repaints_ = 0;
+  int beeps_ = 0;
+  Host* previous_ = nullptr;
+};
+
+}  // namespace qv::gui

@@ -1,0 +1,52 @@
+#include "gui/view/device_services.h"
+
+#include "model/run_settings.h"
+#include "ui/canvas.h"
+#include "view/device_drawing.h"
+#include "view/field_controls.h"
+#include "view/field_views.h"
+#include "view/projection.h"
+#include "view/view_state.h"
+
+namespace qv::gui {
+
+namespace {
+
+DeviceServices MakeServices() {
+  DeviceServices s;
+  s.DrawDevice = [](Canvas& target, int16_t view, int printFlag) { qv::DrawDevice(target, view, printFlag); };
+  s.ZoomToFit = [] { qv::ZoomToFit(); };
+  s.ScalePers = [] { qv::ScalePers(); };
+  s.ScaleAzim = [] { qv::ScaleAzim(); };
+  s.ScalePolar = [] { qv::ScalePolar(); };
+  s.DrawAzim = [](double x, double y) { qv::DrawAzim(x, y); };
+  s.DispMethod = [] { qv::DispMethod(); };
+  s.FieldScaleChanged = [] { qv::FieldScale_LostFocus(); };
+  s.AzimViewMouseDown = [](int b, double x, double y) { qv::AzimView_MouseDown(b, 0, x, y); };
+  s.XYViewMouseDown = [](int b, double x, double y) { qv::XYView_MouseDown(b, 0, x, y); };
+  // Stand-ins until the run control, the scale-factor dialog and the
+  // picking are connected.
+  auto nothing = [] {};
+  s.ApplyClick = s.PauseClick = s.ModifyClick = s.ZoomClick = nothing;
+  s.ShowScaleFactors = nothing;
+  s.LayerpicMouseDown = s.LayerpicMouseUp = [](int, double, double) {};
+  s.LayerpicMouseMove = [](int, double, double) {};
+  s.LayerpicDoubleClick = [](double, double) {};
+  s.PerViewMouseDown = [](int, double, double) {};
+  return s;
+}
+
+}  // namespace
+
+DeviceServices& Services() {
+  static DeviceServices services = MakeServices();
+  return services;
+}
+
+void DrawDeviceOnPicture() {
+  Canvas* pic = LayerpicCanvas();
+  if (!pic) return;
+  Services().DrawDevice(*pic, View.ViewDir, 0);
+}
+
+}  // namespace qv::gui

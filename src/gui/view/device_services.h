@@ -1,0 +1,50 @@
+// What the device window and the main window call in other subsystems:
+// the device drawing, zoom, the field views and field controls, the run
+// commands, the scale-factor dialog and the picking on the drawing
+// surface.  The drawing, zoom and field-control entries are the device
+// drawing core's procedures; the run commands, the scale-factor dialog and
+// the picking start as stand-ins that do nothing, until the subsystem that
+// builds them assigns its own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace qv {
+class Canvas;
+}
+
+namespace qv::gui {
+
+struct DeviceServices {
+  // DrawDevice(target, view, printFlag) of the device drawing.
+  std::function<void(Canvas& target, int16_t view, int printFlag)> DrawDevice;
+  // Fits the view window to the whole device.
+  std::function<void()> ZoomToFit;
+  // User scales of the three field views (perspective, polar/size, azimuth),
+  // the polar/size view drawn for a point, and the run-method read-out.
+  std::function<void()> ScalePers, ScaleAzim, ScalePolar;
+  std::function<void(double x, double y)> DrawAzim;
+  std::function<void()> DispMethod;
+  // The run commands of the field-control frame and the Zoom button.
+  std::function<void()> ApplyClick, PauseClick, ModifyClick, ZoomClick;
+  // The scale-factor dialog (modal); it removes the scale button's border.
+  std::function<void()> ShowScaleFactors;
+  // A finished entry in the field scale box.
+  std::function<void()> FieldScaleChanged;
+  // Mouse on the drawing surface (button 1 left, 2 right; user coordinates).
+  std::function<void(int button, double x, double y)> LayerpicMouseDown, LayerpicMouseUp;
+  std::function<void(int buttons, double x, double y)> LayerpicMouseMove;
+  std::function<void(double x, double y)> LayerpicDoubleClick;
+  // Clicks in the three field views.
+  std::function<void(int button, double x, double y)> PerViewMouseDown, AzimViewMouseDown, XYViewMouseDown;
+};
+
+// The program-wide table, filled with the stand-ins.
+DeviceServices& Services();
+
+// DrawDevice on the device picture (when the window is bound) with ViewDir
+// and printing off.
+void DrawDeviceOnPicture();
+
+}  // namespace qv::gui

@@ -1,0 +1,129 @@
+// The device window LayerDisplay: the tool bar with the view, scale, Show
+// Motion and zoom buttons and the status line, the device picture with its
+// captions, and the frame of external-field controls.
+//
+// The window lives for the whole program inside its MDI sub-window.  A
+// close when idle hides it and marks it unloaded; its next use (a status
+// write, a drawing asking for its picture) runs the load initialisation
+// again, so no run, replay or preview ever draws on a destroyed window.
+#pragma once
+
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "gui/platform/buttons_3d.h"
+#include "gui/platform/image_canvas.h"
+#include "gui/platform/numeric_box.h"
+
+class QGroupBox;
+class QMdiArea;
+
+class QTimer;
+
+namespace qv::gui {
+
+// A tool-bar image button: a picture with a click, pointer movement and a
+// switchable single-line border.
+class ImageButton : public QLabel {
+  Q_OBJECT
+ public:
+  ImageButton(const QPixmap& picture, const QString& tip, QWidget* parent);
+  void SetBorder(bool on);
+  bool border() const { return border_; }
+ signals:
+  void clicked();
+  void pointerMoved();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  bool border_ = false;
+};
+
+class LayerDisplay : public QWidget {
+  Q_OBJECT
+ public:
+  explicit LayerDisplay(QWidget* parent = nullptr);
+  ~LayerDisplay() override;
+
+  // Puts the window into the MDI area (hidden until shown) and binds the
+  // device-window links of the core to it.
+  void Attach(QMdiArea* area);
+  // Called at the end of every load: the main window enables "&Print" and
+  // the four visible overlay toggles.
+  void SetOnLoad(std::function<void()> f) { onLoad_ = std::move(f); }
+
+  // Runs the load initialisation when the window is not loaded.
+  void EnsureLoaded();
+  bool loaded() const { return loaded_; }
+  // Shows the window (loading it first when needed).
+  void ShowWindow();
+  // A close request (close box, New, Open): refused with a beep during a
+  // run; otherwise hides the window and marks it unloaded.  True when closed.
+  bool RequestClose();
+  QMdiSubWindow* subWindow() const { return sub_; }
+
+  // The tool-bar commands.
+  void ViewButtonClick(int16_t code);
+  void ZoomOutClick();
+  void ScaleButtonClick();
+  void ShowMotionButtonClick();
+  // Re-runs the resize layout for the current size.
+  void ApplyLayout();
+
+  // Controls, by their names.
+  QWidget* Toolbar1 = nullptr;
+  std::array<ImageButton*, 4> viewButtons{};  // ZXView_Front, ZXView_Back, ZYView_Right, ZYView_Left
+  ImageButton* Scale_Factor_Button = nullptr;
+  PushButton3D* SSCmdReset = nullptr;
+  PushButton3D* SScmdZoom = nullptr;
+  PushButton3D* SScmdZoomOut = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* txtStatus = nullptr;
+  CanvasWidget* Layerpic = nullptr;
+  QLabel* CurrentView = nullptr;
+  QLabel* txtScale = nullptr;
+  QLabel* lblCalc = nullptr;
+  QGroupBox* ViewFrame = nullptr;
+  CanvasWidget* PerView = nullptr;
+  CanvasWidget* AzimView = nullptr;
+  CanvasWidget* XYView = nullptr;
+  PushButton3D* ApplyButton = nullptr;
+  PushButton3D* SSCmdModify = nullptr;
+  PushButton3D* SScmdPause = nullptr;
+  PushButton3D* SSCmdHelp = nullptr;
+  NumericBox* FieldScale = nullptr;
+  QLabel* lblRunMethod = nullptr;
+  QLabel* DispPolAngle = nullptr;
+  QLabel* DispAzimAngle = nullptr;
+  QLabel* DispMag = nullptr;
+  QLabel* lblMagnitude = nullptr;   // "Magnitude (Oe):"
+  QLabel* lblMagnitude2 = nullptr;  // "Magnitude (kA/m):"
+  QLabel* txtToolTip = nullptr;
+  QTimer* Timer1 = nullptr;
+  int16_t tipKind = 0;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildToolbar();
+  void BuildFieldFrame();
+  void FormLoad();
+  void ShowTip();
+  void Bind();
+
+  QPointer<QMdiSubWindow> sub_;
+  bool loaded_ = false;
+  std::function<void()> onLoad_;
+};
+
+}  // namespace qv::gui
