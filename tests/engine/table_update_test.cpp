@@ -114,6 +114,7 @@ TEST_F(TableUpdateTest, StopInTheSecondPassLeavesGeometryChangedAndPrevFields) {
   for (int e = 0; e < 2; ++e) El(1, e).AbsX += 1;  // one group moved
   GeometryChanged = -1;
   El(0, 0).HDir1 = 0.5f;
+  El(1, 1).Ms = 3;
   const ProbDefRec before = ProbDef;
   test::FakeHost fake;
   fake.AtPump(1, [] { RunState = kStopRequested; });
@@ -125,8 +126,18 @@ TEST_F(TableUpdateTest, StopInTheSecondPassLeavesGeometryChangedAndPrevFields) {
       const ElemRec& now = El(g, e);
       const ElemRec& was = before.Groups[static_cast<std::size_t>(g)].Elements[static_cast<std::size_t>(e)];
       EXPECT_EQ(now.PrevAbsX, was.PrevAbsX);
+      EXPECT_EQ(now.PrevAbsY, was.PrevAbsY);
+      EXPECT_EQ(now.PrevAbsZ, was.PrevAbsZ);
       EXPECT_EQ(now.PrevLength, was.PrevLength);
+      EXPECT_EQ(now.PrevWidth, was.PrevWidth);
+      EXPECT_EQ(now.PrevThickness, was.PrevThickness);
+      EXPECT_EQ(now.PrevMs, was.PrevMs);
       EXPECT_EQ(now.PrevCurAxis, was.PrevCurAxis);
+      EXPECT_EQ(now.PrevHDir2, was.PrevHDir2);
+      EXPECT_EQ(now.PrevHDir3, was.PrevHDir3);
+      if (g != 0 || e != 0) {
+        EXPECT_EQ(now.PrevHDir1, was.PrevHDir1);
+      }
       EXPECT_TRUE(now.Interactions == was.Interactions);
     }
   }
