@@ -6,6 +6,7 @@
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "results/plot_draw.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -129,6 +130,12 @@ void ResetTimeData(GroupRec& group) {
   if (ReplayMode != 0) return;
   ResetTable(group, kTime);
   group.Spare = 0;
+}
+
+void ResetResultsState() {
+  ResultsUi = {};
+  fullNoticed = {};
+  PrintXMin = PrintXMax = PrintYMin = PrintYMax = 0;
 }
 
 const ResultTable* TableOfCode(const GroupRec& group, int16_t tableCode) {

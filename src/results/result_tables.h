@@ -47,6 +47,10 @@ void ResetFieldData(GroupRec& group);
 void ResetPosData(GroupRec& group);   // also sets Distance to 0
 void ResetTimeData(GroupRec& group);  // also clears Spare
 
+// Puts the program-wide values of the results core back to their start
+// values: the callbacks, the "table full" notices, the printed window.
+void ResetResultsState();
+
 // The table of a table code (1 field, 2 distance, 3 time), or nullptr.
 const ResultTable* TableOfCode(const GroupRec& group, int16_t tableCode);
 // Its point count (NumFieldPts, NumPosPts, NumTimePts), 0 for a bad code.
