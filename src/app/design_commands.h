@@ -1,0 +1,86 @@
+// The design-file commands of the main window, without their windows: New,
+// Open, Save and Save As, the unsaved-changes question, the file writer and
+// reader around the design-file format, and the capture of the plot-window
+// layouts.  Windows and other subsystems are reached through FileHooks;
+// every hook does nothing until it is set (the GUI sets them at start-up).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "model/design.h"
+#include "model/design_file.h"
+
+namespace qv {
+
+// Position and size of a plot window in screen units (twips).
+struct PlotWindowRect {
+  double Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+struct FileCommandHooks {
+  std::function<void()> CancelReplay;         // the replay Cancel command of the main window
+  std::function<void()> UnloadAllGroupPlots;  // close every plot window of every group
+  std::function<void()> UnloadSurfaces;       // close the surface windows (unset: all of them)
+  std::function<void()> CloseElementEditor;
+  std::function<void()> CloseGroupEditor;
+  std::function<void()> CloseDeviceWindow;
+  std::function<void()> CloseResultsWindow;
+  std::function<void()> ResetProbDef;      // reload the problem window and accept the problem
+  std::function<void()> ShowProbDefWindow;
+  std::function<void(int16_t cgsUnits)> SelectUnitOption;  // the problem window's unit option
+  std::function<void()> ResetMotion;        // unset: the built-in ResetMotion below
+  std::function<std::optional<PlotWindowRect>(WinHandle)> PlotWindowPlace;  // of an open plot window
+  std::function<void()> MenuStateChanged;   // SaveMenuEnabled / SaveAsMenuEnabled changed
+};
+extern FileCommandHooks FileHooks;
+
+// Enabled state of the File menu's "&Save" (mnuSave) and "S&ave As"
+// (mnuSaveAs); both start disabled.
+extern bool SaveMenuEnabled;
+extern bool SaveAsMenuEnabled;
+
+// The design filter of the file dialogs.
+inline constexpr const char* kDesignFilter = "Micromagnetics Data (*.zel)|*.zel|All Files (*.*)|*.*";
+
+// 1 when the caller may go on (the design is clean, or the user answered
+// Yes to "Current device is not saved. Proceed anyway?"), else 0.
+int16_t MyCancelProc();
+
+// Writes the whole design to DesignPath through a temporary file in the
+// same folder, renamed over the target only once everything was written.
+// On success ProbDef.Dirty becomes 0 and mnuSave is disabled.  On failure
+// it shows "Error saving design: " with the description in double quotes
+// and changes nothing else (the old file stays as it was).  Refused with a
+// beep while a run is active (RunState not 0).  Returns true on success.
+bool SaveFileProc();
+
+struct OpenResult {
+  DesignReadOutcome outcome = DesignReadOutcome::kMainPartFailed;
+  std::string description;  // of a failure
+};
+
+// Reads the design file at DesignPath.  The design and the settings are
+// replaced only when the main part was read; the reading then resets the
+// device motion, selects the unit option, and after a complete reading of
+// the trailing sections enables mnuSaveAs.  Shows nothing: the caller shows
+// the messages (OpenCommand).
+OpenResult OpenFileProc();
+
+// Copies the position and size of every open plot window (wanted and
+// loaded) into its PlotDesc, rounded to 16-bit integers and clamped to their
+// range (the left edge as a 32-bit float).
+void SavePlotWinLayout();
+
+// Every group back to the start of its motion, then every element placed.
+void ResetMotion();
+
+// The menu commands.
+void NewCommand();     // "&New Problem"
+void OpenCommand();    // "&Open"
+void SaveCommand();    // "&Save"
+void SaveAsCommand();  // "S&ave As"
+
+}  // namespace qv

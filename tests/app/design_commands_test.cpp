@@ -1,0 +1,289 @@
+#include "app/design_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "model/design_file_rich.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "support/clean_program.h"
+#include "support/fake_host.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Spill(const fs::path& p, std::string_view bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class DesignCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetProgram();
+    FileHooks = {};
+    SaveMenuEnabled = SaveAsMenuEnabled = false;
+    dir = fs::temp_directory_path() / ("qv_files_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                       "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    FileHooks = {};
+    CloseAllSurfaceWindows();
+    fs::remove_all(dir);
+  }
+
+  // Puts the rich design into the program.
+  void LoadRich(bool parametric) {
+    DesignFileData d = test::RichDesign();
+    d.Run.ParamScanOn = parametric ? 1 : 0;
+    if (parametric) test::AddRichSurfaces(d);
+    ApplyDesignFileData(d, true);
+  }
+
+  fs::path dir;
+  test::FakeHost fake;
+};
+
+TEST_F(DesignCommands, SaveThenOpenGivesTheDesignBack) {
+  LoadRich(false);
+  ResetMotion();  // as after an Open, so that the reopened design is the same
+  ProbDef.Dirty = -1;
+  SaveMenuEnabled = true;
+  DesignPath = (dir / "rich.zel").string();
+  ASSERT_TRUE(SaveFileProc());
+  EXPECT_EQ(ProbDef.Dirty, 0);
+  EXPECT_FALSE(SaveMenuEnabled);
+  EXPECT_FALSE(fs::exists(dir / "rich.zel.saving"));
+  const std::string saved = Slurp(dir / "rich.zel");
+  ASSERT_EQ(saved.substr(0, 6), "-10 \r\n");
+
+  const ProbDefRec before = ProbDef;
+  test::ResetProgram();
+  int resets = 0;
+  int16_t unitShown = -1;
+  FileHooks.ResetProbDef = [&] { ++resets; ProbDef.Dirty = 0; };
+  FileHooks.SelectUnitOption = [&](int16_t u) { unitShown = u; };
+  fake.openNames.push_back((dir / "rich.zel").string());
+  OpenCommand();
+  EXPECT_TRUE(fake.messages.empty());
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(unitShown, 0);
+  EXPECT_TRUE(SaveAsMenuEnabled);
+  EXPECT_EQ(DesignPath, (dir / "rich.zel").string());
+  ASSERT_EQ(ProbDef.NumGroups, 2);
+  EXPECT_EQ(ProbDef.Groups[1].Elements[1].Name, before.Groups[1].Elements[1].Name);
+  EXPECT_EQ(ReplayFrame, FrameFirst);
+  EXPECT_EQ(HToOe, OePerKAm);
+  // The motion was reset: every origin is the accepted one.
+  EXPECT_EQ(ProbDef.Groups[0].OriginZ, ProbDef.Groups[0].StartZ);
+  EXPECT_EQ(ProbDef.Groups[0].StepsLeft, ProbDef.Groups[0].Legs[0].NumSteps);
+
+  // Saving again gives the same bytes.
+  DesignPath = (dir / "again.zel").string();
+  ASSERT_TRUE(SaveFileProc());
+  EXPECT_TRUE(Slurp(dir / "again.zel") == saved);
+}
+
+TEST_F(DesignCommands, ParametricDesignReopensWithItsSurfaceWindows) {
+  LoadRich(true);
+  DesignPath = (dir / "param.zel").string();
+  ASSERT_TRUE(SaveFileProc());
+  CloseAllSurfaceWindows();
+  fake.openNames.push_back(DesignPath);
+  OpenCommand();
+  ASSERT_TRUE(fake.messages.empty());
+  const SurfaceWindowData* w = FindSurfaceWindow(ProbDef.Groups[0].Plots[kPlotMvsH].SurfWin);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->TotScansText, "2");
+  EXPECT_EQ(w->ParamNameText, "Magnetization,M");
+  EXPECT_EQ(w->ParamUnitsText, "Pinning field, Hp");
+  EXPECT_EQ(w->zLabel, "M/Ms");
+  EXPECT_EQ(w->Surface.Scan(1).size(), 3u);
+  EXPECT_EQ(SurfaceWindowCount(), 1);
+}
+
+TEST_F(DesignCommands, AFailedSaveKeepsTheOldFileAndTheDirtyDesign) {
+  LoadRich(false);
+  DesignPath = (dir / "keep.zel").string();
+  Spill(DesignPath, "old contents");
+  ProbDef.Dirty = -1;
+  SaveMenuEnabled = true;
+  ProbDef.Groups[1].NumTimePts = 40000;  // more points than the file's 16-bit counts hold
+  EXPECT_FALSE(SaveFileProc());
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].text, "Error saving design: \"Overflow\"");
+  EXPECT_EQ(fake.messages[0].title, "");
+  EXPECT_EQ(Slurp(DesignPath), "old contents");
+  EXPECT_EQ(ProbDef.Dirty, -1);
+  EXPECT_TRUE(SaveMenuEnabled);
+
+  // A folder that does not exist: the same message, nothing written.
+  ProbDef.Groups[1].NumTimePts = 4;
+  DesignPath = (dir / "missing" / "x.zel").string();
+  EXPECT_FALSE(SaveFileProc());
+  ASSERT_EQ(fake.messages.size(), 2u);
+  EXPECT_EQ(fake.messages[1].text.rfind("Error saving design: \"", 0), 0u);
+  EXPECT_EQ(ProbDef.Dirty, -1);
+
+  // Refused with a beep while a run is active.
+  RunState = kRunning;
+  DesignPath = (dir / "run.zel").string();
+  EXPECT_FALSE(SaveFileProc());
+  EXPECT_EQ(fake.beeps, 1);
+  EXPECT_FALSE(fs::exists(DesignPath));
+  RunState = kIdle;
+}
+
+TEST_F(DesignCommands, WrongFormatKeepsTheDesignAndThePath) {
+  LoadRich(false);
+  DesignPath = "previous.zel";
+  Spill(dir / "results.dat", "CALCULATIONS FOR GROUP: Group 1\r\n");
+  ShowArrows = 1;
+  fake.openNames.push_back((dir / "results.dat").string());
+  OpenCommand();
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].text, "Wrong input file format!");
+  EXPECT_EQ(fake.messages[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(DesignPath, "previous.zel");
+  EXPECT_EQ(ProbDef.NumGroups, 2);
+  EXPECT_EQ(ShowArrows, 0);  // as Open left it before reading
+}
+
+TEST_F(DesignCommands, AFileCutAfterEveryStage) {
+  LoadRich(false);
+  DesignPath = (dir / "full.zel").string();
+  ASSERT_TRUE(SaveFileProc());
+  const std::string full = Slurp(DesignPath);
+  const size_t trailing = full.find("\r\n-20 \r\n") + 2;  // just after the unit flag
+  ASSERT_NE(trailing, std::string::npos + 2);
+
+  // Model level: every 5th line end.  Before the unit flag the main part
+  // fails; from there on the design is read.
+  DesignFileData scratch;
+  size_t cuts = 0;
+  for (size_t at = full.find('\n'), n = 0; at != std::string::npos; at = full.find('\n', at + 1), ++n) {
+    if (n % 5 != 0 && at + 1 != trailing) continue;
+    scratch = CaptureDesignFileData();
+    DesignReadResult r = ReadDesignFile(std::string_view(full).substr(0, at + 1), scratch);
+    if (at + 1 < trailing) {
+      ASSERT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed) << "cut at " << at;
+      EXPECT_FALSE(r.error.empty());
+    } else if (at + 1 == trailing) {
+      ASSERT_EQ(r.outcome, DesignReadOutcome::kOlderLayout);
+    } else if (at + 1 < full.size()) {
+      ASSERT_EQ(r.outcome, DesignReadOutcome::kTrailingStopped) << "cut at " << at;
+    } else {
+      ASSERT_EQ(r.outcome, DesignReadOutcome::kRead);
+    }
+    ++cuts;
+  }
+  EXPECT_GT(cuts, 100u);
+
+  // Command level: a main-part failure shows its text and keeps the design
+  // and the overlay switches as they were; the program goes on.
+  ProbDef.Desc = "Kept design";
+  ProbDef.Dirty = -1;
+  ShowArrows = 1, ShowAxes = 1;
+  DesignPath = "kept.zel";
+  Spill(dir / "cut.zel", full.substr(0, full.size() / 3));
+  fake.answers.push_back(MsgResult::Yes);  // discard the unsaved changes
+  fake.openNames.push_back((dir / "cut.zel").string());
+  OpenCommand();
+  ASSERT_EQ(fake.messages.size(), 2u);  // the question, then the failure
+  EXPECT_NE(fake.messages[1].text.find("Input past end of file"), std::string::npos);
+  EXPECT_EQ(ProbDef.Desc, "Kept design");
+  EXPECT_EQ(ProbDef.Dirty, -1);
+  EXPECT_EQ(ShowArrows, 1);
+  EXPECT_EQ(ShowAxes, 1);
+  EXPECT_EQ(DesignPath, "kept.zel");
+
+  // Ending right after the unit flag loads completely; the trailing
+  // settings keep the values held before, and Save As keeps its state.
+  ProbDef.Dirty = 0;
+  qv::Run.PulsePoints = 77;
+  qv::Run.ParamName = "before";
+  Spill(dir / "older.zel", full.substr(0, trailing));
+  fake.openNames.push_back((dir / "older.zel").string());
+  SaveAsMenuEnabled = false;
+  OpenCommand();
+  EXPECT_EQ(fake.messages.size(), 2u);
+  EXPECT_EQ(ProbDef.Desc, "Rich test design");
+  EXPECT_EQ(ProbDef.Groups[1].NumTimePts, 4);
+  EXPECT_EQ(qv::Run.PulsePoints, 77);
+  EXPECT_EQ(qv::Run.ParamName, "before");
+  EXPECT_FALSE(SaveAsMenuEnabled);
+}
+
+TEST_F(DesignCommands, NewAndSaveAsFollowTheQuestionAndTheDialog) {
+  LoadRich(false);
+  ProbDef.Dirty = -1;
+  fake.answers.push_back(MsgResult::No);
+  NewCommand();
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].text, "Current device is not saved. Proceed anyway?");
+  EXPECT_EQ(fake.messages[0].title, "Attention!");
+  EXPECT_EQ(ProbDef.NumGroups, 2);  // No leaves everything
+
+  fake.answers.push_back(MsgResult::Yes);
+  View.XScale = 3;
+  DesignPath = "x.zel";
+  NewCommand();
+  EXPECT_EQ(ProbDef.NumGroups, 0);
+  EXPECT_EQ(DesignPath, "");
+  EXPECT_EQ(View.XScale, 1);
+  EXPECT_FALSE(SaveMenuEnabled);
+  EXPECT_FALSE(SaveAsMenuEnabled);
+
+  // Save on an untitled design asks for a path first; cancelling writes nothing.
+  fake.saveNames.push_back(std::nullopt);
+  SaveCommand();
+  ASSERT_EQ(fake.saveRequests.size(), 1u);
+  EXPECT_EQ(fake.saveRequests[0].defaultExt, "zel");
+  EXPECT_EQ(fake.saveRequests[0].filter, kDesignFilter);
+  EXPECT_TRUE(fs::is_empty(dir));
+  fake.saveNames.push_back((dir / "new.zel").string());
+  SaveCommand();
+  EXPECT_EQ(DesignPath, (dir / "new.zel").string());
+  EXPECT_TRUE(fs::exists(dir / "new.zel"));
+
+  // New and Open refuse while a run is active.
+  RunState = kRunning;
+  NewCommand();
+  OpenCommand();
+  EXPECT_EQ(fake.beeps, 2);
+  RunState = kIdle;
+}
+
+TEST_F(DesignCommands, PlotWindowLayoutsAreCapturedAndClamped) {
+  LoadRich(false);
+  PlotDesc& open = ProbDef.Groups[0].Plots[kPlotMvsH];
+  open.WinLoaded = 1;
+  open.PlotWin = 7;
+  PlotDesc& closed = ProbDef.Groups[0].Plots[kPlotGmrVsDist];  // wanted, window not open
+  FileHooks.PlotWindowPlace = [](WinHandle h) -> std::optional<PlotWindowRect> {
+    if (h != 7) return std::nullopt;
+    return PlotWindowRect{1234.5, 2.5, 1e9, -1e9};
+  };
+  const int16_t closedTop = closed.WinTop;
+  SavePlotWinLayout();
+  EXPECT_EQ(open.WinLeft, 1234.5f);
+  EXPECT_EQ(open.WinTop, 2);  // half to even
+  EXPECT_EQ(open.WinWidth, 32767);
+  EXPECT_EQ(open.WinHeight, -32768);
+  EXPECT_EQ(closed.WinTop, closedTop);
+}
+
+}  // namespace
+}  // namespace qv
