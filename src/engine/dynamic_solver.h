@@ -1,0 +1,48 @@
+// The dynamic solver: follows the magnetization of every Magnetic and Soft
+// Magnet element in time by integrating the Landau-Lifshitz equation with
+// an adaptive (or user-defined fixed) time step until the device comes to
+// rest and passes a small stability rotation, the field pulse ends, the
+// user-defined time limit passes or the user stops the run.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/sim_time.h"
+#include "engine/solver_hooks.h"
+
+namespace qv {
+
+// Step-angle control of one time step: an attempt in which some element
+// turned by more than the limit L is repeated with every step scaled by
+// L / (largest angle); every third such rejection in a row widens the
+// limit by half.
+struct StepAngleControl {
+  float k = 1.0f;          // factor of the time step
+  float L = 0;             // angle limit of one element step, radians
+  int16_t rejections = 0;  // angle rejections since the last widening
+  void Reject(float largestAngle) {
+    k = k * L / largestAngle;
+    if (++rejections > 2) {
+      L = 1.5f * L;
+      rejections = 0;
+    }
+  }
+};
+
+// Integrates the program-wide design in place from its present state and
+// applied field; adds every accepted time step to SimTime (ns).  Settings
+// read once: ProbDef.IterMethod (0 adaptive, else user-defined),
+// TimeStepNs, MaxTimeNs, DynConvTol (degrees, absolute value).  In a Field
+// Pulse run (Run.RunMethod 3) the applied field comes from PulseField at
+// every time step.  After every accepted step it calls the hooks of
+// SolverCalls: StepGroupsDyn, then (RunMethod 0, 3 or 99) RecordFrame and
+// UpdateAllTimePlots, then DrawDevice.  Pumps events after every accepted
+// step (waiting there while paused) and again when the device has not yet
+// converged; returns Stopped when RunState is then 2 or 3.
+//
+// A user-defined time step that is not a positive number of ns lets no
+// time be integrated: the solver returns TimeLimit at once, leaving the
+// elements and SimTime unchanged.
+SolveOutcome RunDynamicCalc();
+
+}  // namespace qv

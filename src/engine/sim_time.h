@@ -1,0 +1,12 @@
+// The simulated time of the dynamic calculation.
+#pragma once
+
+namespace qv {
+
+// Simulated time, ns (32-bit).  The run control sets it to 0 at the start
+// of every run and moves it on between the points of a Field Pulse run;
+// the dynamic solver adds every accepted time step; the time table stores
+// it in units of 0.01 ns.  Defined with the dynamic solver.
+extern float SimTime;
+
+}  // namespace qv

@@ -1,0 +1,309 @@
+#include "engine/static_solver.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/design_access.h"
+#include "engine/effective_field.h"
+#include "engine/run_control.h"
+#include "engine/table_update.h"
+#include "model/element.h"
+#include "model/program_state.h"
+#include "ui/host.h"
+
+namespace qv {
+namespace {
+
+// pi = 4 atan(1) rounded to 32 bits: with it cos of exactly 90 degrees is
+// about -4.37e-8, below 0.
+const float kPi = static_cast<float>(4.0 * std::atan(1.0));
+
+float Radians(float degrees) { return kPi * degrees / 180.0f; }
+
+// Sine and cosine of whole-degree angles (radians from the 32-bit pi, the
+// functions in 64 bits).  The searches visit polar angles -40..220 and
+// azimuths -40..400 degrees; the table covers those and more.
+struct DegreeTrig {
+  static constexpr int kMin = -60, kMax = 420;
+  std::array<double, kMax - kMin + 1> sin{}, cos{};
+  DegreeTrig() {
+    for (int d = kMin; d <= kMax; ++d) {
+      const double a = Radians(static_cast<float>(d));
+      sin[static_cast<std::size_t>(d - kMin)] = std::sin(a);
+      cos[static_cast<std::size_t>(d - kMin)] = std::cos(a);
+    }
+  }
+  static bool Has(int d) { return d >= kMin && d <= kMax; }
+  double Sin(int d) const {
+    return Has(d) ? sin[static_cast<std::size_t>(d - kMin)]
+                  : std::sin(static_cast<double>(Radians(static_cast<float>(d))));
+  }
+  double Cos(int d) const {
+    return Has(d) ? cos[static_cast<std::size_t>(d - kMin)]
+                  : std::cos(static_cast<double>(Radians(static_cast<float>(d))));
+  }
+};
+const DegreeTrig& Trig() {
+  static const DegreeTrig table;
+  return table;
+}
+
+// Frame components of the direction (theta, phi), whole degrees, in the
+// easy-axis frame: c1 = cos theta, c2 = sin theta sin phi, c3 = sin theta
+// cos phi.
+struct FrameDir {
+  float c1, c2, c3;
+};
+FrameDir DirOf(int theta, int phi) {
+  const DegreeTrig& t = Trig();
+  const double st = t.Sin(theta);
+  return {static_cast<float>(t.Cos(theta)), static_cast<float>(st * t.Sin(phi)),
+          static_cast<float>(st * t.Cos(phi))};
+}
+
+struct SearchResult {
+  int P = 10, A = 10;  // polar angle and azimuth in the frame, degrees
+  float Emin = 0;
+};
+
+// Energy k x shape energy - r x field projection, analytic form.
+float Energy(const ElemRec& e, float k, float r, const FrameDir& d) {
+  return k * 0.5f * (e.NAxis1 * d.c1 * d.c1 + e.NAxis2 * d.c2 * d.c2 + e.NAxis3 * d.c3 * d.c3) -
+         r * (e.HDir1 * d.c1 + e.HDir2 * d.c2 + e.HDir3 * d.c3);
+}
+
+// One local search around (P0, A0): offsets -span..span in steps of step,
+// polar outer; strictly lower energies win (ties keep the earlier point).
+void RefineAround(const ElemRec& e, float k, float r, int span, int step, SearchResult& best) {
+  const int P0 = best.P, A0 = best.A;
+  for (int i = -span; i <= span; i += step) {
+    for (int j = -span; j <= span; j += step) {
+      const int theta = P0 - i, phi = A0 - j;
+      const float E = Energy(e, k, r, DirOf(theta, phi));
+      if (E < best.Emin) {
+        best.Emin = E;
+        best.P = theta;
+        best.A = phi;
+      }
+    }
+  }
+}
+
+// The three search stages in hemisphere h (1: polar indices 0..9, else
+// 9..18).
+SearchResult SearchHemisphere(const ElemRec& e, float k, float r, int16_t h) {
+  SearchResult best;
+  best.Emin = 1e12f;
+  for (int b = 0; b <= 9; ++b) {
+    const int i = h == 1 ? b : b + 9;
+    for (int d = 0; d <= 36; ++d) {
+      const float E = k * e.SelfEnergy(i, d) - r * e.FieldProj(i, d);
+      if (E <= best.Emin) {  // ties go to the later node
+        best.Emin = E;
+        best.P = 10 * i;
+        best.A = 10 * d;
+      }
+    }
+  }
+  RefineAround(e, k, r, 30, 2, best);
+  RefineAround(e, k, r, 10, 1, best);
+  return best;
+}
+
+bool WrongSide(int16_t h, float c1) { return (h == 1 && c1 <= 0) || (h == -1 && c1 >= 0); }
+
+bool IsSolved(const ElemRec& e) { return e.MagnetType == kMagnetic || e.MagnetType == kSoftMagnet; }
+
+float Dot(float ax, float ay, float az, float bx, float by, float bz) {
+  return ax * bx + ay * by + az * bz;
+}
+
+// Treats solved element (g, i): effective field, frame, field directions,
+// tables, permeable response and energy minimum.
+void SolveElement(int g, int i) {
+  ElemRec* e = ElemAt(g, i);
+  CalcEffectiveField(*e);
+  const float Hx = e->HSumX, Hy = e->HSumY, Hz = e->HSumZ;
+
+  // Easy-axis frame: a1 is the edge with the strictly smallest factor.
+  int row;
+  float a1, a2, a3;
+  if (e->Nz < e->Ny && e->Nz < e->Nx) {
+    row = 1;
+    e->NAxis1 = e->Nz, e->NAxis2 = e->Nx, e->NAxis3 = e->Ny;
+    a1 = Hz, a2 = Hx, a3 = Hy;
+  } else if (e->Ny < e->Nx && e->Ny < e->Nz) {
+    row = 2;
+    e->NAxis1 = e->Ny, e->NAxis2 = e->Nx, e->NAxis3 = e->Nz;
+    a1 = Hy, a2 = -Hx, a3 = Hz;
+  } else {
+    row = 3;
+    e->NAxis1 = e->Nx, e->NAxis2 = e->Ny, e->NAxis3 = e->Nz;
+    a1 = Hx, a2 = Hy, a3 = Hz;
+  }
+  float H = 0;
+  const float h2 = a1 * a1 + a2 * a2 + a3 * a3;
+  if (h2 > 0) {
+    H = static_cast<float>(std::sqrt(static_cast<double>(h2)));
+    e->HDir1 = std::fabs(a1) / H;
+    e->HDir2 = std::fabs(a2) / H;
+    e->HDir3 = std::fabs(a3) / H;
+  }
+
+  UpdateTables();  // may pump events: look the element up again
+  e = ElemAt(g, i);
+  if (!e) return;
+
+  // The search runs in the octant where all field components are >= 0.
+  const float s2 = a2 >= 0 ? 1.0f : -1.0f;
+  const float s3 = a3 >= 0 ? 1.0f : -1.0f;
+  const float s1 = a1 > 0 ? 1.0f : (a1 < 0 ? -1.0f : s2);
+  int16_t h = static_cast<int16_t>(e->Hemisphere * static_cast<int>(s1));
+
+  if (e->MagnetType == kSoftMagnet) UpdatePermMag(Hx, Hy, Hz, *e);
+
+  float c1 = 0, c2 = 0, c3 = 0;
+  FindEnergyMin(H, c3, c2, c1, *e, h);
+  const float m1 = s1 * c1, m2 = s2 * c2, m3 = s3 * c3;
+  if (row == 1) {
+    e->Mx = m2, e->My = m3, e->Mz = m1;
+  } else if (row == 2) {
+    e->Mx = -m2, e->My = m1, e->Mz = m3;
+  } else {
+    e->Mx = m1, e->My = m2, e->Mz = m3;
+  }
+  e->Hemisphere = static_cast<int16_t>(static_cast<int>(s1) * h);
+}
+
+void RunPass() {
+  for (int g = 0; g < GroupCount(); ++g) {
+    for (int i = 0; i < GroupElemCount(g); ++i) {
+      const ElemRec* e = ElemAt(g, i);
+      if (e && IsSolved(*e)) SolveElement(g, i);
+    }
+  }
+}
+
+template <class F>
+void ForEachElement(F&& f) {
+  for (int g = 0; g < GroupCount(); ++g) {
+    for (int i = 0; i < GroupElemCount(g); ++i) f(*ElemAt(g, i));
+  }
+}
+
+void CopyPrevDirections(bool withSoftMs) {
+  ForEachElement([withSoftMs](ElemRec& e) {
+    e.PrevMx = e.Mx;
+    e.PrevMy = e.My;
+    e.PrevMz = e.Mz;
+    if (withSoftMs) e.PrevSoftMs = e.SoftMs;
+  });
+}
+
+bool Converged(float c) {
+  bool converged = true;
+  ForEachElement([&](ElemRec& e) {
+    if (e.MagnetType != kMagnetic && e.MagnetType != kSoftMagnet) return;
+    if (1.0f - Dot(e.PrevMx, e.PrevMy, e.PrevMz, e.Mx, e.My, e.Mz) > c) converged = false;
+    if (e.MagnetType == kSoftMagnet) {
+      const float rel = e.Ms == 0 ? 0.0f : std::fabs((e.SoftMs - e.PrevSoftMs) / e.Ms);
+      if (rel > c) converged = false;
+    }
+  });
+  return converged;
+}
+
+// Saves every Magnetic element's direction and tilts it by about 1.5
+// degrees toward (1, 1, 1).
+void SaveAndTilt() {
+  const float t = static_cast<float>(std::tan(static_cast<double>(Radians(1.5f))));
+  ForEachElement([t](ElemRec& e) {
+    if (e.MagnetType != kMagnetic) return;
+    e.SavedMx = e.Mx;
+    e.SavedMy = e.My;
+    e.SavedMz = e.Mz;
+    const float x = e.Mx + t * (1 - e.Mx);
+    const float y = e.My + t * (1 - e.My);
+    const float z = e.Mz + t * (1 - e.Mz);
+    const float n = static_cast<float>(std::sqrt(static_cast<double>(x * x + y * y + z * z)));
+    if (n == 0) return;
+    e.Mx = x / n;
+    e.My = y / n;
+    e.Mz = z / n;
+  });
+}
+
+// 1 unless some Magnetic element came back to (dot product above c) its
+// saved direction.
+bool StabilityFlag(float c) {
+  bool flag = true;
+  ForEachElement([&](ElemRec& e) {
+    if (e.MagnetType != kMagnetic) return;
+    if (Dot(e.SavedMx, e.SavedMy, e.SavedMz, e.Mx, e.My, e.Mz) > c) flag = false;
+  });
+  return flag;
+}
+
+}  // namespace
+
+void FindEnergyMin(float H, float& c3, float& c2, float& c1, const ElemRec& e, int16_t& h) {
+  const float Ms = e.MagnetType == kSoftMagnet ? e.SoftMs : e.Ms;
+  float k = 0, r = H;
+  if (Ms != 0) {
+    k = 1;
+    r = H / Ms;
+  }
+  const int16_t h0 = h;
+  SearchResult best = SearchHemisphere(e, k, r, h);
+  FrameDir d = DirOf(best.P, best.A);
+  if (WrongSide(h, d.c1)) {
+    h = static_cast<int16_t>(-h);
+    const SearchResult other = SearchHemisphere(e, k, r, h);
+    const FrameDir od = DirOf(other.P, other.A);
+    if (!WrongSide(h, od.c1) || other.Emin < best.Emin) {
+      best = other;
+      d = od;
+    } else {
+      // Back in the first hemisphere, whose search would repeat its result:
+      // keep the first result, which is not higher in energy.
+      h = h0;
+    }
+  }
+  c1 = d.c1;
+  c2 = d.c2;
+  c3 = d.c3;
+}
+
+SolveOutcome RunStaticCalc() {
+  host().SetStatus("Simulation Running...");
+  const float tol = Radians(std::fabs(ProbDef.StatConvTol));
+  const float c = 1.0f - static_cast<float>(std::cos(static_cast<double>(tol)));
+  const int32_t maxPasses = std::abs(int32_t{ProbDef.StatMaxIter});
+  int32_t passCount = 0;
+  int phase = 1;  // 1 until the first convergence, 2 after the tilt, 0 rare
+  for (;;) {
+    RunPass();
+    if (passCount == 0) {
+      CopyPrevDirections(false);
+      passCount = 1;
+    } else if (!Converged(c)) {
+      if (passCount > maxPasses) return SolveOutcome::PassLimit;
+      CopyPrevDirections(true);
+      ++passCount;
+    } else if (phase == 1) {
+      SaveAndTilt();
+      phase = 2;
+      continue;  // an uncounted pass, without pumping
+    } else if (phase == 2 && StabilityFlag(c)) {
+      phase = 0;
+      continue;
+    } else {
+      return SolveOutcome::Converged;
+    }
+    // End of a counted pass.
+    if (PumpAndCheckStop()) return SolveOutcome::Stopped;
+  }
+}
+
+}  // namespace qv

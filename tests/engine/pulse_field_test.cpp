@@ -1,0 +1,99 @@
+#include "engine/pulse_field.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/run_settings.h"
+
+namespace qv {
+namespace {
+
+class PulseFieldTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetRunSettings(); }
+  void TearDown() override { ResetRunSettings(); }
+  void Set(float A, float R, float P, float F, float s) {
+    qv::Run.PulseAmplitude = A;
+    qv::Run.PulseRiseTime = R;
+    qv::Run.PulsePeakTime = P;
+    qv::Run.PulseFallTime = F;
+    qv::Run.PulseTimeStep = s;
+  }
+};
+
+struct PulseCase {
+  float t;
+  double H;
+  int16_t over;
+};
+
+void ExpectStaircase(const PulseCase* cases, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const PulseCase& c = cases[i];
+    double H = -99;
+    const float t = c.t;
+    EXPECT_EQ(PulseField(H, t), c.over) << "t = " << c.t;
+    EXPECT_DOUBLE_EQ(H, c.H) << "t = " << c.t;
+    EXPECT_EQ(t, c.t);
+  }
+}
+
+TEST_F(PulseFieldTest, ScaledStaircase) {
+  Set(10, 1, 2, 1, 0.5f);  // eight points: m = 0.5, counts 2, 4, 2
+  const PulseCase cases[] = {{0, 0, 0},      {0.2f, 0, 0},  {0.3f, 5, 0},  {0.75f, 10, 0},
+                             {1.5f, 10, 0},  {3.2f, 10, 0}, {3.6f, 5, 0},  {3.75f, 0, 0},
+                             {4.0f, 0, 0},   {4.01f, 0, 1}};
+  ExpectStaircase(cases, std::size(cases));
+}
+
+TEST_F(PulseFieldTest, UnscaledStaircase) {
+  Set(10, 2, 3, 2, 1);  // m = 1
+  const PulseCase cases[] = {{0.4f, 0, 0}, {0.6f, 5, 0}, {5.5f, 5, 0},
+                             {6.5f, 5, 0}, {7.0f, 0, 0}, {7.1f, 0, 1}};
+  ExpectStaircase(cases, std::size(cases));
+}
+
+TEST_F(PulseFieldTest, NegativeSettingEndsThePulse) {
+  Set(10, 1, -2, 1, 0.5f);
+  double H = 7;
+  EXPECT_EQ(PulseField(H, 0.0f), 1);
+  EXPECT_EQ(H, 0);
+}
+
+TEST_F(PulseFieldTest, NoWholeStepLeavesTheFieldAlone) {
+  struct Case {
+    float R, P, F, s, t;
+  };
+  const Case cases[] = {
+      {1, 2, 1, 0, 0.5f},    // step not set (a design just opened): rounds to 0
+      {0, 0, 0, 0, 0.0f},    // nothing set, t = 0
+      {0.2f, 2, 1, 1, 0.1f}, // rise below one step
+      {1, 2, 0.2f, 1, 3.1f}, // fall below one step
+  };
+  for (const Case& c : cases) {
+    Set(10, c.R, c.P, c.F, c.s);
+    double H = 3.5;
+    EXPECT_EQ(PulseField(H, c.t), 0) << c.R << " " << c.P << " " << c.F << " " << c.s;
+    EXPECT_EQ(H, 3.5) << c.R << " " << c.P << " " << c.F << " " << c.s;
+  }
+  // Beyond the end it is still over.
+  Set(10, 1, 2, 1, 0);
+  double H = 3.5;
+  EXPECT_EQ(PulseField(H, 4.5f), 1);
+  EXPECT_EQ(H, 0);
+}
+
+TEST_F(PulseFieldTest, HugeCountsStayFinite) {
+  // A tiny step makes the scaled times overflow 16 bits (and 32-bit
+  // floats); the counts saturate and the value stays defined.
+  Set(10, 1e-30f, 1e10f, 1e10f, 1e-30f);
+  for (float t : {0.0f, 1.0f, 1.5e10f}) {
+    double H = -1;
+    EXPECT_EQ(PulseField(H, t), 0);
+    EXPECT_TRUE(std::isfinite(H)) << t;
+  }
+}
+
+}  // namespace
+}  // namespace qv
