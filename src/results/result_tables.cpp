@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/sim_time.h"
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -114,6 +115,8 @@ void RecordTimePointAt(GroupRec& group, float simTimeNs) {
     ResultsUi.SetCalcLabel(label);
   }
 }
+
+void RecordTimePoint(GroupRec& group) { RecordTimePointAt(group, SimTime); }
 
 void ResetFieldData(GroupRec& group) {
   if (ReplayMode != 0) return;

@@ -42,6 +42,8 @@ void RecordPosPoint(GroupRec& group);    // column 1: GroupRec.Distance (nm)
 // Column 1: the simulated time simTimeNs (ns, the engine's SimTime) times
 // 100, in 0.01 ns; also sets the device window's lblCalc.
 void RecordTimePointAt(GroupRec& group, float simTimeNs);
+// The same at the engine's SimTime.
+void RecordTimePoint(GroupRec& group);
 
 void ResetFieldData(GroupRec& group);
 void ResetPosData(GroupRec& group);   // also sets Distance to 0

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sim_time.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "results/observables.h"
@@ -58,7 +59,8 @@ TEST_F(ResultTables, TimePointStoresHundredthsOfNanosecondsAndSetsTheLabel) {
   std::vector<std::string> labels;
   ResultsUi.SetCalcLabel = [&](std::string_view t) { labels.emplace_back(t); };
   g.TimePending = -1;
-  RecordTimePointAt(g, 2.5f);
+  SimTime = 2.5f;
+  RecordTimePoint(g);
   EXPECT_FLOAT_EQ(g.TimeTable(1, 1), 250.0f);
   ASSERT_EQ(labels.size(), 1u);
   EXPECT_EQ(labels[0], "[Dynamic Calculation]: Total time (0.01 ns) =  250");
