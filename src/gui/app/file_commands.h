@@ -1,48 +1,23 @@
-// The File menu's design commands New, Open, Save and Save As with their
-// dialogs, questions and messages, and the unsaved-changes question.  The
-// file reading and writing themselves are core procedures (DesignFiles).
+// The File menu's design commands New, Open, Save and Save As.  The
+// commands themselves, with their questions, dialogs and messages, are the
+// design-file core's (app/design_commands.h); this binds them to the main
+// window: its menu items follow the core's menu state, and the core's
+// window hooks close and refresh the windows.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string>
-
-#include "ui/host.h"
 
 namespace qv::gui {
 
 class MainWindow;
 
-// How a reading ended.
-enum class ReadOutcome {
-  Complete,      // the whole file was read, through its trailing sections
-  MainPartOnly,  // the design was read; the trailing part was absent or ended early
-  WrongFormat,  // refused for its version marker; nothing changed
-  Failed,       // the main part could not be read; the message was shown
-};
-
-// The core's design-file procedures.  Both report their own failures to
-// the user.  Until the design-file core is connected, stand-ins are used:
-// the writer reports that it cannot write and the reader accepts only the
-// version marker check.
-struct DesignFiles {
-  std::function<ReadOutcome()> OpenFileProc;  // reads DesignPath
-  // Writes DesignPath; the design counts as saved (ProbDef.Dirty 0) once
-  // its main part is written.
-  std::function<void()> SaveFileProc;
-};
-
-DesignFiles& Files();
-
-// The file chooser requests: filter "Micromagnetics Data (*.zel)|*.zel|All
-// Files (*.*)|*.*"; Save As with the default extension "zel" and the
-// current path.
-FileRequest OpenRequest();
-FileRequest SaveAsRequest();
-
 class FileCommands {
  public:
   explicit FileCommands(MainWindow& main) : main_(main) {}
+  ~FileCommands();
+
+  // Sets the core's file-command hooks to this main window's windows.
+  void Bind();
 
   // 1 when the caller may go on (not dirty, or Yes), 0 on No.
   int16_t MyCancelProc();
@@ -52,9 +27,8 @@ class FileCommands {
   void mnusaveas_Click();
 
  private:
-  void CloseDesignWindows(bool openOrder);
-  void WriteDesign();
   MainWindow& main_;
+  bool bound_ = false;
 };
 
 }  // namespace qv::gui

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/design_commands.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/notice_windows.h"
 #include "gui/platform/printer_canvas.h"
@@ -82,6 +83,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   DeviceWin.ChecksChanged = [this] { UpdateCheckMarks(); };
   BuildProblemWindowStandIn();
   InstallStandIns();
+  files_.Bind();
   MDIForm_Load();
 }
 
@@ -290,6 +292,9 @@ void MainWindow::MDIForm_Load() {
   Run.SingleHSet = Run.SingleAzimDegSet = Run.SinglePolarDegSet = 0;
   Run.RotAzimStartSet = Run.RotAzimEndSet = Run.RotPolarStartSet = Run.RotPolarEndSet = 0;
   ProgramPrinter().setColorMode(QPrinter::Color);
+  SaveMenuEnabled = false;
+  SaveAsMenuEnabled = false;
+  UpdateFileMenu();
   UpdateCheckMarks();
   Later().ShowProblemWindow();
 }
@@ -308,9 +313,20 @@ QAction* MainWindow::action(const QString& name) const { return findChild<QActio
 
 QMenu* MainWindow::menu(const QString& name) const { return findChild<QMenu*>(name); }
 
-void MainWindow::SetSaveEnabled(bool on) { action("mnuSave")->setEnabled(on); }
+void MainWindow::SetSaveEnabled(bool on) {
+  SaveMenuEnabled = on;
+  UpdateFileMenu();
+}
 
-void MainWindow::SetSaveAsEnabled(bool on) { action("mnuSaveAs")->setEnabled(on); }
+void MainWindow::SetSaveAsEnabled(bool on) {
+  SaveAsMenuEnabled = on;
+  UpdateFileMenu();
+}
+
+void MainWindow::UpdateFileMenu() {
+  action("mnuSave")->setEnabled(SaveMenuEnabled);
+  action("mnuSaveAs")->setEnabled(SaveAsMenuEnabled);
+}
 
 void MainWindow::UpdateCheckMarks() {
   for (const Overlay& o : kOverlays) action(o.name)->setChecked(Checks.*(o.check));

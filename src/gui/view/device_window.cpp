@@ -428,9 +428,13 @@ void LayerDisplay::FormLoad() {
   PauseFlag = 0;
   RunState = kIdle;
   // 11. The magnitude caption of the unit system.
+  ShowMagnitudeCaption();
+  ApplyLayout();
+}
+
+void LayerDisplay::ShowMagnitudeCaption() {
   lblMagnitude2->setVisible(CGSUnits == 0);
   lblMagnitude->setVisible(CGSUnits != 0);
-  ApplyLayout();
 }
 
 void LayerDisplay::ShowWindow() {

@@ -74,6 +74,8 @@ class LayerDisplay : public QWidget {
   void ZoomOutClick();
   void ScaleButtonClick();
   void ShowMotionButtonClick();
+  // Shows "Magnitude (kA/m):" in S.I. units, "Magnitude (Oe):" in C.G.S.
+  void ShowMagnitudeCaption();
   // Re-runs the resize layout for the current size.
   void ApplyLayout();
 

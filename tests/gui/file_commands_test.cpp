@@ -1,0 +1,230 @@
+// The File menu through a scripted chooser: New, Open, Save and Save As,
+// Cancel (nothing happens), the unsaved-changes question, a file of the
+// wrong format (message; design and DesignPath unchanged) and opening a
+// design, which shows the device window with "Ready".
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/design_commands.h"
+#include "gui/app/main_window.h"
+#include "gui/view/device_window.h"
+#include "model/model_ops.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "scripted_qt_host.h"
+#include "view/view_state.h"
+
+using qv::gui::MainWindow;
+
+namespace {
+
+void CleanProgram() {
+  qv::ResetRunSettings();
+  qv::ResetProgramState();
+  qv::ResetViewState();
+}
+
+void AddGroup(const char* title) {
+  qv::GroupRec g;
+  qv::NewGroup(g);
+  g.Title = title;
+  g.Elements[0] = qv::NewElement(g);
+  g.NumElems = 1;
+  qv::AppendGroup(qv::ProbDef, g);
+}
+
+struct Fixture {
+  qv::test::ScriptedQtHost host;
+  MainWindow w;
+  QTemporaryDir dir;
+  Fixture() {
+    w.BindHost(host);
+    w.resize(1200, 800);
+    w.show();
+  }
+  std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
+  bool SaveEnabled() { return w.action("mnuSave")->isEnabled(); }
+  bool SaveAsEnabled() { return w.action("mnuSaveAs")->isEnabled(); }
+};
+
+}  // namespace
+
+class FileCommandsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { CleanProgram(); }
+
+  void newOnCleanDesignAsksNothing() {
+    Fixture f;
+    f.w.SetSaveEnabled(true);
+    f.w.SetSaveAsEnabled(true);
+    qv::DesignPath = "/somewhere/old.zel";
+    qv::View.XScale = 3;
+    f.w.action("mnunew")->trigger();
+    QVERIFY(f.host.messages.empty());
+    QVERIFY(qv::DesignPath.empty());
+    QVERIFY(!f.SaveEnabled());
+    QVERIFY(!f.SaveAsEnabled());
+    QCOMPARE(qv::View.XScale, 1.0);
+    QCOMPARE(qv::GeometryChanged, int16_t(-1));
+    QVERIFY(f.w.problemWindow()->isVisible());
+  }
+
+  void newOnDirtyDesignNoKeepsEverything() {
+    Fixture f;
+    AddGroup("Kept");
+    qv::ProbDef.Dirty = -1;
+    qv::DesignPath = "kept.zel";
+    f.host.answers.push_back(qv::MsgResult::No);
+    f.w.action("mnunew")->trigger();
+    QCOMPARE(f.host.messages.size(), size_t(1));
+    QCOMPARE(f.host.messages[0].text, std::string("Current device is not saved. Proceed anyway?"));
+    QCOMPARE(f.host.messages[0].title, std::string("Attention!"));
+    QCOMPARE(qv::ProbDef.NumGroups, int16_t(1));
+    QCOMPARE(qv::DesignPath, std::string("kept.zel"));
+  }
+
+  void commandsRefusedDuringRun() {
+    Fixture f;
+    qv::RunState = qv::kRunning;
+    const int beeps = f.host.beeps();
+    f.w.action("mnunew")->trigger();
+    f.w.action("mnuopen")->trigger();
+    QCOMPARE(f.host.beeps(), beeps + 2);
+    QVERIFY(f.host.openRequests.empty());
+    qv::RunState = qv::kIdle;
+  }
+
+  void cancelledChoosersDoNothing() {
+    Fixture f;
+    AddGroup("G");
+    qv::ProbDef.Dirty = -1;
+    f.w.SetSaveAsEnabled(true);
+    f.host.saveNames.push_back(std::nullopt);
+    f.w.action("mnuSaveAs")->trigger();
+    QCOMPARE(f.host.saveRequests.size(), size_t(1));
+    QCOMPARE(f.host.saveRequests[0].defaultExt, std::string("zel"));
+    QCOMPARE(f.host.saveRequests[0].filter,
+             std::string("Micromagnetics Data (*.zel)|*.zel|All Files (*.*)|*.*"));
+    QVERIFY(qv::DesignPath.empty());
+    QCOMPARE(qv::ProbDef.Dirty, int16_t(-1));
+    // Open: Yes to the question, then Cancel in the chooser.
+    f.host.answers.push_back(qv::MsgResult::Yes);
+    f.host.openNames.push_back(std::nullopt);
+    f.w.action("mnuopen")->trigger();
+    QCOMPARE(f.host.openRequests.size(), size_t(1));
+    QCOMPARE(qv::ProbDef.NumGroups, int16_t(1));
+    QVERIFY(qv::DesignPath.empty());
+  }
+
+  // Save on an untitled design asks for a name first; Save As writes the
+  // file; Open reads it back and shows the device window with "Ready".
+  void saveAsThenOpenRoundTrip() {
+    Fixture f;
+    AddGroup("Spin valve");
+    qv::ProbDef.Desc = "Round trip";
+    qv::ProbDef.Dirty = -1;
+    f.w.SetSaveEnabled(true);
+    const std::string path = f.Path("design.zel");
+    f.host.saveNames.push_back(path);
+    f.w.action("mnuSave")->trigger();  // untitled: goes on as Save As
+    QCOMPARE(f.host.saveRequests.size(), size_t(1));
+    QCOMPARE(qv::DesignPath, path);
+    QVERIFY(QFile::exists(QString::fromStdString(path)));
+    QCOMPARE(qv::ProbDef.Dirty, int16_t(0));
+    QVERIFY(!f.SaveEnabled());
+
+    f.w.action("mnunew")->trigger();
+    QCOMPARE(qv::ProbDef.NumGroups, int16_t(0));
+    QVERIFY(!f.w.deviceWindow()->subWindow()->isVisible());
+
+    f.host.statuses.clear();
+    f.host.openNames.push_back(path);
+    f.w.action("mnuopen")->trigger();
+    QCOMPARE(f.host.openRequests.back().filter,
+             std::string("Micromagnetics Data (*.zel)|*.zel|All Files (*.*)|*.*"));
+    QCOMPARE(qv::DesignPath, path);
+    QCOMPARE(qv::ProbDef.NumGroups, int16_t(1));
+    QCOMPARE(qv::ProbDef.Groups[0].Title, std::string("Spin valve"));
+    QVERIFY(f.w.deviceWindow()->subWindow()->isVisible());
+    QCOMPARE(f.w.deviceWindow()->txtStatus->text(), QString("Ready"));
+    QCOMPARE(f.w.deviceWindow()->subWindow()->windowTitle(), QString("Round trip"));
+    QCOMPARE(qv::ProbDef.Dirty, int16_t(0));
+    QVERIFY(f.SaveAsEnabled());
+    QCOMPARE(f.w.lstDeviceGroups->count(), 1);
+    // Save on a titled design writes without a dialog.
+    qv::ProbDef.Dirty = -1;
+    f.w.SetSaveEnabled(true);  // as an editor does after a change
+    f.w.action("mnuSave")->trigger();
+    QCOMPARE(f.host.saveRequests.size(), size_t(1));
+    QVERIFY(!f.SaveEnabled());
+    QCOMPARE(qv::ProbDef.Dirty, int16_t(0));
+  }
+
+  // A results file is refused for its first line: the message, and the
+  // design and DesignPath stay as they were; a following Save writes to the
+  // previous path.
+  void resultsFileIsRefused() {
+    Fixture f;
+    AddGroup("Previous");
+    const std::string previous = f.Path("previous.zel");
+    qv::DesignPath = previous;
+    const QString results = QString::fromStdString(f.Path("results.dat"));
+    {
+      QFile out(results);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write("CALCULATIONS FOR GROUP: Previous\r\n Number of elements:  1 \r\n");
+    }
+    f.host.openNames.push_back(results.toStdString());
+    f.w.action("mnuopen")->trigger();
+    QCOMPARE(f.host.messages.size(), size_t(1));
+    QCOMPARE(f.host.messages[0].text, std::string("Wrong input file format!"));
+    QVERIFY(f.host.messages[0].icon == qv::MsgIcon::Exclamation);
+    QCOMPARE(qv::DesignPath, previous);
+    QCOMPARE(qv::ProbDef.NumGroups, int16_t(1));
+    QCOMPARE(qv::ProbDef.Groups[0].Title, std::string("Previous"));
+    f.w.action("mnuSave")->setEnabled(true);
+    f.w.files().mnusave_Click();
+    QVERIFY(f.host.saveRequests.empty());
+    QVERIFY(QFile::exists(QString::fromStdString(previous)));
+  }
+
+  // A file that cannot be read shows its message and the program goes on
+  // with the previous design.
+  void unreadableFileKeepsPreviousDesign() {
+    Fixture f;
+    AddGroup("Previous");
+    const QString empty = QString::fromStdString(f.Path("empty.zel"));
+    {
+      QFile out(empty);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+    }
+    f.host.openNames.push_back(empty.toStdString());
+    f.w.action("mnuopen")->trigger();
+    QCOMPARE(f.host.messages.size(), size_t(1));
+    QCOMPARE(qv::ProbDef.NumGroups, int16_t(1));
+    QVERIFY(qv::DesignPath.empty());
+    QVERIFY(f.w.isVisible());
+  }
+
+  // A fixture design, when the fixtures hold one.
+  void openFixture() {
+    const QDir fixtures(QString::fromUtf8(QV_FIXTURES_DIR));
+    const QStringList designs = fixtures.entryList({"*.zel"}, QDir::Files, QDir::Name);
+    if (designs.isEmpty()) QSKIP("no design fixture");
+    Fixture f;
+    f.host.openNames.push_back(fixtures.filePath(designs.front()).toStdString());
+    f.w.action("mnuopen")->trigger();
+    if (qv::ProbDef.NumGroups > 0) {
+      QVERIFY(f.w.deviceWindow()->subWindow()->isVisible());
+      QCOMPARE(f.w.deviceWindow()->txtStatus->text(), QString("Ready"));
+    }
+  }
+};
+
+QTEST_MAIN(FileCommandsTest)
+#include "file_commands_test.moc"
