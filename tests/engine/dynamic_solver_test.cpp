@@ -1,0 +1,294 @@
+#include "engine/dynamic_solver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "solver_fixture.h"
+#include "support/fake_host.h"
+
+namespace qv {
+namespace {
+
+using test::AngleDeg;
+
+const float kPi = static_cast<float>(4.0 * std::atan(1.0));
+float Deg(float d) { return kPi * d / 180; }
+
+class DynamicSolverTest : public test::SolverTest {
+ protected:
+  // Hook calls in order, and SimTime at every accepted step.
+  std::vector<std::string> calls;
+  std::vector<float> stepTimes;
+  // Requests a stop after this many accepted steps (0: never).
+  int stopAfter = 0;
+
+  void RecordHooks() {
+    SolverCalls.StepGroupsDyn = [this](float t) {
+      calls.push_back("StepGroupsDyn");
+      stepTimes.push_back(t);
+      if (stopAfter > 0 && static_cast<int>(stepTimes.size()) >= stopAfter) {
+        RunState = kStopRequested;
+      }
+    };
+    SolverCalls.RecordFrame = [this] { calls.push_back("RecordFrame"); };
+    SolverCalls.UpdateAllTimePlots = [this] { calls.push_back("UpdateAllTimePlots"); };
+    SolverCalls.DrawDevice = [this] { calls.push_back("DrawDevice"); };
+    SolverCalls.DrawAzimNew = [this] { calls.push_back("DrawAzimNew"); };
+    SolverCalls.DispParam = [this] { calls.push_back("DispParam"); };
+  }
+
+  // One 10 nm cube with Ms 0 (no self or interaction field) along +x in
+  // h Oe along +z: without damping it precesses for ever.
+  ElemRec& Precessing(float h, float damping = 0) {
+    const int g = AddGroup();
+    ElemRec& e = AddElem(g, 10, 10, 10, kMagnetic, 1, 0, 0);
+    e.Ms = 0;
+    e.Damping = damping;
+    SetField(h, 0, 0);
+    BuildTables();
+    RecordHooks();
+    return El(0, 0);
+  }
+
+  static std::vector<float> Increments(const std::vector<float>& times) {
+    std::vector<float> d;
+    float last = 0;
+    for (float t : times) {
+      d.push_back(t - last);
+      last = t;
+    }
+    return d;
+  }
+};
+
+TEST_F(DynamicSolverTest, DeviceAtRestReturnsAfterTheSecondStep) {
+  // No field at all: the largest rate stays 1e9 / s and each step adds
+  // k f ns.
+  ProbDef.DynConvTol = 1;
+  ElemRec& e = Precessing(0, 0.01f);
+  e.Mx = 0, e.Mz = 1;
+  test::FakeHost fh;
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Converged);
+  EXPECT_EQ(stepTimes.size(), 2u);
+  EXPECT_FLOAT_EQ(SimTime, 0.1f + 0.15f);
+  EXPECT_EQ(fh.statuses.front(), "Simulation Running...");
+}
+
+TEST_F(DynamicSolverTest, DefaultStepGrowsToItsCeiling) {
+  Precessing(1);  // rate 1.76e7 / s: below 1e9, so a step of f ns
+  stopAfter = 8;
+  test::FakeHost fh;
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Stopped);
+  const float expected[] = {0.1f, 0.15f, 0.225f, 0.3375f, 0.50625f, 0.759375f, 1.0f, 1.0f};
+  const std::vector<float> d = Increments(stepTimes);
+  ASSERT_EQ(d.size(), 8u);
+  for (std::size_t i = 0; i < d.size(); ++i) EXPECT_NEAR(d[i], expected[i], 2e-6) << i;
+}
+
+TEST_F(DynamicSolverTest, AngleControlHalvesAndWidens) {
+  StepAngleControl c;
+  c.L = Deg(5);
+  c.Reject(Deg(10));
+  EXPECT_FLOAT_EQ(c.k, 0.5f);
+  EXPECT_FLOAT_EQ(c.L, Deg(5));
+  c.Reject(Deg(10));
+  EXPECT_FLOAT_EQ(c.L, Deg(5));
+  c.Reject(Deg(10));  // the third rejection of the step
+  EXPECT_FLOAT_EQ(c.L, 1.5f * Deg(5));
+  EXPECT_EQ(c.rejections, 0);
+  EXPECT_FLOAT_EQ(c.k, 0.125f);
+}
+
+TEST_F(DynamicSolverTest, TooLargeATurnShortensTheStep) {
+  // User step 1 ns in 9.924 Oe: the first attempt would turn 10 degrees;
+  // the accepted step is about half as long, and the next step is again
+  // limited at 5 degrees.
+  ProbDef.IterMethod = 1;
+  ProbDef.TimeStepNs = 1;
+  ProbDef.MaxTimeNs = 100;
+  Precessing(9.92416f);
+  stopAfter = 2;
+  test::FakeHost fh;
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Stopped);
+  const std::vector<float> d = Increments(stepTimes);
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_NEAR(d[0], 0.5, 1e-3);
+  EXPECT_NEAR(d[1], 0.5, 1e-3);
+  EXPECT_LE(El(0, 0).StepAngle, Deg(7.5f));
+}
+
+TEST_F(DynamicSolverTest, UserTimeLimitEndsAfterTheFifthStep) {
+  ProbDef.IterMethod = 1;
+  ProbDef.TimeStepNs = 0.25f;
+  ProbDef.MaxTimeNs = 1;
+  Precessing(1);
+  test::FakeHost fh;
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::TimeLimit);
+  EXPECT_NEAR(SimTime, 1.25, 1e-6);
+  EXPECT_EQ(stepTimes.size(), 4u);  // the fifth step returns before the motion
+}
+
+TEST_F(DynamicSolverTest, NonPositiveUserStepIntegratesNothing) {
+  for (float step : {0.0f, -0.25f, std::numeric_limits<float>::quiet_NaN()}) {
+    Clean();
+    ProbDef.IterMethod = 1;
+    ProbDef.TimeStepNs = step;
+    ProbDef.MaxTimeNs = 1;
+    Precessing(100);
+    calls.clear();
+    SimTime = 3;
+    EXPECT_EQ(RunDynamicCalc(), SolveOutcome::TimeLimit) << step;
+    EXPECT_EQ(SimTime, 3.0f);
+    EXPECT_EQ(El(0, 0).Mx, 1.0f);
+    EXPECT_TRUE(calls.empty());
+  }
+}
+
+TEST_F(DynamicSolverTest, HooksFollowEveryAcceptedStepByRunMethod) {
+  const std::vector<std::string> full = {"StepGroupsDyn", "RecordFrame", "UpdateAllTimePlots",
+                                         "DrawDevice"};
+  const std::vector<std::string> motionOnly = {"StepGroupsDyn", "DrawDevice"};
+  struct Case {
+    int16_t method;
+    const std::vector<std::string>* perStep;
+  };
+  for (const Case c : {Case{kRunSingle, &full}, Case{kRunLoop, &motionOnly},
+                       Case{kRunRotation, &motionOnly}, Case{kRunNotChosen, &full}}) {
+    Clean();
+    calls.clear();
+    stepTimes.clear();
+    ProbDef.DynConvTol = 1;
+    ElemRec& e = Precessing(0, 0.01f);
+    e.Mx = 0, e.Mz = 1;
+    qv::Run.RunMethod = c.method;
+    EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Converged);
+    std::vector<std::string> expected = *c.perStep;
+    expected.insert(expected.end(), c.perStep->begin(), c.perStep->end());  // two steps
+    EXPECT_EQ(calls, expected) << c.method;
+  }
+}
+
+TEST_F(DynamicSolverTest, FieldPulseAppliesThePulseBeforeEveryStep) {
+  ProbDef.DynConvTol = 1;
+  ElemRec& e = Precessing(0, 0.01f);
+  e.Mx = 0, e.Mz = 1;
+  qv::Run.RunMethod = kRunFieldPulse;
+  qv::Run.PulseAmplitude = 1;  // kA/m
+  qv::Run.PulsePeakTime = 10;
+  qv::Run.PulseTimeStep = 1;
+  qv::Run.FieldPolar = 0;
+  CGSUnits = 0;
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Converged);
+  const std::vector<std::string> step = {"DrawAzimNew",        "DispParam",  "StepGroupsDyn",
+                                         "RecordFrame", "UpdateAllTimePlots", "DrawDevice"};
+  std::vector<std::string> expected = step;
+  expected.insert(expected.end(), step.begin(), step.end());
+  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(qv::Run.FieldMag, 1.0);
+  EXPECT_FLOAT_EQ(El(0, 0).HApplZ, 4 * kPi);  // 1 kA/m in Oe
+  EXPECT_EQ(El(0, 0).HApplX, 0.0f);
+  EXPECT_EQ(ProbDef.Groups[0].FieldPending, -1);
+}
+
+TEST_F(DynamicSolverTest, PulseOverAtEntryTouchesNothing) {
+  Precessing(0, 0.01f);
+  qv::Run.RunMethod = kRunFieldPulse;
+  qv::Run.PulseAmplitude = 1;
+  qv::Run.PulsePeakTime = 10;
+  qv::Run.PulseTimeStep = 1;
+  qv::Run.FieldMag = 5;
+  SimTime = 10.5f;
+  const ElemRec before = El(0, 0);
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::PulseOver);
+  EXPECT_EQ(El(0, 0), before);
+  EXPECT_EQ(qv::Run.FieldMag, 0.0);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(SimTime, 10.5f);
+}
+
+TEST_F(DynamicSolverTest, NormRejectionStepsEveryElementOnce) {
+  // Two undamped elements in 100 Oe along z, one with a 34 times slower
+  // precession.  The fast one's first attempt (3 rad) leaves the unit
+  // sphere; the slow one's step of that attempt must not be kept, so after
+  // the accepted step it has turned 1/34 of the fast one's angle.
+  ProbDef.IterMethod = 1;
+  ProbDef.TimeStepNs = 1.70585f;
+  ProbDef.MaxTimeNs = 100;
+  const int g = AddGroup();
+  AddElem(g, 10, 10, 10, kMagnetic, 1, 0, 0).Ms = 0;
+  ElemRec& slow = AddElem(g, 10, 10, 10, kMagnetic, 1, 0, 0, 0, 0, 10);
+  slow.Ms = 0;
+  slow.GyroRatio = 2.0f / 34;
+  SetField(100, 0, 0);
+  BuildTables();
+  RecordHooks();
+  stopAfter = 1;
+  test::FakeHost fh;
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Stopped);
+  const double fast = AngleDeg(El(0, 0).Mx, El(0, 0).My, El(0, 0).Mz, 1, 0, 0);
+  const double slowTurn = AngleDeg(El(0, 1).Mx, El(0, 1).My, El(0, 1).Mz, 1, 0, 0);
+  ASSERT_GT(fast, 1.0);
+  EXPECT_NEAR(slowTurn, fast / 34, 0.02 * fast / 34);
+  // SimTime is the time integrated: the fast element turned by its rate
+  // (1.7587e9 rad/s) times that time.
+  EXPECT_NEAR(fast * std::numbers::pi / 180, 1.7586622 * SimTime, 1e-3);
+}
+
+TEST_F(DynamicSolverTest, DampedElementRelaxesOntoItsField) {
+  const int g = AddGroup();
+  ElemRec& e = AddElem(g, 10, 10, 10, kMagnetic, 1, 0, 0);  // 90 degrees from the field
+  e.Damping = 0.01f;
+  SetField(500, 0, 0);
+  BuildTables();
+  RecordHooks();
+  test::FakeHost fh;
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Converged);
+  EXPECT_LT(AngleDeg(El(0, 0).Mx, El(0, 0).My, El(0, 0).Mz, 0, 0, 1), 1.0);
+  ASSERT_GT(stepTimes.size(), 2u);
+  for (std::size_t i = 1; i < stepTimes.size(); ++i) EXPECT_GT(stepTimes[i], stepTimes[i - 1]);
+  EXPECT_EQ(SimTime, stepTimes.back());
+}
+
+TEST_F(DynamicSolverTest, ElementAgainstItsFieldIsNudgedOffIt) {
+  const int g = AddGroup();
+  ElemRec& e = AddElem(g, 10, 10, 10, kMagnetic, 0, 0, -1);
+  e.Damping = 0.01f;
+  SetField(500, 0, 0);
+  BuildTables();
+  RecordHooks();
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Converged);
+  EXPECT_GT(El(0, 0).Mz, 0.999f);
+}
+
+TEST_F(DynamicSolverTest, StopIsSeenRightAfterAnAcceptedStep) {
+  Precessing(100);
+  test::FakeHost fh;
+  fh.AtPump(1, [] { RunState = kStopRequested; });
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Stopped);
+  EXPECT_EQ(SimTime, 0.0f);        // its time is not counted
+  EXPECT_LT(El(0, 0).Mx, 1.0f);    // but the step stays in the element
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DynamicSolverTest, PauseHoldsBetweenTimeSteps) {
+  Precessing(1);
+  stopAfter = 2;
+  test::FakeHost fh;
+  std::size_t callsWhenReleased = 99;
+  fh.AtPump(1, [] { PauseFlag = 1; });
+  fh.AtPump(3, [&] {
+    callsWhenReleased = calls.size();
+    PauseFlag = 0;
+  });
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Stopped);
+  EXPECT_EQ(callsWhenReleased, 0u);
+  EXPECT_EQ(fh.waits, 2);
+  EXPECT_EQ(stepTimes.size(), 2u);
+}
+
+}  // namespace
+}  // namespace qv
