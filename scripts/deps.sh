@@ -15,11 +15,13 @@ qv_ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing >/dev/null
 }
 
+# qv_configure_and_build DIR [cmake options...]
 qv_configure_and_build() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-  cmake --build build -j"$(nproc)" -- --no-print-directory >/dev/null || {
+  local dir="$1"; shift
+  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j"$(nproc)" -- --no-print-directory >/dev/null || {
     # Show the errors when the quiet build failed.
-    cmake --build build -j1 -- --no-print-directory
+    cmake --build "$dir" -j1 -- --no-print-directory
     return 1
   }
 }
