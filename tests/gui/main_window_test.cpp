@@ -2,18 +2,26 @@
 // state, the close logic and the commands refused during a run; and
 // screenshots of the main window with the device window.
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
 
+#include "scripted_qt_host.h"
 #include "support/fake_host.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
+#include "gui/app/notice_windows.h"
+#include "gui/platform/printer_canvas.h"
 #include "gui/view/device_window.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "view/field_controls.h"
+#include "view/field_views.h"
 #include "view/view_state.h"
 
 using qv::gui::MainWindow;
@@ -224,14 +232,57 @@ class MainWindowTest : public QObject {
     QVERIFY(a.right() < b.left() || b.right() < a.left());
   }
 
-  void screenshots() {
+  // Print draws the device on the program's printer, here a PDF file.
+  void printWritesThePrinterDocument() {
     qv::test::FakeHost fake;
     MainWindow w;
+    AddOneGroup();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("print.pdf");
+    QPrinter& printer = qv::gui::ProgramPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    w.deviceWindow()->EnsureLoaded();
+    w.action("mnuPrint")->trigger();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("%PDF"));
+    printer.setOutputFileName(QString());
+  }
+
+  void aboutAndNotice() {
+    qv::test::FakeHost fake;
+    MainWindow w;
+    w.setGeometry(100, 50, 1000, 500);
+    qv::gui::AboutBox about(&w);
+    QCOMPARE(about.windowTitle(), QString("About"));
+    QCOMPARE(about.pos(), QPoint(100 + 200, 50 + 100));
+    QStringList texts;
+    for (QLabel* l : about.findChildren<QLabel*>()) texts << l->text();
+    QVERIFY(texts.contains("Quorvane Beta Version 2.0j"));
+    QVERIFY(texts.contains("Address  bug reports, questions and comments to:"));
+    qv::gui::WarningNotice notice(&w);
+    QCOMPARE(notice.windowTitle(), QString("WARNING!!!"));
+    QVERIFY(notice.findChildren<QLabel*>().front()->text() == "Option is still under construction!");
+    QVERIFY(notice.findChildren<QPushButton*>().front()->text() == "&OK");
+  }
+
+  void screenshots() {
+    qv::test::ScriptedQtHost host;
+    MainWindow w;
+    w.BindHost(host);
     w.resize(1280, 860);
     w.show();
     AddOneGroup();
     qv::ProbDef.Desc = "Screenshot design";
     qv::gui::Later().ResetProbDef();
+    w.deviceWindow()->subWindow()->resize(1000, 640);
+    qv::Run.FieldMag = 5;
+    qv::Run.FieldPolar = 1.0;
+    qv::Run.FieldAzim = 0.5;
+    qv::DrawAzimNew();
+    qv::DispParam();
+    w.deviceWindow()->ZoomOutClick();
     QCoreApplication::processEvents();
     const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
     if (dir.isEmpty()) QSKIP("QV_SCREENSHOT_DIR not set");

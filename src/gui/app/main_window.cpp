@@ -258,8 +258,11 @@ void MainWindow::InstallStandIns() {
         return;
       }
       if (ProbDef.NumGroups > 0) {
-        const bool firstShowing = View.DeviceWindowShown == 0 && !device_->loaded();
+        const bool firstShowing = !deviceShownOnce_;
+        deviceShownOnce_ = true;
+        const bool wasVisible = device_->subWindow() && device_->subWindow()->isVisible();
         device_->ShowWindow();
+        if (!wasVisible) device_->PlaceWindow();
         if (device_->subWindow())
           device_->subWindow()->setWindowTitle(QString::fromStdString(ProbDef.Desc.Trimmed()));
         if (firstShowing) device_->ViewButtonClick(kViewFront);

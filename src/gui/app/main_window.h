@@ -101,6 +101,7 @@ class MainWindow : public QMainWindow {
   std::vector<QAction*> windowListActions_;
   FileCommands files_;
   bool ended_ = false;
+  bool deviceShownOnce_ = false;  // the problem's accept selects the front view the first time
   QtHost* boundHost_ = nullptr;
   std::vector<std::function<void()>*> standIns_;
 };

@@ -60,9 +60,9 @@ void SplashWindow::Start(int intervalMs) {
   timer->setInterval(intervalMs);
   connect(timer, &QTimer::timeout, this, [this] { Done(false); });  // Timer1_Timer
   timer->start();
+  show();
   adjustSize();
   if (QScreen* s = QApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
-  show();
   activateWindow();
   setFocus();
 }

@@ -1,6 +1,8 @@
 #include "gui/app/startup.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QScreen>
 #include <QLabel>
 #include <QTimer>
 #include <cmath>
@@ -48,6 +50,8 @@ std::unique_ptr<MainWindow> Main(QtHost& host) {
   RunSplash();
   auto window = std::make_unique<MainWindow>();
   window->BindHost(host);
+  // Maximised; without a window manager to maximise it, the screen's size.
+  if (QScreen* screen = QApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());
   window->showMaximized();
   return window;
 }

@@ -311,6 +311,9 @@ void LayerDisplay::BuildFieldFrame() {
   dataBox->setAttribute(Qt::WA_StyledBackground);
   dataBox->setStyleSheet("#DataBox { background: rgb(192,192,192); }");
   dataBox->setGeometry(Px(30), Px(3465), Px(2670), Px(1020));
+  QFont readoutFont = dataBox->font();
+  readoutFont.setPointSizeF(6.5);
+  dataBox->setFont(readoutFont);
   auto readout = [&](const char* name, int y) {
     auto* l = new QLabel(dataBox);
     l->setObjectName(name);
@@ -390,14 +393,8 @@ void LayerDisplay::FormLoad() {
   if (sub_ && parentWidget() && window()) sub_->setWindowIcon(window()->windowIcon());
   // 2. No run method chosen yet.
   Run.RunMethod = kRunNotChosen;
-  // 3. Placement: left 0, top a twentieth of the screen height, 0.8 of the
-  // screen (clipped to the MDI area it lives in).
-  if (sub_) {
-    QSize screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableSize() : QSize(1280, 1024);
-    if (sub_->mdiArea()) screen = screen.boundedTo(sub_->mdiArea()->size().expandedTo(QSize(640, 480)));
-    sub_->setGeometry(0, screen.height() / 20, static_cast<int>(0.8 * screen.width()),
-                      static_cast<int>(0.8 * screen.height()));
-  }
+  // 3. Placement.
+  PlaceWindow();
   // 4. Field scale 8 and the field views' half-sizes and user scales.
   FieldView.FieldScale = 8;
   FieldScale->setText("8");
@@ -430,6 +427,14 @@ void LayerDisplay::FormLoad() {
   // 11. The magnitude caption of the unit system.
   ShowMagnitudeCaption();
   ApplyLayout();
+}
+
+void LayerDisplay::PlaceWindow() {
+  if (!sub_) return;
+  QSize screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableSize() : QSize(1280, 1024);
+  if (sub_->mdiArea()) screen = screen.boundedTo(sub_->mdiArea()->size().expandedTo(QSize(640, 480)));
+  sub_->setGeometry(0, screen.height() / 20, static_cast<int>(0.8 * screen.width()),
+                    static_cast<int>(0.8 * screen.height()));
 }
 
 void LayerDisplay::ShowMagnitudeCaption() {

@@ -74,6 +74,9 @@ class LayerDisplay : public QWidget {
   void ZoomOutClick();
   void ScaleButtonClick();
   void ShowMotionButtonClick();
+  // Left 0, top a twentieth of the screen height, 0.8 of the screen's width
+  // and height (bounded by the MDI area).
+  void PlaceWindow();
   // Shows "Magnitude (kA/m):" in S.I. units, "Magnitude (Oe):" in C.G.S.
   void ShowMagnitudeCaption();
   // Re-runs the resize layout for the current size.
