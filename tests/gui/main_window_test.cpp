@@ -267,6 +267,30 @@ class MainWindowTest : public QObject {
     QVERIFY(notice.findChildren<QPushButton*>().front()->text() == "&OK");
   }
 
+  // The Window menu lists the open child windows after its two commands.
+  void windowMenuListsChildren() {
+    qv::test::FakeHost fake;
+    MainWindow w;
+    w.show();
+    w.deviceWindow()->ShowWindow();
+    QMenu* m = w.menu("mnuWindow");
+    QVERIFY(m);
+    emit m->aboutToShow();
+    QStringList items;
+    for (QAction* a : m->actions())
+      if (!a->isSeparator()) items << a->text();
+    QCOMPARE(items.size(), 4);
+    QCOMPARE(items[0], QString("&Cascade"));
+    QCOMPARE(items[1], QString("&Tile"));
+    QVERIFY(items[2].startsWith("&1 "));
+    QVERIFY(items[3].startsWith("&2 "));
+    // Shown again, the list is rebuilt, not appended.
+    emit m->aboutToShow();
+    int count = 0;
+    for (QAction* a : m->actions()) count += a->isSeparator() ? 0 : 1;
+    QCOMPARE(count, 4);
+  }
+
   void screenshots() {
     qv::test::ScriptedQtHost host;
     MainWindow w;

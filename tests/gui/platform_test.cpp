@@ -4,6 +4,7 @@
 // classes and leave rule.
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -194,6 +195,39 @@ class PlatformTest : public QObject {
     QTimer::singleShot(30, [&] { woke = true; });
     while (!woke) host.WaitEvents();
     QVERIFY(woke);
+  }
+
+  // The message box: title, icon, buttons and the default button that Enter
+  // presses; the input box gives "" on Cancel.
+  void messageAndInputBoxes() {
+    QtHost host;
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      title = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QVERIFY(host.MsgBox("Current device is not saved. Proceed anyway?", "Attention!", MsgIcon::Question,
+                        MsgButtons::YesNo, 2) == MsgResult::No);
+    QCOMPARE(title, QString("Attention!"));
+    QCOMPARE(text, QString("Current device is not saved. Proceed anyway?"));
+    QCOMPARE(icon, QMessageBox::Question);
+    QTimer::singleShot(0, [] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QVERIFY(host.MsgBox("Wrong input file format!", "", MsgIcon::Exclamation) == MsgResult::Ok);
+    QTimer::singleShot(0, [] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      QVERIFY(dialog);
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QCOMPARE(host.InputBox("Group name", "New group", "(Noname1)"), std::string());
   }
 
   void fileFilter() {
