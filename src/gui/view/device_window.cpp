@@ -311,9 +311,6 @@ void LayerDisplay::BuildFieldFrame() {
   dataBox->setAttribute(Qt::WA_StyledBackground);
   dataBox->setStyleSheet("#DataBox { background: rgb(192,192,192); }");
   dataBox->setGeometry(Px(30), Px(3465), Px(2670), Px(1020));
-  QFont readoutFont = dataBox->font();
-  readoutFont.setPointSizeF(6.5);
-  dataBox->setFont(readoutFont);
   auto readout = [&](const char* name, int y) {
     auto* l = new QLabel(dataBox);
     l->setObjectName(name);
@@ -330,6 +327,14 @@ void LayerDisplay::BuildFieldFrame() {
   lblMagnitude = MakeLabel("Magnitude (Oe):", dataBox, 60, 675);
   lblMagnitude->hide();
   DispMag = readout("DispMag", 645);
+  // The read-out captions are long for their 1635-twip column: a smaller font.
+  for (QLabel* l : dataBox->findChildren<QLabel*>()) {
+    if (l == DispMag || l == DispAzimAngle || l == DispPolAngle) continue;
+    QFont f = l->font();
+    f.setPointSizeF(6.5);
+    l->setFont(f);
+    l->adjustSize();
+  }
 }
 
 void LayerDisplay::Attach(QMdiArea* area) {
