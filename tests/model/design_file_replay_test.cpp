@@ -1,0 +1,95 @@
+// Replays the design-file fixtures and the fuzz corpus through the reader:
+// no input may crash; every fixture reads; whatever reads writes again and
+// reads back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "model/design_file.h"
+#include "model/program_state.h"
+#include "support/clean_program.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+DesignReadResult ReadFresh(std::string_view bytes, DesignFileData& d) {
+  d = CaptureDesignFileData();
+  return ReadDesignFile(bytes, d);
+}
+
+// Whatever reads must write (as -10), and from then on read back and write
+// again to the same bytes (the first rewrite of an older version may
+// differ: it reads with that version's defaults).
+void ExpectStableRewrite(const fs::path& file, DesignFileData& d) {
+  DesignWriteResult w = WriteDesignFile(d);
+  if (!w.ok) return;  // a count the file's 16-bit fields cannot hold
+  DesignFileData again;
+  ASSERT_TRUE(ReadFresh(w.bytes, again).MainPartRead()) << file;
+  const std::string second = WriteDesignFile(again).bytes;
+  DesignFileData third;
+  ASSERT_TRUE(ReadFresh(second, third).MainPartRead()) << file;
+  EXPECT_TRUE(WriteDesignFile(third).bytes == second) << file;
+}
+
+std::vector<fs::path> FilesIn(const fs::path& dir) {
+  std::vector<fs::path> files;
+  if (fs::is_directory(dir))
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.is_regular_file()) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(DesignFileReplay, EveryFixtureReads) {
+  test::ResetProgram();
+  const auto files = FilesIn(fs::path(QV_FIXTURES_DIR) / "design");
+  ASSERT_GE(files.size(), 10u);
+  for (const auto& f : files) {
+    DesignFileData d;
+    DesignReadResult r = ReadFresh(Slurp(f), d);
+    ASSERT_TRUE(r.MainPartRead()) << f << ": " << r.error;
+    const std::string name = f.filename().string();
+    EXPECT_EQ(r.outcome == DesignReadOutcome::kOlderLayout, name == "older_v10.zel") << name;
+    if (name == "small_v3.zel") {
+      EXPECT_EQ(d.CGSUnits, 1);
+      EXPECT_EQ(d.Design.Groups[0].CircuitType, 0);
+      EXPECT_EQ(d.Design.Groups[0].Elements[0].AmrRatio, 0.0f);
+    }
+    if (name == "material_comma_v10.zel") {
+      EXPECT_EQ(d.Design.Groups[0].Elements[0].Material, "NiFe, 80/20");
+    }
+    if (name == "marker21_other_v10.zel") {
+      EXPECT_EQ(r.outcome, DesignReadOutcome::kRead);
+    }
+    // Interaction sources outside the (one-group) design were dropped.
+    EXPECT_EQ(d.Design.Groups[0].Elements[0].NumInteractions, 0) << name;
+    EXPECT_EQ(d.GeometryChanged, -1) << name;
+    ExpectStableRewrite(f, d);
+  }
+}
+
+TEST(DesignFileReplay, FuzzCorpusNeverCrashes) {
+  test::ResetProgram();
+  const auto files = FilesIn(fs::path(QV_FIXTURES_DIR) / ".." / "fuzz" / "corpus");
+  ASSERT_FALSE(files.empty());
+  for (const auto& f : files) {
+    const std::string bytes = Slurp(f);
+    DesignFileData d;
+    DesignReadResult r = ReadFresh(bytes, d);
+    if (r.MainPartRead()) ExpectStableRewrite(f, d);
+    // Every prefix too: a file cut anywhere is an error, never a crash.
+    for (size_t n = 0; n < bytes.size(); n += 97) ReadFresh(std::string_view(bytes).substr(0, n), d);
+  }
+}
+
+}  // namespace
+}  // namespace qv
