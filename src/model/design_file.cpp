@@ -409,8 +409,11 @@ void CheckReferences(FileReader& io, DesignFileData& d) {
 }
 
 // ---- Surface blocks: the writer's and the reader's walks side by side ----
+// SavePSPlot writes the block of one surface window (a scan count of 0 when
+// the window does not exist); OpenPSPlot reads one block into the scratch
+// data, from which ApplyDesignFileData creates the window.
 
-void WriteSurfaceBlock(FileWriter& io, WinHandle win) {
+void SavePSPlot(FileWriter& io, WinHandle win) {
   const SurfaceWindowData* w = FindSurfaceWindow(win);
   int16_t scans = w ? w->Surface.NumScans() : 0;
   io.I16(scans);
@@ -428,7 +431,7 @@ void WriteSurfaceBlock(FileWriter& io, WinHandle win) {
   }
 }
 
-void ReadSurfaceBlock(FileReader& io, DesignFileData& d, int g, int kind) {
+void OpenPSPlot(FileReader& io, DesignFileData& d, int g, int kind) {
   int16_t scans = 0;
   io.I16(scans);
   if (!io.Check(scans >= 0, "Negative count") || scans == 0) return;
@@ -474,9 +477,9 @@ void WalkParametricBlock(IO& io, DesignFileData& d, GroupRec& gr, int g) {
     PlotDesc& p = gr.Plots[static_cast<size_t>(k)];
     if (p.CurveOn == 0) continue;
     if constexpr (IO::kReading) {
-      ReadSurfaceBlock(io, d, g, k);
+      OpenPSPlot(io, d, g, k);
     } else {
-      WriteSurfaceBlock(io, p.SurfWin);
+      SavePSPlot(io, p.SurfWin);
     }
   }
 }
