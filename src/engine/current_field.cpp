@@ -6,6 +6,7 @@
 #include "engine/design_access.h"
 #include "engine/device_preprocess.h"
 #include "engine/face_kernel.h"
+#include "engine/table_memo.h"
 #include "model/element.h"
 
 namespace qv {
@@ -138,12 +139,13 @@ Outcome CalcCurrentFieldTable(int group, int elem) {
     OverlapEntry& entry = list[static_cast<std::size_t>(i)];
     entry.HPerMaX = entry.HPerMaY = entry.HPerMaZ = 0;
     if (entry.SrcGroup == group && entry.SrcElem == elem) continue;
+    if (entry.Overlap == 0) continue;  // no field (+0, never -0) and no cell pairs
     const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
     if (!s) continue;  // a source outside the design counts as absent
     const BoxGeometry source = BoxOf(*s);
     const int axis = AxisOf(s->CurAxis);
     const std::array<float, 3> h =
-        CurrentFieldPerMa(observer, source, axis, entry.Overlap, [] { PumpEvents(); });
+        MemoCurrentFieldPerMa(observer, source, axis, entry.Overlap, [] { PumpEvents(); });
     entry.HPerMaX = h[0];
     entry.HPerMaY = h[1];
     entry.HPerMaZ = h[2];

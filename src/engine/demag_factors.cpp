@@ -4,6 +4,7 @@
 
 #include "engine/design_access.h"
 #include "engine/face_kernel.h"
+#include "engine/table_memo.h"
 
 namespace qv {
 namespace {
@@ -75,7 +76,7 @@ Outcome CalcDemagFactors(int group, int elem) {
 
   DemagFactors f;  // zero for an element without usable edges
   if (EdgesUsable(Lx, Ly, Lz)) {
-    if (!ComputeDemagFactors(Lx, Ly, Lz, [] { return PumpAndCheckStop(); }, f)) {
+    if (!MemoDemagFactors(Lx, Ly, Lz, [] { return PumpAndCheckStop(); }, f)) {
       return Outcome::Stopped;
     }
     TableCounts.faceEvaluations += 6LL * SampleGridRule(Lx, Ly, Lz).Count();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/design_access.h"
+#include "engine/table_memo.h"
 #include "engine/table_state.h"
 #include "model/element.h"
 #include "model/program_state.h"
@@ -169,7 +170,7 @@ Outcome CalcInteractionTable(int group, int elem) {
         const float ox = tx - S->AbsX, oy = ty - S->AbsY, oz = tz - S->AbsZ;
         const float Lx = S->Length, Ly = S->Width, Lz = S->Thickness;
         S = nullptr;  // not valid across the pumps below
-        if (!ComputeInteractionCoefs(samples, ox, oy, oz, Lx, Ly, Lz,
+        if (!MemoInteractionCoefs(samples, ox, oy, oz, Lx, Ly, Lz,
                                      [] { return PumpAndCheckStop(); }, entry.Coef)) {
           return Outcome::Stopped;
         }

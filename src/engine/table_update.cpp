@@ -7,6 +7,7 @@
 #include "engine/demag_factors.h"
 #include "engine/design_access.h"
 #include "engine/interaction_table.h"
+#include "engine/parallel_tables.h"
 #include "engine/table_state.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -67,6 +68,8 @@ void CalcFieldTable(ElemRec& e) {
 Outcome UpdateTables() {
   host().SetStatus("Updating tables...");
 
+  PrepareDemagFactors();  // parallel, into the memo the first pass reads
+
   // First pass: shapes, field projections, current axes.  Elements are
   // looked up by index after every call that may pump events.
   const int32_t count = ElementCount();
@@ -99,10 +102,12 @@ Outcome UpdateTables() {
   // A size change left over from a stopped update still counts.
   for (int32_t i = 0; i < count && !anySizeChanged; ++i) anySizeChanged = SizeChangePending(i);
 
-  // Second pass: interaction lists.
+  // Second pass: interaction lists (entries precomputed in parallel; the
+  // pass is skipped when nothing moved or changed size).
+  const bool listsCurrent = PrepareInteractionLists();
   for (int g = 0; g < GroupCount(); ++g) {
     for (int e = 0; e < GroupElemCount(g); ++e) {
-      CalcInteractionTable(g, e);
+      if (!listsCurrent) CalcInteractionTable(g, e);
       if (StopRequested()) return Outcome::Stopped;
     }
   }
@@ -111,6 +116,7 @@ Outcome UpdateTables() {
   // current axes.
   if (GeometryChanged != 0 || axisChanged || anySizeChanged) {
     CalcOverlapLists();
+    PrepareCurrentKernels();
     for (int g = 0; g < GroupCount(); ++g) {
       for (int e = 0; e < GroupElemCount(g); ++e) {
         CalcCurrentFieldTable(g, e);

@@ -1,0 +1,26 @@
+#include "engine/direction_grid.h"
+
+#include <cmath>
+
+namespace qv {
+
+const std::array<GridDirection, 703>& DirectionGrid() {
+  static const std::array<GridDirection, 703> grid = [] {
+    std::array<GridDirection, 703> t{};
+    const float pi = static_cast<float>(4.0 * std::atan(1.0));
+    for (int i = 0; i <= 18; ++i) {
+      const float theta = static_cast<float>(i) * pi / 18.0f;
+      for (int j = 0; j <= 36; ++j) {
+        const float phi = static_cast<float>(j) * pi / 18.0f;
+        GridDirection& d = t[static_cast<std::size_t>(i + 19 * j)];
+        d.s1 = static_cast<float>(std::sin(double{theta}) * std::cos(double{phi}));
+        d.s2 = static_cast<float>(std::sin(double{theta}) * std::sin(double{phi}));
+        d.s3 = static_cast<float>(std::cos(double{theta}));
+      }
+    }
+    return t;
+  }();
+  return grid;
+}
+
+}  // namespace qv

@@ -1,0 +1,364 @@
+#include "engine/parallel_tables.h"
+
+#include <chrono>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/current_field.h"
+#include "engine/demag_factors.h"
+#include "engine/design_access.h"
+#include "engine/face_kernel.h"
+#include "engine/interaction_table.h"
+#include "engine/table_memo.h"
+#include "engine/table_state.h"
+#include "engine/work_pool.h"
+#include "model/element.h"
+#include "model/program_state.h"
+
+namespace qv {
+
+TableSpeedSettings TableSpeed;
+TableSpeedCounts SpeedCounts;
+
+namespace {
+
+bool IsSolvedType(int16_t t) { return t == kMagnetic || t == kSoftMagnet; }
+bool IsSourceType(int16_t t) { return t == kMagnetic || t == kFixedMagnet || t == kSoftMagnet; }
+
+bool SizesSame(const ElemRec& e) {
+  return SameSize(e.Length, e.PrevLength) && SameSize(e.Width, e.PrevWidth) &&
+         SameSize(e.Thickness, e.PrevThickness);
+}
+
+int AxisOf(int16_t curAxis) { return curAxis == 1 ? 1 : (curAxis == 2 ? 2 : 0); }
+
+BoxGeometry BoxOf(const ElemRec& e) {
+  return {{e.AbsX, e.AbsY, e.AbsZ}, {e.Length, e.Width, e.Thickness}};
+}
+
+// The distinct computations a pass needs, in the order the pass reaches
+// them, and for each unit of the pass (an element, a target list, an
+// observer) the computations it needs, in its own order.
+template <class Key, class Hash, class Job>
+struct Plan {
+  std::vector<Job> jobs;
+  std::vector<Key> keys;
+  std::unordered_map<Key, long, Hash> index;  // key -> job
+  std::vector<std::vector<long>> perUnit;     // unit -> jobs it needs
+
+  void BeginUnit() { perUnit.emplace_back(); }
+  // Adds a computation to the current unit unless the memo has it.
+  template <class FindFn>
+  void Need(const Key& key, const Job& job, FindFn inMemo) {
+    auto it = index.find(key);
+    if (it == index.end()) {
+      if (inMemo(key)) return;
+      it = index.emplace(key, static_cast<long>(jobs.size())).first;
+      jobs.push_back(job);
+      keys.push_back(key);
+    }
+    perUnit.back().push_back(it->second);
+  }
+};
+
+template <class K>
+struct KeyHash {
+  std::size_t operator()(const K& k) const {
+    uint64_t h = 1469598103934665603ULL;
+    for (uint32_t w : k.bits) {
+      h ^= w;
+      h *= 1099511628211ULL;
+    }
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+};
+
+// Puts the completed results into the memo: all of them after a complete
+// run; after a stop only those the single-threaded pass would have reached,
+// unit by unit, up to the first missing one.
+template <class PlanT, class StoreFn>
+void Publish(const PlanT& plan, const UnitRun& run, StoreFn store) {
+  if (!run.stopped) {
+    for (std::size_t j = 0; j < plan.jobs.size(); ++j) {
+      if (run.done[j]) store(plan.keys[j], plan.jobs[j]);
+    }
+    return;
+  }
+  std::vector<char> stored(plan.jobs.size(), 0);
+  for (const std::vector<long>& unit : plan.perUnit) {
+    for (long j : unit) {
+      const auto sj = static_cast<std::size_t>(j);
+      if (!run.done[sj]) return;
+      if (!stored[sj]) {
+        store(plan.keys[sj], plan.jobs[sj]);
+        stored[sj] = 1;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+std::chrono::microseconds PumpInterval() {
+  return std::chrono::microseconds(TableSpeed.pumpIntervalUs > 0 ? TableSpeed.pumpIntervalUs : 1);
+}
+}  // namespace
+
+int TableThreads() {
+  if (!TableSpeed.enabled) return 1;
+  int n = TableSpeed.threads <= 0 ? HardwareThreads() : TableSpeed.threads;
+  if (n > HardwareThreads()) n = HardwareThreads();
+  return n < 1 ? 1 : n;
+}
+
+// --- Demagnetizing factors ------------------------------------------------
+
+namespace {
+struct DemagJob {
+  float Lx = 0, Ly = 0, Lz = 0;
+  DemagFactors f;
+};
+}  // namespace
+
+void PrepareDemagFactors() {
+  const int threads = TableThreads();
+  if (threads <= 1) return;
+  Plan<DemagKey, KeyHash<DemagKey>, DemagJob> plan;
+  long long work = 0;
+  for (int g = 0; g < GroupCount(); ++g) {
+    for (int e = 0; e < GroupElemCount(g); ++e) {
+      const ElemRec& el = *ElemAt(g, e);
+      if (!IsSolvedType(el.MagnetType) || !EdgesUsable(el.Length, el.Width, el.Thickness)) {
+        continue;
+      }
+      const bool noFactors = el.Nx == 0 && el.Ny == 0 && el.Nz == 0;
+      if (SizesSame(el) && !noFactors) continue;
+      plan.BeginUnit();
+      const std::size_t before = plan.jobs.size();
+      DemagFactors unused;
+      plan.Need(DemagKeyOf(el.Length, el.Width, el.Thickness),
+                DemagJob{el.Length, el.Width, el.Thickness, {}},
+                [&](const DemagKey& k) { return FindDemag(k, unused); });
+      if (plan.jobs.size() > before) work += 6LL * SampleGridRule(el.Length, el.Width, el.Thickness).Count();
+    }
+  }
+  if (plan.jobs.empty() || work < TableSpeed.minParallelFaceEvals) return;
+
+  const UnitRun run = RunUnitsWhilePumping(static_cast<long>(plan.jobs.size()), threads, [&](long j) {
+    DemagJob& job = plan.jobs[static_cast<std::size_t>(j)];
+    ComputeDemagFactors(job.Lx, job.Ly, job.Lz, nullptr, job.f);
+  }, PumpInterval());
+  ++SpeedCounts.parallelRuns;
+  for (std::size_t j = 0; j < plan.jobs.size(); ++j) {
+    if (!run.done[j]) continue;
+    const DemagJob& job = plan.jobs[j];
+    ++SpeedCounts.demagComputed;
+    SpeedCounts.faceEvaluations += 6LL * SampleGridRule(job.Lx, job.Ly, job.Lz).Count();
+  }
+  Publish(plan, run, [](const DemagKey& k, const DemagJob& job) { StoreDemag(k, job.f); });
+}
+
+// --- Interaction lists ----------------------------------------------------
+
+namespace {
+
+struct InteractionJob {
+  TargetSamples samples;
+  float ox = 0, oy = 0, oz = 0, Lx = 0, Ly = 0, Lz = 0;
+  std::array<float, 19> coef{};
+};
+
+// True when the second pass would keep every list as it is: nothing moved
+// (every position finite and equal to its recorded value), nothing changed
+// size, and every list holds its sources in place.
+bool ListsCurrent() {
+  if (GeometryChanged != 0) return false;
+  int32_t ri = 0;
+  for (int g = 0; g < GroupCount(); ++g) {
+    for (int e = 0; e < GroupElemCount(g); ++e, ++ri) {
+      const ElemRec& el = *ElemAt(g, e);
+      if (!SizesSame(el) || SizeChangePending(ri)) return false;
+      if (!std::isfinite(el.AbsX) || !std::isfinite(el.AbsY) || !std::isfinite(el.AbsZ)) {
+        return false;
+      }
+      if (!(el.AbsX == el.PrevAbsX && el.AbsY == el.PrevAbsY && el.AbsZ == el.PrevAbsZ)) {
+        return false;
+      }
+    }
+  }
+  for (int g = 0; g < GroupCount(); ++g) {
+    for (int e = 0; e < GroupElemCount(g); ++e) {
+      const ElemRec& T = *ElemAt(g, e);
+      if (!IsSolvedType(T.MagnetType)) continue;
+      if (!EdgesUsable(T.Length, T.Width, T.Thickness)) {
+        if (!T.Interactions.empty() || T.NumInteractions != 0) return false;
+        continue;
+      }
+      long oldCount = T.NumInteractions;
+      if (oldCount > OneBasedCount(T.Interactions)) oldCount = OneBasedCount(T.Interactions);
+      long n = 0;
+      for (int sg = 0; sg < GroupCount(); ++sg) {
+        for (int se = 0; se < GroupElemCount(sg); ++se) {
+          if (sg == g && se == e) continue;
+          if (!IsSourceType(ElemAt(sg, se)->MagnetType)) continue;
+          ++n;
+          if (n > oldCount) return false;
+          const InteractionEntry& old = T.Interactions[static_cast<std::size_t>(n)];
+          if (old.SrcGroup != sg || old.SrcElem != se) return false;
+        }
+      }
+      if (n != T.NumInteractions || n != oldCount) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PrepareInteractionLists() {
+  if (!TableSpeed.enabled) return false;
+  if (ListsCurrent()) {
+    ++SpeedCounts.listPassesSkipped;
+    return true;
+  }
+  const int threads = TableThreads();
+  if (threads <= 1) return false;
+
+  Plan<InteractionKey, KeyHash<InteractionKey>, InteractionJob> plan;
+  long long work = 0;
+  std::array<float, 19> unused{};
+  auto inMemo = [&](const InteractionKey& k) { return FindInteraction(k, unused); };
+  const bool rebuildAll = GeometryChanged != 0;
+  int32_t ti = -1;
+  for (int g = 0; g < GroupCount(); ++g) {
+    for (int e = 0; e < GroupElemCount(g); ++e) {
+      ++ti;
+      const ElemRec& T = *ElemAt(g, e);
+      if (!IsSolvedType(T.MagnetType) || !EdgesUsable(T.Length, T.Width, T.Thickness)) continue;
+      plan.BeginUnit();
+      const TargetSamples samples = TargetSamplesOf(T.Length, T.Width, T.Thickness);
+      const bool targetPending = !SizesSame(T) || SizeChangePending(ti);
+      long oldCount = T.NumInteractions;
+      if (oldCount > OneBasedCount(T.Interactions)) oldCount = OneBasedCount(T.Interactions);
+      if (oldCount < 0) oldCount = 0;
+      long n = 0;
+      int32_t ri = -1;
+      for (int sg = 0; sg < GroupCount(); ++sg) {
+        for (int se = 0; se < GroupElemCount(sg); ++se) {
+          ++ri;
+          if (sg == g && se == e) continue;
+          const ElemRec& S = *ElemAt(sg, se);
+          if (!IsSourceType(S.MagnetType)) continue;
+          ++n;
+          if (!rebuildAll && n <= oldCount) {
+            const InteractionEntry& old = T.Interactions[static_cast<std::size_t>(n)];
+            const bool keep = old.SrcGroup == sg && old.SrcElem == se && !targetPending &&
+                              !SizeChangePending(ri) && T.AbsX - S.AbsX == T.PrevAbsX - S.PrevAbsX &&
+                              T.AbsY - S.AbsY == T.PrevAbsY - S.PrevAbsY &&
+                              T.AbsZ - S.AbsZ == T.PrevAbsZ - S.PrevAbsZ && SizesSame(S);
+            if (keep) continue;
+          }
+          if (!EdgesUsable(S.Length, S.Width, S.Thickness)) continue;
+          InteractionJob job;
+          job.samples = samples;
+          job.ox = T.AbsX - S.AbsX;
+          job.oy = T.AbsY - S.AbsY;
+          job.oz = T.AbsZ - S.AbsZ;
+          job.Lx = S.Length;
+          job.Ly = S.Width;
+          job.Lz = S.Thickness;
+          const std::size_t before = plan.jobs.size();
+          plan.Need(InteractionKeyOf(samples, job.ox, job.oy, job.oz, job.Lx, job.Ly, job.Lz), job,
+                    inMemo);
+          if (plan.jobs.size() > before) work += 6LL * samples.grid.Count();
+        }
+      }
+    }
+  }
+  if (plan.jobs.empty() || work < TableSpeed.minParallelFaceEvals) return false;
+
+  const UnitRun run = RunUnitsWhilePumping(static_cast<long>(plan.jobs.size()), threads, [&](long j) {
+    InteractionJob& job = plan.jobs[static_cast<std::size_t>(j)];
+    ComputeInteractionCoefs(job.samples, job.ox, job.oy, job.oz, job.Lx, job.Ly, job.Lz, nullptr,
+                            job.coef);
+  }, PumpInterval());
+  ++SpeedCounts.parallelRuns;
+  for (std::size_t j = 0; j < plan.jobs.size(); ++j) {
+    if (!run.done[j]) continue;
+    ++SpeedCounts.interactionsComputed;
+    SpeedCounts.faceEvaluations += 6LL * plan.jobs[j].samples.grid.Count();
+  }
+  Publish(plan, run,
+          [](const InteractionKey& k, const InteractionJob& job) { StoreInteraction(k, job.coef); });
+  return false;
+}
+
+// --- Current kernels ------------------------------------------------------
+
+namespace {
+struct KernelJob {
+  BoxGeometry observer, source;
+  int axis = 0;
+  float overlap = 0;
+  std::array<float, 3> h{};
+};
+}  // namespace
+
+void PrepareCurrentKernels() {
+  const int threads = TableThreads();
+  if (threads <= 1) return;
+  Plan<KernelKey, KeyHash<KernelKey>, KernelJob> plan;
+  long long pairs = 0;
+  std::array<float, 3> unused{};
+  auto inMemo = [&](const KernelKey& k) { return FindKernel(k, unused); };
+  for (int g = 0; g < GroupCount(); ++g) {
+    for (int e = 0; e < GroupElemCount(g); ++e) {
+      const ElemRec& el = *ElemAt(g, e);
+      if (!IsSolvedType(el.MagnetType)) continue;
+      plan.BeginUnit();
+      const BoxGeometry observer = BoxOf(el);
+      if (!EdgesUsable(observer.size[0], observer.size[1], observer.size[2])) continue;
+      const CellGrid og = CurrentCellGrid(observer.size[0], observer.size[1], observer.size[2]);
+      long n = el.NumOverlaps;
+      if (n > OneBasedCount(el.Overlaps)) n = OneBasedCount(el.Overlaps);
+      for (long i = 1; i <= n; ++i) {
+        const OverlapEntry& entry = el.Overlaps[static_cast<std::size_t>(i)];
+        if (entry.SrcGroup == g && entry.SrcElem == e) continue;
+        if (entry.Overlap == 0) continue;  // no field, no cell pairs
+        const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
+        if (!s) continue;
+        KernelJob job;
+        job.observer = observer;
+        job.source = BoxOf(*s);
+        if (!EdgesUsable(job.source.size[0], job.source.size[1], job.source.size[2])) continue;
+        job.axis = AxisOf(s->CurAxis);
+        job.overlap = entry.Overlap;
+        const std::size_t before = plan.jobs.size();
+        plan.Need(KernelKeyOf(job.observer, job.source, job.axis, job.overlap), job, inMemo);
+        if (plan.jobs.size() > before) {
+          const CellGrid sg =
+              CurrentCellGrid(job.source.size[0], job.source.size[1], job.source.size[2]);
+          const auto u = static_cast<std::size_t>(job.axis == 0 ? 1 : 0);
+          const auto v = static_cast<std::size_t>(job.axis == 2 ? 1 : 2);
+          pairs += static_cast<long long>(og.n[u]) * og.n[v] * sg.n[u] * sg.n[v];
+        }
+      }
+    }
+  }
+  if (plan.jobs.empty() || pairs < TableSpeed.minParallelKernelPairs) return;
+
+  const UnitRun run = RunUnitsWhilePumping(static_cast<long>(plan.jobs.size()), threads, [&](long j) {
+    KernelJob& job = plan.jobs[static_cast<std::size_t>(j)];
+    job.h = CurrentFieldPerMa(job.observer, job.source, job.axis, job.overlap, nullptr);
+  }, PumpInterval());
+  ++SpeedCounts.parallelRuns;
+  for (std::size_t j = 0; j < plan.jobs.size(); ++j) {
+    if (run.done[j]) ++SpeedCounts.kernelsComputed;
+  }
+  if (!run.stopped) SpeedCounts.kernelPairs += pairs;
+  Publish(plan, run, [](const KernelKey& k, const KernelJob& job) { StoreKernel(k, job.h); });
+}
+
+}  // namespace qv

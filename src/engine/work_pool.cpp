@@ -1,0 +1,156 @@
+#include "engine/work_pool.h"
+
+#include <atomic>
+#include <exception>
+
+#include "engine/run_control.h"
+#include "model/run_settings.h"
+#include "ui/host.h"
+
+namespace qv {
+
+WorkPool::WorkPool(int threads) {
+  if (threads < 1) threads = 1;
+  threads_.reserve(static_cast<std::size_t>(threads));
+  for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i] { Loop(i); });
+}
+
+WorkPool::~WorkPool() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void WorkPool::Start(std::function<void()> body, int workers) {
+  if (workers < 1) workers = 1;
+  if (workers > Size()) workers = Size();
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return running_ == 0; });  // one job at a time
+    body_ = std::move(body);
+    wanted_ = workers;
+    running_ = workers;
+    ++generation_;
+  }
+  wake_.notify_all();
+}
+
+bool WorkPool::WaitFor(std::chrono::microseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return done_.wait_for(lock, timeout, [this] { return running_ == 0; });
+}
+
+void WorkPool::Loop(int index) {
+  long seen = 0;
+  for (;;) {
+    std::function<void()> body;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+      if (quit_) return;
+      seen = generation_;
+      if (index >= wanted_) continue;  // not part of this job
+      body = body_;
+    }
+    body();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      --running_;
+    }
+    done_.notify_all();
+  }
+}
+
+int HardwareThreads() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : static_cast<int>(n);
+}
+
+WorkPool& SharedWorkPool() {
+  static WorkPool pool(HardwareThreads());
+  return pool;
+}
+
+UnitRun RunUnitsWhilePumping(long count, int threads, const std::function<void(long)>& unit,
+                             std::chrono::microseconds pumpInterval) {
+  UnitRun run;
+  run.done.assign(count > 0 ? static_cast<std::size_t>(count) : 0, 0);
+  // The first pump comes before any work, as in the single-threaded build
+  // whose first unit also ends in a pump.
+  PumpEvents();
+  if (StopRequested()) {
+    run.stopped = true;
+    return run;
+  }
+  if (count <= 0) return run;
+
+  std::atomic<long> next{0};
+  std::atomic<bool> stop{false};
+  std::atomic<bool> pause{false};
+  std::mutex holdMutex;
+  std::condition_variable hold;
+  std::mutex errorMutex;
+  std::exception_ptr error;
+  char* done = run.done.data();
+
+  auto body = [&] {
+    for (;;) {
+      if (pause.load()) {
+        std::unique_lock<std::mutex> lock(holdMutex);
+        hold.wait(lock, [&] { return !pause.load() || stop.load(); });
+      }
+      if (stop.load()) return;
+      const long i = next.fetch_add(1);
+      if (i >= count) return;
+      try {
+        unit(i);
+        done[i] = 1;  // published to the caller by the pool's completion lock
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(errorMutex);
+        if (!error) error = std::current_exception();
+        stop.store(true);
+        return;
+      }
+    }
+  };
+
+  WorkPool& pool = SharedWorkPool();
+  int workers = threads < 1 ? pool.Size() : threads;
+  if (workers > pool.Size()) workers = pool.Size();
+  if (static_cast<long>(workers) > count) workers = static_cast<int>(count);
+  pool.Start(body, workers);
+
+  while (!pool.WaitFor(pumpInterval)) {
+    host().DoEvents();
+    if (PauseFlag == 1) {
+      pause.store(true);
+      while (PauseFlag == 1) host().WaitEvents();
+      {
+        std::lock_guard<std::mutex> lock(holdMutex);
+        pause.store(false);
+      }
+      hold.notify_all();
+    }
+    if (StopRequested() && !stop.load()) {
+      {
+        std::lock_guard<std::mutex> lock(holdMutex);
+        stop.store(true);
+      }
+      hold.notify_all();
+    }
+  }
+  if (error) std::rethrow_exception(error);
+  run.stopped = stop.load();
+  if (run.stopped) {
+    // A stop that came after the last unit finished ended nothing.
+    bool all = true;
+    for (char d : run.done) all = all && d != 0;
+    if (all) run.stopped = StopRequested();
+  }
+  return run;
+}
+
+}  // namespace qv

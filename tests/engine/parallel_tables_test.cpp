@@ -1,0 +1,360 @@
+// The parallel, memoised table builds store exactly the bits of the plain
+// single-threaded build, keep pumping while workers run, hold the workers
+// while paused, and on a stop commit no more than a single-threaded build
+// would have.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/design_access.h"
+#include "engine/face_kernel.h"
+#include "engine/device_preprocess.h"
+#include "engine/parallel_tables.h"
+#include "engine/table_memo.h"
+#include "engine/table_update.h"
+#include "engine/work_pool.h"
+#include "engine_fixture.h"
+#include "model/run_settings.h"
+#include "support/clean_program.h"
+#include "support/fake_host.h"
+
+namespace qv {
+namespace {
+
+// The memo and the speed settings are program-wide engine state.
+const bool registered = (test::AddProgramReset([] {
+                           ClearTableMemo();
+                           TableSpeed = TableSpeedSettings{};
+                           SpeedCounts = TableSpeedCounts{};
+                         }),
+                         true);
+
+using test::El;
+using test::Grp;
+
+void Put(std::vector<uint32_t>& out, float f) { out.push_back(std::bit_cast<uint32_t>(f)); }
+void Put(std::vector<uint32_t>& out, int v) { out.push_back(static_cast<uint32_t>(v)); }
+
+// Every value the table builds and the pre-processing store for one
+// element, as bits.
+std::vector<uint32_t> ElementBits(const ElemRec& e) {
+  std::vector<uint32_t> b;
+  for (float f : {e.Nx, e.Ny, e.Nz, e.PrevLength, e.PrevWidth, e.PrevThickness, e.PrevMs,
+                  e.PrevHDir1, e.PrevHDir2, e.PrevHDir3, e.PrevAbsX, e.PrevAbsY, e.PrevAbsZ,
+                  e.CurShare, e.VolFraction}) {
+    Put(b, f);
+  }
+  Put(b, e.Hemisphere);
+  Put(b, e.PrevCurAxis);
+  for (float f : e.SelfEnergy.v) Put(b, f);
+  for (float f : e.FieldProj.v) Put(b, f);
+  Put(b, e.NumInteractions);
+  Put(b, static_cast<int>(e.Interactions.size()));
+  for (const InteractionEntry& i : e.Interactions) {
+    Put(b, i.SrcGroup);
+    Put(b, i.SrcElem);
+    for (float f : i.Coef) Put(b, f);
+  }
+  Put(b, e.NumOverlaps);
+  Put(b, static_cast<int>(e.Overlaps.size()));
+  for (const OverlapEntry& o : e.Overlaps) {
+    Put(b, o.SrcGroup);
+    Put(b, o.SrcElem);
+    for (float f : {o.Overlap, o.HPerMaX, o.HPerMaY, o.HPerMaZ}) Put(b, f);
+  }
+  for (const XCouplingRec& c : e.XCouplings) Put(b, c.Overlap);
+  for (const GCouplingRec& c : e.GCouplings) Put(b, c.Factor);
+  return b;
+}
+
+using Snapshot = std::vector<std::vector<uint32_t>>;  // one per element, running order
+
+Snapshot Take() {
+  Snapshot s;
+  for (int g = 0; g < GroupCount(); ++g) {
+    for (int e = 0; e < GroupElemCount(g); ++e) s.push_back(ElementBits(El(g, e)));
+    std::vector<uint32_t> group;
+    Put(group, Grp(g).MScale);
+    Put(group, Grp(g).GmrScale);
+    Put(group, Grp(g).AmrScale);
+    s.push_back(group);
+  }
+  Put(s.emplace_back(), static_cast<int>(GeometryChanged));
+  return s;
+}
+
+ElemRec& Add(int g, float L, float W, float T, int16_t type, float rx, float ry, float rz) {
+  const int e = test::AddElem(g, L, W, T, type);
+  ElemRec& el = El(g, e);
+  el.RelX = rx;
+  el.RelY = ry;
+  el.RelZ = rz;
+  return el;
+}
+
+// Three groups with every magnet type, identical elements in identical
+// arrangements, a capped sample grid, an inert element, exchange and GMR
+// couplings (one to a partner outside the design) and currents along
+// every axis.
+void MixedDevice() {
+  test::AddGroup();
+  ElemRec& a = Add(0, 100, 100, 10, kMagnetic, 0, 0, 0);
+  a.HDir1 = 0.6f, a.HDir2 = 0.8f, a.HDir3 = 0.0f;
+  a.CurAxis = 0, a.Current = 2.0f, a.CurCommon = -1;
+  ElemRec& b = Add(0, 30, 10, 10, kSoftMagnet, 5, 5, 2);
+  b.HDir1 = 0.1f, b.HDir2 = 0.2f, b.HDir3 = 0.97f;
+  b.XCouplings.resize(2);
+  b.XCouplings[1] = NewXCoupling(0, 0);
+  b.NumXC = 1;
+  b.CurAxis = 2;
+  ElemRec& c = Add(0, 50, 50, 5, kNonmagnetic, -10, 0, 0);
+  c.CurAxis = 1, c.Current = -1.5f, c.CurCommon = -1;
+  ElemRec& d = Add(0, 40, 20, 10, kFixedMagnet, 20, -30, 0);
+  d.GCouplings.resize(3);
+  d.GCouplings[1] = NewGCoupling(0, 0);
+  d.GCouplings[2] = NewGCoupling(1, 9);  // partner outside the design
+  d.NumGC = 2;
+
+  test::AddGroup(0, 0, 15);
+  for (int i = 0; i < 4; ++i) {
+    ElemRec& e = Add(1, 60, 30, 6, kMagnetic, i == 0 ? 0.0f : 80.0f, 0, i == 0 ? 0.0f : -6.0f);
+    e.HDir1 = 1.0f;
+    if (i == 2) e.CurAxis = 1, e.Current = 1.0f;
+  }
+  Add(1, 0, 30, 6, kMagnetic, 80, 0, -6);  // inert: zero edge
+
+  test::AddGroup(-40, 20, 8);
+  Add(2, 20, 20, 20, kSoftMagnet, 0, 0, 0);
+  ElemRec& f = Add(2, 200, 100, 4, kMagnetic, 30, 0, -20);  // 100 x 75 x 1 samples
+  f.CurAxis = 0, f.Current = 0.5f;
+  Add(2, 200, 100, 4, kMagnetic, 0, 150, -4);
+  Add(2, 25, 10, 10, kFixedMagnet, 0, 0, 0);
+
+  DynamicCalc = 0;
+  PlaceElements();
+  RecalcGroupData();
+}
+
+void MoveGroup(int g, float dx, float dz) {
+  for (int e = 0; e < GroupElemCount(g); ++e) {
+    El(g, e).AbsX += dx;
+    El(g, e).AbsZ += dz;
+  }
+  RecalcGroupData();
+}
+
+// A sequence of changes, each followed by a table update; a snapshot after
+// each.  fast: worker threads and memo with no work threshold.
+std::vector<Snapshot> RunSequence(bool fast) {
+  test::ResetProgram();
+  ProbDef.Groups.clear();
+  ProbDef.NumGroups = 0;
+  TableSpeed.enabled = fast;
+  TableSpeed.threads = 8;
+  TableSpeed.minParallelFaceEvals = 0;
+  TableSpeed.minParallelKernelPairs = 0;
+  test::FakeHost host;
+  MixedDevice();
+  std::vector<Snapshot> out;
+  auto step = [&] {
+    EXPECT_EQ(UpdateTables(), Outcome::Done);
+    out.push_back(Take());
+  };
+  step();                                 // full build
+  step();                                 // nothing changed
+  MoveGroup(1, 37.5f, 0.25f);             // motion step of one group
+  GeometryChanged = -1;
+  step();
+  El(2, 0).Length = 27.0f;                // a resize, GeometryChanged clear
+  step();
+  El(1, 3).CurAxis = 2;                   // a current axis
+  El(0, 1).HDir2 = 0.3f;                  // a field direction
+  step();
+  MoveGroup(2, -12.0f, 0.0f);             // a move, GeometryChanged clear
+  step();
+  El(0, 3).Width = 22.0f;                 // a Fixed Magnet's size, GeometryChanged clear
+  step();
+  return out;
+}
+
+TEST(ParallelTablesTest, MixedDeviceIsBitIdenticalToTheSingleThreadedBuild) {
+  const std::vector<Snapshot> plain = RunSequence(false);
+  const std::vector<Snapshot> fast = RunSequence(true);
+  EXPECT_GT(SpeedCounts.parallelRuns, 3);
+  EXPECT_GT(SpeedCounts.interactionsReused, 0);  // identical pairs shared
+  EXPECT_GT(SpeedCounts.listPassesSkipped, 0);   // the unchanged second call
+  ASSERT_EQ(plain.size(), fast.size());
+  for (std::size_t s = 0; s < plain.size(); ++s) {
+    ASSERT_EQ(plain[s].size(), fast[s].size()) << "step " << s;
+    for (std::size_t e = 0; e < plain[s].size(); ++e) {
+      EXPECT_EQ(plain[s][e], fast[s][e]) << "step " << s << ", record " << e;
+    }
+  }
+  test::ResetProgram();
+}
+
+TEST(ParallelTablesTest, OneThreadIsThePlainBuild) {
+  const std::vector<Snapshot> plain = RunSequence(false);
+  test::ResetProgram();
+  ProbDef.Groups.clear();
+  ProbDef.NumGroups = 0;
+  test::FakeHost host;
+  MixedDevice();
+  TableSpeed.threads = 1;
+  UpdateTables();
+  EXPECT_EQ(SpeedCounts.parallelRuns, 0);
+  EXPECT_EQ(SpeedCounts.interactionsReused, 0);
+  EXPECT_EQ(Take(), plain[0]);
+  test::ResetProgram();
+}
+
+// Element-by-element state of the design before and after a complete
+// build, and a stopped parallel build in between.
+TEST(ParallelTablesTest, StopCommitsOnlyAPrefixOfCompleteListsAndTheNextUpdateFinishes) {
+  const Snapshot complete = RunSequence(false)[0];
+  test::ResetProgram();
+  ProbDef.Groups.clear();
+  ProbDef.NumGroups = 0;
+  TableSpeed.threads = 8;
+  TableSpeed.minParallelFaceEvals = 0;
+  TableSpeed.minParallelKernelPairs = 0;
+  test::FakeHost host;
+  MixedDevice();
+  const Snapshot before = Take();
+  // Stop at the third pump of the interaction pass (the first comes
+  // before any unit starts), pumping every 50 us.
+  TableSpeed.pumpIntervalUs = 50;
+  int phasePumps = 0;
+  host.EveryPump([&] {
+    if (SpeedCounts.parallelRuns == 1 && ++phasePumps == 3) RunState = kStopRequested;
+  });
+  RunState = kRunning;
+  ASSERT_EQ(UpdateTables(), Outcome::Stopped);
+  const Snapshot stopped = Take();
+  EXPECT_EQ(GeometryChanged, -1);
+  // The solved targets whose lists were committed come first, in running
+  // order; no list after an unfinished one.
+  bool prefixEnded = false;
+  for (int g = 0; g < GroupCount(); ++g) {
+    for (int e = 0; e < GroupElemCount(g); ++e) {
+      const ElemRec& el = El(g, e);
+      if (el.MagnetType != kMagnetic && el.MagnetType != kSoftMagnet) continue;
+      if (!EdgesUsable(el.Length, el.Width, el.Thickness)) continue;
+      const bool done = el.NumInteractions > 0;
+      if (prefixEnded) {
+        EXPECT_FALSE(done) << "list committed after an unfinished one: " << g << "," << e;
+      }
+      if (!done) prefixEnded = true;
+    }
+  }
+  EXPECT_TRUE(prefixEnded) << "the stop came too late to test anything";
+  EXPECT_NE(stopped, before);
+
+  host.EveryPump(nullptr);
+  RunState = kRunning;
+  ASSERT_EQ(UpdateTables(), Outcome::Done);
+  EXPECT_EQ(Take(), complete);
+  test::ResetProgram();
+}
+
+TEST(ParallelTablesTest, PauseDuringAParallelPassHoldsAndTheBuildFinishesUnchanged) {
+  const Snapshot complete = RunSequence(false)[0];
+  test::ResetProgram();
+  ProbDef.Groups.clear();
+  ProbDef.NumGroups = 0;
+  TableSpeed.threads = 8;
+  TableSpeed.minParallelFaceEvals = 0;
+  TableSpeed.minParallelKernelPairs = 0;
+  test::FakeHost host;
+  MixedDevice();
+  TableSpeed.pumpIntervalUs = 50;
+  int phasePumps = 0;
+  host.EveryPump([&] {
+    if (SpeedCounts.parallelRuns == 1 && ++phasePumps == 2) PauseFlag = 1;
+    if (PauseFlag == 1 && host.waits >= 5) PauseFlag = 0;
+  });
+  ASSERT_EQ(UpdateTables(), Outcome::Done);
+  EXPECT_GE(host.waits, 5);
+  EXPECT_EQ(Take(), complete);
+  test::ResetProgram();
+}
+
+// The runner itself: units in parallel, pumping meanwhile, workers held
+// between units while paused, no unit started after a stop.
+TEST(WorkPoolTest, RunnerPumpsHoldsOnPauseAndStopsBetweenUnits) {
+  test::ResetProgram();
+  test::FakeHost host;
+  std::atomic<long> finished{0};
+  auto unit = [&](long) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ++finished;
+  };
+
+  // Complete run.
+  UnitRun all = RunUnitsWhilePumping(200, 4, unit);
+  EXPECT_FALSE(all.stopped);
+  EXPECT_EQ(finished.load(), 200);
+  EXPECT_GT(host.pumps, 1);
+
+  // Pause: no unit finishes between two waits once the running ones ended.
+  finished = 0;
+  long heldAt = -1;
+  bool held = true;
+  host.EveryPump([&] {
+    if (PauseFlag == 0 && finished.load() > 20 && host.waits == 0) {
+      PauseFlag = 1;
+    }
+    if (PauseFlag == 1) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (host.waits == 2) heldAt = finished.load();
+      if (host.waits > 2 && finished.load() != heldAt) held = false;
+      if (host.waits >= 6) PauseFlag = 0;
+    }
+  });
+  UnitRun paused = RunUnitsWhilePumping(200, 4, unit);
+  EXPECT_FALSE(paused.stopped);
+  EXPECT_GE(heldAt, 0);
+  EXPECT_TRUE(held);
+  EXPECT_EQ(finished.load(), 200);
+
+  // Stop: the units in progress finish, no more start.
+  finished = 0;
+  host.EveryPump([&] {
+    if (finished.load() >= 10) RunState = kStopRequested;
+  });
+  UnitRun stopped = RunUnitsWhilePumping(200, 4, unit);
+  EXPECT_TRUE(stopped.stopped);
+  long done = 0;
+  for (char d : stopped.done) done += d;
+  EXPECT_EQ(done, finished.load());
+  EXPECT_LT(done, 200);
+
+  // A stop pending before the run starts no unit.
+  finished = 0;
+  UnitRun none = RunUnitsWhilePumping(50, 4, unit);
+  EXPECT_TRUE(none.stopped);
+  EXPECT_EQ(finished.load(), 0);
+  host.EveryPump(nullptr);
+  test::ResetProgram();
+}
+
+TEST(WorkPoolTest, AnExceptionInAUnitReachesTheCaller) {
+  test::ResetProgram();
+  test::FakeHost host;
+  EXPECT_THROW(RunUnitsWhilePumping(64, 4,
+                                    [](long i) {
+                                      if (i == 7) throw std::runtime_error("unit failed");
+                                    }),
+               std::runtime_error);
+  // The pool is usable afterwards.
+  std::atomic<long> n{0};
+  RunUnitsWhilePumping(16, 4, [&](long) { ++n; });
+  EXPECT_EQ(n.load(), 16);
+}
+
+}  // namespace
+}  // namespace qv
