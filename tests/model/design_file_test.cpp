@@ -229,3 +229,116 @@ TEST_F(DesignFile, MarkersThatAreNotAcceptedAreWrongFormat) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// Replaces line `n` (from 0) after the first line equal to `anchor`.
+std::string ReplaceLineAfter(std::string bytes, std::string_view anchor, int n, std::string_view with) {
+  size_t at = bytes.find("\r\n" + std::string(anchor) + "\r\n");
+  EXPECT_NE(at, std::string::npos);
+  at += 2;
+  for (int k = 0; k <= n; ++k) at = bytes.find("\r\n", at) + 2;
+  const size_t end = bytes.find("\r\n", at);
+  return bytes.replace(at, end - at, with);
+}
+
+TEST_F(DesignFile, CountsIndicesAndRangesAreChecked) {
+  DesignFileData base = test::RichDesign();
+  base.Run.ParamScanOn = 0;
+  struct Case {
+    const char* what;
+    std::function<void(DesignFileData&)> spoil;
+    DesignReadOutcome outcome;
+    const char* error;
+  } cases[] = {
+      {"partner", [](DesignFileData& d) { d.Design.Groups[0].Elements[0].XCouplings[1].PartnerElem = 2; },
+       DesignReadOutcome::kMainPartFailed, "Coupling partner outside the design"},
+      {"gmr partner", [](DesignFileData& d) { d.Design.Groups[1].Elements[0].GCouplings[1].PartnerGroup = 2; },
+       DesignReadOutcome::kMainPartFailed, "Coupling partner outside the design"},
+      {"frames", [](DesignFileData& d) { d.FrameLast = 4; }, DesignReadOutcome::kMainPartFailed,
+       "Inconsistent recording frames"},
+      {"rows", [](DesignFileData& d) { d.Design.Groups[1].PosLast = 3; }, DesignReadOutcome::kMainPartFailed,
+       "Inconsistent recording rows"},
+      {"magnet type", [](DesignFileData& d) { d.Design.Groups[0].Elements[1].MagnetType = 4; },
+       DesignReadOutcome::kMainPartFailed, "Magnet type out of range"},
+      {"current axis", [](DesignFileData& d) { d.Design.Groups[0].Elements[1].CurAxis = -1; },
+       DesignReadOutcome::kMainPartFailed, "Current axis out of range"},
+      {"units", [](DesignFileData& d) { d.CGSUnits = 2; }, DesignReadOutcome::kMainPartFailed,
+       "Unit system out of range"},
+      {"run method", [](DesignFileData& d) { d.Run.RunMethod = 4; }, DesignReadOutcome::kTrailingStopped,
+       "Run method out of range"},
+      {"perm mode", [](DesignFileData& d) { d.Design.Groups[1].Elements[1].PermMode = 3; },
+       DesignReadOutcome::kTrailingStopped, "Permeability mode out of range"},
+  };
+  for (const auto& c : cases) {
+    DesignFileData d = base;
+    c.spoil(d);
+    DesignFileData back;
+    DesignReadResult r = Read(Write(d), back);
+    EXPECT_EQ(r.outcome, c.outcome) << c.what;
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << c.what << ": " << r.error;
+    EXPECT_NE(r.error.find("(line "), std::string::npos) << c.what;
+  }
+
+  // Hand-spoiled counts: a negative last leg index, a negative or huge
+  // element count, a frame count the file cannot hold.
+  const std::string good = Write(base);
+  const std::pair<std::string, const char*> spoiled[] = {
+      {ReplaceLineAfter(good, "Group 1", 8, "-1 "), "Negative last leg index"},
+      {ReplaceLineAfter(good, "Group 1", 8 + 3 * 7 + 17 + 17 * 4 + 1, "-2 "), "Negative count"},
+      {ReplaceLineAfter(good, "Group 1", 8 + 3 * 7 + 17 + 17 * 4 + 1, " 30000 "), "Count larger"},
+  };
+  for (const auto& [bytes, error] : spoiled) {
+    DesignFileData back;
+    DesignReadResult r = Read(bytes, back);
+    EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed) << error;
+    EXPECT_EQ(r.error.rfind(error, 0), 0u) << r.error;
+  }
+
+  // A cached list whose source lies outside the design is dropped, to be
+  // rebuilt at the next table update.
+  DesignFileData d = base;
+  d.Design.Groups[1].Elements[0].Interactions[1].SrcElem = 9;
+  DesignFileData back;
+  ASSERT_EQ(Read(Write(d), back).outcome, DesignReadOutcome::kRead);
+  EXPECT_EQ(back.Design.Groups[1].Elements[0].NumInteractions, 0);
+  EXPECT_EQ(back.Design.Groups[1].Elements[0].NumOverlaps, 0);
+  EXPECT_EQ(back.GeometryChanged, -1);
+  EXPECT_EQ(back.Design.Groups[0].Elements[0].NumInteractions, 2);
+}
+
+// A hand-made version -3 file: one group with no elements and no
+// recording, no unit flag, no trailing sections.
+TEST_F(DesignFile, HandMadeVersionThreeFile) {
+  std::string f = "-3\r\n1\r\n1\r\n1\r\n45\r\nOld design\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n";
+  f += "Old group\r\n2.5\r\n";                                // title, common current (no circuit type)
+  for (int k = 0; k < 6; ++k) f += "0\r\n";                   // origins
+  f += "0\r\n0\r\n";                                          // modified, last leg 0
+  f += "10\r\n90\r\n1.5\r\n3\r\n0\r\n10\r\n0\r\n";            // leg 0 (its flag read past)
+  for (int k = 0; k < 14; ++k) f += k == 0 ? "1\r\n" : "0\r\n";  // flags of 14 plots
+  for (int k = 0; k < 14 * 4; ++k) f += "-5\r\n";             // bounds of 14 plots
+  f += "0\r\n";                                               // no elements
+  f += "0\r\n0\r\n1\r\n";                                     // no recording, auto replay
+  DesignFileData back;
+  DesignReadResult r = Read(f, back);
+  ASSERT_EQ(r.outcome, DesignReadOutcome::kOlderLayout) << r.error;
+  EXPECT_EQ(back.Design.Desc, "Old design");
+  EXPECT_EQ(back.CGSUnits, 1);
+  EXPECT_EQ(back.GeometryChanged, 0);
+  EXPECT_EQ(back.ShowArrows, 1);
+  ASSERT_EQ(back.Design.NumGroups, 1);
+  const GroupRec& g = back.Design.Groups[0];
+  EXPECT_EQ(g.CircuitType, 0);
+  EXPECT_EQ(g.CommonCurrent, 2.5f);
+  EXPECT_EQ(g.Legs[0].Flag, 1);
+  EXPECT_EQ(g.Legs[0].NumSteps, 3);
+  EXPECT_EQ(g.Plots[kPlotMvsH].CurveOn, 1);
+  EXPECT_EQ(g.Plots[kPlotMxVsTime].RecXMin, 0.0f);  // absent in -3
+  EXPECT_EQ(g.Plots[kPlotHzVsDist].RecYMax, -5.0f);
+  EXPECT_TRUE(g.Elements.empty());
+  EXPECT_EQ(back.Design.AutoManMode, 1);
+}
+
+}  // namespace
+}  // namespace qv
