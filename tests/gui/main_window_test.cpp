@@ -267,6 +267,23 @@ class MainWindowTest : public QObject {
     QVERIFY(notice.findChildren<QPushButton*>().front()->text() == "&OK");
   }
 
+  // Stand-ins go with the window; a procedure set later by its subsystem stays.
+  void standInsLeaveWithTheWindow() {
+    qv::test::FakeHost fake;
+    int calls = 0;
+    {
+      MainWindow w;
+      QVERIFY(bool(qv::gui::Later().ShowSaveCalcData));
+      qv::gui::Later().ShowCalcPreferences = [&calls] { ++calls; };
+    }
+    QVERIFY(!qv::gui::Later().ShowSaveCalcData);
+    QVERIFY(!qv::gui::Later().ResetProbDef);
+    QVERIFY(bool(qv::gui::Later().ShowCalcPreferences));
+    qv::gui::Later().ShowCalcPreferences();
+    QCOMPARE(calls, 1);
+    qv::gui::Later().ShowCalcPreferences = nullptr;
+  }
+
   // The Window menu lists the open child windows after its two commands.
   void windowMenuListsChildren() {
     qv::test::FakeHost fake;

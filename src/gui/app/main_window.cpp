@@ -21,6 +21,7 @@
 #include "gui/platform/qt_host.h"
 #include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
+#include "engine/device_preprocess.h"
 #include "model/model_events.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
@@ -92,7 +93,10 @@ MainWindow::~MainWindow() {
     boundHost_->SetStatusLabelProvider(nullptr);
     boundHost_->SetDialogParent(nullptr);
   }
-  for (std::function<void()>* f : standIns_) *f = nullptr;
+  for (std::function<void()>* f : standIns_) {
+    const StandIn* s = f->target<StandIn>();
+    if (s && s->owner == this) *f = nullptr;
+  }
   DeviceWin.ChecksChanged = nullptr;
   ModelHooks.RefillGroupList = nullptr;
   ModelHooks.DisableAnimationButtons = nullptr;
@@ -231,21 +235,23 @@ void MainWindow::BuildProblemWindowStandIn() {
 void MainWindow::InstallStandIns() {
   LaterWindows& w = Later();
   auto nothing = [] {};
-  // Only empty entries get a stand-in; the window takes them back when it
-  // goes, so no stand-in outlives the window it refers to.
+  // Only empty entries get a stand-in, marked as this window's; the window
+  // takes back those still in place when it goes, so no stand-in outlives
+  // the window it refers to and a real procedure set later is kept.
   auto unset = [this](std::function<void()>& f) {
     const bool empty = !f;
     if (empty) standIns_.push_back(&f);
     return empty;
   };
+  auto mark = [this](std::function<void()> body) { return StandIn{std::move(body), this}; };
   if (unset(w.ShowProblemWindow))
-    w.ShowProblemWindow = [this] {
+    w.ShowProblemWindow = mark([this] {
       if (!probWin_) return;
       probWin_->show();
       probWin_->raise();
-    };
+    });
   if (unset(w.ResetProbDef))
-    w.ResetProbDef = [this] {
+    w.ResetProbDef = mark([this] {
       // Stand-in for the problem window's reset and accept.
       NotifyGroupListChanged(ProbDef);
       ProbDef.Dirty = 0;
@@ -266,6 +272,8 @@ void MainWindow::InstallStandIns() {
         if (device_->subWindow())
           device_->subWindow()->setWindowTitle(QString::fromStdString(ProbDef.Desc.Trimmed()));
         if (firstShowing) device_->ViewButtonClick(kViewFront);
+        PlaceElements();
+        RecalcGroupData();
         RunState = kIdle;
         DrawDeviceOnPicture();
         device_->ZoomOutClick();
@@ -273,14 +281,14 @@ void MainWindow::InstallStandIns() {
       } else if (Canvas* pic = LayerpicCanvas()) {
         pic->Cls();
       }
-    };
+    });
   if (unset(w.ShowCalcPreferences))
-    w.ShowCalcPreferences = [this] { StandInDialog(this, "frmCalcPreferences", "Calculation Preferences"); };
+    w.ShowCalcPreferences = mark([this] { StandInDialog(this, "frmCalcPreferences", "Calculation Preferences"); });
   if (unset(w.ShowSaveCalcData))
-    w.ShowSaveCalcData = [this] { StandInDialog(this, "frmSaveCalcData", "Save Calculation Results"); };
+    w.ShowSaveCalcData = mark([this] { StandInDialog(this, "frmSaveCalcData", "Save Calculation Results"); });
   for (auto* f : {&w.CloseElementEditor, &w.CloseGroupEditor, &w.UnloadAllGroupPlots, &w.PSUnloadSurfaces,
                   &w.CloseResultsWindow, &w.ReplayCancel, &w.SavePlotWinLayout})
-    if (unset(*f)) *f = nothing;
+    if (unset(*f)) *f = mark(nothing);
 }
 
 void MainWindow::MDIForm_Load() {

@@ -103,6 +103,12 @@ class MainWindow : public QMainWindow {
   bool ended_ = false;
   bool deviceShownOnce_ = false;  // the problem's accept selects the front view the first time
   QtHost* boundHost_ = nullptr;
+  // A stand-in procedure for a window of another subsystem, with its owner.
+  struct StandIn {
+    std::function<void()> body;
+    const MainWindow* owner;
+    void operator()() const { body(); }
+  };
   std::vector<std::function<void()>*> standIns_;
 };
 
