@@ -173,8 +173,10 @@ class FileCommandsTest : public QObject {
     AddGroup("Previous");
     const std::string previous = f.Path("previous.zel");
     qv::DesignPath = previous;
-    const QString results = QString::fromStdString(f.Path("results.dat"));
-    {
+    // A group report written by the results subsystem, or one made here.
+    QString results = QString::fromUtf8(QV_FIXTURES_DIR) + "/results/report_si_field_static.dat";
+    if (!QFile::exists(results)) {
+      results = QString::fromStdString(f.Path("results.dat"));
       QFile out(results);
       QVERIFY(out.open(QIODevice::WriteOnly));
       out.write("CALCULATIONS FOR GROUP: Previous\r\n Number of elements:  1 \r\n");
