@@ -13,8 +13,12 @@
 
 namespace qv {
 
+using design_file::ClampCount;
 using design_file::FileReader;
 using design_file::FileWriter;
+using design_file::kFlagOrder;
+using design_file::NumElemsHeld;
+using design_file::NumGroupsHeld;
 
 bool IsAcceptedDesignVersion(int16_t m) {
   return m == -3 || m == -4 || m == -10 || m == -11 || m == -20 || m == -21 || m == -22;
@@ -23,9 +27,7 @@ bool IsAcceptedDesignVersion(int16_t m) {
 namespace {
 
 // Plot kinds in the file's three orders.
-constexpr std::array<int, 17> kFlagOrder = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 3, 12, 4, 13, 14, 15, 16};
 constexpr std::array<int, 17> kScaleOrder = {0, 4, 3, 2, 1, 9, 10, 11, 14, 15, 16, 13, 12, 5, 6, 7, 8};
-constexpr std::array<int, 14> kLayoutOrder = {0, 4, 3, 2, 1, 9, 10, 11, 14, 15, 16, 13, 12, 5};
 
 // Fewest values a record can take in the file, for the reader's room checks.
 constexpr long long kMinElementValues = 2 * DirGridTable::kSize + 100;
@@ -38,10 +40,6 @@ bool HasUnitFlag(int16_t v) { return v != -3 && v != -4; }
 bool LegFlagStored(int16_t v) { return v == -20 || v == -21 || v == -22; }
 bool IsTimeOnlyPlot(int k) { return k == 6 || k == 7 || k == 8; }
 
-template <class T>
-int16_t ClampCount(long n) {
-  return static_cast<int16_t>(std::clamp<long>(n, 0, 32767));
-}
 
 // A list counted from 1: the entries the writer can give, at most `count`.
 template <class T>
@@ -170,7 +168,7 @@ void WalkGroup(IO& io, GroupRec& g) {
   io.Flag(g.Modified);
 
   int16_t last = 0;
-  if constexpr (!IO::kReading) last = ClampCount<int16_t>(static_cast<long>(g.Legs.size()) - 1);
+  if constexpr (!IO::kReading) last = ClampCount(static_cast<long>(g.Legs.size()) - 1);
   io.I16(last);
   if constexpr (IO::kReading) {
     if (!io.Check(last >= 0, "Negative last leg index") || !io.Room(last + 1LL, kMinLegValues))
@@ -201,7 +199,7 @@ void WalkGroup(IO& io, GroupRec& g) {
 
   int16_t n = 0;
   if constexpr (!IO::kReading)
-    n = ClampCount<int16_t>(std::min<long>(g.NumElems, static_cast<long>(g.Elements.size())));
+    n = ClampCount(std::min<long>(g.NumElems, static_cast<long>(g.Elements.size())));
   io.I16(n);
   if constexpr (IO::kReading) {
     if (!io.Room(n, kMinElementValues)) return;
@@ -212,12 +210,6 @@ void WalkGroup(IO& io, GroupRec& g) {
   for (int16_t k = 0; k < n && io.ok(); ++k) WalkElement(io, g.Elements[static_cast<size_t>(k)]);
 }
 
-int16_t NumGroupsHeld(const ProbDefRec& d) {
-  return ClampCount<int16_t>(std::min<long>(d.NumGroups, static_cast<long>(d.Groups.size())));
-}
-int16_t NumElemsHeld(const GroupRec& g) {
-  return ClampCount<int16_t>(std::min<long>(g.NumElems, static_cast<long>(g.Elements.size())));
-}
 
 // A replay window on a table of `points` rows: first <= last <= points, and
 // a cursor that may stand one past the last row.
@@ -295,9 +287,9 @@ void WalkRecording(IO& io, DesignFileData& d) {
         io.Fail("Overflow");
         return;
       }
-      nf = ClampCount<int16_t>(gr.NumFieldPts);
-      np = ClampCount<int16_t>(gr.NumPosPts);
-      nt = ClampCount<int16_t>(gr.NumTimePts);
+      nf = ClampCount(gr.NumFieldPts);
+      np = ClampCount(gr.NumPosPts);
+      nt = ClampCount(gr.NumTimePts);
     }
     io.I16(nf), io.I16(np), io.I16(nt);
     if constexpr (IO::kReading) {
@@ -404,176 +396,6 @@ void CheckReferences(FileReader& io, DesignFileData& d) {
         e.Overlaps.clear();
         d.GeometryChanged = -1;
       }
-    }
-  }
-}
-
-// ---- Surface blocks: the writer's and the reader's walks side by side ----
-// SavePSPlot writes the block of one surface window (a scan count of 0 when
-// the window does not exist); OpenPSPlot reads one block into the scratch
-// data, from which ApplyDesignFileData creates the window.
-
-void SavePSPlot(FileWriter& io, WinHandle win) {
-  const SurfaceWindowData* w = FindSurfaceWindow(win);
-  int16_t scans = w ? w->Surface.NumScans() : 0;
-  io.I16(scans);
-  if (scans == 0) return;
-  std::string caption = w->Caption, x = w->xLabel, y = w->yLabel, z = w->zLabel;
-  io.Line(caption), io.Line(x), io.Line(y), io.Line(z);
-  for (int16_t s = 1; s <= scans; ++s) {
-    const auto& points = w->Surface.Scan(s);
-    int16_t n = ClampCount<int16_t>(static_cast<long>(points.size()));
-    io.I16(n);
-    for (int16_t i = 0; i < n; ++i) {
-      SurfacePoint pt = points[static_cast<size_t>(i)];
-      io.Point(pt.x, pt.y, pt.z);
-    }
-  }
-}
-
-void OpenPSPlot(FileReader& io, DesignFileData& d, int g, int kind) {
-  int16_t scans = 0;
-  io.I16(scans);
-  if (!io.Check(scans >= 0, "Negative count") || scans == 0) return;
-  SurfaceBlock block;
-  io.Line(block.Caption);
-  block.Surface.ClearData();
-  block.Surface.DefaultValue = 0;
-  block.Surface.SetNumScans(scans);
-  io.Line(block.xLabel), io.Line(block.yLabel), io.Line(block.zLabel);
-  for (int16_t s = 1; s <= scans && io.ok(); ++s) {
-    int16_t n = 0;
-    io.I16(n);
-    if (!io.Room(n, 3)) return;
-    block.Surface.SetCurrentScan(s);
-    for (int16_t i = 1; i <= n && io.ok(); ++i) {
-      float x = 0, y = 0, z = 0;
-      io.Point(x, y, z);
-      block.Surface.AddPoint();
-      block.Surface.SetX(i, x), block.Surface.SetY(i, y), block.Surface.SetZ(i, z);
-    }
-  }
-  if (io.ok()) {
-    block.Surface.Refresh();
-    d.Surfaces[{g, kind}] = std::move(block);
-  }
-}
-
-template <class IO>
-void WalkParametricBlock(IO& io, DesignFileData& d, GroupRec& gr, int g) {
-  RunSettings& r = d.Run;
-  io.I16(r.ParamGroup), io.I16(r.ParamElement), io.I16(r.ParamPlotType), io.I16(r.ScanCount);
-  io.Check(r.ParamPlotType == 0 || r.ParamPlotType == 1, "Parameter type out of range");
-  io.Check(r.ParamGroup >= 0 && r.ParamElement >= 0 && r.ScanCount >= 0, "Parameter index out of range");
-  io.F32(r.ParamStart), io.F32(r.ParamEnd), io.F32(r.ParamValue), io.F32(r.ParamStep);
-  io.Line(r.ParamName);
-  io.Line(r.ParamUnits);
-  io.I16(r.ParamIndex);
-  io.Line(r.ParamAxisLabel);
-  io.Flag(r.ParamIsAngle);
-  for (int k : kFlagOrder) io.I16(gr.Plots[static_cast<size_t>(k)].CurveOn);
-  for (int k : kFlagOrder) {
-    if (!io.ok()) return;
-    PlotDesc& p = gr.Plots[static_cast<size_t>(k)];
-    if (p.CurveOn == 0) continue;
-    if constexpr (IO::kReading) {
-      OpenPSPlot(io, d, g, k);
-    } else {
-      SavePSPlot(io, p.SurfWin);
-    }
-  }
-}
-
-// Sections -20, -21 and -22 and the window layouts (after the -20 marker).
-template <class IO>
-void WalkTrailingPart(IO& io, DesignFileData& d) {
-  ProbDefRec& p = d.Design;
-  RunSettings& r = d.Run;
-  const int16_t ng = NumGroupsHeld(p);
-  io.I16(p.IterMethod);
-  io.Check(p.IterMethod == 0 || p.IterMethod == 1, "Iteration method out of range");
-  io.F32(p.DynConvTol), io.F32(p.TimeStepNs), io.F32(p.MaxTimeNs), io.F32(p.StatConvTol);
-  io.I16(p.StatMaxIter);
-  for (int16_t g = 0; g < ng && io.ok(); ++g) {
-    GroupRec& gr = p.Groups[static_cast<size_t>(g)];
-    for (int16_t e = 0; e < NumElemsHeld(gr); ++e) {
-      ElemRec& el = gr.Elements[static_cast<size_t>(e)];
-      io.I16(el.CondX), io.I16(el.CondY), io.I16(el.CondZ);
-    }
-  }
-
-  int16_t marker = kTrailingMarker21;
-  io.I16(marker);  // read past without a test
-  for (int16_t g = 0; g < ng && io.ok(); ++g) {
-    GroupRec& gr = p.Groups[static_cast<size_t>(g)];
-    // The same last leg index as in the group section.
-    int16_t last = ClampCount<int16_t>(static_cast<long>(gr.Legs.size()) - 1);
-    io.I16(last);
-    if (!io.Check(last >= 0 && static_cast<size_t>(last) < gr.Legs.size(), "Leg count out of range"))
-      return;
-    for (int16_t k = 0; k <= last && io.ok(); ++k) {
-      MotionLegRec spare;  // writer, no legs held
-      MotionLegRec& leg = static_cast<size_t>(k) < gr.Legs.size() ? gr.Legs[static_cast<size_t>(k)] : spare;
-      io.I16(leg.RampOn);
-      io.F32(leg.RampStart), io.F32(leg.RampEnd);
-    }
-  }
-
-  marker = kTrailingMarker22;
-  io.I16(marker);
-  io.Setting(r.SingleHSet);
-  io.F64(r.SinglePolarDegSet);
-  io.Setting(r.SingleAzimDegSet);
-  io.Setting(r.SweepPoints);
-  io.Setting(r.LoopHMax);
-  io.F64(r.LoopHMin);
-  io.Setting(r.LoopPolarDegSet);
-  io.F64(r.LoopAzimDegSet);
-  io.F64(r.RotPointsSet);
-  io.Setting(r.RotHSet);
-  io.Setting(r.RotPolarStartSet), io.Setting(r.RotPolarEndSet);
-  io.Setting(r.RotAzimStartSet), io.Setting(r.RotAzimEndSet);
-  io.SettingI16(r.RunMethod);
-  io.Check((r.RunMethod >= 0 && r.RunMethod <= 3) || r.RunMethod == kRunNotChosen,
-           "Run method out of range");
-  io.F32(r.PulsePeakTime), io.F32(r.PulseAmplitude), io.F32(r.PulseRiseTime);
-  io.F32(r.PulseFallTime), io.F32(r.PulsePolarDeg), io.F32(r.PulseAzimDeg);
-  io.I16(r.PulsePoints);
-  io.I16(r.ParamScanOn);
-  if constexpr (IO::kReading) {
-    if (!io.ok()) return;
-    auto points = RoundToInt16(r.SweepPoints);
-    if (!io.Check(points.has_value(), "Overflow")) return;
-    r.LoopPointsSet = *points;
-    r.LoopHMaxSet = r.LoopHMax;
-    r.LoopHMinSet = r.LoopHMin;
-    r.FieldPolar = std::numbers::pi * r.LoopPolarDegSet / 180.0;
-    r.FieldAzim = std::numbers::pi * r.LoopAzimDegSet / 180.0;
-  }
-  for (int16_t g = 0; g < ng && io.ok(); ++g) {
-    GroupRec& gr = p.Groups[static_cast<size_t>(g)];
-    for (int16_t e = 0; e < NumElemsHeld(gr); ++e) {
-      ElemRec& el = gr.Elements[static_cast<size_t>(e)];
-      io.F32(el.Permeability);
-      io.I16(el.PermMode);
-      io.Check(el.PermMode >= 0 && el.PermMode <= 2, "Permeability mode out of range");
-      io.F32(el.SoftMs), io.F32(el.PrevSoftMs);
-    }
-    if (r.ParamScanOn != 0) WalkParametricBlock(io, d, gr, g);
-  }
-  if constexpr (IO::kReading) {
-    if (r.ParamScanOn != 0 && r.ParamPlotType == 0 && io.ok())
-      io.Check(r.ParamGroup < p.NumGroups &&
-                   r.ParamElement < p.Groups[static_cast<size_t>(r.ParamGroup)].NumElems,
-               "Parameter element outside the design");
-  }
-
-  for (int16_t g = 0; g < ng && io.ok(); ++g) {
-    GroupRec& gr = p.Groups[static_cast<size_t>(g)];
-    for (int k : kLayoutOrder) {
-      PlotDesc& pd = gr.Plots[static_cast<size_t>(k)];
-      io.F32(pd.WinLeft);
-      io.I16(pd.WinTop), io.I16(pd.WinWidth), io.I16(pd.WinHeight);
     }
   }
 }

@@ -63,9 +63,6 @@ struct DesignFileData {
   // Writing: the surface window of each plot is looked up through
   // PlotDesc.SurfWin.  Reading: the blocks read, by (group, plot kind).
   std::map<std::pair<int, int>, SurfaceBlock> Surfaces;
-
-  // Reading only: the parametric-scan mode in force before the file is read.
-  int16_t ParamScanOnBefore = 0;
 };
 
 // The program's present values of everything a file carries.

@@ -4,16 +4,37 @@
 // it, the reader reads into it.  Internal to the design-file code.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "model/design.h"
 #include "model/element.h"
 #include "model/number_format.h"
 #include "model/text_io.h"
 
+namespace qv {
+struct DesignFileData;
+}
+
 namespace qv::design_file {
+
+// Plot kinds in the file's wanted-flag order and window-layout order.
+inline constexpr std::array<int, 17> kFlagOrder = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 3, 12, 4, 13, 14, 15, 16};
+inline constexpr std::array<int, 14> kLayoutOrder = {0, 4, 3, 2, 1, 9, 10, 11, 14, 15, 16, 13, 12, 5};
+
+// A count as the file's 16-bit counts can hold it.
+inline int16_t ClampCount(long n) { return static_cast<int16_t>(std::clamp<long>(n, 0, 32767)); }
+// The groups and elements the records actually hold (never past a list).
+inline int16_t NumGroupsHeld(const ProbDefRec& d) {
+  return ClampCount(std::min<long>(d.NumGroups, static_cast<long>(d.Groups.size())));
+}
+inline int16_t NumElemsHeld(const GroupRec& g) {
+  return ClampCount(std::min<long>(g.NumElems, static_cast<long>(g.Elements.size())));
+}
 
 class FileWriter {
  public:
@@ -147,5 +168,9 @@ class FileReader {
     return v;
   }
 };
+
+// The trailing sections (design_file_trailing.cpp).
+void WalkTrailingPart(FileWriter& io, DesignFileData& d);
+void WalkTrailingPart(FileReader& io, DesignFileData& d);
 
 }  // namespace qv::design_file

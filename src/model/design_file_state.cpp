@@ -29,7 +29,6 @@ DesignFileData CaptureDesignFileData() {
   d.FrameCount = FrameCount;
   d.CGSUnits = CGSUnits;
   d.Run = Run;
-  d.ParamScanOnBefore = Run.ParamScanOn;
   return d;
 }
 
