@@ -213,18 +213,32 @@ class FileCommandsTest : public QObject {
     QVERIFY(f.w.isVisible());
   }
 
-  // A fixture design, when the fixtures hold one.
+  // Opening a fixture design shows the device window with "Ready"; a
+  // version -3 file shows the C.G.S. magnitude caption.
+  void openFixture_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("cgs");
+    QTest::newRow("v10") << "small_v10.zel" << false;
+    QTest::newRow("v3") << "small_v3.zel" << true;
+  }
   void openFixture() {
-    const QDir fixtures(QString::fromUtf8(QV_FIXTURES_DIR));
-    const QStringList designs = fixtures.entryList({"*.zel"}, QDir::Files, QDir::Name);
-    if (designs.isEmpty()) QSKIP("no design fixture");
+    QFETCH(QString, file);
+    QFETCH(bool, cgs);
+    const QString path = QString::fromUtf8(QV_FIXTURES_DIR) + "/design/" + file;
+    if (!QFile::exists(path)) QSKIP("no design fixture");
     Fixture f;
-    f.host.openNames.push_back(fixtures.filePath(designs.front()).toStdString());
+    f.host.openNames.push_back(path.toStdString());
     f.w.action("mnuopen")->trigger();
-    if (qv::ProbDef.NumGroups > 0) {
-      QVERIFY(f.w.deviceWindow()->subWindow()->isVisible());
-      QCOMPARE(f.w.deviceWindow()->txtStatus->text(), QString("Ready"));
-    }
+    QVERIFY(f.host.messages.empty());
+    QCOMPARE(qv::DesignPath, path.toStdString());
+    QVERIFY(qv::ProbDef.NumGroups > 0);
+    QVERIFY(f.w.deviceWindow()->subWindow()->isVisible());
+    QCOMPARE(f.w.deviceWindow()->txtStatus->text(), QString("Ready"));
+    QCOMPARE(int(qv::View.ViewDir), 1);
+    QCOMPARE(f.w.deviceWindow()->CurrentView->text(), QString("Z-X Front View"));
+    QCOMPARE(f.w.deviceWindow()->lblMagnitude->isVisibleTo(f.w.deviceWindow()), cgs);
+    QCOMPARE(f.w.deviceWindow()->lblMagnitude2->isVisibleTo(f.w.deviceWindow()), !cgs);
+    QCOMPARE(qv::ProbDef.Dirty, int16_t(0));
   }
 };
 
