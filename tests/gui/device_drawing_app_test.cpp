@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,8 @@ qv::ElemRec Element(const qv::GroupRec& g, float l, float w, float t, float azim
 
 // Group A: a free layer along +x (three arrows a side), a nonmagnetic
 // spacer and a smaller pinned layer at azimuth 135, polar 60 degrees with a
-// pinning field and an anisotropy axis.  Group B, 3000 nm further along x
-// and 1500 nm along y: a pillar magnetized along +z over a soft magnet at
+// pinning field and an anisotropy axis.  Group B, behind group A (3000 nm
+// further along y, about the same x): a pillar magnetized along +z over a soft magnet at
 // half its Ms, magnetized along -y.  Sizes in nm.
 void BuildFixtureDesign() {
   qv::ProbDef.Desc = "Spin valve and pillar";
@@ -72,13 +73,13 @@ void BuildFixtureDesign() {
     qv::GroupRec g;
     qv::NewGroup(g);
     g.Title = "Spin valve";
-    g.OriginX = -2500;
+    g.OriginX = -5000;
     g.Elements.clear();
-    g.Elements.push_back(Element(g, 2000, 1000, 200, 0, 90, qv::kMagnetic, kFreeColour, kArrowsA, 3));
-    g.Elements.push_back(Element(g, 2000, 1000, 100, 0, 90, qv::kNonmagnetic, kSpacerColour, kArrowsA, 2));
-    qv::ElemRec pinned = Element(g, 1500, 800, 200, 135, 60, qv::kMagnetic, kPinnedColour, kArrowsA, 2);
-    pinned.RelX = 250;
-    pinned.RelY = 100;
+    g.Elements.push_back(Element(g, 4000, 2000, 400, 0, 90, qv::kMagnetic, kFreeColour, kArrowsA, 3));
+    g.Elements.push_back(Element(g, 4000, 2000, 200, 0, 90, qv::kNonmagnetic, kSpacerColour, kArrowsA, 2));
+    qv::ElemRec pinned = Element(g, 3000, 1600, 400, 135, 60, qv::kMagnetic, kPinnedColour, kArrowsA, 2);
+    pinned.RelX = 500;
+    pinned.RelY = 200;
     pinned.PinField = 200;
     pinned.PinAzim = 180;
     pinned.PinPolar = 90;
@@ -93,12 +94,12 @@ void BuildFixtureDesign() {
     qv::GroupRec g;
     qv::NewGroup(g);
     g.Title = "Pillar";
-    g.OriginX = 3000;
-    g.OriginY = 1500;
-    g.OriginZ = -500;  // back to the top of the first group
+    g.OriginX = 500;
+    g.OriginY = 3000;
+    g.OriginZ = -1000;  // back to the top of the first group
     g.Elements.clear();
-    g.Elements.push_back(Element(g, 1000, 1000, 400, 0, 0, qv::kMagnetic, kPillarColour, kArrowsB, 2));
-    qv::ElemRec soft = Element(g, 1000, 1000, 100, 270, 90, qv::kSoftMagnet, kSoftColour, kArrowsB, 2);
+    g.Elements.push_back(Element(g, 2000, 2000, 800, 0, 0, qv::kMagnetic, kPillarColour, kArrowsB, 2));
+    qv::ElemRec soft = Element(g, 2000, 2000, 200, 270, 90, qv::kSoftMagnet, kSoftColour, kArrowsB, 2);
     soft.SoftMs = soft.Ms / 2;
     g.Elements.push_back(soft);
     g.NumElems = 2;
@@ -253,18 +254,11 @@ class DeviceDrawingAppTest : public QObject {
     QVERIFY(arrowsA.count > 20);
     QVERIFY(arrowsB.count > 10);
 
-    // Group B lies at larger x and y: right of group A in the front view,
-    // left of it in the back view; one side in the right view, the other in
-    // the left view.
+    // Group B lies behind group A (larger y): right of it in the front and
+    // right views, left of it in the back and left views.
     const double side = Find(image, kPillarColour).centreX() - Find(image, kFreeColour).centreX();
-    static double rightViewSide = 0;
-    if (view == 1) QVERIFY(side > 0);
-    if (view == 2) QVERIFY(side < 0);
-    if (view == 3) rightViewSide = side;
-    if (view == 4) {
-      QVERIFY(rightViewSide != 0 && side != 0);
-      QVERIFY((side > 0) != (rightViewSide > 0));
-    }
+    QCOMPARE(side > 0, view == 1 || view == 3);
+    QVERIFY(std::abs(side) > 20);
 
     const QString dir = ScreenshotDir();
     if (dir.isEmpty()) QSKIP("QV_SCREENSHOT_DIR not set");
@@ -344,6 +338,29 @@ class DeviceDrawingAppTest : public QObject {
     QCOMPARE(app.host.messages.size(), size_t(1));
     QVERIFY(app.host.messages[0].text.find("could not be printed") != std::string::npos);
     QVERIFY(app.picture() == shown);
+  }
+
+  // Accepting the design draws it and fits it: the view window is then the
+  // fitted one, so the next redraw (a view button, a run step, a print)
+  // shows the same picture.
+  void acceptLeavesFittedWindow() {
+    qv::test::ScriptedQtHost host;
+    MainWindow w;
+    w.resize(1600, 1000);
+    w.BindHost(host);
+    w.show();
+    BuildFixtureDesign();
+    qv::gui::Later().ResetProbDef();
+    QCoreApplication::processEvents();
+    QVERIFY(qv::ViewWin.FitWinTop < qv::ViewWin.FullWinTop);  // the device needed the fit
+    const QImage accepted = w.deviceWindow()->Layerpic->canvas().image();
+    QEXPECT_FAIL("", "the accept stand-in re-runs the resize layout after the zoom out, which puts the full "
+                     "window back without a redraw",
+                 Continue);
+    QCOMPARE(qv::ViewWin.WinTop, qv::ViewWin.FitWinTop);
+    qv::gui::DrawDeviceOnPicture();
+    QEXPECT_FAIL("", "the same: the redraw uses the full window and cuts the device off", Continue);
+    QVERIFY(w.deviceWindow()->Layerpic->canvas().image() == accepted);
   }
 
   // A design without groups clears the picture: accepted as the problem,
