@@ -12,16 +12,7 @@ class SilentHost final : public Host {
   std::string Status() const override { return status_; }
   MsgResult MsgBox(std::string_view, std::string_view, MsgIcon, MsgButtons buttons,
                    int defaultButton) override {
-    switch (buttons) {
-      case MsgButtons::Ok: return MsgResult::Ok;
-      case MsgButtons::OkCancel: return defaultButton == 2 ? MsgResult::Cancel : MsgResult::Ok;
-      case MsgButtons::YesNo: return defaultButton == 2 ? MsgResult::No : MsgResult::Yes;
-      case MsgButtons::YesNoCancel:
-        return defaultButton == 3 ? MsgResult::Cancel
-                                  : (defaultButton == 2 ? MsgResult::No : MsgResult::Yes);
-      case MsgButtons::RetryCancel: return defaultButton == 2 ? MsgResult::Cancel : MsgResult::Retry;
-    }
-    return MsgResult::Ok;
+    return DefaultAnswer(buttons, defaultButton);
   }
   std::string InputBox(std::string_view, std::string_view, std::string_view) override { return {}; }
   std::optional<std::string> OpenFileName(const FileRequest&) override { return std::nullopt; }
@@ -35,6 +26,19 @@ SilentHost silent;
 Host* current = &silent;
 
 }  // namespace
+
+MsgResult DefaultAnswer(MsgButtons buttons, int defaultButton) {
+  switch (buttons) {
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::OkCancel: return defaultButton == 2 ? MsgResult::Cancel : MsgResult::Ok;
+    case MsgButtons::YesNo: return defaultButton == 2 ? MsgResult::No : MsgResult::Yes;
+    case MsgButtons::YesNoCancel:
+      return defaultButton == 3 ? MsgResult::Cancel
+                                : (defaultButton == 2 ? MsgResult::No : MsgResult::Yes);
+    case MsgButtons::RetryCancel: return defaultButton == 2 ? MsgResult::Cancel : MsgResult::Retry;
+  }
+  return MsgResult::Ok;
+}
 
 Host& host() { return *current; }
 

@@ -51,6 +51,9 @@ class Host {
   virtual std::optional<std::string> SaveFileName(const FileRequest& request) = 0;
 };
 
+// The answer of a message box closed with its default button (1, 2 or 3).
+MsgResult DefaultAnswer(MsgButtons buttons, int defaultButton);
+
 // The program-wide host.  Before one is installed a silent host is used that
 // pumps nothing, answers every question with its default button and cancels
 // every chooser.

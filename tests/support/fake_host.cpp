@@ -39,16 +39,7 @@ MsgResult FakeHost::MsgBox(std::string_view text, std::string_view title, MsgIco
     answers.pop_front();
     return r;
   }
-  switch (buttons) {
-    case MsgButtons::Ok: return MsgResult::Ok;
-    case MsgButtons::OkCancel: return defaultButton == 2 ? MsgResult::Cancel : MsgResult::Ok;
-    case MsgButtons::YesNo: return defaultButton == 2 ? MsgResult::No : MsgResult::Yes;
-    case MsgButtons::YesNoCancel:
-      return defaultButton == 3 ? MsgResult::Cancel
-                                : (defaultButton == 2 ? MsgResult::No : MsgResult::Yes);
-    case MsgButtons::RetryCancel: return defaultButton == 2 ? MsgResult::Cancel : MsgResult::Retry;
-  }
-  return MsgResult::Ok;
+  return DefaultAnswer(buttons, defaultButton);
 }
 
 std::string FakeHost::InputBox(std::string_view, std::string_view, std::string_view) {
