@@ -183,6 +183,19 @@ struct App {
   const QImage& picture() { return canvas().image(); }
 };
 
+// A left click on a picture at the point (x, y) of its user scale.
+void Click(qv::gui::CanvasWidget* widget, double x, double y) {
+  const qv::gui::ImageCanvas& c = widget->canvas();
+  const QPointF at((x - c.ScaleLeft()) / c.ScaleWidth() * c.DeviceWidth(),
+                   (y - c.ScaleTop()) / c.ScaleHeight() * c.DeviceHeight());
+  QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &release);
+}
+
 QString ScreenshotDir() {
   const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
   if (!dir.isEmpty()) QDir().mkpath(dir);
@@ -263,6 +276,27 @@ class DeviceDrawingAppTest : public QObject {
     const QString dir = ScreenshotDir();
     if (dir.isEmpty()) QSKIP("QV_SCREENSHOT_DIR not set");
     QVERIFY(app.device().grab().save(dir + "/" + file));
+  }
+
+  // Clicks on the field views' pictures reach the field controls: the
+  // polar/size view at (3, -4) shows magnitude 5 at a polar angle of 36.87
+  // degrees and the "Single" method; the azimuth view at (1, -1) shows an
+  // azimuth of 315 degrees and keeps the magnitude.  Both views then show
+  // the field.
+  void fieldViewClicks() {
+    App app;
+    Click(app.device().AzimView, 3, -4);
+    QCOMPARE(app.device().DispMag->text(), QString("5.0"));
+    QCOMPARE(app.device().DispAzimAngle->text(), QString("36.87"));
+    QCOMPARE(app.device().lblRunMethod->text(), QString("Single"));
+    QCOMPARE(int(qv::Run.RunMethod), int(qv::kRunSingle));
+    Click(app.device().XYView, 1, -1);
+    QCOMPARE(app.device().DispPolAngle->text(), QString("315.0"));
+    QCOMPARE(app.device().DispMag->text(), QString("5.0"));  // the magnitude stays
+    QCoreApplication::processEvents();
+    const QString dir = ScreenshotDir();
+    if (dir.isEmpty()) QSKIP("QV_SCREENSHOT_DIR not set");
+    QVERIFY(app.device().grab().save(dir + "/device_field_clicks.png"));
   }
 
   // Every overlay on (pinning field, anisotropy axis, coordinate axes): the
