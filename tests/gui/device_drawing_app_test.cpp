@@ -359,6 +359,31 @@ class DeviceDrawingAppTest : public QObject {
     }
   }
 
+  // With every overlay on, the coordinate axes widened the window at the
+  // screen drawing already: the print uses that same window and leaves it.
+  void printWithAllOverlays() {
+    App app;
+    for (const char* name : {"PinHFlag", "UniMAFlag", "CoAxFlag"}) app.w.OverlayClick(name);
+    qv::gui::DrawDeviceOnPicture();
+    const qv::ViewWindow shown = qv::ViewWin;
+    QTemporaryDir tmp;
+    QPrinter& printer = qv::gui::ProgramPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(tmp.filePath("overlays.pdf"));
+    app.w.mnuprint_Click();
+    QVERIFY(app.host.messages.empty());
+    QCOMPARE(PdfPages(tmp.filePath("overlays.pdf")), qsizetype(1));
+    QCOMPARE(qv::ViewWin.WinLeft, shown.WinLeft);
+    QCOMPARE(qv::ViewWin.WinRight, shown.WinRight);
+    QCOMPARE(qv::ViewWin.WinTop, shown.WinTop);
+    QCOMPARE(qv::ViewWin.WinBottom, shown.WinBottom);
+    const QString dir = ScreenshotDir();
+    if (!dir.isEmpty()) {
+      QFile::remove(dir + "/device_print_overlays.pdf");
+      QVERIFY(QFile::copy(tmp.filePath("overlays.pdf"), dir + "/device_print_overlays.pdf"));
+    }
+  }
+
   // A printer that cannot start a document (a PDF in a missing folder):
   // a message says so and the picture on the screen is untouched.
   void printThatCannotStartShowsMessage() {
