@@ -196,6 +196,7 @@ void Click(qv::gui::CanvasWidget* widget, double x, double y) {
   QCoreApplication::sendEvent(widget, &release);
 }
 
+// The folder for screenshots (made when missing); empty: none are saved.
 QString ScreenshotDir() {
   const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
   if (!dir.isEmpty()) QDir().mkpath(dir);
@@ -274,8 +275,7 @@ class DeviceDrawingAppTest : public QObject {
     QVERIFY(std::abs(side) > 20);
 
     const QString dir = ScreenshotDir();
-    if (dir.isEmpty()) QSKIP("QV_SCREENSHOT_DIR not set");
-    QVERIFY(app.device().grab().save(dir + "/" + file));
+    if (!dir.isEmpty()) QVERIFY(app.device().grab().save(dir + "/" + file));
   }
 
   // Clicks on the field views' pictures reach the field controls: the
@@ -295,8 +295,7 @@ class DeviceDrawingAppTest : public QObject {
     QCOMPARE(app.device().DispMag->text(), QString("5.0"));  // the magnitude stays
     QCoreApplication::processEvents();
     const QString dir = ScreenshotDir();
-    if (dir.isEmpty()) QSKIP("QV_SCREENSHOT_DIR not set");
-    QVERIFY(app.device().grab().save(dir + "/device_field_clicks.png"));
+    if (!dir.isEmpty()) QVERIFY(app.device().grab().save(dir + "/device_field_clicks.png"));
   }
 
   // Every overlay on (pinning field, anisotropy axis, coordinate axes): the
@@ -311,8 +310,7 @@ class DeviceDrawingAppTest : public QObject {
     QVERIFY(Find(image, qv::PaletteColour(11)).count > 10);
     QVERIFY(Find(image, qv::PaletteColour(14)).count > 10);
     const QString dir = ScreenshotDir();
-    if (dir.isEmpty()) QSKIP("QV_SCREENSHOT_DIR not set");
-    QVERIFY(app.device().grab().save(dir + "/device_all_overlays.png"));
+    if (!dir.isEmpty()) QVERIFY(app.device().grab().save(dir + "/device_all_overlays.png"));
   }
 
   // File > Print into a PDF: one page, no message; the title band holds
