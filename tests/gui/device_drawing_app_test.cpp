@@ -411,12 +411,8 @@ class DeviceDrawingAppTest : public QObject {
     QCoreApplication::processEvents();
     QVERIFY(qv::ViewWin.FitWinTop < qv::ViewWin.FullWinTop);  // the device needed the fit
     const QImage accepted = w.deviceWindow()->Layerpic->canvas().image();
-    QEXPECT_FAIL("", "the accept stand-in re-runs the resize layout after the zoom out, which puts the full "
-                     "window back without a redraw",
-                 Continue);
     QCOMPARE(qv::ViewWin.WinTop, qv::ViewWin.FitWinTop);
     qv::gui::DrawDeviceOnPicture();
-    QEXPECT_FAIL("", "the same: the redraw uses the full window and cuts the device off", Continue);
     QVERIFY(w.deviceWindow()->Layerpic->canvas().image() == accepted);
   }
 

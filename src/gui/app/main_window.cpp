@@ -272,12 +272,14 @@ void MainWindow::InstallStandIns() {
         if (device_->subWindow())
           device_->subWindow()->setWindowTitle(QString::fromStdString(ProbDef.Desc.Trimmed()));
         if (firstShowing) device_->ViewButtonClick(kViewFront);
+        // Lay the window out before drawing: the zoom out below sets the
+        // view window that later redraws and prints keep using.
+        device_->ApplyLayout();
         PlaceElements();
         RecalcGroupData();
         RunState = kIdle;
         DrawDeviceOnPicture();
         device_->ZoomOutClick();
-        device_->ApplyLayout();
       } else if (Canvas* pic = LayerpicCanvas()) {
         pic->Cls();
       }
