@@ -9,6 +9,7 @@
 #include "model/design_file_rich.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "support/temp_dir.h"
 #include "support/clean_program.h"
 #include "support/fake_host.h"
 
@@ -33,15 +34,11 @@ class DesignCommands : public ::testing::Test {
     test::ResetProgram();
     FileHooks = {};
     SaveMenuEnabled = SaveAsMenuEnabled = false;
-    dir = fs::temp_directory_path() / ("qv_files_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = tmp.path();
   }
   void TearDown() override {
     FileHooks = {};
     CloseAllSurfaceWindows();
-    fs::remove_all(dir);
   }
 
   // Puts the rich design into the program.
@@ -52,6 +49,7 @@ class DesignCommands : public ::testing::Test {
     ApplyDesignFileData(d, true);
   }
 
+  test::TempDir tmp;
   fs::path dir;
   test::FakeHost fake;
 };

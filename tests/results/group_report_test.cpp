@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -133,17 +135,15 @@ class SaveCalcDataCommand : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetProgram();
-    dir = std::filesystem::temp_directory_path() / "qv_results_report_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = tmp.path();
     GroupRec g = ReportGroup(false);
     AppendGroup(ProbDef, g);
     AppendGroup(ProbDef, g);
     CurPlotGroup = 1;
     ReportDataType = kReportTime;
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   test::FakeHost fakeHost;
+  test::TempDir tmp;
   std::filesystem::path dir;
 };
 
@@ -189,7 +189,8 @@ TEST_F(SaveCalcDataCommand, AFailedSaveKeepsTheOldFileAndWarns) {
 }
 
 TEST(ResultFile, ReplacesAnOldFileWhole) {
-  const auto path = std::filesystem::temp_directory_path() / "qv_results_replace.dat";
+  test::TempDir tmp;
+  const auto path = tmp / "qv_results_replace.dat";
   std::ofstream(path, std::ios::binary) << "old contents that are longer";
   ASSERT_TRUE(WriteFileReplacing(path.string(), "new\r\n"));
   EXPECT_EQ(test::ReadFileBytes(path.string()), "new\r\n");

@@ -8,6 +8,7 @@
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "results_fixtures.h"
+#include "support/temp_dir.h"
 #include "support/clean_program.h"
 #include "support/fake_host.h"
 
@@ -85,10 +86,9 @@ class PlotFileCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetProgram();
-    path = std::filesystem::temp_directory_path() / "qv_results_plot_file.dat";
-    std::filesystem::remove(path);
+    path = tmp / "qv_results_plot_file.dat";
   }
-  void TearDown() override { std::filesystem::remove(path); }
+  test::TempDir tmp;
   test::FakeHost fakeHost;
   std::filesystem::path path;
 };
