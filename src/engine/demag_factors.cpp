@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/design_access.h"
+#include "engine/direction_grid.h"
 #include "engine/face_kernel.h"
 #include "engine/table_memo.h"
 
@@ -55,14 +56,10 @@ bool ComputeDemagFactors(float Lx, float Ly, float Lz, const std::function<bool(
 }
 
 void FillSelfEnergy(const EasyAxisFrame& frame, DirGridTable& table) {
-  const float pi = static_cast<float>(4.0 * std::atan(1.0));
+  const std::array<GridDirection, 703>& grid = DirectionGrid();
   for (int i = 0; i <= 18; ++i) {
-    const float theta = static_cast<float>(i) * pi / 18.0f;
     for (int j = 0; j <= 36; ++j) {
-      const float phi = static_cast<float>(j) * pi / 18.0f;
-      const float s1 = static_cast<float>(std::sin(double{theta}) * std::cos(double{phi}));
-      const float s2 = static_cast<float>(std::sin(double{theta}) * std::sin(double{phi}));
-      const float s3 = static_cast<float>(std::cos(double{theta}));
+      const auto [s1, s2, s3] = grid[static_cast<std::size_t>(i + 19 * j)];
       table(i, j) = 0.5f * (s1 * s1 * frame.N1 + s2 * s2 * frame.N2 + s3 * s3 * frame.N3);
     }
   }

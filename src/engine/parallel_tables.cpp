@@ -51,6 +51,13 @@ struct Plan {
   // Adds a computation to the current unit unless the memo has it.
   template <class FindFn>
   void Need(const Key& key, const Job& job, FindFn inMemo) {
+    if (!TableSpeed.shareIdentical) {
+      if (inMemo(key)) return;
+      perUnit.back().push_back(static_cast<long>(jobs.size()));
+      jobs.push_back(job);
+      keys.push_back(key);
+      return;
+    }
     auto it = index.find(key);
     if (it == index.end()) {
       if (inMemo(key)) return;

@@ -26,6 +26,10 @@ struct TableSpeedSettings {
   // their pump per row of samples / per cell pair.
   long long minParallelFaceEvals = 200000;  // face evaluations (samples x 6)
   long long minParallelKernelPairs = 50000;  // current-kernel cell pairs
+  // Identical computations (same exact inputs) within a pass are done once;
+  // off: each is done for every entry that needs it (to measure the threads
+  // alone).  Results of earlier passes are taken from the memo either way.
+  bool shareIdentical = true;
   long pumpIntervalUs = 4000;  // longest wait between two pumps while workers run, us
 };
 extern TableSpeedSettings TableSpeed;

@@ -6,6 +6,7 @@
 #include "engine/current_field.h"
 #include "engine/demag_factors.h"
 #include "engine/design_access.h"
+#include "engine/direction_grid.h"
 #include "engine/interaction_table.h"
 #include "engine/parallel_tables.h"
 #include "engine/table_state.h"
@@ -48,14 +49,10 @@ void ClearSizeChanges() { sizeChanged.clear(); }
 
 void CalcFieldTable(ElemRec& e) {
   if (!IsSolvedType(e.MagnetType)) return;
-  const float pi = static_cast<float>(4.0 * std::atan(1.0));
+  const std::array<GridDirection, 703>& grid = DirectionGrid();
   for (int i = 0; i <= 18; ++i) {
-    const float theta = static_cast<float>(i) * pi / 18.0f;
     for (int j = 0; j <= 36; ++j) {
-      const float phi = static_cast<float>(j) * pi / 18.0f;
-      const float s1 = static_cast<float>(std::sin(double{theta}) * std::cos(double{phi}));
-      const float s2 = static_cast<float>(std::sin(double{theta}) * std::sin(double{phi}));
-      const float s3 = static_cast<float>(std::cos(double{theta}));
+      const auto [s1, s2, s3] = grid[static_cast<std::size_t>(i + 19 * j)];
       e.FieldProj(i, j) = s1 * e.HDir3 + s2 * e.HDir2 + s3 * e.HDir1;
     }
   }

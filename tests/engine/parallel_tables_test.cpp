@@ -7,12 +7,14 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
 #include "engine/design_access.h"
 #include "engine/face_kernel.h"
 #include "engine/device_preprocess.h"
+#include "engine/direction_grid.h"
 #include "engine/parallel_tables.h"
 #include "engine/table_memo.h"
 #include "engine/table_update.h"
@@ -281,6 +283,31 @@ TEST(ParallelTablesTest, PauseDuringAParallelPassHoldsAndTheBuildFinishesUnchang
   EXPECT_GE(host.waits, 5);
   EXPECT_EQ(Take(), complete);
   test::ResetProgram();
+}
+
+// The tabulated direction grid gives the bits of the expressions it
+// replaces, and so do the tables built from it.
+TEST(DirectionGridTest, TableHoldsTheBitsOfTheDirectExpressions) {
+  const float pi = static_cast<float>(4.0 * std::atan(1.0));
+  ElemRec e;
+  e.MagnetType = kMagnetic;
+  e.HDir1 = 0.3f, e.HDir2 = 0.5f, e.HDir3 = 0.81f;
+  CalcFieldTable(e);
+  for (int i = 0; i <= 18; ++i) {
+    const float theta = static_cast<float>(i) * pi / 18.0f;
+    for (int j = 0; j <= 36; ++j) {
+      const float phi = static_cast<float>(j) * pi / 18.0f;
+      const float s1 = static_cast<float>(std::sin(double{theta}) * std::cos(double{phi}));
+      const float s2 = static_cast<float>(std::sin(double{theta}) * std::sin(double{phi}));
+      const float s3 = static_cast<float>(std::cos(double{theta}));
+      const GridDirection& d = DirectionGrid()[static_cast<std::size_t>(i + 19 * j)];
+      EXPECT_EQ(std::bit_cast<uint32_t>(d.s1), std::bit_cast<uint32_t>(s1)) << i << "," << j;
+      EXPECT_EQ(std::bit_cast<uint32_t>(d.s2), std::bit_cast<uint32_t>(s2)) << i << "," << j;
+      EXPECT_EQ(std::bit_cast<uint32_t>(d.s3), std::bit_cast<uint32_t>(s3)) << i << "," << j;
+      const float proj = s1 * e.HDir3 + s2 * e.HDir2 + s3 * e.HDir1;
+      EXPECT_EQ(std::bit_cast<uint32_t>(e.FieldProj(i, j)), std::bit_cast<uint32_t>(proj));
+    }
+  }
 }
 
 // The runner itself: units in parallel, pumping meanwhile, workers held

@@ -1,0 +1,261 @@
+// run_design: loads a design file, applies the run settings stored in it,
+// performs the run headless and prints the wall times of the table builds
+// and the solves and the longest gap between two event pumps.
+//
+//   run_design DESIGN.zel [--report FILE] [--threads N] [--plain]
+//
+// --report FILE  writes each group's results report (field table for
+//                static designs, time table for dynamic ones); with more
+//                than one group the group number is put before the
+//                extension (FILE.g1.dat, ...).
+// --threads N    worker threads of the table builds (default: all cores).
+// --plain        the plain single-threaded table build (no memo).
+//
+// The host only counts pumps and measures the time between them; it shows
+// no window and answers every question with its default button.
+//
+// The run: the design is opened with the file command's reader (which
+// resets the device motion); the stored calculation method selects the
+// static or the dynamic solver; the stored "Single" settings give the
+// working field (display units and degrees, as the simulation dialog's OK
+// sets them).  The tool solves that one point: the sequence drivers of the
+// run control (Loop, Rotation, Field Pulse, device motion, parametric
+// scans) are not part of the core yet, so those run methods are reported
+// and run as a single point.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/design_commands.h"
+#include "engine/device_preprocess.h"
+#include "engine/dynamic_solver.h"
+#include "engine/parallel_tables.h"
+#include "engine/static_solver.h"
+#include "engine/table_update.h"
+#include "model/design.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "results/group_report.h"
+#include "results/observables.h"
+#include "results/result_tables.h"
+#include "ui/host.h"
+
+namespace qv {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+class CountingHost final : public Host {
+ public:
+  long pumps = 0;
+  double maxGapMs = 0;
+  void Start() { last_ = Clock::now(); }
+  void DoEvents() override {
+    ++pumps;
+    const Clock::time_point now = Clock::now();
+    maxGapMs = std::max(maxGapMs, Ms(now - last_));
+    last_ = now;
+  }
+  void WaitEvents() override { DoEvents(); }
+  void Beep() override {}
+  void SetStatus(std::string_view text) override { status_ = text; }
+  std::string Status() const override { return status_; }
+  MsgResult MsgBox(std::string_view text, std::string_view, MsgIcon, MsgButtons buttons,
+                   int defaultButton) override {
+    std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
+    if (buttons == MsgButtons::YesNo) return defaultButton == 2 ? MsgResult::No : MsgResult::Yes;
+    return MsgResult::Ok;
+  }
+  std::string InputBox(std::string_view, std::string_view, std::string_view d) override {
+    return std::string(d);
+  }
+  std::optional<std::string> OpenFileName(const FileRequest&) override { return std::nullopt; }
+  std::optional<std::string> SaveFileName(const FileRequest&) override { return std::nullopt; }
+
+ private:
+  Clock::time_point last_ = Clock::now();
+  std::string status_;
+};
+
+const char* MethodName(int16_t m) {
+  switch (m) {
+    case kRunSingle: return "Single";
+    case kRunLoop: return "Loop";
+    case kRunRotation: return "Rotation";
+    case kRunFieldPulse: return "Field Pulse";
+    default: return "not chosen";
+  }
+}
+
+// The applied field of the working settings into every element (Oe).
+void ApplyField() {
+  const double h = Run.FieldMag * static_cast<double>(HToOe);
+  const float hx = static_cast<float>(h * std::sin(Run.FieldPolar) * std::cos(Run.FieldAzim));
+  const float hy = static_cast<float>(h * std::sin(Run.FieldPolar) * std::sin(Run.FieldAzim));
+  const float hz = static_cast<float>(h * std::cos(Run.FieldPolar));
+  for (GroupRec& g : ProbDef.Groups) {
+    for (ElemRec& e : g.Elements) {
+      e.HApplX = hx;
+      e.HApplY = hy;
+      e.HApplZ = hz;
+    }
+  }
+}
+
+std::string ReportName(const std::string& base, int g, int groups) {
+  if (groups <= 1) return base;
+  const std::size_t dot = base.find_last_of('.');
+  const std::string tag = ".g" + std::to_string(g);
+  if (dot == std::string::npos || base.find('/', dot) != std::string::npos) return base + tag;
+  return base.substr(0, dot) + tag + base.substr(dot);
+}
+
+int Main(int argc, char** argv) {
+  std::string design, report;
+  bool plain = false;
+  int threads = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--report" && i + 1 < argc) {
+      report = argv[++i];
+    } else if (a == "--threads" && i + 1 < argc) {
+      threads = std::atoi(argv[++i]);
+    } else if (a == "--plain") {
+      plain = true;
+    } else if (design.empty() && !a.starts_with("--")) {
+      design = a;
+    } else {
+      std::fprintf(stderr, "usage: run_design DESIGN.zel [--report FILE] [--threads N] [--plain]\n");
+      return 2;
+    }
+  }
+  if (design.empty()) {
+    std::fprintf(stderr, "usage: run_design DESIGN.zel [--report FILE] [--threads N] [--plain]\n");
+    return 2;
+  }
+
+  CountingHost counting;
+  SetHost(&counting);
+  TableSpeed.enabled = !plain;
+  TableSpeed.threads = threads;
+
+  // Open, as the File menu does it (the reader resets the device motion).
+  DesignPath = design;
+  const OpenResult opened = OpenFileProc();
+  if (opened.outcome == DesignReadOutcome::kWrongFormat) {
+    std::fprintf(stderr, "Wrong input file format!\n");
+    return 1;
+  }
+  if (opened.outcome == DesignReadOutcome::kMainPartFailed) {
+    std::fprintf(stderr, "%s\n", opened.description.c_str());
+    return 1;
+  }
+
+  // The simulation dialog's OK: the calculation method and the Single
+  // settings become the working run method and field.
+  DynamicCalc = ProbDef.CalcMethod == kCalcDynamic ? -1 : 0;
+  const int16_t stored = Run.RunMethod;
+  const double degToRad = static_cast<double>(static_cast<float>(4.0 * std::atan(1.0))) / 180.0;
+  Run.FieldMag = Run.SingleHSet;
+  Run.FieldAzim = Run.SingleAzimDegSet * degToRad;
+  Run.FieldPolar = Run.SinglePolarDegSet * degToRad;
+  Run.RunMethod = kRunSingle;
+  std::printf("design            %s\n", design.c_str());
+  std::printf("groups            %d\n", static_cast<int>(ProbDef.NumGroups));
+  std::printf("method            %s, %s\n", DynamicCalc != 0 ? "dynamic" : "static",
+              MethodName(stored));
+  if (stored != kRunSingle && stored != kRunNotChosen) {
+    std::printf("note              the %s sequence driver is not in the core yet: one point at the "
+                "Single field is solved\n",
+                MethodName(stored));
+  }
+  std::printf("field             %g (display units), azimuth %g, polar %g degrees\n", Run.FieldMag,
+              Run.SingleAzimDegSet, Run.SinglePolarDegSet);
+  std::printf("table threads     %d\n", plain ? 1 : TableThreads());
+
+  // The run: pre-processing, tables, one solve.
+  RunState = kRunning;
+  PauseFlag = 0;
+  counting.Start();
+  const Clock::time_point t0 = Clock::now();
+  PlaceElements();
+  RecalcGroupData();
+  ApplyField();
+  const Clock::time_point t1 = Clock::now();
+  UpdateTables();
+  const Clock::time_point t2 = Clock::now();
+  const SolveOutcome outcome = DynamicCalc != 0 ? RunDynamicCalc() : RunStaticCalc();
+  const Clock::time_point t3 = Clock::now();
+  const bool stopped = RunState == kStopRequested || RunState == kNextScanRequested;
+  RunState = 0;
+
+  for (GroupRec& g : ProbDef.Groups) {
+    if (DynamicCalc != 0) continue;  // the dynamic solver records its own time points
+    RecordFieldPoint(g);
+    CalcGmrvsH(g);
+    CalcMvsH(g);
+    StoreFieldAzim(g);
+    StoreFieldPolar(g);
+    CalcAmrvsH(g);
+  }
+
+  const char* outcomeText = "converged";
+  switch (outcome) {
+    case SolveOutcome::Converged: break;
+    case SolveOutcome::PassLimit: outcomeText = "pass limit reached"; break;
+    case SolveOutcome::Stopped: outcomeText = "stopped"; break;
+    case SolveOutcome::PulseOver: outcomeText = "pulse over"; break;
+    case SolveOutcome::TimeLimit: outcomeText = "time limit reached"; break;
+  }
+  std::printf("pre-processing    %10.3f ms\n", Ms(t1 - t0));
+  std::printf("table build       %10.3f ms (first UpdateTables)\n", Ms(t2 - t1));
+  std::printf("solve             %10.3f ms (%s%s; includes its table updates)\n", Ms(t3 - t2),
+              outcomeText, stopped ? ", run terminated" : "");
+  std::printf("pumps             %ld\n", counting.pumps);
+  std::printf("longest pump gap  %10.3f ms\n", counting.maxGapMs);
+  std::printf("face evaluations  %lld (parallel passes %ld)\n", SpeedCounts.faceEvaluations,
+              SpeedCounts.parallelRuns);
+
+  if (!report.empty()) {
+    const int groups = ProbDef.NumGroups;
+    const int16_t type = DynamicCalc != 0 ? kReportTime : kReportField;
+    for (int g = 0; g < groups && g < static_cast<int>(ProbDef.Groups.size()); ++g) {
+      const std::string name = ReportName(report, g, groups);
+      const std::string text =
+          CalcReportText(ProbDef.Groups[static_cast<std::size_t>(g)], type, CGSUnits, DynamicCalc != 0);
+      // Through a temporary file in the same folder, renamed over the
+      // target only once it is complete.
+      const std::string temp = name + ".tmp";
+      bool ok = false;
+      {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        ok = static_cast<bool>(out);
+      }
+      std::error_code ec;
+      if (ok) std::filesystem::rename(temp, name, ec);
+      if (!ok || ec) {
+        std::filesystem::remove(temp, ec);
+        std::fprintf(stderr, "Error saving data: %s\n", name.c_str());
+        return 1;
+      }
+      std::printf("report            %s\n", name.c_str());
+    }
+  }
+  SetHost(nullptr);
+  return 0;
+}
+
+}  // namespace
+}  // namespace qv
+
+int main(int argc, char** argv) { return qv::Main(argc, argv); }
