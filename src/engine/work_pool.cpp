@@ -87,6 +87,23 @@ UnitRun RunUnitsWhilePumping(long count, int threads, const std::function<void(l
   }
   if (count <= 0) return run;
 
+  // A run started from inside a pump of another run (an event handler
+  // building tables) works on the calling thread: the pool is busy with
+  // the outer run, whose workers may be held by a pause.
+  static bool running = false;
+  if (running) {
+    for (long i = 0; i < count; ++i) {
+      unit(i);
+      run.done[static_cast<std::size_t>(i)] = 1;
+    }
+    return run;
+  }
+  struct Flag {
+    bool& f;
+    explicit Flag(bool& flag) : f(flag) { f = true; }
+    ~Flag() { f = false; }
+  } flag(running);
+
   std::atomic<long> next{0};
   std::atomic<bool> stop{false};
   std::atomic<bool> pause{false};
@@ -123,24 +140,35 @@ UnitRun RunUnitsWhilePumping(long count, int threads, const std::function<void(l
   if (static_cast<long>(workers) > count) workers = static_cast<int>(count);
   pool.Start(body, workers);
 
-  while (!pool.WaitFor(pumpInterval)) {
-    host().DoEvents();
-    if (PauseFlag == 1) {
-      pause.store(true);
-      while (PauseFlag == 1) host().WaitEvents();
-      {
-        std::lock_guard<std::mutex> lock(holdMutex);
-        pause.store(false);
-      }
-      hold.notify_all();
+  auto requestStop = [&] {
+    {
+      std::lock_guard<std::mutex> lock(holdMutex);
+      stop.store(true);
+      pause.store(false);
     }
-    if (StopRequested() && !stop.load()) {
-      {
-        std::lock_guard<std::mutex> lock(holdMutex);
-        stop.store(true);
+    hold.notify_all();
+  };
+  try {
+    while (!pool.WaitFor(pumpInterval)) {
+      host().DoEvents();
+      if (PauseFlag == 1) {
+        pause.store(true);
+        while (PauseFlag == 1) host().WaitEvents();
+        {
+          std::lock_guard<std::mutex> lock(holdMutex);
+          pause.store(false);
+        }
+        hold.notify_all();
       }
-      hold.notify_all();
+      if (StopRequested() && !stop.load()) requestStop();
     }
+  } catch (...) {
+    // The workers use this frame's locals: let them finish their units
+    // before the exception leaves it.
+    requestStop();
+    while (!pool.WaitFor(std::chrono::milliseconds(50))) {
+    }
+    throw;
   }
   if (error) std::rethrow_exception(error);
   run.stopped = stop.load();

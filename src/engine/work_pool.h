@@ -68,7 +68,9 @@ struct UnitRun {
 // on RunState 2 or 3 the workers finish the unit they are in and take no
 // more.  It pumps once before any unit starts, so a stop already pending
 // (or requested at that pump) runs no unit at all.  An exception thrown by
-// a unit stops the run and is rethrown here after every worker returned.
+// a unit, or by the host while pumping, stops the run and is rethrown here
+// after every worker returned.  A run started from a pump of another run
+// does its units on the calling thread.
 UnitRun RunUnitsWhilePumping(long count, int threads, const std::function<void(long)>& unit,
                              std::chrono::microseconds pumpInterval = std::chrono::milliseconds(4));
 

@@ -377,6 +377,19 @@ TEST(WorkPoolTest, AnExceptionInAUnitReachesTheCaller) {
                                       if (i == 7) throw std::runtime_error("unit failed");
                                     }),
                std::runtime_error);
+  // An exception from a pump waits for the workers before it leaves.
+  std::atomic<long> slow{0};
+  host.EveryPump([&] {
+    if (host.pumps == 3) throw std::runtime_error("host failed");
+  });
+  EXPECT_THROW(RunUnitsWhilePumping(64, 4,
+                                    [&](long) {
+                                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                      ++slow;
+                                    }),
+               std::runtime_error);
+  EXPECT_LT(slow.load(), 64);
+  host.EveryPump(nullptr);
   // The pool is usable afterwards.
   std::atomic<long> n{0};
   RunUnitsWhilePumping(16, 4, [&](long) { ++n; });
