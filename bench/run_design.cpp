@@ -11,6 +11,13 @@
 // --threads N    worker threads of the table builds (default: all cores).
 // --plain        the plain single-threaded table build (no memo).
 //
+//   run_design --make-reference FILE [--groups 2]
+//
+// writes the reference device of the speed benchmarks as a design file:
+// 64 Magnetic Permalloy elements of 1000 x 500 x 20 nm, an 8 x 8 array with
+// 200 nm gaps in one plane, in one group (or rows 4-7 in a second group),
+// static method, Single field 10 kA/m along x.
+//
 // The host only counts pumps and measures the time between them; it shows
 // no window and answers every question with its default button.
 //
@@ -39,6 +46,8 @@
 #include "engine/static_solver.h"
 #include "engine/table_update.h"
 #include "model/design.h"
+#include "model/design_file.h"
+#include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "results/group_report.h"
@@ -110,6 +119,77 @@ void ApplyField() {
   }
 }
 
+int MakeReference(const std::string& path, int groups) {
+  NewProblem(ProbDef);
+  GroupRec first = ProbDef.Groups.empty() ? GroupRec{} : ProbDef.Groups[0];
+  ProbDef.Groups.clear();
+  ProbDef.NumGroups = 0;
+  for (int g = 0; g < groups; ++g) {
+    GroupRec group = first;
+    NewGroup(group);
+    group.Elements.clear();
+    group.NumElems = 0;
+    AppendGroup(ProbDef, group);
+  }
+  const float L = 1000, W = 500, T = 20, gap = 200;
+  float prevX = 0, prevY = 0;
+  bool firstElem = true;
+  for (int row = 0; row < 8; ++row) {
+    GroupRec& g = ProbDef.Groups[groups == 2 && row >= 4 ? 1 : 0];
+    if (groups == 2 && row == 4) prevX = 0, prevY = 4 * (W + gap), firstElem = true;
+    for (int col = 0; col < 8; ++col) {
+      ElemRec e = NewElement(g);
+      e.Length = L, e.Width = W, e.Thickness = T;
+      e.PrevLength = e.PrevWidth = e.PrevThickness = -10.0f;
+      e.MagnetType = kMagnetic;
+      e.Material = "Permalloy";
+      e.Ms = 800.0f;
+      e.Resistivity = 75.0f;
+      e.Mx = 1.0f, e.My = 0.0f, e.Mz = 0.0f;
+      const float x = static_cast<float>(col) * (L + gap);
+      const float y = static_cast<float>(row) * (W + gap);
+      e.RelX = x - prevX;
+      e.RelY = y - prevY;
+      e.RelZ = firstElem ? 0.0f : -T;
+      firstElem = false;
+      prevX = x;
+      prevY = y;
+      g.Elements.push_back(e);
+      g.NumElems = static_cast<int16_t>(g.Elements.size());
+    }
+  }
+  if (groups == 2) {
+    // The second group starts on top of the first group's last element,
+    // at its x and y: step back to row 4, column 0, in the same plane.
+    GroupRec& second = ProbDef.Groups[1];
+    second.OriginX = second.StartX = -7 * (L + gap);
+    second.OriginY = second.StartY = W + gap;
+    second.OriginZ = second.StartZ = -T;
+  }
+  ProbDef.CalcMethod = kCalcStatic;
+  Run.RunMethod = kRunSingle;
+  Run.SingleHSet = 10;
+  Run.SingleAzimDegSet = 0;
+  Run.SinglePolarDegSet = 90;
+  GeometryChanged = -1;
+  PlaceElements();
+  RecalcGroupData();
+  const DesignWriteResult written = WriteDesignFile(CaptureDesignFileData());
+  if (!written.ok) {
+    std::fprintf(stderr, "%s\n", written.error.c_str());
+    return 1;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(written.bytes.data(), static_cast<std::streamsize>(written.bytes.size()));
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "Error saving design: %s\n", path.c_str());
+    return 1;
+  }
+  std::printf("wrote %s (%d group%s, 64 elements)\n", path.c_str(), groups, groups == 1 ? "" : "s");
+  return 0;
+}
+
 std::string ReportName(const std::string& base, int g, int groups) {
   if (groups <= 1) return base;
   const std::size_t dot = base.find_last_of('.');
@@ -122,9 +202,15 @@ int Main(int argc, char** argv) {
   std::string design, report;
   bool plain = false;
   int threads = 0;
+  std::string reference;
+  int referenceGroups = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--report" && i + 1 < argc) {
+    if (a == "--make-reference" && i + 1 < argc) {
+      reference = argv[++i];
+    } else if (a == "--groups" && i + 1 < argc) {
+      referenceGroups = std::atoi(argv[++i]) == 2 ? 2 : 1;
+    } else if (a == "--report" && i + 1 < argc) {
       report = argv[++i];
     } else if (a == "--threads" && i + 1 < argc) {
       threads = std::atoi(argv[++i]);
@@ -137,6 +223,7 @@ int Main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!reference.empty()) return MakeReference(reference, referenceGroups);
   if (design.empty()) {
     std::fprintf(stderr, "usage: run_design DESIGN.zel [--report FILE] [--threads N] [--plain]\n");
     return 2;
@@ -199,6 +286,9 @@ int Main(int argc, char** argv) {
 
   for (GroupRec& g : ProbDef.Groups) {
     if (DynamicCalc != 0) continue;  // the dynamic solver records its own time points
+    // Headless there is no plot set-up to mark the field table as wanted:
+    // the report needs it, so it is marked here.
+    g.FieldPending = -1;
     RecordFieldPoint(g);
     CalcGmrvsH(g);
     CalcMvsH(g);
