@@ -164,6 +164,7 @@ void PrepareDemagFactors() {
     ++SpeedCounts.demagComputed;
     SpeedCounts.faceEvaluations += 6LL * SampleGridRule(job.Lx, job.Ly, job.Lz).Count();
   }
+  MakeRoomForDemag(plan.jobs.size());
   Publish(plan, run, [](const DemagKey& k, const DemagJob& job) { StoreDemag(k, job.f); });
 }
 
@@ -297,6 +298,7 @@ bool PrepareInteractionLists() {
     ++SpeedCounts.interactionsComputed;
     SpeedCounts.faceEvaluations += 6LL * plan.jobs[j].samples.grid.Count();
   }
+  MakeRoomForInteractions(plan.jobs.size());
   Publish(plan, run,
           [](const InteractionKey& k, const InteractionJob& job) { StoreInteraction(k, job.coef); });
   return false;
@@ -365,6 +367,7 @@ void PrepareCurrentKernels() {
     if (run.done[j]) ++SpeedCounts.kernelsComputed;
   }
   if (!run.stopped) SpeedCounts.kernelPairs += pairs;
+  MakeRoomForKernels(plan.jobs.size());
   Publish(plan, run, [](const KernelKey& k, const KernelJob& job) { StoreKernel(k, job.h); });
 }
 

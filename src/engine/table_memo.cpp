@@ -1,5 +1,6 @@
 #include "engine/table_memo.h"
 
+#include <algorithm>
 #include <bit>
 #include <mutex>
 #include <unordered_map>
@@ -32,9 +33,13 @@ struct KernelHash {
 };
 
 // Bounds: far above one device (a 64-element device has 4032 pairs).
+// A pass that needs more than this at once raises its bound for as long as
+// it is the largest (MakeRoom), so that no result of the pass is dropped
+// before the pass reads it.
 constexpr std::size_t kMaxDemag = 1 << 14;
 constexpr std::size_t kMaxInteractions = 1 << 17;  // about 13 MB
 constexpr std::size_t kMaxKernels = 1 << 17;
+std::size_t demagBound = kMaxDemag, interactionBound = kMaxInteractions, kernelBound = kMaxKernels;
 
 std::mutex memoMutex;
 std::unordered_map<DemagKey, DemagFactors, DemagHash> demagMemo;
@@ -48,6 +53,13 @@ bool Find(const Map& map, const Key& key, Value& out) {
   if (it == map.end()) return false;
   out = it->second;
   return true;
+}
+
+template <class Map>
+void Room(Map& map, std::size_t base, std::size_t& bound, std::size_t n) {
+  std::lock_guard<std::mutex> lock(memoMutex);
+  bound = std::max(base, n);
+  if (map.size() + n > bound) map.clear();
 }
 
 template <class Map, class Key, class Value>
@@ -95,20 +107,26 @@ KernelKey KernelKeyOf(const BoxGeometry& observer, const BoxGeometry& source, in
 
 bool FindDemag(const DemagKey& key, DemagFactors& out) { return Find(demagMemo, key, out); }
 void StoreDemag(const DemagKey& key, const DemagFactors& value) {
-  Store(demagMemo, kMaxDemag, key, value);
+  Store(demagMemo, demagBound, key, value);
 }
 bool FindInteraction(const InteractionKey& key, std::array<float, 19>& out) {
   return Find(interactionMemo, key, out);
 }
 void StoreInteraction(const InteractionKey& key, const std::array<float, 19>& value) {
-  Store(interactionMemo, kMaxInteractions, key, value);
+  Store(interactionMemo, interactionBound, key, value);
 }
 bool FindKernel(const KernelKey& key, std::array<float, 3>& out) {
   return Find(kernelMemo, key, out);
 }
 void StoreKernel(const KernelKey& key, const std::array<float, 3>& value) {
-  Store(kernelMemo, kMaxKernels, key, value);
+  Store(kernelMemo, kernelBound, key, value);
 }
+
+void MakeRoomForDemag(std::size_t n) { Room(demagMemo, kMaxDemag, demagBound, n); }
+void MakeRoomForInteractions(std::size_t n) {
+  Room(interactionMemo, kMaxInteractions, interactionBound, n);
+}
+void MakeRoomForKernels(std::size_t n) { Room(kernelMemo, kMaxKernels, kernelBound, n); }
 
 void ClearTableMemo() {
   std::lock_guard<std::mutex> lock(memoMutex);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -53,6 +54,12 @@ bool FindInteraction(const InteractionKey& key, std::array<float, 19>& out);
 void StoreInteraction(const InteractionKey& key, const std::array<float, 19>& value);
 bool FindKernel(const KernelKey& key, std::array<float, 3>& out);
 void StoreKernel(const KernelKey& key, const std::array<float, 3>& value);
+
+// Before a pass stores n results of a kind: empties that memo when they
+// would not fit beside what it holds, and lets it hold at least n.
+void MakeRoomForDemag(std::size_t n);
+void MakeRoomForInteractions(std::size_t n);
+void MakeRoomForKernels(std::size_t n);
 
 // Empties every memo.
 void ClearTableMemo();
