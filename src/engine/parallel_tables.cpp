@@ -48,24 +48,26 @@ struct Plan {
   std::vector<std::vector<long>> perUnit;     // unit -> jobs it needs
 
   void BeginUnit() { perUnit.emplace_back(); }
-  // Adds a computation to the current unit unless the memo has it.
+  // Adds a computation to the current unit unless the memo has it; true
+  // when the single-threaded pass would have to compute it.
   template <class FindFn>
-  void Need(const Key& key, const Job& job, FindFn inMemo) {
+  bool Need(const Key& key, const Job& job, FindFn inMemo) {
     if (!TableSpeed.shareIdentical) {
-      if (inMemo(key)) return;
+      if (inMemo(key)) return false;
       perUnit.back().push_back(static_cast<long>(jobs.size()));
       jobs.push_back(job);
       keys.push_back(key);
-      return;
+      return true;
     }
     auto it = index.find(key);
     if (it == index.end()) {
-      if (inMemo(key)) return;
+      if (inMemo(key)) return false;
       it = index.emplace(key, static_cast<long>(jobs.size())).first;
       jobs.push_back(job);
       keys.push_back(key);
     }
     perUnit.back().push_back(it->second);
+    return true;
   }
 };
 
@@ -143,12 +145,12 @@ void PrepareDemagFactors() {
       const bool noFactors = el.Nx == 0 && el.Ny == 0 && el.Nz == 0;
       if (SizesSame(el) && !noFactors) continue;
       plan.BeginUnit();
-      const std::size_t before = plan.jobs.size();
       DemagFactors unused;
-      plan.Need(DemagKeyOf(el.Length, el.Width, el.Thickness),
-                DemagJob{el.Length, el.Width, el.Thickness, {}},
-                [&](const DemagKey& k) { return FindDemag(k, unused); });
-      if (plan.jobs.size() > before) work += 6LL * SampleGridRule(el.Length, el.Width, el.Thickness).Count();
+      if (plan.Need(DemagKeyOf(el.Length, el.Width, el.Thickness),
+                    DemagJob{el.Length, el.Width, el.Thickness, {}},
+                    [&](const DemagKey& k) { return FindDemag(k, unused); })) {
+        work += 6LL * SampleGridRule(el.Length, el.Width, el.Thickness).Count();
+      }
     }
   }
   if (plan.jobs.empty() || work < TableSpeed.minParallelFaceEvals) return;
@@ -277,10 +279,10 @@ bool PrepareInteractionLists() {
           job.Lx = S.Length;
           job.Ly = S.Width;
           job.Lz = S.Thickness;
-          const std::size_t before = plan.jobs.size();
-          plan.Need(InteractionKeyOf(samples, job.ox, job.oy, job.oz, job.Lx, job.Ly, job.Lz), job,
-                    inMemo);
-          if (plan.jobs.size() > before) work += 6LL * samples.grid.Count();
+          if (plan.Need(InteractionKeyOf(samples, job.ox, job.oy, job.oz, job.Lx, job.Ly, job.Lz),
+                        job, inMemo)) {
+            work += 6LL * samples.grid.Count();
+          }
         }
       }
     }
@@ -344,9 +346,7 @@ void PrepareCurrentKernels() {
         if (!EdgesUsable(job.source.size[0], job.source.size[1], job.source.size[2])) continue;
         job.axis = AxisOf(s->CurAxis);
         job.overlap = entry.Overlap;
-        const std::size_t before = plan.jobs.size();
-        plan.Need(KernelKeyOf(job.observer, job.source, job.axis, job.overlap), job, inMemo);
-        if (plan.jobs.size() > before) {
+        if (plan.Need(KernelKeyOf(job.observer, job.source, job.axis, job.overlap), job, inMemo)) {
           const CellGrid sg =
               CurrentCellGrid(job.source.size[0], job.source.size[1], job.source.size[2]);
           const auto u = static_cast<std::size_t>(job.axis == 0 ? 1 : 0);

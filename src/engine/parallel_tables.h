@@ -21,9 +21,9 @@ namespace qv {
 struct TableSpeedSettings {
   bool enabled = true;  // memo and worker threads; off: the plain single-threaded build
   int threads = 0;      // worker threads; 0 = one per hardware thread; 1 = none
-  // Below these amounts of work a pass stays on the calling thread (with
-  // the memo): threads would cost more than they save, and small builds keep
-  // their pump per row of samples / per cell pair.
+  // When the single-threaded pass would do less work than this it stays on
+  // the calling thread: threads would cost more than they save, and small
+  // builds keep their pump per row of samples / per cell pair.
   long long minParallelFaceEvals = 200000;  // face evaluations (samples x 6)
   long long minParallelKernelPairs = 50000;  // current-kernel cell pairs
   // Identical computations (same exact inputs) within a pass are done once;
