@@ -268,7 +268,10 @@ SolveOutcome RunDynamicCalc() {
         if (moved) {
           allConverged = false;
         } else if (e.CosMH < 0) {
-          anyNudged = true;
+          // Only a Magnetic element's nudge keeps the run going: a Soft
+          // Magnet's direction is set again from its field at the next
+          // step, so waiting for it to leave would never end.
+          if (e.MagnetType == kMagnetic) anyNudged = true;
           Turn(e, R);
         }
       }

@@ -264,6 +264,49 @@ TEST_F(DynamicSolverTest, ElementAgainstItsFieldIsNudgedOffIt) {
   EXPECT_GT(El(0, 0).Mz, 0.999f);
 }
 
+TEST_F(DynamicSolverTest, SoftMagnetIsNotTurnedByAStaleStep) {
+  // A Soft Magnet takes its direction from its permeability ("+ Infinity":
+  // along the field without its self field, here the applied 1000 Oe at 45
+  // degrees); its own self field of about 1450 Oe makes HEff point 55
+  // degrees away, so a step length left from its time as a Magnetic
+  // element would turn it by some 20 degrees at every step, and the run
+  // would never settle.  With permeability 0 its
+  // cosine is reversed and it is nudged at rest, which must not hold the
+  // run.
+  for (float permeability : {2.0f, 0.0f}) {
+    Clean();
+    ProbDef.DynConvTol = 1;
+    const int g = AddGroup();
+    ElemRec& e = AddElem(g, 30, 10, 10, kSoftMagnet, 1, 0, 0);
+    e.PermMode = kPermPlusInfinity;
+    e.Permeability = permeability;
+    e.StepN = 0.5f;
+    e.AlphaN = 0, e.GammaN = 1;
+    SetField(1000, 45, 0);
+    BuildTables();
+    EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Converged) << permeability;
+    const ElemRec& r = El(0, 0);
+    EXPECT_EQ(r.StepN, 0.0f);
+    EXPECT_LT(AngleDeg(r.Mx, r.My, r.Mz, 1, 0, 1), 1.0) << permeability;
+  }
+}
+
+TEST_F(DynamicSolverTest, OverlongStoredDirectionIsNormalisedFirst) {
+  // A stored direction of length sqrt 2 would fail the norm check of every
+  // attempt for ever.
+  ProbDef.DynConvTol = 1;
+  const int g = AddGroup();
+  ElemRec& e = AddElem(g, 10, 10, 10, kMagnetic, 1, 0, 1);
+  e.Ms = 0;
+  e.Damping = 0.01f;
+  SetField(100, 0, 0);
+  BuildTables();
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Converged);
+  const ElemRec& r = El(0, 0);
+  EXPECT_NEAR(std::sqrt(r.Mx * r.Mx + r.My * r.My + r.Mz * r.Mz), 1.0, 1e-6);
+  EXPECT_GT(r.Mz, 0.99f);
+}
+
 TEST_F(DynamicSolverTest, StopIsSeenRightAfterAnAcceptedStep) {
   Precessing(100);
   test::FakeHost fh;

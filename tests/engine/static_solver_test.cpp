@@ -178,6 +178,30 @@ TEST_F(StaticSolverTest, AnisotropicElementLinesUpWithAStrongField) {
   EXPECT_LT(AngleDeg(e.Mx, e.My, e.Mz, e.HApplX, e.HApplY, e.HApplZ), 1.0);
 }
 
+TEST_F(StaticSolverTest, SoftMagnetTakesItsPermeableMagnitude) {
+  struct Case {
+    int16_t mode;
+    float permeability;
+    float softMs;
+  };
+  // "+ Infinity": full Ms; "Normal" with permeability 1: no magnetization
+  // (chi = 0), so it searches with the field alone.  Both lie along the
+  // field.
+  for (const Case c : {Case{kPermPlusInfinity, 1, 800}, Case{kPermNormal, 1, 0}}) {
+    Clean();
+    const int g = AddGroup();
+    ElemRec& e0 = AddElem(g, 10, 10, 10, kSoftMagnet, 1, 0, 0);
+    e0.PermMode = c.mode;
+    e0.Permeability = c.permeability;
+    SetField(200, 60, 30);
+    BuildTables();
+    EXPECT_EQ(RunStaticCalc(), SolveOutcome::Converged) << c.mode;
+    const ElemRec& e = El(0, 0);
+    EXPECT_EQ(e.SoftMs, c.softMs) << c.mode;
+    EXPECT_LT(AngleDeg(e.Mx, e.My, e.Mz, e.HApplX, e.HApplY, e.HApplZ), 1.0) << c.mode;
+  }
+}
+
 TEST_F(StaticSolverTest, CubeSwitchesAtItsAnisotropyField) {
   // Hk = 500 Oe along x, magnetized along +x, field stepped along -x by
   // 30 Oe: it holds up to 480 Oe and has switched at 510 Oe.
