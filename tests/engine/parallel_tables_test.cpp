@@ -263,6 +263,41 @@ TEST(ParallelTablesTest, StopCommitsOnlyAPrefixOfCompleteListsAndTheNextUpdateFi
   test::ResetProgram();
 }
 
+// A stop in any of the three parallel passes (factors, interaction lists,
+// current kernels) leaves GeometryChanged set, and the next update ends
+// with exactly the tables of an uninterrupted build.
+TEST(ParallelTablesTest, StopInEveryPassIsRepairedByTheNextUpdate) {
+  const Snapshot complete = RunSequence(false)[0];
+  int stops = 0;
+  for (long pass : {0L, 1L, 2L}) {
+    test::ResetProgram();
+    ProbDef.Groups.clear();
+    ProbDef.NumGroups = 0;
+    TableSpeed.threads = 8;
+    TableSpeed.minParallelFaceEvals = 0;
+    TableSpeed.minParallelKernelPairs = 0;
+    TableSpeed.pumpIntervalUs = 20;
+    test::FakeHost host;
+    MixedDevice();
+    int phasePumps = 0;
+    host.EveryPump([&] {
+      if (SpeedCounts.parallelRuns == pass && ++phasePumps == 2) RunState = kStopRequested;
+    });
+    RunState = kRunning;
+    if (UpdateTables() == Outcome::Stopped) {
+      ++stops;
+      EXPECT_EQ(GeometryChanged, -1) << "pass " << pass;
+      EXPECT_NE(Take(), complete) << "pass " << pass;
+    }
+    host.EveryPump(nullptr);
+    RunState = kRunning;
+    ASSERT_EQ(UpdateTables(), Outcome::Done);
+    EXPECT_EQ(Take(), complete) << "pass " << pass;
+  }
+  EXPECT_GE(stops, 1);
+  test::ResetProgram();
+}
+
 TEST(ParallelTablesTest, PauseDuringAParallelPassHoldsAndTheBuildFinishesUnchanged) {
   const Snapshot complete = RunSequence(false)[0];
   test::ResetProgram();
