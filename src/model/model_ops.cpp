@@ -149,7 +149,12 @@ void ApplyCommonCurrent(GroupRec& group) {
   }
 }
 
-void RenumGrpXCoupling(ProbDefRec& design, int g) {
+namespace {
+
+// Points every coupling of one list kind (exchange or GMR) of group g's
+// elements at group g.
+template <typename CountField, typename ListField>
+void RenumGroupCouplings(ProbDefRec& design, int g, CountField count, ListField list) {
   if (!IsGroupIndex(design, g)) {
     host().Beep();
     return;
@@ -158,27 +163,22 @@ void RenumGrpXCoupling(ProbDefRec& design, int g) {
   const std::size_t n = ElementCount(group);
   for (std::size_t i = 0; i < n; ++i) {
     ElemRec& e = group.Elements[i];
-    const long count = UsableCount(e.NumXC, e.XCouplings);
-    for (long k = 1; k <= count; ++k) {
-      e.XCouplings[static_cast<std::size_t>(k)].PartnerGroup = static_cast<int16_t>(g);
+    auto& couplings = e.*list;
+    const long usable = UsableCount(e.*count, couplings);
+    for (long k = 1; k <= usable; ++k) {
+      couplings[static_cast<std::size_t>(k)].PartnerGroup = static_cast<int16_t>(g);
     }
   }
 }
 
+}  // namespace
+
+void RenumGrpXCoupling(ProbDefRec& design, int g) {
+  RenumGroupCouplings(design, g, &ElemRec::NumXC, &ElemRec::XCouplings);
+}
+
 void RenumGrpGCoupling(ProbDefRec& design, int g) {
-  if (!IsGroupIndex(design, g)) {
-    host().Beep();
-    return;
-  }
-  GroupRec& group = design.Groups[static_cast<std::size_t>(g)];
-  const std::size_t n = ElementCount(group);
-  for (std::size_t i = 0; i < n; ++i) {
-    ElemRec& e = group.Elements[i];
-    const long count = UsableCount(e.NumGC, e.GCouplings);
-    for (long k = 1; k <= count; ++k) {
-      e.GCouplings[static_cast<std::size_t>(k)].PartnerGroup = static_cast<int16_t>(g);
-    }
-  }
+  RenumGroupCouplings(design, g, &ElemRec::NumGC, &ElemRec::GCouplings);
 }
 
 void RenumGrpXCoupling(int g) { RenumGrpXCoupling(ProbDef, g); }

@@ -229,23 +229,21 @@ bool TextReader::ReadFloat(float& value) {
   return true;
 }
 
-bool TextReader::ReadInt16(int16_t& value) {
+// Reads a number and rounds it to the nearest integer of T (halves to
+// even); a value outside T's range is an overflow.
+template <typename T, typename Round>
+bool TextReader::ReadRounded(T& value, Round round) {
   double d = 0;
   if (!ReadNumber(d)) return false;
-  auto v = RoundToInt16(d);
+  auto v = round(d);
   if (!v) return Fail("Overflow");
   value = *v;
   return true;
 }
 
-bool TextReader::ReadInt32(int32_t& value) {
-  double d = 0;
-  if (!ReadNumber(d)) return false;
-  auto v = RoundToInt32(d);
-  if (!v) return Fail("Overflow");
-  value = *v;
-  return true;
-}
+bool TextReader::ReadInt16(int16_t& value) { return ReadRounded(value, RoundToInt16); }
+
+bool TextReader::ReadInt32(int32_t& value) { return ReadRounded(value, RoundToInt32); }
 
 bool TextReader::ReadFlag(int16_t& value) {
   double d = 0;

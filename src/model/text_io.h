@@ -116,6 +116,8 @@ class TextReader {
   bool Fail(const char* what);
 
  private:
+  template <typename T, typename Round>
+  bool ReadRounded(T& value, Round round);
   bool NumberToken(std::string_view& token);
   void PassDelimiter();
   void PassLineEnd();
