@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "reference_device.h"
 #include "engine/design_access.h"
 #include "engine/device_preprocess.h"
 #include "engine/parallel_tables.h"
@@ -73,21 +74,7 @@ class CountingHost final : public Host {
   long pumps_ = 0;
 };
 
-ElemRec Permalloy() {
-  ElemRec e;
-  e.Length = 1000;
-  e.Width = 500;
-  e.Thickness = 20;
-  e.PrevLength = e.PrevWidth = e.PrevThickness = -10.0f;
-  e.MagnetType = kMagnetic;
-  e.Material = "Permalloy";
-  e.Ms = 800.0f;
-  e.Resistivity = 75.0f;
-  e.Mx = 1.0f;
-  e.HDir3 = 1.0f;
-  e.CurCommon = -1;
-  return e;
-}
+
 
 // The 8 x 8 array; rows 4-7 form a second group when groups == 2.  Every
 // element steps back down by the previous thickness (they stack along z)
@@ -96,21 +83,13 @@ void ReferenceDevice(int groups) {
   ProbDef = ProbDefRec{};
   ProbDef.Groups.resize(static_cast<std::size_t>(groups));
   ProbDef.NumGroups = static_cast<int16_t>(groups);
-  const float L = 1000, W = 500, T = 20, gap = 200;
-  float prevX = 0, prevY = 0;
-  bool first = true;
   for (int row = 0; row < 8; ++row) {
     GroupRec& g = ProbDef.Groups[groups == 2 && row >= 4 ? 1 : 0];
     for (int col = 0; col < 8; ++col) {
-      ElemRec e = Permalloy();
-      const float x = static_cast<float>(col) * (L + gap);
-      const float y = static_cast<float>(row) * (W + gap);
-      e.RelX = x - prevX;
-      e.RelY = y - prevY;
-      e.RelZ = first ? 0.0f : -T;
-      first = false;
-      prevX = x;
-      prevY = y;
+      ElemRec e;
+      bench::SetReferenceCell(e, row, col);
+      e.HDir3 = 1.0f;
+      e.CurCommon = -1;
       g.Elements.push_back(e);
     }
   }

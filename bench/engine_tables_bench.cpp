@@ -6,6 +6,7 @@
 // closed-form face evaluations.
 #include <benchmark/benchmark.h>
 
+#include "reference_device.h"
 #include "engine/demag_factors.h"
 #include "engine/design_access.h"
 #include "engine/device_preprocess.h"
@@ -63,19 +64,10 @@ BENCHMARK(BM_CalcDemagFactorsLargestGrid)->Unit(benchmark::kMillisecond);
 void BuildReferenceDevice() {
   OneGroupDesign();
   GroupRec& g = ProbDef.Groups[0];
-  const float L = 1000, W = 500, T = 20, gap = 200;
-  float prevX = 0, prevY = 0;
   for (int row = 0; row < 8; ++row) {
     for (int col = 0; col < 8; ++col) {
-      ElemRec e = Permalloy(L, W, T);
-      const float x = static_cast<float>(col) * (L + gap);
-      const float y = static_cast<float>(row) * (W + gap);
-      const bool first = g.Elements.empty();
-      e.RelX = x - prevX;
-      e.RelY = y - prevY;
-      e.RelZ = first ? 0.0f : -T;
-      prevX = x;
-      prevY = y;
+      ElemRec e;
+      bench::SetReferenceCell(e, row, col);
       g.Elements.push_back(e);
     }
   }

@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "reference_device.h"
 #include "app/design_commands.h"
 #include "engine/device_preprocess.h"
 #include "engine/dynamic_solver.h"
@@ -131,29 +132,13 @@ int MakeReference(const std::string& path, int groups) {
     group.NumElems = 0;
     AppendGroup(ProbDef, group);
   }
-  const float L = 1000, W = 500, T = 20, gap = 200;
-  float prevX = 0, prevY = 0;
-  bool firstElem = true;
+  const float L = bench::kRefLength, W = bench::kRefWidth, T = bench::kRefThickness,
+              gap = bench::kRefGap;
   for (int row = 0; row < 8; ++row) {
     GroupRec& g = ProbDef.Groups[groups == 2 && row >= 4 ? 1 : 0];
-    if (groups == 2 && row == 4) prevX = 0, prevY = 4 * (W + gap), firstElem = true;
     for (int col = 0; col < 8; ++col) {
       ElemRec e = NewElement(g);
-      e.Length = L, e.Width = W, e.Thickness = T;
-      e.PrevLength = e.PrevWidth = e.PrevThickness = -10.0f;
-      e.MagnetType = kMagnetic;
-      e.Material = "Permalloy";
-      e.Ms = 800.0f;
-      e.Resistivity = 75.0f;
-      e.Mx = 1.0f, e.My = 0.0f, e.Mz = 0.0f;
-      const float x = static_cast<float>(col) * (L + gap);
-      const float y = static_cast<float>(row) * (W + gap);
-      e.RelX = x - prevX;
-      e.RelY = y - prevY;
-      e.RelZ = firstElem ? 0.0f : -T;
-      firstElem = false;
-      prevX = x;
-      prevY = y;
+      bench::SetReferenceCell(e, row, col, groups == 2 ? 4 : -1);
       g.Elements.push_back(e);
       g.NumElems = static_cast<int16_t>(g.Elements.size());
     }

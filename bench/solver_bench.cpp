@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "reference_device.h"
 #include "engine/device_preprocess.h"
 #include "engine/dynamic_solver.h"
 #include "engine/solver_hooks.h"
@@ -64,17 +65,10 @@ const ProbDefRec& ReferenceDevice() {
   static const ProbDefRec device = [] {
     OneGroupDesign(0);
     GroupRec& g = ProbDef.Groups[0];
-    const float L = 1000, W = 500, T = 20, gap = 200;
-    float prevX = 0, prevY = 0;
     for (int row = 0; row < 8; ++row) {
       for (int col = 0; col < 8; ++col) {
-        ElemRec e = Layer(L, W, T, kMagnetic, 1, 0);
-        const float x = static_cast<float>(col) * (L + gap);
-        const float y = static_cast<float>(row) * (W + gap);
-        e.RelX = x - prevX;
-        e.RelY = y - prevY;
-        e.RelZ = g.Elements.empty() ? 0.0f : -T;
-        prevX = x, prevY = y;
+        ElemRec e = Layer(bench::kRefLength, bench::kRefWidth, bench::kRefThickness, kMagnetic, 1, 0);
+        bench::SetReferenceCell(e, row, col);
         g.Elements.push_back(e);
       }
     }

@@ -1,0 +1,52 @@
+// The reference device of the engine benchmarks: 64 Magnetic Permalloy
+// elements of 1000 x 500 x 20 nm in one plane, an 8 x 8 array with 200 nm
+// gaps, placed through relative origins.
+#pragma once
+
+#include "model/element.h"
+
+namespace qv::bench {
+
+inline constexpr float kRefLength = 1000;  // nm
+inline constexpr float kRefWidth = 500;    // nm
+inline constexpr float kRefThickness = 20;  // nm
+inline constexpr float kRefGap = 200;      // nm
+
+// Gives e the reference size and material and the relative origin of the
+// cell (row, col).  Elements are added in row order; each steps across to
+// its place from the previous cell and back down by the previous thickness
+// (elements stack along z).  The chain of relative origins starts at
+// (0, 0) with cell (0, 0), and starts again at (0, chainStartRow · pitch)
+// with the first cell of chainStartRow (the first element of a second
+// group); -1 for one chain.
+inline void SetReferenceCell(ElemRec& e, int row, int col, int chainStartRow = -1) {
+  e.Length = kRefLength;
+  e.Width = kRefWidth;
+  e.Thickness = kRefThickness;
+  e.PrevLength = e.PrevWidth = e.PrevThickness = -10.0f;
+  e.MagnetType = kMagnetic;
+  e.Material = "Permalloy";
+  e.Ms = 800.0f;
+  e.Resistivity = 75.0f;
+  e.Mx = 1.0f, e.My = 0.0f, e.Mz = 0.0f;
+
+  const float pitchX = kRefLength + kRefGap, pitchY = kRefWidth + kRefGap;
+  const float x = static_cast<float>(col) * pitchX;
+  const float y = static_cast<float>(row) * pitchY;
+  const bool chainStart = col == 0 && (row == 0 || row == chainStartRow);
+  float prevX = 0, prevY = 0;
+  if (chainStart) {
+    prevY = row == 0 ? 0.0f : static_cast<float>(row) * pitchY;
+  } else if (col > 0) {
+    prevX = static_cast<float>(col - 1) * pitchX;
+    prevY = y;
+  } else {
+    prevX = static_cast<float>(7) * pitchX;
+    prevY = static_cast<float>(row - 1) * pitchY;
+  }
+  e.RelX = x - prevX;
+  e.RelY = y - prevY;
+  e.RelZ = chainStart ? 0.0f : -kRefThickness;
+}
+
+}  // namespace qv::bench
