@@ -9,6 +9,7 @@
 #include "model/design_file_rich.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 #include "support/clean_program.h"
 #include "support/fake_host.h"
@@ -18,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string Slurp(const fs::path& p) { return test::ReadFileBytes(p.string()); }
 
 void Spill(const fs::path& p, std::string_view bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);

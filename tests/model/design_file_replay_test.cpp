@@ -9,6 +9,7 @@
 
 #include "model/design_file.h"
 #include "model/program_state.h"
+#include "support/file_bytes.h"
 #include "support/clean_program.h"
 
 namespace qv {
@@ -16,10 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string Slurp(const fs::path& p) { return test::ReadFileBytes(p.string()); }
 
 DesignReadResult ReadFresh(std::string_view bytes, DesignFileData& d) {
   d = CaptureDesignFileData();

@@ -7,19 +7,15 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
+
+#include "support/file_bytes.h"
 
 namespace qv::test {
 
 inline std::string GoldenPath(const std::string& name) {
   return std::string(QV_FIXTURES_DIR) + "/results/" + name;
-}
-
-inline std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline void ExpectGolden(const std::string& name, const std::string& bytes) {
