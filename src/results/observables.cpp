@@ -62,10 +62,12 @@ AveragedM AverageMagnetization(const GroupRec& group) {
 
 float MagnetizationAlongField(const GroupRec& group, double fieldPolar, double fieldAzim) {
   const AveragedM m = AverageMagnetization(group);
-  const double st = std::sin(fieldPolar);
-  const double mh = st * std::cos(fieldAzim) * m.Mx + st * std::sin(fieldAzim) * m.My +
-                    std::cos(fieldPolar) * m.Mz;
-  return static_cast<float>(mh);
+  // The angle functions in double, each rounded to float; the sum in float.
+  const float st = static_cast<float>(std::sin(fieldPolar));
+  const float ct = static_cast<float>(std::cos(fieldPolar));
+  const float cp = static_cast<float>(std::cos(fieldAzim));
+  const float sp = static_cast<float>(std::sin(fieldAzim));
+  return st * cp * m.Mx + st * sp * m.My + ct * m.Mz;
 }
 
 float AverageSummedField(const GroupRec& group, int component) {

@@ -143,6 +143,17 @@ TEST(Observables, AmrAxisOutsideRangeAddsOnlyTheMinimum) {
   EXPECT_NEAR(GroupAmr(GroupOf({e})), (0.0f - 0.98f) / 0.98f, 1e-6f);
 }
 
+TEST(Observables, MAlongFieldUsesTheAngleFactorsAtSinglePrecision) {
+  // sin 1 degree rounded to float before the product: 13.9619246, where a
+  // product in double would give 13.9619255.
+  const double polar = std::numbers::pi / 180;
+  const GroupRec g = GroupOf({Prism(kMagnetic, 800, 1, 0, 0)});
+  EXPECT_EQ(MagnetizationAlongField(g, polar, 0.0),
+            static_cast<float>(std::sin(polar)) * 800.0f);
+  EXPECT_NE(MagnetizationAlongField(g, polar, 0.0),
+            static_cast<float>(std::sin(polar) * 800.0));
+}
+
 class ObservableCells : public ::testing::Test {
  protected:
   void SetUp() override { test::ResetProgram(); }
