@@ -75,7 +75,10 @@ void WalkParametricBlock(IO& io, DesignFileData& d, GroupRec& gr, int g) {
   RunSettings& r = d.Run;
   io.I16(r.ParamGroup), io.I16(r.ParamElement), io.I16(r.ParamPlotType), io.I16(r.ScanCount);
   io.Check(r.ParamPlotType == 0 || r.ParamPlotType == 1, "Parameter type out of range");
-  io.Check(r.ParamGroup >= 0 && r.ParamElement >= 0 && r.ScanCount >= 0, "Parameter index out of range");
+  // ParamGroup and ParamElement stay as the settings dialog last set them
+  // (a list index of -1, or an element deleted since): the parametric run
+  // checks them, the file keeps them as they are.
+  io.Check(r.ScanCount >= 0, "Negative count");
   io.F32(r.ParamStart), io.F32(r.ParamEnd), io.F32(r.ParamValue), io.F32(r.ParamStep);
   io.Line(r.ParamName);
   io.Line(r.ParamUnits);
@@ -172,13 +175,6 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
     }
     if (r.ParamScanOn != 0) WalkParametricBlock(io, d, gr, g);
   }
-  if constexpr (IO::kReading) {
-    if (r.ParamScanOn != 0 && r.ParamPlotType == 0 && io.ok())
-      io.Check(r.ParamGroup < p.NumGroups &&
-                   r.ParamElement < p.Groups[static_cast<size_t>(r.ParamGroup)].NumElems,
-               "Parameter element outside the design");
-  }
-
   for (int16_t g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
     for (int k : kLayoutOrder) {

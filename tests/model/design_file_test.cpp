@@ -132,6 +132,24 @@ TEST_F(DesignFile, ParametricDesignKeepsCommaNamesAndSurfaces) {
   EXPECT_TRUE(SameBytes(Write(CaptureDesignFileData()), first));
 }
 
+// The swept element is kept as the settings dialog last set it: a group
+// list index of -1, or an element deleted since, is a setting the program
+// writes and must read back.
+TEST_F(DesignFile, ParametricTargetOutsideTheDesignReadsBack) {
+  for (auto [group, elem] : {std::pair<int16_t, int16_t>{0, 5}, {-1, 0}, {3, 0}}) {
+    DesignFileData rich = test::RichDesign();
+    rich.Run.ParamGroup = group, rich.Run.ParamElement = elem;
+    const std::string first = Write(rich);
+    DesignFileData back;
+    DesignReadResult r = Read(first, back);
+    ASSERT_EQ(r.outcome, DesignReadOutcome::kRead) << group << "," << elem << ": " << r.error;
+    EXPECT_EQ(back.Run.ParamGroup, group);
+    EXPECT_EQ(back.Run.ParamElement, elem);
+    EXPECT_EQ(back.Design.Groups[1].Plots[kPlotHzVsDist].WinLeft, 120.0f * 16);
+    EXPECT_TRUE(SameBytes(Write(back), first));
+  }
+}
+
 TEST_F(DesignFile, EmptyDesignAndEmptyGroup) {
   DesignFileData d = CaptureDesignFileData();
   d.Design.NumGroups = 0;
