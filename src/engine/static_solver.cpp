@@ -261,13 +261,18 @@ void FindEnergyMin(float H, float& c3, float& c2, float& c1, const ElemRec& e, i
     h = static_cast<int16_t>(-h);
     const SearchResult other = SearchHemisphere(e, k, r, h);
     const FrameDir od = DirOf(other.P, other.A);
-    if (!WrongSide(h, od.c1) || other.Emin < best.Emin) {
+    if (!WrongSide(h, od.c1)) {
       best = other;
       d = od;
     } else {
-      // Back in the first hemisphere, whose search would repeat its result:
-      // keep the first result, which is not higher in energy.
+      // A second flip brings the search back to the first hemisphere, whose
+      // search would repeat its result: stop there, with the lower-energy
+      // result of the two (ties: the first).
       h = h0;
+      if (other.Emin < best.Emin) {
+        best = other;
+        d = od;
+      }
     }
   }
   c1 = d.c1;

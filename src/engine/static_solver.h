@@ -29,8 +29,8 @@ SolveOutcome RunStaticCalc();
 // components c1 (along the easy axis), c2, c3 and leaves in h the
 // hemisphere of the result.  A result on the wrong side of the equator
 // repeats the search in the other hemisphere; coming back to the first
-// hemisphere, the lower-energy result of the two is returned (ties: the
-// first).
+// hemisphere (h is then the first hemisphere again), the lower-energy
+// result of the two is returned (ties: the first).
 void FindEnergyMin(float H, float& c3, float& c2, float& c1, const ElemRec& e, int16_t& h);
 
 }  // namespace qv

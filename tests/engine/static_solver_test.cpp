@@ -89,8 +89,9 @@ TEST_F(StaticSolverTest, HemisphereFlipIsBounded) {
   // side of the equator: the upper search settles on the equator (c1 of 90
   // degrees is slightly negative), the lower one finds no node below 1e12
   // and stays at its start (10, 10) degrees.  Without a bound the search
-  // would flip for ever; the lower-energy result (the equator) is returned,
-  // whichever hemisphere was searched first.
+  // would flip for ever; after the second flip the search is back in its
+  // first hemisphere, and the lower-energy result (the equator) is returned
+  // there, whichever hemisphere was searched first.
   ElemRec e;
   e.MagnetType = kMagnetic;
   e.Ms = 1;
@@ -106,7 +107,7 @@ TEST_F(StaticSolverTest, HemisphereFlipIsBounded) {
     float c1, c2, c3;
     int16_t h = start;
     FindEnergyMin(1, c3, c2, c1, e, h);
-    EXPECT_EQ(h, 1) << start;
+    EXPECT_EQ(h, start) << start;
     EXPECT_LE(c1, 0.0f) << start;
     EXPECT_GT(c1, -1e-6f) << start;  // on the equator
   }
