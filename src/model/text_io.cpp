@@ -88,6 +88,7 @@ PrintWriter& PrintWriter::NumberItem(T value) {
   AppendGeneral(out_, value);
   out_ += ' ';
   column_ += static_cast<int>(out_.size() - before);
+  zoned_ = false;
   return *this;
 }
 
@@ -108,10 +109,16 @@ PrintWriter& PrintWriter::Text(std::string_view utf8) {
     }
     ++column_;
   }
+  zoned_ = false;
   return *this;
 }
 
 PrintWriter& PrintWriter::Zone() {
+  if (column_ > 0 && column_ % kZoneWidth == 0 && !zoned_) {
+    zoned_ = true;
+    return *this;
+  }
+  zoned_ = true;
   const int next = (column_ / kZoneWidth + 1) * kZoneWidth;
   out_.append(static_cast<size_t>(next - column_), ' ');
   column_ = next;
@@ -121,6 +128,7 @@ PrintWriter& PrintWriter::Zone() {
 PrintWriter& PrintWriter::EndLine() {
   out_ += "\r\n";
   column_ = 0;
+  zoned_ = false;
   return *this;
 }
 

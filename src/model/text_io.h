@@ -37,7 +37,9 @@ class PrintWriter {
   // A text item, unchanged except that CR and LF become blanks, so that no
   // text can shift the lines of the file.
   PrintWriter& Text(std::string_view utf8);
-  // The ',' separator: pads with blanks to the start of the next zone.
+  // The ',' separator: pads with blanks to the start of the next zone.  An
+  // item that ends exactly on a zone boundary leaves the next item at that
+  // boundary; only an item reaching past it pushes the next one further.
   PrintWriter& Zone();
   // Ends the line (CR LF).
   PrintWriter& EndLine();
@@ -69,6 +71,7 @@ class PrintWriter {
 
   std::string out_;
   int column_ = 0;
+  bool zoned_ = false;  // the last thing written was a zone separator
 };
 
 // Reads the value kinds of a text file one after the other.  Every Read...

@@ -40,11 +40,15 @@ TEST(PrintWriter, ZonesAndJoinedItems) {
   PrintWriter w;
   w.Text("a").Num(int16_t{1}).Text("b").EndLine();  // a; 1; b
   w.Text("a").Zone().Text("b").Zone().Num(2.5f).EndLine();
-  w.Text("exactly14chars").Zone().Text("x").EndLine();  // a full zone moves on to the next
+  w.Text("exactly14chars").Zone().Text("x").EndLine();  // ends on the boundary: next zone
+  w.Text("fifteen chars..").Zone().Text("x").EndLine();  // reaches past it: pushed further
+  w.Text("exactly14chars").Zone().Zone().Text("x").EndLine();  // an empty zone between
   w.Zone().Text("y").EndLine();
   EXPECT_EQ(w.Take(),
             "a 1 b\r\n"
             "a             b              2.5 \r\n"
+            "exactly14charsx\r\n"
+            "fifteen chars..             x\r\n"
             "exactly14chars              x\r\n"
             "              y\r\n");
 }

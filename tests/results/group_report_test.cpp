@@ -126,8 +126,8 @@ TEST(GroupReport, EmptyGroupAndEmptyTable) {
             "Total number of elements in device =  0 \r\n"
             "\r\n"
             "MOTION SEQUENCE OUTPUT:\r\n"
-            // An item of exactly one zone pushes the next to the zone after.
-            "Mx. (emu/cm^3)              My. (emu/cm^3)              Mz. (emu/cc)  GMR (a.u)     "
+            // An item of exactly one zone leaves the next in the zone after it.
+            "Mx. (emu/cm^3)My. (emu/cm^3)Mz. (emu/cc)  GMR (a.u)     "
             "Distance (nm)\r\n");
 }
 
