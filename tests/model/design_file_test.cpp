@@ -299,6 +299,26 @@ TEST_F(DesignFile, CountsIndicesAndRangesAreChecked) {
     EXPECT_NE(r.error.find("(line "), std::string::npos) << c.what;
   }
 
+  // An out-of-range value in the trailing sections stops the reading and is
+  // not kept: the setting holds what it held before.
+  {
+    DesignFileData d = base;
+    d.Run.RunMethod = 4;
+    d.Design.IterMethod = 1;
+    DesignFileData back;
+    ASSERT_EQ(Read(Write(d), back).outcome, DesignReadOutcome::kTrailingStopped);
+    EXPECT_EQ(back.Run.RunMethod, qv::Run.RunMethod);
+    EXPECT_EQ(back.Design.IterMethod, 1);  // read before the failure: kept
+    d = base;
+    d.Design.Groups[1].Elements[1].PermMode = 3;
+    ASSERT_EQ(Read(Write(d), back).outcome, DesignReadOutcome::kTrailingStopped);
+    EXPECT_EQ(back.Design.Groups[1].Elements[1].PermMode, 0);
+    d = base;
+    d.Design.IterMethod = 2;
+    ASSERT_EQ(Read(Write(d), back).outcome, DesignReadOutcome::kTrailingStopped);
+    EXPECT_EQ(back.Design.IterMethod, ProbDef.IterMethod);
+  }
+
   // Hand-spoiled counts: a negative last leg index, a negative or huge
   // element count, a frame count the file cannot hold.
   const std::string good = Write(base);
