@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/device_preprocess.h"
+#include "model/file_replace.h"
 #include "model/model_ops.h"
 #include "model/number_format.h"
 #include "model/program_state.h"
@@ -41,40 +42,6 @@ void UnloadSurfaces() {
   }
 }
 
-// Writes bytes to a temporary file next to `path` and renames it over
-// `path`; the old file stays untouched unless everything was written.
-bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& error) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  fs::path temp = target;
-  temp += ".saving";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "Path/File access error";
-      return false;
-    }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      error = "Disk full or write error";
-      out.close();
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    error = ec.message();
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int16_t MyCancelProc() {
@@ -89,7 +56,7 @@ bool SaveFileProc() {
   }
   DesignWriteResult written = WriteDesignFile(CaptureDesignFileData());
   std::string error = written.error;
-  if (written.ok && ReplaceFile(DesignPath, written.bytes, error)) {
+  if (written.ok && WriteFileReplacing(DesignPath, written.bytes, &error)) {
     ProbDef.Dirty = 0;
     SetMenus(false, SaveAsMenuEnabled);
     return true;

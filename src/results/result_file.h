@@ -10,17 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "model/file_replace.h"
 #include "ui/host.h"
 
 namespace qv {
 
 // "Save Calculated Data", extension "dat", the results filter.
 FileRequest ResultFileRequest();
-
-// Writes bytes (already Latin-1, CR LF line ends) to path through a
-// temporary file and a rename.  False when any step failed; the temporary
-// file is then removed and an existing file at path is untouched.
-bool WriteFileReplacing(const std::string& path, std::string_view bytes);
 
 // Asks for the file name and writes bytes there; shows the warning "Error
 // saving data" (title "Warning") when the write fails.  Returns whether a

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "model/design_file_rich.h"
+#include "model/file_replace.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "support/file_bytes.h"
@@ -61,7 +62,7 @@ TEST_F(DesignCommands, SaveThenOpenGivesTheDesignBack) {
   ASSERT_TRUE(SaveFileProc());
   EXPECT_EQ(ProbDef.Dirty, 0);
   EXPECT_FALSE(SaveMenuEnabled);
-  EXPECT_FALSE(fs::exists(dir / "rich.zel.saving"));
+  EXPECT_FALSE(fs::exists(ReplacingTempPath((dir / "rich.zel").string())));
   const std::string saved = Slurp(dir / "rich.zel");
   ASSERT_EQ(saved.substr(0, 6), "-10 \r\n");
 
