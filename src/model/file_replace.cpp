@@ -1,6 +1,7 @@
 #include "model/file_replace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,13 +35,24 @@ std::string ReplacingTempPath(const std::string& path) {
   return temp.string();
 }
 
-bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error) {
-  if (std::filesystem::path(path).filename().empty()) return Fail(error, "Bad file name", 0, {});
+bool WriteFileReplacing(const std::string& requested, std::string_view bytes, std::string* error) {
+  if (std::filesystem::path(requested).filename().empty()) return Fail(error, "Bad file name", 0, {});
+  // Saving through a symbolic link replaces the file it points to, not the
+  // link itself.
+  std::string path = requested;
+  std::error_code linkError;
+  if (std::filesystem::is_symlink(requested, linkError)) {
+    const auto real = std::filesystem::weakly_canonical(requested, linkError);
+    if (!linkError) path = real.string();
+  }
   // Same folder as the target, so the rename never crosses file systems; a
   // leftover from an earlier failed save is simply replaced.
   const std::string temp = ReplacingTempPath(path);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return Fail(error, "Path/File access error", errno, {});
+  // The replaced file keeps its permissions.
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -35,5 +35,19 @@ TEST(FileReplace, AFailedWriteSaysWhyAndKeepsTheOldFile) {
   EXPECT_FALSE(std::filesystem::exists(ReplacingTempPath(folder)));
 }
 
+TEST(FileReplace, KeepsPermissionsAndWritesThroughALink) {
+  test::TempDir tmp;
+  namespace fs = std::filesystem;
+  const std::string real = (tmp / "real.dat").string();
+  ASSERT_TRUE(WriteFileReplacing(real, "old"));
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(real, tmp / "link.dat");
+  ASSERT_TRUE(WriteFileReplacing((tmp / "link.dat").string(), "new"));
+  EXPECT_TRUE(fs::is_symlink(tmp / "link.dat"));
+  EXPECT_EQ(test::ReadFileBytes(real), "new");
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 }  // namespace
 }  // namespace qv
