@@ -193,15 +193,21 @@ void TextReader::PassDelimiter() {
   // Anything else starts the next item on the same line.
 }
 
-bool TextReader::NumberToken(std::string_view& token) {
+bool TextReader::StartItem(size_t& p) {
   itemStart_ = pos_;
   if (failed_) return false;
-  size_t p = pos_;
+  p = pos_;
   while (p < data_.size() && IsItemBlank(data_[p])) ++p;
   if (p >= data_.size()) {
     pos_ = p;
     return Fail("Input past end of file");
   }
+  return true;
+}
+
+bool TextReader::NumberToken(std::string_view& token) {
+  size_t p = 0;
+  if (!StartItem(p)) return false;
   size_t b = p;
   itemStart_ = b;
   while (p < data_.size() && !IsItemBlank(data_[p]) && data_[p] != ',' && !IsLineEnd(data_[p]))
@@ -288,14 +294,8 @@ bool TextReader::ReadFixed(std::string& utf8, size_t n) {
 }
 
 bool TextReader::ReadItemText(std::string& utf8) {
-  itemStart_ = pos_;
-  if (failed_) return false;
-  size_t p = pos_;
-  while (p < data_.size() && IsItemBlank(data_[p])) ++p;
-  if (p >= data_.size()) {
-    pos_ = p;
-    return Fail("Input past end of file");
-  }
+  size_t p = 0;
+  if (!StartItem(p)) return false;
   if (data_[p] == '"') {
     size_t b = p + 1;
     size_t e = b;

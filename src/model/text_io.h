@@ -121,6 +121,9 @@ class TextReader {
  private:
   template <typename T, typename Round>
   bool ReadRounded(T& value, Round round);
+  // Skips the blanks before the next item; p is then its first character.
+  // Fails at the end of the data.
+  bool StartItem(size_t& p);
   bool NumberToken(std::string_view& token);
   void PassDelimiter();
   void PassLineEnd();

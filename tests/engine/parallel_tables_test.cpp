@@ -149,16 +149,22 @@ void MoveGroup(int g, float dx, float dz) {
   RecalcGroupData();
 }
 
-// A sequence of changes, each followed by a table update; a snapshot after
-// each.  fast: worker threads and memo with no work threshold.
-std::vector<Snapshot> RunSequence(bool fast) {
+// A clean program with no design, set to build on 8 threads whatever the
+// amount of work.
+void FreshForcedParallelProgram() {
   test::ResetProgram();
   ProbDef.Groups.clear();
   ProbDef.NumGroups = 0;
-  TableSpeed.enabled = fast;
   TableSpeed.threads = 8;
   TableSpeed.minParallelFaceEvals = 0;
   TableSpeed.minParallelKernelPairs = 0;
+}
+
+// A sequence of changes, each followed by a table update; a snapshot after
+// each.  fast: worker threads and memo with no work threshold.
+std::vector<Snapshot> RunSequence(bool fast) {
+  FreshForcedParallelProgram();
+  TableSpeed.enabled = fast;
   test::FakeHost host;
   MixedDevice();
   std::vector<Snapshot> out;
@@ -218,12 +224,7 @@ TEST(ParallelTablesTest, OneThreadIsThePlainBuild) {
 // build, and a stopped parallel build in between.
 TEST(ParallelTablesTest, StopCommitsOnlyAPrefixOfCompleteListsAndTheNextUpdateFinishes) {
   const Snapshot complete = RunSequence(false)[0];
-  test::ResetProgram();
-  ProbDef.Groups.clear();
-  ProbDef.NumGroups = 0;
-  TableSpeed.threads = 8;
-  TableSpeed.minParallelFaceEvals = 0;
-  TableSpeed.minParallelKernelPairs = 0;
+  FreshForcedParallelProgram();
   test::FakeHost host;
   MixedDevice();
   const Snapshot before = Take();
@@ -270,12 +271,7 @@ TEST(ParallelTablesTest, StopInEveryPassIsRepairedByTheNextUpdate) {
   const Snapshot complete = RunSequence(false)[0];
   int stops = 0;
   for (long pass : {0L, 1L, 2L}) {
-    test::ResetProgram();
-    ProbDef.Groups.clear();
-    ProbDef.NumGroups = 0;
-    TableSpeed.threads = 8;
-    TableSpeed.minParallelFaceEvals = 0;
-    TableSpeed.minParallelKernelPairs = 0;
+    FreshForcedParallelProgram();
     TableSpeed.pumpIntervalUs = 20;
     test::FakeHost host;
     MixedDevice();
@@ -300,12 +296,7 @@ TEST(ParallelTablesTest, StopInEveryPassIsRepairedByTheNextUpdate) {
 
 TEST(ParallelTablesTest, PauseDuringAParallelPassHoldsAndTheBuildFinishesUnchanged) {
   const Snapshot complete = RunSequence(false)[0];
-  test::ResetProgram();
-  ProbDef.Groups.clear();
-  ProbDef.NumGroups = 0;
-  TableSpeed.threads = 8;
-  TableSpeed.minParallelFaceEvals = 0;
-  TableSpeed.minParallelKernelPairs = 0;
+  FreshForcedParallelProgram();
   test::FakeHost host;
   MixedDevice();
   TableSpeed.pumpIntervalUs = 50;
