@@ -34,7 +34,7 @@ DesignFileData CaptureDesignFileData() {
 
 void ApplyDesignFileData(DesignFileData& d, bool trailingRead) {
   ProbDef = std::move(d.Design);
-  DynamicCalc = ProbDef.CalcMethod == kCalcDynamic ? -1 : 0;
+  SetCalcMethod(ProbDef.CalcMethod);
   View.XScale = d.XScale;
   View.ZScale = d.ZScale;
   View.ProjAngle = d.ProjAngle;

@@ -1,5 +1,7 @@
 #include "model/run_settings.h"
 
+#include "model/program_state.h"
+
 
 namespace qv {
 
@@ -19,6 +21,11 @@ int16_t ReplayForwardDir = -1;
 
 ViewSettings View;
 MenuChecks Checks;
+
+void SetCalcMethod(int16_t method) {
+  ProbDef.CalcMethod = method;
+  DynamicCalc = method == kCalcDynamic ? -1 : 0;
+}
 
 void ResetRunSettings() {
   Run = RunSettings{};

@@ -103,6 +103,9 @@ extern std::string PausedStatusText;
 // -1 when the design's calculation method is dynamic, 0 when static; set
 // together with ProbDef.CalcMethod.
 extern int16_t DynamicCalc;
+// Sets ProbDef.CalcMethod to method (CalcMethodCode) and DynamicCalc with
+// it.  Every path that changes the calculation method goes through here.
+void SetCalcMethod(int16_t method);
 
 // ---- Recording and replay counters -----------------------------------------
 
