@@ -115,22 +115,6 @@ void SavePlotWinLayout() {
   }
 }
 
-void ResetMotion() {
-  const int ng = std::min<int>(ProbDef.NumGroups, static_cast<int>(ProbDef.Groups.size()));
-  for (int g = 0; g < ng; ++g) {
-    GroupRec& gr = ProbDef.Groups[static_cast<size_t>(g)];
-    gr.OriginX = gr.StartX;
-    gr.OriginY = gr.StartY;
-    gr.OriginZ = gr.StartZ;
-    gr.StepDX = gr.StepDY = gr.StepDZ = 0;
-    gr.StepsLeft = gr.Legs.empty() ? 0 : gr.Legs[0].NumSteps;
-    gr.CurLeg = 0;
-    gr.LastLeg = static_cast<int32_t>(gr.Legs.size()) - 1;
-    if (gr.LastLeg < 0) gr.LastLeg = 0;
-  }
-  PlaceElements();
-}
-
 void NewCommand() {
   if (RunState != kIdle) {
     host().Beep();

@@ -12,6 +12,7 @@
 
 #include "model/design.h"
 #include "model/design_file.h"
+#include "run/device_motion.h"  // ResetMotion, which the reader calls
 
 namespace qv {
 
@@ -73,9 +74,6 @@ OpenResult OpenFileProc();
 // loaded) into its PlotDesc, rounded to 16-bit integers and clamped to their
 // range (the left edge as a 32-bit float).
 void SavePlotWinLayout();
-
-// Every group back to the start of its motion, then every element placed.
-void ResetMotion();
 
 // The menu commands.
 void NewCommand();     // "&New Problem"

@@ -89,10 +89,18 @@ UnitRun RunUnitsWhilePumping(long count, int threads, const std::function<void(l
 
   // A run started from inside a pump of another run (an event handler
   // building tables) works on the calling thread: the pool is busy with
-  // the outer run, whose workers may be held by a pause.
+  // the outer run, whose workers may be held by a pause.  It still pumps
+  // before every unit, waits while paused and ends on a stop or next-scan
+  // request, so it can be paused and stopped like any other build.
   static bool running = false;
   if (running) {
     for (long i = 0; i < count; ++i) {
+      host().DoEvents();
+      while (PauseFlag == 1) host().WaitEvents();
+      if (StopRequested()) {
+        run.stopped = true;
+        return run;
+      }
       unit(i);
       run.done[static_cast<std::size_t>(i)] = 1;
     }

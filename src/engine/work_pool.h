@@ -70,7 +70,8 @@ struct UnitRun {
 // (or requested at that pump) runs no unit at all.  An exception thrown by
 // a unit, or by the host while pumping, stops the run and is rethrown here
 // after every worker returned.  A run started from a pump of another run
-// does its units on the calling thread.
+// does its units on the calling thread, pumping before each unit and
+// honouring pause and stop there.
 UnitRun RunUnitsWhilePumping(long count, int threads, const std::function<void(long)>& unit,
                              std::chrono::microseconds pumpInterval = std::chrono::milliseconds(4));
 

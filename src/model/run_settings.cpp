@@ -19,6 +19,8 @@ int16_t ReplayMode = 0;
 int16_t ReplayInit = 0;
 int16_t ReplayForwardDir = -1;
 
+FieldViewState FieldView;
+int16_t ShowMotionState = 0;
 ViewSettings View;
 MenuChecks Checks;
 
@@ -37,6 +39,8 @@ void ResetRunSettings() {
   ReplayMode = 0;
   ReplayInit = 0;
   ReplayForwardDir = -1;
+  FieldView = FieldViewState{};
+  ShowMotionState = 0;
   View = ViewSettings{};
   Checks = MenuChecks{};
 }

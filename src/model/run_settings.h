@@ -46,6 +46,8 @@ struct RunSettings {
   double LoopPolarDegSet = 0;
   double LoopAzimDegSet = 0;
   double SweepPoints = 0;
+  // Points of the current Loop (2 x half) or Rotation (N) run.
+  double SweepSteps = 0;
   double LoopHMax = 0;
   double LoopHMin = 0;
 
@@ -116,6 +118,29 @@ extern int32_t ReplayFrame;  // frame being shown
 extern int16_t ReplayMode;   // non-zero while a replay shows recorded frames
 extern int16_t ReplayInit;   // replay prepared since the last run, New or Open
 extern int16_t ReplayForwardDir;  // -1 forward, 0 backward
+
+// ---- Field views and the motion preview -----------------------------------
+
+// The device window's three field views and their read-outs.  The run
+// drivers set the working field and show it at every point, so this state
+// sits with the run settings.
+struct FieldViewState {
+  // Half-size of the views in display field units (kA/m in S.I., Oe in
+  // C.G.S.); never below 1.
+  double FieldScale = 8;
+  double FieldViewHalfW = 8, FieldViewHalfH = 8;  // polar/size and azimuth views
+  double PersViewHalfW = 8, PersViewHalfH = 8;    // perspective view
+  double AzangleDeg = 0;  // polar angle of the field, degrees (despite the name)
+  double PangleDeg = 0;   // azimuth of the field, degrees (despite the name)
+  double pxcoord = 1;     // cos(FieldAzim): unit in-plane direction
+  double pycoord = 0;     // sin(FieldAzim)
+};
+
+extern FieldViewState FieldView;
+
+// State of the Show Motion preview: 0 idle, 1 the preview runs, -1 a stop of
+// the preview has been requested.  The preview reads it after each step.
+extern int16_t ShowMotionState;
 
 // ---- View settings of the device drawing -------------------------------
 

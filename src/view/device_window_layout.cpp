@@ -1,12 +1,9 @@
 #include "view/device_window_layout.h"
 
-#include "ui/host.h"
+#include "model/run_settings.h"
 #include "view/view_state.h"
 
 namespace qv {
-
-int16_t ShowMotionState = 0;
-std::function<void()> ShowMotionPreview;
 
 DeviceWindowLayout LayoutDeviceWindow(const DeviceWindowMetrics& m) {
   DeviceWindowLayout out;
@@ -31,19 +28,6 @@ void SetFullViewWindow(double layerpicWidth, double layerpicHeight) {
   ViewWin.FullWinRight = ViewWin.WinRight;
   ViewWin.FullWinTop = ViewWin.WinTop;
   ViewWin.FullWinBottom = ViewWin.WinBottom;
-}
-
-void ShowMotionClick() {
-  if (ShowMotionState == 0) {
-    ShowMotionState = 1;
-    host().SetStatus("Replaying defined motions...");
-    if (ShowMotionPreview) ShowMotionPreview();
-    ShowMotionState = 0;
-    host().SetStatus("Done");
-  } else if (ShowMotionState == 1) {
-    host().SetStatus("Terminating motion replay...");
-    ShowMotionState = -1;
-  }
 }
 
 std::string ToolTipCaption(int16_t tipKind) {

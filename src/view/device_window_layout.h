@@ -1,5 +1,6 @@
-// Layout arithmetic of the device window and the state machine of its
-// Show Motion button.  The Qt window measures its controls, asks here where
+// Layout arithmetic of the device window and the captions of its tool
+// tips (the Show Motion button's state machine is the run control's,
+// run/run_commands.h).  The Qt window measures its controls, asks here where
 // they go, and moves them; nothing here knows a widget.
 //
 // Sizes are in twips (1/1440 inch); the window converts at 15 twips per
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "run/run_commands.h"  // ShowMotionClick, ShowMotionPreview
 
 namespace qv {
 
@@ -49,23 +52,6 @@ DeviceWindowLayout LayoutDeviceWindow(const DeviceWindowMetrics& m);
 // height, and the full window is set to the same four values.  Width and
 // height are the drawing surface's, in twips.
 void SetFullViewWindow(double layerpicWidth, double layerpicHeight);
-
-// ---- Show Motion ---------------------------------------------------------
-
-// State of the motion preview: 0 idle, 1 the preview runs, -1 a stop of the
-// preview has been requested.  The preview reads it after each step.
-extern int16_t ShowMotionState;
-
-// The motion preview itself (it pumps events while it runs and returns when
-// the motion is complete or ShowMotionState is -1).  Until the run control
-// sets it, the preview ends at once.
-extern std::function<void()> ShowMotionPreview;
-
-// SSCmdReset_Click: state 0 starts the preview ("Replaying defined
-// motions...", then "Done" and state 0 when it returns); state 1 (a click
-// while the preview pumps events) asks it to stop ("Terminating motion
-// replay...", state -1); state -1 does nothing.
-void ShowMotionClick();
 
 // Caption of the hidden tool-tip label for a tip kind (1..6); "" otherwise.
 std::string ToolTipCaption(int16_t tipKind);

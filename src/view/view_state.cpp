@@ -7,7 +7,6 @@
 namespace qv {
 
 ViewWindow ViewWin;
-FieldViewState FieldView;
 DeviceWindowHooks DeviceWin;
 std::string GroupTitleText;
 

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "model/run_settings.h"  // FieldViewState, FieldView
+
 namespace qv {
 
 class Canvas;
@@ -29,21 +31,6 @@ struct ViewWindow {
 };
 
 extern ViewWindow ViewWin;
-
-// The three field views and their read-outs.
-struct FieldViewState {
-  // Half-size of the views in display field units (kA/m in S.I., Oe in
-  // C.G.S.); never below 1.
-  double FieldScale = 8;
-  double FieldViewHalfW = 8, FieldViewHalfH = 8;  // polar/size and azimuth views
-  double PersViewHalfW = 8, PersViewHalfH = 8;    // perspective view
-  double AzangleDeg = 0;  // polar angle of the field, degrees (despite the name)
-  double PangleDeg = 0;   // azimuth of the field, degrees (despite the name)
-  double pxcoord = 1;     // cos(FieldAzim): unit in-plane direction
-  double pycoord = 0;     // sin(FieldAzim)
-};
-
-extern FieldViewState FieldView;
 
 // What the device window binds.  Canvas getters may create the window on
 // first use (as any use of the window does) and return nullptr when there

@@ -1,0 +1,306 @@
+#include "run/device_motion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/device_preprocess.h"
+#include "engine/dynamic_solver.h"
+#include "engine/static_solver.h"
+#include "engine/table_update.h"
+#include "model/model_ops.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "results/plot_drivers.h"
+#include "run/frame_recording.h"
+#include "run/run_hooks.h"
+#include "ui/host.h"
+
+namespace qv {
+
+namespace {
+
+int32_t GroupTotal() {
+  return std::min<int32_t>(ProbDef.NumGroups, static_cast<int32_t>(ProbDef.Groups.size()));
+}
+
+GroupRec* GroupAt(int32_t g) {
+  if (g < 0 || g >= GroupTotal()) return nullptr;
+  return &ProbDef.Groups[static_cast<std::size_t>(g)];
+}
+
+// The group's current leg, or nullptr when its legs are finished (or the
+// counters point past the leg array).
+MotionLegRec* CurrentLeg(GroupRec& gr) {
+  if (gr.CurLeg < 0 || gr.CurLeg > gr.LastLeg) return nullptr;
+  if (gr.CurLeg >= static_cast<int32_t>(gr.Legs.size())) return nullptr;
+  return &gr.Legs[static_cast<std::size_t>(gr.CurLeg)];
+}
+
+struct Step {
+  float dx = 0, dy = 0, dz = 0;
+};
+
+// Magnitude·scale·u of a leg, each component rounded to single precision.
+Step LegStep(const MotionLegRec& leg, double scale) {
+  const double p = static_cast<double>(leg.Polar) * Pi / 180.0;
+  const double a = static_cast<double>(leg.Azim) * Pi / 180.0;
+  const double m = static_cast<double>(leg.Magnitude) * scale;
+  return {static_cast<float>(m * std::sin(p) * std::cos(a)), static_cast<float>(m * std::sin(p) * std::sin(a)),
+          static_cast<float>(m * std::cos(p))};
+}
+
+// The group and its elements move by d; the step fields hold d.
+void Displace(GroupRec& gr, const Step& d) {
+  gr.StepDX = d.dx;
+  gr.StepDY = d.dy;
+  gr.StepDZ = d.dz;
+  gr.OriginX += d.dx;
+  gr.OriginY += d.dy;
+  gr.OriginZ += d.dz;
+  for (ElemRec& e : gr.Elements) {
+    e.AbsX += d.dx;
+    e.AbsY += d.dy;
+    e.AbsZ += d.dz;
+  }
+}
+
+// On to the next leg: CurLeg + 1 and, when one is left, its steps and no
+// step displacement yet.
+void NextLeg(GroupRec& gr) {
+  gr.CurLeg += 1;
+  if (gr.CurLeg <= gr.LastLeg) {
+    const MotionLegRec* leg = CurrentLeg(gr);
+    gr.StepsLeft = leg ? leg->NumSteps : 0;
+    gr.StepDX = gr.StepDY = gr.StepDZ = 0;
+  }
+}
+
+// The common-current ramp after a step within a leg of which steps remain.
+void ApplyRamp(GroupRec& gr, const MotionLegRec& leg) {
+  if (leg.RampOn == 0 || leg.NumSteps == 0) return;
+  const float n = static_cast<float>(leg.NumSteps);
+  const float slope = (leg.RampEnd - leg.RampStart) / n;
+  gr.CommonCurrent = leg.RampStart + slope * static_cast<float>(leg.NumSteps - gr.StepsLeft);
+  ApplyCommonCurrent(gr);
+}
+
+// A leg's step time can time steps only when it rounds to a whole ns.
+bool TimedLeg(const MotionLegRec& leg) { return std::nearbyint(leg.StepTime) != 0; }
+
+void Solve() {
+  if (DynamicCalc != 0) {
+    RunDynamicCalc();
+  } else {
+    RunStaticCalc();
+  }
+}
+
+}  // namespace
+
+int16_t MoveGroupStatic(int32_t g) {
+  GroupRec* gr = GroupAt(g);
+  if (!gr) return 0;
+  MotionLegRec* leg = CurrentLeg(*gr);
+  if (!leg) return 0;
+  const Step d = LegStep(*leg, 1.0);
+  Displace(*gr, d);
+  gr->Distance += std::fabs(leg->Magnitude);
+  if (gr->StepsLeft > 0) {
+    gr->PosPending = -1;
+    GeometryChanged = -1;
+  }
+  // A step without a distance point (a leg of 0 steps) still moves the
+  // elements: the position tables must follow.
+  if (d.dx != 0 || d.dy != 0 || d.dz != 0) GeometryChanged = -1;
+  gr->StepsLeft -= 1;
+  if (gr->StepsLeft < 1) NextLeg(*gr);
+  return 1;
+}
+
+int16_t MoveGroupDynamic(int32_t g, float& dtMax) {
+  GroupRec* gr = GroupAt(g);
+  if (!gr) return 0;
+  MotionLegRec* leg = CurrentLeg(*gr);
+  if (!leg || gr->StepsLeft < 1) return 0;
+  const double dt = leg->StepTime;
+  if (dt > dtMax) dtMax = static_cast<float>(dt);
+  Displace(*gr, LegStep(*leg, dt));
+  gr->Distance += static_cast<float>(dt * std::fabs(leg->Magnitude));
+  gr->PosPending = -1;
+  GeometryChanged = -1;
+  gr->StepsLeft -= 1;
+  if (gr->StepsLeft >= 1) {
+    ApplyRamp(*gr, *leg);
+  } else {
+    NextLeg(*gr);
+  }
+  return 1;
+}
+
+void MoveGroupBy(int32_t g, double dt) {
+  GroupRec* gr = GroupAt(g);
+  if (!gr) return;
+  MotionLegRec* leg = CurrentLeg(*gr);
+  if (!leg) return;
+  Displace(*gr, LegStep(*leg, dt));
+  gr->Distance += static_cast<float>(std::fabs(leg->Magnitude) * dt);
+  gr->PosPending = -1;
+  GeometryChanged = -1;
+}
+
+int16_t MoveGroupToTime(int32_t g, float t) {
+  GroupRec* gr = GroupAt(g);
+  if (!gr) return 0;
+  MotionLegRec* leg = CurrentLeg(*gr);
+  if (!leg || gr->StepsLeft <= 0 || !TimedLeg(*leg)) return 0;
+  bool moved = false;
+  // Each pass takes the steps of the current leg that are due: a step is
+  // due once more than one StepTime has passed since the leg's StartTime,
+  // and every further whole StepTime makes one more due.  The leg's
+  // StartTime then moves on by the steps taken, so the rest of the time
+  // counts towards the next step.
+  for (;;) {
+    const double st = leg->StepTime;
+    const double elapsed = static_cast<double>(t) - static_cast<double>(leg->StartTime);
+    if (!(elapsed > st) || !(st > 0)) break;
+    const double whole = std::floor(elapsed / st);
+    const int32_t due = whole >= static_cast<double>(gr->StepsLeft) ? gr->StepsLeft : static_cast<int32_t>(whole);
+    if (due < 1) break;
+    MoveGroupBy(g, static_cast<double>(due) * st);
+    moved = true;
+    const float changeTime = static_cast<float>(static_cast<double>(leg->StartTime) + due * st);
+    gr->StepsLeft -= due;
+    if (gr->StepsLeft >= 1) {
+      leg->StartTime = changeTime;
+      ApplyRamp(*gr, *leg);
+      break;
+    }
+    NextLeg(*gr);
+    leg = CurrentLeg(*gr);
+    if (!leg) break;  // the last leg is done
+    leg->StartTime = changeTime;
+    if (gr->StepsLeft <= 0 || !TimedLeg(*leg)) break;
+  }
+  return moved ? 1 : 0;
+}
+
+int16_t StepGroupsDyn(float t) {
+  int32_t moved = 0;
+  for (int32_t g = 0; g < GroupTotal(); ++g) {
+    moved += DynamicCalc != 0 ? MoveGroupToTime(g, t) : MoveGroupStatic(g);
+  }
+  if (moved == 0) return 0;
+  RecalcGroupData();
+  UpdateTables();
+  return 1;
+}
+
+void StampLegTime(float t) {
+  for (int32_t g = 0; g < GroupTotal(); ++g) {
+    if (MotionLegRec* leg = CurrentLeg(ProbDef.Groups[static_cast<std::size_t>(g)])) leg->StartTime = t;
+  }
+}
+
+int16_t MoveAllGroups(int16_t advanceTime) {
+  int32_t moved = 0;
+  float dtMax = 0;
+  for (int32_t g = 0; g < GroupTotal(); ++g) {
+    moved += DynamicCalc != 0 ? MoveGroupDynamic(g, dtMax) : MoveGroupStatic(g);
+  }
+  if (advanceTime == 1 && DynamicCalc != 0) {
+    SimTime = SimTime + dtMax;
+    StampLegTime(SimTime);
+  }
+  if (moved == 0) return 0;
+  RecalcGroupData();
+  UpdateTables();
+  return 1;
+}
+
+RunEnd RunMotionSim() {
+  int32_t steps = 0;
+  for (;;) {
+    if (MoveAllGroups(1) == 0) break;
+    Solve();
+    if (RunState == kStopRequested) {
+      RunState = kIdle;
+      host().SetStatus("Run terminated...");
+      return RunEnd::Stopped;
+    }
+    if (RunState == kNextScanRequested) return RunEnd::NextScan;
+    RecordFrame();
+    UpdateAllPosPlots();
+    UpdateAllFieldPlots();
+    UpdateAllTimePlots();
+    RunDrawDevice();
+    RunDrawAzimNew();
+    RunDispParam();
+    ++steps;
+  }
+  CompleteAllPosPlots();
+  CompleteAllFieldPlots();
+  CompleteAllTimePlots();
+  if (steps > 0) SetSaveCalcResEnabled(true);
+  return RunEnd::Completed;
+}
+
+void ResetMotion() {
+  for (int32_t g = 0; g < GroupTotal(); ++g) {
+    GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
+    gr.OriginX = gr.StartX;
+    gr.OriginY = gr.StartY;
+    gr.OriginZ = gr.StartZ;
+    gr.StepDX = gr.StepDY = gr.StepDZ = 0;
+    gr.StepsLeft = gr.Legs.empty() ? 0 : gr.Legs[0].NumSteps;
+    gr.CurLeg = 0;
+    gr.LastLeg = std::max<int32_t>(0, static_cast<int32_t>(gr.Legs.size()) - 1);
+  }
+  PlaceElements();
+  GeometryChanged = -1;
+}
+
+void ResetMotionDraw() {
+  ResetMotion();
+  RunDrawDevice();
+}
+
+int16_t PreviewMoveStepDyn() {
+  int16_t moved = 0;
+  for (int32_t g = 0; g < GroupTotal(); ++g) {
+    GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
+    MotionLegRec* leg = CurrentLeg(gr);
+    if (!leg) continue;
+    Displace(gr, LegStep(*leg, leg->StepTime));
+    gr.StepsLeft -= 1;
+    if (gr.StepsLeft < 1) NextLeg(gr);
+    moved = 1;
+  }
+  return moved;
+}
+
+int16_t PreviewMoveStep() {
+  if (DynamicCalc != 0) return PreviewMoveStepDyn();
+  int16_t moved = 0;
+  for (int32_t g = 0; g < GroupTotal(); ++g) {
+    GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
+    MotionLegRec* leg = CurrentLeg(gr);
+    if (!leg) continue;
+    Displace(gr, LegStep(*leg, 1.0));
+    gr.StepsLeft -= 1;
+    if (gr.StepsLeft < 1) NextLeg(gr);
+    moved = 1;
+  }
+  return moved;
+}
+
+void ShowMotion() {
+  ResetMotionDraw();
+  do {
+    if (PreviewMoveStep() == 0) break;
+    RunDrawDevice();
+    host().DoEvents();
+  } while (ShowMotionState >= 0);
+  ResetMotionDraw();
+}
+
+}  // namespace qv

@@ -1,0 +1,108 @@
+#include "run/run_commands.h"
+
+#include "engine/solver_hooks.h"
+#include "model/run_settings.h"
+#include "results/plot_drivers.h"
+#include "run/device_motion.h"
+#include "run/frame_recording.h"
+#include "run/run_driver.h"
+#include "run/run_hooks.h"
+#include "ui/host.h"
+
+namespace qv {
+
+std::function<RunEnd()> ParametricRun;
+std::function<void()> ShowMotionPreview;
+
+namespace {
+
+bool applyAfterPreview = false;
+
+void ShowMotionChanged() {
+  if (RunUi.ShowMotionChanged) RunUi.ShowMotionChanged();
+}
+
+void StopPreview() {
+  host().SetStatus("Terminating motion replay...");
+  ShowMotionState = -1;
+  ShowMotionChanged();
+}
+
+}  // namespace
+
+RunEnd ApplyButton_Click() {
+  if (ShowMotionState != 0) {
+    if (ShowMotionState == 1) StopPreview();
+    applyAfterPreview = true;
+    return RunEnd::StopSent;
+  }
+  if (ReplayMode != 0 && RunUi.CancelReplay) RunUi.CancelReplay();
+  if (Run.ParamScanOn != 0 && ParametricRun) return ParametricRun();
+  return ApplyBtnProc();
+}
+
+void SSCmdModify_Click() {
+  if (RunState != kIdle) {
+    host().Beep();
+    return;
+  }
+  if (RunUi.ShowSimulations) RunUi.ShowSimulations();
+}
+
+void ShowMotionClick() {
+  if (ShowMotionState == 1) {
+    StopPreview();
+    return;
+  }
+  if (ShowMotionState != 0) return;
+  if (RunState != kIdle) {
+    host().Beep();
+    return;
+  }
+  ShowMotionState = 1;
+  host().SetStatus("Replaying defined motions...");
+  ShowMotionChanged();
+  {
+    // Whatever ends the preview - its end, a stop, an error - the button
+    // and its state come back.
+    struct Restore {
+      ~Restore() {
+        ShowMotionState = 0;
+        ShowMotionChanged();
+      }
+    } restore;
+    try {
+      if (ShowMotionPreview) {
+        ShowMotionPreview();
+      } else {
+        ShowMotion();
+      }
+    } catch (...) {
+      applyAfterPreview = false;
+      ResetMotion();
+      throw;
+    }
+  }
+  host().SetStatus("Done");
+  if (applyAfterPreview) {
+    applyAfterPreview = false;
+    ApplyButton_Click();
+  }
+}
+
+void InstallRunControl() {
+  SolverCalls.StepGroupsDyn = [](float t) { StepGroupsDyn(t); };
+  SolverCalls.RecordFrame = [] { RecordFrame(); };
+  SolverCalls.UpdateAllTimePlots = [] { UpdateAllTimePlots(); };
+  SolverCalls.DrawDevice = [] { RunDrawDevice(); };
+  SolverCalls.DrawAzimNew = [] { RunDrawAzimNew(); };
+  SolverCalls.DispParam = [] { RunDispParam(); };
+}
+
+void ResetRunCommands() {
+  applyAfterPreview = false;
+  ParametricRun = nullptr;
+  ShowMotionPreview = nullptr;
+}
+
+}  // namespace qv

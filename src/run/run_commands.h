@@ -1,0 +1,41 @@
+// The run commands of the device window (Apply, Modify, Show Motion) and the
+// binding of the run control into the engine's solver calls.
+#pragma once
+
+#include <functional>
+
+#include "run/run_state.h"
+
+namespace qv {
+
+// ApplyButton_Click.  While the Show Motion preview runs, the press first
+// ends the preview; the run starts as soon as the preview has unwound
+// (StopSent is returned meanwhile).  A replay being shown is cancelled
+// first.  A run while one is active only requests its stop (StopSent).
+// With a parametric scan chosen the parametric driver runs (ParametricRun;
+// until it is set, the field-sequence driver).
+RunEnd ApplyButton_Click();
+// SSCmdModify_Click: the simulation settings dialog, modal (refused with a
+// beep during a run).
+void SSCmdModify_Click();
+
+// The parametric driver, set by the parametric set-up.
+extern std::function<RunEnd()> ParametricRun;
+
+// SSCmdReset_Click: idle, it runs the preview ("Replaying defined
+// motions...", "Done" and state 0 when it returns, whatever ends it); a
+// press while the preview runs asks it to stop ("Terminating motion
+// replay...", state -1); state -1 does nothing.  Refused with a beep while
+// a run is active.
+void ShowMotionClick();
+// The preview the button runs; unset, ShowMotion (run/device_motion.h).
+extern std::function<void()> ShowMotionPreview;
+
+// Binds the engine's solver calls to the run control: StepGroupsDyn and
+// RecordFrame, the time-table recorder and the drawing hooks of RunUi.
+void InstallRunControl();
+
+// Program-start state of the run commands (no Apply pending).
+void ResetRunCommands();
+
+}  // namespace qv

@@ -1,0 +1,104 @@
+#include "run/run_state.h"
+
+#include "engine/table_update.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "results/plot_drivers.h"
+#include "run/device_motion.h"
+#include "run/frame_recording.h"
+#include "run/run_hooks.h"
+#include "ui/host.h"
+
+namespace qv {
+
+namespace {
+
+void Lock() {
+  SetApplyCaption("&Cancel");
+  if (RunUi.FocusToolbar) RunUi.FocusToolbar();
+  SetSaveMenusEnabled(false);
+  SetBusyCursor(true);
+  LockProblemWindow(true);
+  SetModifyEnabled(false);
+  SetPauseEnabled(true);
+  SetShowMotionEnabled(false);
+  SetFieldControlsEnabled(false);
+  for (AnimButton b : {AnimButton::Cancel, AnimButton::Pause, AnimButton::ForwardPlay, AnimButton::BackPlay}) {
+    SetAnimButtonEnabled(b, false);
+  }
+}
+
+}  // namespace
+
+int16_t ApplyPrePro() {
+  if (RunState != kIdle) {
+    RunState = kStopRequested;
+    host().SetStatus("Kill signal sent...");
+    SetPauseEnabled(false);
+    return kPreProStopSent;
+  }
+  ResetMotionDraw();
+  UnloadAllGroupPlots();
+  if (RunUi.UnloadSurfaces) RunUi.UnloadSurfaces();
+  RunState = kRunning;
+  Lock();
+  UpdateTables();
+  if (RunState == kStopRequested) {
+    RunState = kIdle;
+    host().SetStatus("Run terminated...");
+    SetBusyCursor(false);
+    return kPreProStoppedEarly;
+  }
+  host().SetStatus("Simulation Running...");
+  return kPreProGoOn;
+}
+
+void ApplyPostPro() {
+  // A pause pressed at the very end of a run (in the last event pump, with
+  // no loop left to wait in it) would leave Apply disabled: it is cleared.
+  if (PauseFlag != 0) {
+    PauseFlag = 0;
+    SetApplyEnabled(true);
+    SetPauseCaption("&Pause");
+  }
+  SetApplyCaption("&Apply");
+  SetBusyCursor(false);
+  SetPauseEnabled(false);
+  SetModifyEnabled(true);
+  SetShowMotionEnabled(true);
+  SetFieldControlsEnabled(true);
+  RunState = kIdle;
+  if (Run.ParamScanOn == 0 && ProbDef.RecordingExists != 0) {
+    SaveRecordedScales();
+    SetAnimButtonEnabled(AnimButton::Cancel, true);
+    SetAnimButtonEnabled(AnimButton::ForwardPlay, true);
+    SetAnimButtonEnabled(AnimButton::BackPlay, false);
+    if (ProbDef.RecordingOn != 0) {
+      FrameCount = FrameCount - 1;
+      FrameLast = FrameCount;
+    }
+  }
+  ProbDef.RecordingOn = 0;
+  SetSaveMenusEnabled(true);
+  LockProblemWindow(false);
+  SetRecordCaption("&Record");
+  ReplayInit = 0;
+  PlotsReinitPending = -1;
+}
+
+void SScmdPause_Click() {
+  if (PauseFlag == 0) {
+    PauseFlag = 1;
+    SetApplyEnabled(false);
+    PausedStatusText = host().Status();
+    SetPauseCaption("&Continue");
+    host().SetStatus("Paused...");
+  } else {
+    PauseFlag = 0;
+    SetApplyEnabled(true);
+    SetPauseCaption("&Pause");
+    host().SetStatus(PausedStatusText);
+  }
+}
+
+}  // namespace qv

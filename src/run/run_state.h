@@ -1,0 +1,42 @@
+// The run-state protocol around one run: ApplyPrePro locks the interface,
+// builds the engine's tables and says whether the run may go on;
+// ApplyPostPro unlocks it and closes a recording; the device window's Pause
+// button holds and continues a run.
+//
+// RunState (model/run_settings.h): 0 idle, 1 running, 2 stop requested, 3
+// next scan requested.  A second Apply during a run reaches ApplyPrePro
+// nested in the running driver's event pump and only requests the stop.
+#pragma once
+
+#include <cstdint>
+
+namespace qv {
+
+// How a run driver or the motion tail ended.
+enum class RunEnd {
+  Completed,  // ran to its end ("Ready")
+  Stopped,    // a stop was requested ("Run terminated...")
+  NextScan,   // the next scan of a parametric run was requested (RunState 3)
+  StopSent,   // this press only sent the stop signal to the run already active
+};
+
+// Results of ApplyPrePro.
+enum PreProResult : int16_t {
+  kPreProGoOn = 0,         // the run may go on
+  kPreProStopSent = 1,     // a run was active: its stop has been requested
+  kPreProStoppedEarly = 2, // stopped while the tables were built: finish with ApplyPostPro
+};
+
+// Start of every run driver.  Idle: motion reset and redrawn, plot and
+// surface windows of the previous run closed, RunState 1, the interface
+// locked, the tables built ("Updating tables..."); "Run terminated..." and
+// 2 when a stop came meanwhile, else "Simulation Running..." and 0.  While
+// a run is active: RunState 2, "Kill signal sent...", Pause disabled, 1.
+int16_t ApplyPrePro();
+// End of every run driver that got 0 or 2 from ApplyPrePro: the interface
+// unlocked, RunState 0, a pending pause cleared, a recording closed.
+void ApplyPostPro();
+// The device window's Pause / Continue button.
+void SScmdPause_Click();
+
+}  // namespace qv

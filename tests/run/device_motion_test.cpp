@@ -1,0 +1,242 @@
+// Device motion: static and dynamic steps, the current ramp, time-driven
+// steps during a dynamic solve, the motion tail, the reset and the Show
+// Motion preview.
+#include "run/device_motion.h"
+
+#include <algorithm>
+#include <string>
+
+#include "run/run_driver.h"
+#include "run_fixture.h"
+
+namespace qv::test {
+namespace {
+
+class DeviceMotionTest : public RunTest {
+ protected:
+  // Group 0 with leg 0 along +x (azimuth 0, polar 90): steps, magnitude.
+  void OneLegAlongX(int16_t steps, float magnitude) {
+    AddGroup();
+    MotionLegRec& leg = Leg(0, 0);
+    leg.Azim = 0;
+    leg.Polar = 90;
+    leg.NumSteps = steps;
+    leg.Magnitude = magnitude;
+    ResetMotion();
+  }
+};
+
+TEST_F(DeviceMotionTest, StaticLegOfThreeStepsMovesThirtyNanometresInALoop) {
+  OneLegAlongX(3, 10);
+  const float x0 = El(0, 0).AbsX;
+  int distancePoints = 0;
+  // Every point's redraw comes after its recorders: count the due points
+  // and clear them as the distance recorder does.
+  RunUi.DrawDevice = [&] {
+    if (Grp(0).PosPending != 0) ++distancePoints;
+    Grp(0).PosPending = 0;
+  };
+  qv::Run.RunMethod = kRunLoop;
+  qv::Run.SweepPoints = 10;
+  qv::Run.LoopHMax = 100;
+  qv::Run.LoopHMin = -100;
+  ApplyButton_Click();
+  EXPECT_FLOAT_EQ(Grp(0).OriginX, 30);
+  EXPECT_NEAR(El(0, 0).AbsX - x0, 30, 1e-4);
+  EXPECT_NEAR(El(0, 0).AbsY, 0, 1e-4);
+  EXPECT_FLOAT_EQ(Grp(0).Distance, 30);
+  EXPECT_EQ(distancePoints, 3);
+  EXPECT_GT(Grp(0).CurLeg, Grp(0).LastLeg);
+  EXPECT_EQ(MoveAllGroups(0), 0);  // finished groups do not move
+}
+
+TEST_F(DeviceMotionTest, LegOfZeroStepsMakesOneStepWithoutADistancePoint) {
+  OneLegAlongX(0, 5);
+  GeometryChanged = 0;
+  EXPECT_EQ(MoveGroupStatic(0), 1);
+  EXPECT_EQ(Grp(0).PosPending, 0);
+  EXPECT_EQ(GeometryChanged, -1);  // the elements moved: the tables must follow
+  EXPECT_FLOAT_EQ(Grp(0).OriginX, 5);
+  EXPECT_EQ(MoveGroupStatic(0), 0);
+}
+
+TEST_F(DeviceMotionTest, DynamicRampSetsTheCurrentAfterEachStepButTheLast) {
+  AddGroup();
+  SetCalcMethod(kCalcDynamic);
+  MotionLegRec& leg = Leg(0, 0);
+  leg.NumSteps = 5;
+  leg.Magnitude = 1;
+  leg.StepTime = 2;
+  leg.RampOn = 1;
+  leg.RampStart = 0;
+  leg.RampEnd = 10;
+  ResetMotion();
+  std::vector<float> current;
+  float dtMax = 0;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(MoveGroupDynamic(0, dtMax), 1);
+    current.push_back(Grp(0).CommonCurrent);
+  }
+  EXPECT_EQ(current, (std::vector<float>{2, 4, 6, 8, 8}));
+  EXPECT_FLOAT_EQ(El(0, 0).Current, 8);  // the common circuit's element follows
+  EXPECT_FLOAT_EQ(dtMax, 2);
+  EXPECT_FLOAT_EQ(Grp(0).Distance, 10);
+  EXPECT_EQ(MoveGroupDynamic(0, dtMax), 0);
+}
+
+TEST_F(DeviceMotionTest, MotionTailOfADynamicRunAdvancesTimeByTheLongestStep) {
+  AddGroup();
+  AddGroup();
+  SetCalcMethod(kCalcDynamic);
+  for (int g = 0; g < 2; ++g) {
+    Leg(g, 0).NumSteps = 2;
+    Leg(g, 0).Magnitude = 1;
+    Leg(g, 0).StepTime = g == 0 ? 3 : 7;
+  }
+  ResetMotion();
+  SimTime = 0;
+  EXPECT_EQ(MoveAllGroups(1), 1);
+  EXPECT_FLOAT_EQ(SimTime, 7);
+  EXPECT_FLOAT_EQ(Leg(0, 0).StartTime, 7);
+  EXPECT_EQ(MoveAllGroups(0), 1);  // a sweep point's step leaves the time
+  EXPECT_FLOAT_EQ(SimTime, 7);
+}
+
+TEST_F(DeviceMotionTest, TimedStepsBecomeDueOnlyAfterMoreThanOneStepTime) {
+  AddGroup();
+  SetCalcMethod(kCalcDynamic);
+  Leg(0, 0).NumSteps = 3;
+  Leg(0, 0).Magnitude = 1;
+  Leg(0, 0).StepTime = 1;
+  MotionLegRec& second = AddLeg(0);
+  second.NumSteps = 2;
+  second.Magnitude = 10;
+  second.StepTime = 2;
+  ResetMotion();
+  struct Case {
+    float t;
+    int16_t moved;
+    float distance;
+    int32_t leg;
+    int32_t stepsLeft;
+  };
+  // 1.5 ns: one step; 3.2 ns: the other two, then the second leg starts at
+  // 3 ns; 5.5 ns: more than one of its 2-ns steps has passed; 9 ns: the last.
+  const Case cases[] = {{0.5f, 0, 0, 0, 3},   {1.0f, 0, 0, 0, 3},  {1.5f, 1, 1, 0, 2},
+                        {3.2f, 1, 3, 1, 2},   {5.5f, 1, 23, 1, 1}, {9.0f, 1, 43, 2, 1},
+                        {20.0f, 0, 43, 2, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(MoveGroupToTime(0, c.t), c.moved) << c.t;
+    EXPECT_FLOAT_EQ(Grp(0).Distance, c.distance) << c.t;
+    EXPECT_EQ(Grp(0).CurLeg, c.leg) << c.t;
+    if (c.leg <= Grp(0).LastLeg) {
+      EXPECT_EQ(Grp(0).StepsLeft, c.stepsLeft) << c.t;
+    }
+  }
+}
+
+TEST_F(DeviceMotionTest, LegWhoseStepTimeRoundsToZeroIsNotTimed) {
+  AddGroup();
+  SetCalcMethod(kCalcDynamic);
+  Leg(0, 0).NumSteps = 3;
+  Leg(0, 0).Magnitude = 1;
+  Leg(0, 0).StepTime = 0.5;  // rounds to 0 (half to even)
+  ResetMotion();
+  EXPECT_EQ(MoveGroupToTime(0, 100), 0);
+  EXPECT_EQ(StepGroupsDyn(100), 0);
+}
+
+TEST_F(DeviceMotionTest, ResetPutsGroupsBackButKeepsTheDistance) {
+  OneLegAlongX(3, 10);
+  MoveGroupStatic(0);
+  MoveGroupStatic(0);
+  GeometryChanged = 0;
+  ResetMotion();
+  EXPECT_FLOAT_EQ(Grp(0).OriginX, 0);
+  EXPECT_FLOAT_EQ(El(0, 0).AbsX, 0);
+  EXPECT_EQ(Grp(0).StepsLeft, 3);
+  EXPECT_EQ(Grp(0).CurLeg, 0);
+  EXPECT_FLOAT_EQ(Grp(0).Distance, 20);
+  EXPECT_EQ(GeometryChanged, -1);
+}
+
+TEST_F(DeviceMotionTest, ShowMotionPlaysTheLegsAndEndsAtTheStart) {
+  OneLegAlongX(4, 10);
+  std::vector<float> seen;
+  RunUi.DrawDevice = [&] { seen.push_back(Grp(0).OriginX); };
+  ShowMotionClick();
+  EXPECT_EQ(seen, (std::vector<float>{0, 10, 20, 30, 40, 0}));
+  EXPECT_EQ(ShowMotionState, 0);
+  EXPECT_FLOAT_EQ(Grp(0).Distance, 0);
+  EXPECT_EQ(Grp(0).PosPending, 0);
+  EXPECT_EQ(host.statuses.front(), "Replaying defined motions...");
+  EXPECT_EQ(host.Status(), "Done");
+}
+
+TEST_F(DeviceMotionTest, SecondPressEndsThePreviewAfterTheCurrentStep) {
+  OneLegAlongX(10, 10);
+  std::vector<int> states;
+  RunUi.ShowMotionChanged = [&] { states.push_back(ShowMotionState); };
+  host.AtPump(2, [] { ShowMotionClick(); });
+  ShowMotionClick();
+  EXPECT_EQ(host.pumps, 2);
+  EXPECT_EQ(states, (std::vector<int>{1, -1, 0}));
+  EXPECT_FLOAT_EQ(Grp(0).OriginX, 0);
+  EXPECT_EQ(host.statuses, (std::vector<std::string>{"Replaying defined motions...",
+                                                     "Terminating motion replay...", "Done"}));
+}
+
+TEST_F(DeviceMotionTest, ErrorInThePreviewPutsTheButtonBack) {
+  OneLegAlongX(10, 10);
+  std::vector<int> states;
+  RunUi.ShowMotionChanged = [&] { states.push_back(ShowMotionState); };
+  host.AtPump(3, [] { throw std::runtime_error("window gone"); });
+  EXPECT_THROW(ShowMotionClick(), std::runtime_error);
+  EXPECT_EQ(ShowMotionState, 0);
+  EXPECT_EQ(states.back(), 0);
+  EXPECT_FLOAT_EQ(Grp(0).OriginX, 0);
+}
+
+TEST_F(DeviceMotionTest, ApplyDuringThePreviewEndsItThenRuns) {
+  OneLegAlongX(10, 10);
+  qv::Run.RunMethod = kRunSingle;
+  RunEnd pressed = RunEnd::Completed;
+  host.AtPump(2, [&] { pressed = ApplyButton_Click(); });
+  ShowMotionClick();
+  EXPECT_EQ(pressed, RunEnd::StopSent);
+  const auto& s = host.statuses;
+  const auto done = std::find(s.begin(), s.end(), "Done");
+  ASSERT_NE(done, s.end());
+  EXPECT_NE(std::find(s.begin(), done, "Terminating motion replay..."), done);
+  EXPECT_NE(std::find(done, s.end(), "Simulation Running..."), s.end());
+  EXPECT_EQ(host.Status(), "Ready");
+  EXPECT_EQ(ShowMotionState, 0);
+  EXPECT_FLOAT_EQ(Grp(0).OriginX, 100);  // the run's motion tail ran the whole leg
+  EXPECT_EQ(RunState, kIdle);
+}
+
+TEST_F(DeviceMotionTest, StopInTheMotionTailEndsItAfterTheSolve) {
+  OneLegAlongX(5, 10);
+  qv::Run.RunMethod = kRunSingle;
+  int tailSteps = 0;
+  RunUi.DispParam = [&] {
+    // The Single point's read-out comes before the tail; the press lands in
+    // the tail's second step.
+    if (++tailSteps == 3) ApplyButton_Click();
+  };
+  EXPECT_EQ(ApplyButton_Click(), RunEnd::Stopped);
+  EXPECT_FLOAT_EQ(Grp(0).OriginX, 30);  // the step after the press was solved, then the tail ended
+  EXPECT_EQ(host.Status(), "Ready");    // the Single branch still finishes normally
+  EXPECT_EQ(RunState, kIdle);
+}
+
+TEST_F(DeviceMotionTest, SingleRunOnDefaultLegsStepsOnceAndEnablesSaveResults) {
+  AddGroup();
+  qv::Run.RunMethod = kRunSingle;
+  ApplyButton_Click();
+  EXPECT_TRUE(RunControls.saveCalcResEnabled);
+  EXPECT_FLOAT_EQ(Grp(0).OriginX, 0);
+}
+
+}  // namespace
+}  // namespace qv::test
