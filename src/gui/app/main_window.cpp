@@ -15,6 +15,9 @@
 #include <QVBoxLayout>
 
 #include "app/design_commands.h"
+#include "run/frame_recording.h"
+#include "run/run_commands.h"
+#include "run/run_hooks.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/notice_windows.h"
 #include "gui/platform/printer_canvas.h"
@@ -84,6 +87,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   DeviceWin.ChecksChanged = [this] { UpdateCheckMarks(); };
   BuildProblemWindowStandIn();
   InstallStandIns();
+  BindRunControls();
   files_.Bind();
   MDIForm_Load();
 }
@@ -100,6 +104,40 @@ MainWindow::~MainWindow() {
   DeviceWin.ChecksChanged = nullptr;
   ModelHooks.RefillGroupList = nullptr;
   ModelHooks.DisableAnimationButtons = nullptr;
+  RunUi.SetSaveMenusEnabled = RunUi.SetSaveCalcResEnabled = nullptr;
+  RunUi.SetAnimButtonEnabled = nullptr;
+  RunUi.SetRecordCaption = nullptr;
+  RunUi.UnloadSurfaces = RunUi.CancelReplay = nullptr;
+}
+
+void MainWindow::BindRunControls() {
+  // The run control's hooks into the solvers, and the menus and animation
+  // buttons it switches around a run.  The problem window's lock
+  // (RunUi.LockProblemWindow) is bound by the problem window itself.
+  InstallRunControl();
+  RunUi.SetSaveMenusEnabled = [this](bool on) {
+    SaveMenuEnabled = on;
+    SaveAsMenuEnabled = on;
+    UpdateFileMenu();
+  };
+  RunUi.SetSaveCalcResEnabled = [this](bool on) { action("SpSvCalcRes")->setEnabled(on); };
+  RunUi.SetAnimButtonEnabled = [this](AnimButton b, bool on) {
+    PushButton3D* button = nullptr;
+    switch (b) {
+      case AnimButton::Cancel: button = SScmdCancel; break;
+      case AnimButton::Record: button = SScmdRecord; break;
+      case AnimButton::ForwardPlay: button = SScmdFowardPlay; break;
+      case AnimButton::BackPlay: button = SScmdBackPlay; break;
+      case AnimButton::Pause: button = SScmdPause; break;
+    }
+    if (button) button->setEnabled(on);
+  };
+  RunUi.SetRecordCaption = [this](std::string_view c) {
+    SScmdRecord->setText(QString::fromUtf8(c.data(), static_cast<int>(c.size())));
+  };
+  RunUi.UnloadSurfaces = [] { Later().PSUnloadSurfaces(); };
+  RunUi.CancelReplay = [] { Later().ReplayCancel(); };
+  connect(SScmdRecord, &QPushButton::clicked, this, [] { SScmdRecord_Click(); });
 }
 
 QAction* MainWindow::Add(QMenu* menu, const char* name, const char* caption, bool enabled,

@@ -89,6 +89,7 @@ class MainWindow : public QMainWindow {
   void BuildToolbar();
   void BuildProblemWindowStandIn();
   void InstallStandIns();
+  void BindRunControls();
   void RefreshWindowMenu();
   void MDIForm_Load();
   QAction* Add(QMenu* menu, const char* name, const char* caption, bool enabled = true,

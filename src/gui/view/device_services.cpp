@@ -1,6 +1,8 @@
 #include "gui/view/device_services.h"
 
 #include "model/run_settings.h"
+#include "run/run_commands.h"
+#include "run/run_state.h"
 #include "ui/canvas.h"
 #include "view/device_drawing.h"
 #include "view/field_controls.h"
@@ -24,10 +26,12 @@ DeviceServices MakeServices() {
   s.FieldScaleChanged = [] { qv::FieldScale_LostFocus(); };
   s.AzimViewMouseDown = [](int b, double x, double y) { qv::AzimView_MouseDown(b, 0, x, y); };
   s.XYViewMouseDown = [](int b, double x, double y) { qv::XYView_MouseDown(b, 0, x, y); };
-  // Stand-ins until the run control, the scale-factor dialog and the
-  // picking are connected.
+  s.ApplyClick = [] { qv::ApplyButton_Click(); };
+  s.PauseClick = [] { qv::SScmdPause_Click(); };
+  s.ModifyClick = [] { qv::SSCmdModify_Click(); };
+  // Stand-ins until the scale-factor dialog and the picking are connected.
   auto nothing = [] {};
-  s.ApplyClick = s.PauseClick = s.ModifyClick = s.ZoomClick = nothing;
+  s.ZoomClick = nothing;
   s.ShowScaleFactors = nothing;
   s.LayerpicMouseDown = s.LayerpicMouseUp = [](int, double, double) {};
   s.LayerpicMouseMove = [](int, double, double) {};

@@ -2,9 +2,9 @@
 // the device drawing, zoom, the field views and field controls, the run
 // commands, the scale-factor dialog and the picking on the drawing
 // surface.  The drawing, zoom and field-control entries are the device
-// drawing core's procedures; the run commands, the scale-factor dialog and
-// the picking start as stand-ins that do nothing, until the subsystem that
-// builds them assigns its own.
+// drawing core's procedures, the run commands the run control's; the
+// scale-factor dialog and the picking start as stand-ins that do nothing,
+// until the subsystem that builds them assigns its own.
 #pragma once
 
 #include <cstdint>

@@ -12,7 +12,11 @@
 
 #include "gui/view/device_services.h"
 #include "model/program_state.h"
+#include "model/number_format.h"
 #include "model/run_settings.h"
+#include "run/run_hooks.h"
+#include "view/field_controls.h"
+#include "view/field_views.h"
 #include "ui/host.h"
 #include "view/device_window_layout.h"
 #include "view/view_state.h"
@@ -171,6 +175,11 @@ LayerDisplay::~LayerDisplay() {
   DeviceWin.SetFieldScaleText = nullptr;
   DeviceWin.CurrentViewCaption = nullptr;
   DeviceWin.ScaleCaptionText = nullptr;
+  RunUi.DrawDevice = RunUi.DrawAzimNew = RunUi.DispParam = RunUi.DispMethod = nullptr;
+  RunUi.FocusDeviceWindow = RunUi.FocusToolbar = RunUi.ShowMotionChanged = nullptr;
+  RunUi.SetApplyCaption = RunUi.SetPauseCaption = nullptr;
+  RunUi.SetApplyEnabled = RunUi.SetPauseEnabled = RunUi.SetModifyEnabled = nullptr;
+  RunUi.SetShowMotionEnabled = RunUi.SetFieldControlsEnabled = RunUi.SetBusyCursor = nullptr;
 }
 
 void LayerDisplay::BuildToolbar() {
@@ -385,6 +394,39 @@ void LayerDisplay::Bind() {
   };
   DeviceWin.CurrentViewCaption = [this] { return CurrentView->text().toStdString(); };
   DeviceWin.ScaleCaptionText = [this] { return txtScale->text().toStdString(); };
+  BindRunControls();
+}
+
+void LayerDisplay::BindRunControls() {
+  // What the run control redraws at every point and switches around a run.
+  RunUi.DrawDevice = [] { DrawDeviceOnPicture(); };
+  RunUi.DrawAzimNew = [] { qv::DrawAzimNew(); };
+  RunUi.DispParam = [] { qv::DispParam(); };
+  RunUi.DispMethod = [] { Services().DispMethod(); };
+  RunUi.FocusDeviceWindow = [this] {
+    if (sub_) sub_->setFocus();
+  };
+  RunUi.FocusToolbar = [this] { Toolbar1->setFocus(); };
+  RunUi.SetApplyCaption = [this](std::string_view c) { ApplyButton->setText(QString::fromUtf8(c.data(), int(c.size()))); };
+  RunUi.SetApplyEnabled = [this](bool on) { ApplyButton->setEnabled(on); };
+  RunUi.SetPauseCaption = [this](std::string_view c) { SScmdPause->setText(QString::fromUtf8(c.data(), int(c.size()))); };
+  RunUi.SetPauseEnabled = [this](bool on) { SScmdPause->setEnabled(on); };
+  RunUi.SetModifyEnabled = [this](bool on) { SSCmdModify->setEnabled(on); };
+  RunUi.SetShowMotionEnabled = [this](bool on) { SSCmdReset->setEnabled(on); };
+  RunUi.SetFieldControlsEnabled = [this](bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{PerView, AzimView, XYView, FieldScale}) w->setEnabled(on);
+  };
+  RunUi.SetBusyCursor = [this](bool busy) {
+    if (busy) {
+      setCursor(Qt::WaitCursor);
+    } else {
+      unsetCursor();
+    }
+  };
+  RunUi.ShowMotionChanged = [this] {
+    SSCmdReset->setDown(ShowMotionState != 0);
+    if (txtToolTip->isVisible() && tipKind == 6) ShowTip();
+  };
 }
 
 void LayerDisplay::EnsureLoaded() {
@@ -416,6 +458,10 @@ void LayerDisplay::FormLoad() {
   Run.FieldMag = 0;
   FieldView.pxcoord = 1;
   FieldView.pycoord = 0;
+  // The read-outs show the field just reset (not the last one shown).
+  DispMag->setText(QString::fromStdString(FormatPicture(Run.FieldMag, "#####0.0###")));
+  DispAzimAngle->setText(QString::fromStdString(FormatPicture(FieldView.AzangleDeg, "##0.0#")));
+  DispPolAngle->setText(QString::fromStdString(FormatPicture(FieldView.PangleDeg, "##0.0#")));
   // 6. (and 1.) Menu items of the main window.
   if (onLoad_) onLoad_();
   // 7. Curve selection of the results: stand-in until the results window
