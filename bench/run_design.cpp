@@ -2,7 +2,7 @@
 // performs the run headless and prints the wall times of the table builds
 // and the solves and the longest gap between two event pumps.
 //
-//   run_design DESIGN.zel [--report FILE] [--threads N] [--plain]
+//   run_design DESIGN.zel [--report FILE] [--tables FILE] [--threads N] [--plain]
 //
 // --report FILE  writes each group's results report (field table for
 //                static designs, time table for dynamic ones); with more
@@ -11,24 +11,27 @@
 // --threads N    worker threads of the table builds (default: all cores).
 // --plain        the plain single-threaded table build (no memo).
 //
-//   run_design --make-reference FILE [--groups 2]
+//   run_design --make-reference FILE [--groups 2] [--loop N]
 //
 // writes the reference device of the speed benchmarks as a design file:
 // 64 Magnetic Permalloy elements of 1000 x 500 x 20 nm, an 8 x 8 array with
 // 200 nm gaps in one plane, in one group (or rows 4-7 in a second group),
-// static method, Single field 10 kA/m along x.
+// static method, Single field 10 kA/m along x; --loop N makes it a Loop of
+// N points from +10 to -10 kA/m along x instead.
 //
 // The host only counts pumps and measures the time between them; it shows
 // no window and answers every question with its default button.
 //
 // The run: the design is opened with the file command's reader (which
-// resets the device motion); the stored calculation method selects the
-// static or the dynamic solver; the stored "Single" settings give the
-// working field (display units and degrees, as the simulation dialog's OK
-// sets them).  The tool solves that one point: the sequence drivers of the
-// run control (Loop, Rotation, Field Pulse, device motion, parametric
-// scans) are not part of the core yet, so those run methods are reported
-// and run as a single point.
+// resets the device motion); the stored calculation method and run method
+// are run through the run control's Apply, exactly as the device window
+// runs them (Single, Loop, Rotation, Field Pulse, with the motion legs and
+// the current ramps), after the simulation dialog's OK has made the stored
+// entered values the working ones.
+//
+// --tables FILE  writes every column of the field, distance and time tables
+//                of every group as the recorders hold them (one row per
+//                point, tab-separated, a header line naming the columns).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -54,6 +57,10 @@
 #include "results/group_report.h"
 #include "results/observables.h"
 #include "results/result_tables.h"
+#include "run/run_commands.h"
+#include "run/run_hooks.h"
+#include "model/number_format.h"
+#include "engine/sim_time.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -105,22 +112,7 @@ const char* MethodName(int16_t m) {
   }
 }
 
-// The applied field of the working settings into every element (Oe).
-void ApplyField() {
-  const double h = Run.FieldMag * static_cast<double>(HToOe);
-  const float hx = static_cast<float>(h * std::sin(Run.FieldPolar) * std::cos(Run.FieldAzim));
-  const float hy = static_cast<float>(h * std::sin(Run.FieldPolar) * std::sin(Run.FieldAzim));
-  const float hz = static_cast<float>(h * std::cos(Run.FieldPolar));
-  for (GroupRec& g : ProbDef.Groups) {
-    for (ElemRec& e : g.Elements) {
-      e.HApplX = hx;
-      e.HApplY = hy;
-      e.HApplZ = hz;
-    }
-  }
-}
-
-int MakeReference(const std::string& path, int groups) {
+int MakeReference(const std::string& path, int groups, int loopPoints) {
   NewProblem(ProbDef);
   GroupRec first = ProbDef.Groups.empty() ? GroupRec{} : ProbDef.Groups[0];
   ProbDef.Groups.clear();
@@ -156,6 +148,15 @@ int MakeReference(const std::string& path, int groups) {
   Run.SingleHSet = 10;
   Run.SingleAzimDegSet = 0;
   Run.SinglePolarDegSet = 90;
+  if (loopPoints > 0) {
+    // The file keeps the working Loop values and the Loop angles.
+    Run.RunMethod = kRunLoop;
+    Run.SweepPoints = loopPoints;
+    Run.LoopHMax = 10;
+    Run.LoopHMin = -10;
+    Run.LoopPolarDegSet = 90;
+    Run.LoopAzimDegSet = 0;
+  }
   GeometryChanged = -1;
   PlaceElements();
   RecalcGroupData();
@@ -183,18 +184,60 @@ std::string ReportName(const std::string& base, int g, int groups) {
   return base.substr(0, dot) + tag + base.substr(dot);
 }
 
+// Every column of the field, distance and time tables of every group as
+// the recorders hold them: one block per table and group, a header line
+// naming the columns, then one tab-separated row per point.
+bool WriteTables(const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  struct Kind {
+    const char* name;
+    const char* columns;
+    ResultTable GroupRec::*table;
+    int32_t GroupRec::*count;
+  };
+  const Kind kinds[] = {
+      {"field", "GMR\tH_Oe\tM_along_H\tH_azimuth_deg\tH_polar_deg\tAMR\tH_shown", &GroupRec::FieldTable,
+       &GroupRec::NumFieldPts},
+      {"distance", "distance_nm\tGMR\tAMR\tMx\tMy\tMz\tHx_Oe\tHy_Oe\tHz_Oe", &GroupRec::PosTable,
+       &GroupRec::NumPosPts},
+      {"time", "time_0.01ns\tM_along_H\tMx\tMy\tMz\tunused", &GroupRec::TimeTable, &GroupRec::NumTimePts},
+  };
+  const int groups = std::min<int>(ProbDef.NumGroups, static_cast<int>(ProbDef.Groups.size()));
+  for (int g = 0; g < groups; ++g) {
+    const GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
+    for (const Kind& k : kinds) {
+      const ResultTable& t = gr.*(k.table);
+      const int32_t rows = std::min<int32_t>(gr.*(k.count), t.LastRow());
+      out << "# group " << g + 1 << " " << k.name << " table, " << std::max(rows, 0) << " points\n";
+      out << "point\t" << k.columns << "\n";
+      for (int32_t r = 1; r <= rows; ++r) {
+        out << r;
+        for (int32_t c = 1; c <= t.Cols(); ++c) out << '\t' << FormatGeneral(t(c, r));
+        out << '\n';
+      }
+    }
+  }
+  out.close();
+  return static_cast<bool>(out);
+}
+
 int Main(int argc, char** argv) {
-  std::string design, report;
+  std::string design, report, tables;
   bool plain = false;
   int threads = 0;
   std::string reference;
   int referenceGroups = 1;
+  int loopPoints = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--make-reference" && i + 1 < argc) {
       reference = argv[++i];
     } else if (a == "--groups" && i + 1 < argc) {
       referenceGroups = std::atoi(argv[++i]) == 2 ? 2 : 1;
+    } else if (a == "--loop" && i + 1 < argc) {
+      loopPoints = std::atoi(argv[++i]);
+    } else if (a == "--tables" && i + 1 < argc) {
+      tables = argv[++i];
     } else if (a == "--report" && i + 1 < argc) {
       report = argv[++i];
     } else if (a == "--threads" && i + 1 < argc) {
@@ -204,13 +247,13 @@ int Main(int argc, char** argv) {
     } else if (design.empty() && !a.starts_with("--")) {
       design = a;
     } else {
-      std::fprintf(stderr, "usage: run_design DESIGN.zel [--report FILE] [--threads N] [--plain]\n");
+      std::fprintf(stderr, "usage: run_design DESIGN.zel [--report FILE] [--tables FILE] [--threads N] [--plain]\n");
       return 2;
     }
   }
-  if (!reference.empty()) return MakeReference(reference, referenceGroups);
+  if (!reference.empty()) return MakeReference(reference, referenceGroups, loopPoints);
   if (design.empty()) {
-    std::fprintf(stderr, "usage: run_design DESIGN.zel [--report FILE] [--threads N] [--plain]\n");
+    std::fprintf(stderr, "usage: run_design DESIGN.zel [--report FILE] [--tables FILE] [--threads N] [--plain]\n");
     return 2;
   }
 
@@ -231,73 +274,73 @@ int Main(int argc, char** argv) {
     return 1;
   }
 
-  // The simulation dialog's OK: the calculation method and the Single
-  // settings become the working run method and field.
-  DynamicCalc = ProbDef.CalcMethod == kCalcDynamic ? -1 : 0;
+  // The calculation method of the file, and the simulation dialog's OK for
+  // the stored run method: its entered values become the working ones (the
+  // file keeps the working Loop values; the Rotation ranges and the pulse
+  // step are not stored).  Then Apply, exactly as the device window runs it.
+  SetCalcMethod(ProbDef.CalcMethod);
+  InstallRunControl();
   const int16_t stored = Run.RunMethod;
-  const double degToRad = static_cast<double>(static_cast<float>(4.0 * std::atan(1.0))) / 180.0;
-  Run.FieldMag = Run.SingleHSet;
-  Run.FieldAzim = Run.SingleAzimDegSet * degToRad;
-  Run.FieldPolar = Run.SinglePolarDegSet * degToRad;
-  Run.RunMethod = kRunSingle;
+  const double degToRad = Pi / 180.0;
+  switch (stored) {
+    case kRunLoop:
+      Run.FieldAzim = Run.LoopAzimDegSet * degToRad;
+      Run.FieldPolar = Run.LoopPolarDegSet * degToRad;
+      break;
+    case kRunRotation:
+      Run.SweepPoints = Run.RotPointsSet;
+      Run.FieldMag = Run.RotHSet.value_or(0);
+      Run.RotPolarStart = Run.RotPolarStartSet;
+      Run.RotPolarEnd = Run.RotPolarEndSet;
+      Run.RotAzimStart = Run.RotAzimStartSet;
+      Run.RotAzimEnd = Run.RotAzimEndSet;
+      break;
+    case kRunFieldPulse:
+      Run.FieldPolar = Run.PulsePolarDeg * degToRad;
+      Run.FieldAzim = Run.PulseAzimDeg * degToRad;
+      break;
+    default:
+      Run.FieldMag = Run.SingleHSet;
+      Run.FieldAzim = Run.SingleAzimDegSet * degToRad;
+      Run.FieldPolar = Run.SinglePolarDegSet * degToRad;
+      break;
+  }
   std::printf("design            %s\n", design.c_str());
   std::printf("groups            %d\n", static_cast<int>(ProbDef.NumGroups));
-  std::printf("method            %s, %s\n", DynamicCalc != 0 ? "dynamic" : "static",
-              MethodName(stored));
-  if (stored != kRunSingle && stored != kRunNotChosen) {
-    std::printf("note              the %s sequence driver is not in the core yet: one point at the "
-                "Single field is solved\n",
-                MethodName(stored));
-  }
-  std::printf("field             %g (display units), azimuth %g, polar %g degrees\n", Run.FieldMag,
-              Run.SingleAzimDegSet, Run.SinglePolarDegSet);
+  std::printf("method            %s, %s\n", DynamicCalc != 0 ? "dynamic" : "static", MethodName(stored));
   std::printf("table threads     %d\n", plain ? 1 : TableThreads());
 
-  // The run: pre-processing, tables, one solve.
-  RunState = kRunning;
-  PauseFlag = 0;
+  // Every redraw of the device ends a point (or a motion step): the first
+  // one after the run's table build is the start of the per-point timing.
+  std::vector<Clock::time_point> redraws;
+  RunUi.DrawDevice = [&] { redraws.push_back(Clock::now()); };
+  long solved = 0;
+  RunUi.DrawAzimNew = [&] { ++solved; };
+
   counting.Start();
   const Clock::time_point t0 = Clock::now();
-  PlaceElements();
-  RecalcGroupData();
-  ApplyField();
+  const RunEnd end = ApplyButton_Click();
   const Clock::time_point t1 = Clock::now();
-  UpdateTables();
-  const Clock::time_point t2 = Clock::now();
-  const SolveOutcome outcome = DynamicCalc != 0 ? RunDynamicCalc() : RunStaticCalc();
-  const Clock::time_point t3 = Clock::now();
-  const bool stopped = RunState == kStopRequested || RunState == kNextScanRequested;
-  RunState = 0;
-
-  for (GroupRec& g : ProbDef.Groups) {
-    if (DynamicCalc != 0) continue;  // the dynamic solver records its own time points
-    // Headless there is no plot set-up to mark the field table as wanted:
-    // the report needs it, so it is marked here.
-    g.FieldPending = -1;
-    RecordFieldPoint(g);
-    CalcGmrvsH(g);
-    CalcMvsH(g);
-    StoreFieldAzim(g);
-    StoreFieldPolar(g);
-    CalcAmrvsH(g);
+  const char* endText = end == RunEnd::Completed ? "completed" : end == RunEnd::Stopped ? "stopped" : "other";
+  std::printf("run               %10.3f ms (%s, status \"%s\")\n", Ms(t1 - t0), endText,
+              counting.Status().c_str());
+  // redraws[0] is the reset at the start (before the table build).
+  if (redraws.size() >= 3) {
+    const double perPoint = Ms(redraws.back() - redraws[1]) / static_cast<double>(redraws.size() - 2);
+    std::printf("first point       %10.3f ms (includes the first table build)\n", Ms(redraws[1] - t0));
+    std::printf("per point after   %10.3f ms (%zu points and motion steps)\n", perPoint, redraws.size() - 2);
   }
-
-  const char* outcomeText = "converged";
-  switch (outcome) {
-    case SolveOutcome::Converged: break;
-    case SolveOutcome::PassLimit: outcomeText = "pass limit reached"; break;
-    case SolveOutcome::Stopped: outcomeText = "stopped"; break;
-    case SolveOutcome::PulseOver: outcomeText = "pulse over"; break;
-    case SolveOutcome::TimeLimit: outcomeText = "time limit reached"; break;
-  }
-  std::printf("pre-processing    %10.3f ms\n", Ms(t1 - t0));
-  std::printf("table build       %10.3f ms (first UpdateTables)\n", Ms(t2 - t1));
-  std::printf("solve             %10.3f ms (%s%s; includes its table updates)\n", Ms(t3 - t2),
-              outcomeText, stopped ? ", run terminated" : "");
+  std::printf("field-view shows  %ld\n", solved);
+  std::printf("simulated time    %g ns\n", static_cast<double>(SimTime));
   std::printf("pumps             %ld\n", counting.pumps);
   std::printf("longest pump gap  %10.3f ms\n", counting.maxGapMs);
   std::printf("face evaluations  %lld (parallel passes %ld)\n", SpeedCounts.faceEvaluations,
               SpeedCounts.parallelRuns);
+
+  if (!tables.empty() && !WriteTables(tables)) {
+    std::fprintf(stderr, "Error saving data: %s\n", tables.c_str());
+    return 1;
+  }
 
   if (!report.empty()) {
     const int groups = ProbDef.NumGroups;
