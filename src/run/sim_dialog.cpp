@@ -1,0 +1,206 @@
+#include "run/sim_dialog.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "model/number_format.h"
+#include "model/program_state.h"
+#include "run/run_hooks.h"
+
+namespace qv {
+
+namespace {
+
+RunSettings backup;  // the settings found at opening
+
+// The settings the design file keeps, for the Dirty test of OK.
+bool StoredSettingsDiffer(const RunSettings& a, const RunSettings& b) {
+  return a.SingleHSet != b.SingleHSet || a.SinglePolarDegSet != b.SinglePolarDegSet ||
+         a.SingleAzimDegSet != b.SingleAzimDegSet || a.SweepPoints != b.SweepPoints ||
+         a.LoopHMax != b.LoopHMax || a.LoopHMin != b.LoopHMin || a.LoopPolarDegSet != b.LoopPolarDegSet ||
+         a.LoopAzimDegSet != b.LoopAzimDegSet || a.RotPointsSet != b.RotPointsSet || a.RotHSet != b.RotHSet ||
+         a.RotPolarStartSet != b.RotPolarStartSet || a.RotPolarEndSet != b.RotPolarEndSet ||
+         a.RotAzimStartSet != b.RotAzimStartSet || a.RotAzimEndSet != b.RotAzimEndSet ||
+         a.RunMethod != b.RunMethod || a.PulsePeakTime != b.PulsePeakTime ||
+         a.PulseAmplitude != b.PulseAmplitude || a.PulseRiseTime != b.PulseRiseTime ||
+         a.PulseFallTime != b.PulseFallTime || a.PulsePolarDeg != b.PulsePolarDeg ||
+         a.PulseAzimDeg != b.PulseAzimDeg || a.PulsePoints != b.PulsePoints || a.ParamScanOn != b.ParamScanOn ||
+         a.ScanCount != b.ScanCount || a.ParamStart != b.ParamStart || a.ParamEnd != b.ParamEnd;
+}
+
+double Rad(double deg) { return deg * Pi / 180; }
+
+}  // namespace
+
+std::optional<float> ReadSingleBox(std::string_view text) { return StrictReadingFloat(text); }
+
+std::optional<int16_t> ReadPointsBox(std::string_view text) {
+  const std::optional<double> v = StrictReading(text);
+  if (!v) return std::nullopt;
+  const std::optional<int16_t> n = RoundToInt16(static_cast<float>(*v));
+  if (!n || *n == -32768) return std::nullopt;
+  return static_cast<int16_t>(std::abs(*n));
+}
+
+std::optional<int16_t> ReadSweepsBox(std::string_view text) {
+  const std::optional<float> v = StrictReadingFloat(text);
+  if (!v) return std::nullopt;
+  return RoundToInt16(std::fabs(*v));
+}
+
+std::optional<std::string> LeaveSimBox(SimBox box, std::string_view text) {
+  RunSettings& r = Run;
+  const int16_t m = r.RunMethod;
+  if (box == SimBox::NumSweeps) {
+    const auto n = ReadSweepsBox(text);
+    if (!n) return std::string("10");
+    r.ScanCount = *n;
+    return std::nullopt;
+  }
+  if (box == SimBox::NoDataPoints) {
+    const auto n = ReadPointsBox(text);
+    if (!n) return std::string("0");
+    if (m == kRunLoop) r.LoopPointsSet = *n;
+    if (m == kRunRotation) r.RotPointsSet = *n;
+    if (m == kRunFieldPulse) r.PulsePoints = std::max<int16_t>(*n, 1);
+    return std::nullopt;
+  }
+  const auto v = ReadSingleBox(text);
+  if (!v) return std::string("0");
+  const float f = *v;
+  switch (box) {
+    case SimBox::MaxField:
+      if (m == kRunSingle) r.SingleHSet = f;
+      if (m == kRunLoop) r.LoopHMaxSet = f;
+      if (m == kRunRotation) r.RotHSet = f;
+      if (m == kRunFieldPulse) r.PulseAmplitude = f;
+      break;
+    case SimBox::MinField:
+      if (m == kRunLoop) r.LoopHMinSet = f;
+      if (m == kRunFieldPulse) r.PulsePeakTime = f;
+      break;
+    case SimBox::FieldPolar:
+      if (m == kRunSingle) r.SinglePolarDegSet = f;
+      if (m == kRunLoop) r.LoopPolarDegSet = f;
+      if (m == kRunFieldPulse) r.PulsePolarDeg = f;
+      break;
+    case SimBox::FieldAzim:
+      if (m == kRunSingle) r.SingleAzimDegSet = f;
+      if (m == kRunLoop) r.LoopAzimDegSet = f;
+      if (m == kRunFieldPulse) r.PulseAzimDeg = f;
+      break;
+    case SimBox::RiseTime: r.PulseRiseTime = f; break;
+    case SimBox::FallTime: r.PulseFallTime = f; break;
+    case SimBox::StartPolar: r.RotPolarStartSet = f; break;
+    case SimBox::EndPolar: r.RotPolarEndSet = f; break;
+    case SimBox::StartAzim: r.RotAzimStartSet = f; break;
+    case SimBox::EndAzim: r.RotAzimEndSet = f; break;
+    default: break;
+  }
+  return std::nullopt;
+}
+
+std::string SettingText(double value) {
+  const auto f = static_cast<float>(value);
+  if (static_cast<double>(f) == value) return FormatGeneral(f);
+  return FormatGeneral(value);
+}
+
+std::string SettingText(const std::optional<double>& value) { return value ? SettingText(*value) : std::string(); }
+
+int SimMethodCount() { return DynamicCalc != 0 ? 4 : 3; }
+
+int OpenSimDialog() {
+  if (Run.RunMethod == kRunNotChosen) Run.RunMethod = kRunSingle;
+  if (Run.RunMethod == kRunFieldPulse && DynamicCalc == 0) Run.RunMethod = kRunSingle;
+  backup = Run;
+  return Run.RunMethod >= 0 && Run.RunMethod < SimMethodCount() ? Run.RunMethod : 0;
+}
+
+void CancelSimDialog() {
+  // The 30 settings the dialog edits; everything else (the working values,
+  // the parameter texts) stays as it is.
+  RunSettings& r = Run;
+  const RunSettings& b = backup;
+  r.SingleHSet = b.SingleHSet;
+  r.SinglePolarDegSet = b.SinglePolarDegSet;
+  r.SingleAzimDegSet = b.SingleAzimDegSet;
+  r.LoopPointsSet = b.LoopPointsSet;
+  r.LoopHMaxSet = b.LoopHMaxSet;
+  r.LoopHMinSet = b.LoopHMinSet;
+  r.LoopPolarDegSet = b.LoopPolarDegSet;
+  r.LoopAzimDegSet = b.LoopAzimDegSet;
+  r.RotPointsSet = b.RotPointsSet;
+  r.RotHSet = b.RotHSet;
+  r.RotPolarStartSet = b.RotPolarStartSet;
+  r.RotPolarEndSet = b.RotPolarEndSet;
+  r.RotAzimStartSet = b.RotAzimStartSet;
+  r.RotAzimEndSet = b.RotAzimEndSet;
+  r.ParamScanOn = b.ParamScanOn;
+  r.ParamPlotType = b.ParamPlotType;
+  r.ParamGroup = b.ParamGroup;
+  r.ParamElement = b.ParamElement;
+  r.RunMethod = b.RunMethod;
+  r.PulsePeakTime = b.PulsePeakTime;
+  r.PulseAmplitude = b.PulseAmplitude;
+  r.PulseRiseTime = b.PulseRiseTime;
+  r.PulseFallTime = b.PulseFallTime;
+  r.PulsePolarDeg = b.PulsePolarDeg;
+  r.PulseAzimDeg = b.PulseAzimDeg;
+  r.PulsePoints = b.PulsePoints;
+  r.ScanCount = b.ScanCount;
+  r.ParamIndex = b.ParamIndex;
+  r.ParamStart = b.ParamStart;
+  r.ParamEnd = b.ParamEnd;
+}
+
+void AcceptSimDialog() {
+  RunSettings& r = Run;
+  switch (r.RunMethod) {
+    case kRunSingle:
+      r.FieldMag = r.SingleHSet;
+      r.FieldAzim = Rad(r.SingleAzimDegSet);
+      r.FieldPolar = Rad(r.SinglePolarDegSet);
+      FieldView.AzangleDeg = r.SinglePolarDegSet;
+      FieldView.PangleDeg = r.SingleAzimDegSet;
+      RunDispParam();
+      FieldView.pxcoord = std::cos(r.FieldAzim);
+      FieldView.pycoord = std::sin(r.FieldAzim);
+      break;
+    case kRunLoop:
+      r.SweepPoints = r.LoopPointsSet;
+      r.LoopHMax = r.LoopHMaxSet;
+      r.LoopHMin = r.LoopHMinSet;
+      r.FieldAzim = Rad(r.LoopAzimDegSet);
+      r.FieldPolar = Rad(r.LoopPolarDegSet);
+      FieldView.AzangleDeg = r.LoopPolarDegSet;
+      FieldView.PangleDeg = r.LoopAzimDegSet;
+      break;
+    case kRunRotation:
+      r.SweepPoints = r.RotPointsSet;
+      r.FieldMag = r.RotHSet.value_or(0);
+      r.RotPolarStart = r.RotPolarStartSet;
+      r.RotPolarEnd = r.RotPolarEndSet;
+      r.RotAzimStart = r.RotAzimStartSet;
+      r.RotAzimEnd = r.RotAzimEndSet;
+      FieldView.AzangleDeg = r.RotPolarStartSet;
+      FieldView.PangleDeg = r.RotAzimStartSet;
+      RunDispParam();
+      break;
+    case kRunFieldPulse:
+      r.FieldPolar = Rad(r.PulsePolarDeg);
+      r.FieldAzim = Rad(r.PulseAzimDeg);
+      r.PulseTimeStep = (r.PulseRiseTime + r.PulsePeakTime + r.PulseFallTime) /
+                        static_cast<float>(std::max<int16_t>(r.PulsePoints, 1));
+      FieldView.AzangleDeg = r.PulsePolarDeg;
+      FieldView.PangleDeg = r.PulseAzimDeg;
+      RunDispParam();
+      break;
+    default: break;
+  }
+  RunDispMethod();
+  if (StoredSettingsDiffer(backup, r)) ProbDef.Dirty = -1;
+  RunDrawAzimNew();
+}
+
+}  // namespace qv

@@ -1,0 +1,91 @@
+// The simulation settings dialog's logic: strict readings with their reset
+// texts, the run-method list, Cancel restoring every value at its
+// precision, and OK's transfer.
+#include "run/sim_dialog.h"
+
+#include "run_fixture.h"
+
+namespace qv::test {
+namespace {
+
+class SimDialogTest : public RunTest {};
+
+TEST_F(SimDialogTest, BoxesReadStrictlyAndResetOnFailure) {
+  qv::Run.RunMethod = kRunLoop;
+  OpenSimDialog();
+  EXPECT_EQ(LeaveSimBox(SimBox::MaxField, "abc"), std::optional<std::string>("0"));
+  EXPECT_EQ(qv::Run.LoopHMaxSet, 0);
+  EXPECT_EQ(LeaveSimBox(SimBox::MaxField, " 12.5 "), std::nullopt);
+  EXPECT_EQ(qv::Run.LoopHMaxSet, 12.5);
+  EXPECT_EQ(LeaveSimBox(SimBox::MaxField, "12abc"), std::optional<std::string>("0"));
+  struct Case {
+    const char* text;
+    std::optional<int16_t> points;
+  };
+  for (const Case c : {Case{"2.5", 2}, Case{"3.5", 4}, Case{"-7", 7}, Case{"40000", std::nullopt},
+                       Case{"-32768", std::nullopt}, Case{"", std::nullopt}}) {
+    EXPECT_EQ(ReadPointsBox(c.text), c.points) << c.text;
+  }
+  EXPECT_EQ(ReadSweepsBox("-12.6"), std::optional<int16_t>(13));
+  EXPECT_EQ(ReadSweepsBox("0.4"), std::optional<int16_t>(0));
+  EXPECT_EQ(LeaveSimBox(SimBox::NumSweeps, "abc"), std::optional<std::string>("10"));
+  qv::Run.RunMethod = kRunFieldPulse;
+  LeaveSimBox(SimBox::NoDataPoints, "0");
+  EXPECT_EQ(qv::Run.PulsePoints, 1);
+}
+
+TEST_F(SimDialogTest, MethodListAndOpeningWithoutAChoice) {
+  EXPECT_EQ(SimMethodCount(), 3);
+  SetCalcMethod(kCalcDynamic);
+  EXPECT_EQ(SimMethodCount(), 4);
+  qv::Run.RunMethod = kRunNotChosen;
+  EXPECT_EQ(OpenSimDialog(), 0);
+  CancelSimDialog();
+  EXPECT_EQ(qv::Run.RunMethod, kRunSingle);
+}
+
+TEST_F(SimDialogTest, CancelRestoresEveryValueAtItsPrecision) {
+  qv::Run.RunMethod = kRunLoop;
+  qv::Run.SingleHSet = Pi;  // a double-precision value
+  OpenSimDialog();
+  qv::Run.RunMethod = kRunSingle;
+  LeaveSimBox(SimBox::MaxField, "7");
+  CancelSimDialog();
+  EXPECT_EQ(qv::Run.RunMethod, kRunLoop);
+  EXPECT_EQ(qv::Run.SingleHSet, Pi);
+  EXPECT_EQ(SettingText(qv::Run.SingleHSet), "3.14159265358979");
+  EXPECT_EQ(SettingText(static_cast<double>(0.1f)), "0.1");
+  EXPECT_EQ(SettingText(std::optional<double>()), "");
+}
+
+TEST_F(SimDialogTest, OkInFieldPulseGivesTheTimeStepAndMarksTheDesign) {
+  SetCalcMethod(kCalcDynamic);
+  qv::Run.RunMethod = kRunFieldPulse;
+  ProbDef.Dirty = 0;
+  OpenSimDialog();
+  LeaveSimBox(SimBox::RiseTime, "1");
+  LeaveSimBox(SimBox::MinField, "2");
+  LeaveSimBox(SimBox::FallTime, "1");
+  LeaveSimBox(SimBox::NoDataPoints, "8");
+  LeaveSimBox(SimBox::FieldPolar, "30");
+  AcceptSimDialog();
+  EXPECT_FLOAT_EQ(qv::Run.PulseTimeStep, 0.5f);
+  EXPECT_EQ(FieldView.AzangleDeg, 30);
+  EXPECT_NEAR(qv::Run.FieldPolar, Pi / 6, 1e-6);
+  EXPECT_EQ(ProbDef.Dirty, -1);
+}
+
+TEST_F(SimDialogTest, OkInLoopKeepsTheMagnitudeAndUnchangedOkKeepsDirty) {
+  qv::Run.RunMethod = kRunLoop;
+  qv::Run.FieldMag = 3;
+  qv::Run.SweepPoints = 10;  // the working values already match the entered ones
+  ProbDef.Dirty = 0;
+  OpenSimDialog();
+  AcceptSimDialog();
+  EXPECT_EQ(qv::Run.FieldMag, 3);
+  EXPECT_EQ(ProbDef.Dirty, 0);
+  EXPECT_EQ(qv::Run.SweepPoints, 10);
+}
+
+}  // namespace
+}  // namespace qv::test
