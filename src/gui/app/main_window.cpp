@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/design_commands.h"
+#include "gui/run/simulations_dialog.h"
 #include "run/frame_recording.h"
 #include "run/run_commands.h"
 #include "run/run_hooks.h"
@@ -107,7 +108,7 @@ MainWindow::~MainWindow() {
   RunUi.SetSaveMenusEnabled = RunUi.SetSaveCalcResEnabled = nullptr;
   RunUi.SetAnimButtonEnabled = nullptr;
   RunUi.SetRecordCaption = nullptr;
-  RunUi.UnloadSurfaces = RunUi.CancelReplay = nullptr;
+  RunUi.UnloadSurfaces = RunUi.CancelReplay = RunUi.ShowSimulations = nullptr;
 }
 
 void MainWindow::BindRunControls() {
@@ -137,6 +138,7 @@ void MainWindow::BindRunControls() {
   };
   RunUi.UnloadSurfaces = [] { Later().PSUnloadSurfaces(); };
   RunUi.CancelReplay = [] { Later().ReplayCancel(); };
+  RunUi.ShowSimulations = [this] { ShowSimulationsDialog(this); };
   connect(SScmdRecord, &QPushButton::clicked, this, [] { SScmdRecord_Click(); });
 }
 

@@ -1,0 +1,55 @@
+// frmSimulations, "Simulation Specifications...": the modal dialog in which
+// the run method and the field values of its sequence are entered (the
+// parametric frame comes with the parametric set-up).  The boxes are
+// checked when they are left (run/sim_dialog.h); Cancel and the close box
+// restore the settings found at opening, OK transfers them.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "gui/platform/numeric_box.h"
+#include "run/sim_dialog.h"
+
+namespace qv::gui {
+
+class SimulationsDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit SimulationsDialog(QWidget* parent = nullptr);
+
+  // Controls, by their names.
+  QLabel* lblRunMethod = nullptr;
+  QComboBox* cboRunMethod = nullptr;
+  QCheckBox* chkParamData = nullptr;
+  QGroupBox* fraFieldData = nullptr;
+  QLabel *lblNoDataPoints = nullptr, *lblMaxField = nullptr, *lblField = nullptr, *lblAmplitude = nullptr;
+  QLabel *lblMinField = nullptr, *lblFieldDuration = nullptr, *lblRiseTime = nullptr, *lblFallTime = nullptr;
+  QLabel *lblFieldPolar = nullptr, *lblFieldAzim = nullptr;
+  NumericBox *txtNoDataPoints = nullptr, *txtMaxField = nullptr, *txtMinField = nullptr;
+  NumericBox *txtRiseTime = nullptr, *txtFallTime = nullptr, *txtFieldPolar = nullptr, *txtFieldAzim = nullptr;
+  QGroupBox *fraPolarRange = nullptr, *fraAzimRange = nullptr;
+  NumericBox *txtStartPolar = nullptr, *txtEndPolar = nullptr, *txtStartAzim = nullptr, *txtEndAzim = nullptr;
+  QPushButton *cmdOK = nullptr, *cmdCancel = nullptr, *cmdHelp = nullptr;
+
+  // Arranges the field-data frame for a run method and fills its boxes.
+  void DisplayMode(int method);
+
+ protected:
+  void done(int result) override;
+
+ private:
+  NumericBox* Box(QWidget* parent, const char* name, int x, int y, SimBox box);
+  QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y);
+  void Left(NumericBox* b, SimBox box);
+  bool accepted_ = false;
+};
+
+// SSCmdModify_Click's dialog: opened modally over parent.
+void ShowSimulationsDialog(QWidget* parent);
+
+}  // namespace qv::gui
