@@ -86,8 +86,9 @@ TEST_F(RunDriverTest, RotationStepsBothAnglesFromOneStepPastTheStart) {
   ASSERT_EQ(azim.size(), 5u);  // four points and the redraw after the sweep
   const double want[] = {22.5, 45, 67.5, 90};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_NEAR(azim[static_cast<std::size_t>(i)], want[i], 1e-9);
-    EXPECT_NEAR(polar[static_cast<std::size_t>(i)], 90, 1e-9);
+    EXPECT_NEAR(azim[static_cast<std::size_t>(i)], want[i], 1e-5);
+    // The start angles are taken in single precision.
+    EXPECT_NEAR(polar[static_cast<std::size_t>(i)], 90, 1e-5);
   }
   EXPECT_NEAR(El(0, 0).HApplX, 0, 1e-5);
   EXPECT_NEAR(El(0, 0).HApplY, 4 * std::numbers::pi, 1e-5);
