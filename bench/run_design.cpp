@@ -12,6 +12,7 @@
 // --plain        the plain single-threaded table build (no memo).
 //
 //   run_design --make-reference FILE [--groups 2] [--loop N]
+//   run_design --make-spin-valve FILE
 //
 // writes the reference device of the speed benchmarks as a design file:
 // 64 Magnetic Permalloy elements of 1000 x 500 x 20 nm, an 8 x 8 array with
@@ -57,7 +58,9 @@
 #include "results/group_report.h"
 #include "results/observables.h"
 #include "results/result_tables.h"
+#include "run/device_motion.h"
 #include "run/run_commands.h"
+#include "engine/solver_hooks.h"
 #include "run/run_hooks.h"
 #include "model/number_format.h"
 #include "engine/sim_time.h"
@@ -176,6 +179,65 @@ int MakeReference(const std::string& path, int groups, int loopPoints) {
   return 0;
 }
 
+// A three-element spin valve as a design file: a pinned Permalloy layer
+// (pinning 300 Oe along +x), a 3 nm non-magnetic spacer and a free
+// Permalloy layer magnetized along +x, 500 x 250 nm; dynamic method with a
+// user-defined 0.001 ns step and 5 ns limit, Single field 5 kA/m along -x.
+int MakeSpinValve(const std::string& path) {
+  NewProblem(ProbDef);
+  GroupRec group;
+  NewGroup(group);
+  group.Elements.clear();
+  group.NumElems = 0;
+  const float thickness[3] = {5, 3, 5};
+  for (int i = 0; i < 3; ++i) {
+    ElemRec e = NewElement(group);
+    e.Length = 500;
+    e.Width = 250;
+    e.Thickness = thickness[i];
+    e.PrevLength = e.PrevWidth = e.PrevThickness = -10.0f;
+    e.MagnetType = i == 1 ? kNonmagnetic : kMagnetic;
+    e.Ms = i == 1 ? 0.0f : 800.0f;
+    e.Mx = i == 1 ? 0.0f : 1.0f, e.My = 0, e.Mz = 0;
+    e.MagAzim = 0;
+    e.MagPolar = 90;
+    e.Damping = 0.02f;
+    e.GyroRatio = 2;
+    if (i == 0) {
+      e.PinField = 300;
+      e.PinPolar = 90;
+      e.PinAzim = 0;
+    }
+    group.Elements.push_back(e);
+    group.NumElems = static_cast<int16_t>(group.Elements.size());
+  }
+  ProbDef.Groups.clear();
+  ProbDef.NumGroups = 0;
+  AppendGroup(ProbDef, group);
+  SetCalcMethod(kCalcDynamic);
+  // User-defined time step and limit, so that the run has a fixed length.
+  ProbDef.IterMethod = 1;
+  ProbDef.TimeStepNs = 0.001f;
+  ProbDef.MaxTimeNs = 5;
+  Run.RunMethod = kRunSingle;
+  Run.SingleHSet = 5;
+  Run.SingleAzimDegSet = 180;
+  Run.SinglePolarDegSet = 90;
+  GeometryChanged = -1;
+  PlaceElements();
+  RecalcGroupData();
+  const DesignWriteResult written = WriteDesignFile(CaptureDesignFileData());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(written.bytes.data(), static_cast<std::streamsize>(written.bytes.size()));
+  out.close();
+  if (!written.ok || !out) {
+    std::fprintf(stderr, "Error saving design: %s\n", path.c_str());
+    return 1;
+  }
+  std::printf("wrote %s (spin valve, 3 elements)\n", path.c_str());
+  return 0;
+}
+
 std::string ReportName(const std::string& base, int g, int groups) {
   if (groups <= 1) return base;
   const std::size_t dot = base.find_last_of('.');
@@ -234,6 +296,8 @@ int Main(int argc, char** argv) {
       reference = argv[++i];
     } else if (a == "--groups" && i + 1 < argc) {
       referenceGroups = std::atoi(argv[++i]) == 2 ? 2 : 1;
+    } else if (a == "--make-spin-valve" && i + 1 < argc) {
+      return MakeSpinValve(argv[++i]);
     } else if (a == "--loop" && i + 1 < argc) {
       loopPoints = std::atoi(argv[++i]);
     } else if (a == "--tables" && i + 1 < argc) {
@@ -316,6 +380,12 @@ int Main(int argc, char** argv) {
   RunUi.DrawDevice = [&] { redraws.push_back(Clock::now()); };
   long solved = 0;
   RunUi.DrawAzimNew = [&] { ++solved; };
+  // Every accepted time step of a dynamic solve moves the device motion on.
+  long accepted = 0;
+  SolverCalls.StepGroupsDyn = [&](float t) {
+    ++accepted;
+    StepGroupsDyn(t);
+  };
 
   counting.Start();
   const Clock::time_point t0 = Clock::now();
@@ -332,6 +402,10 @@ int Main(int argc, char** argv) {
   }
   std::printf("field-view shows  %ld\n", solved);
   std::printf("simulated time    %g ns\n", static_cast<double>(SimTime));
+  if (accepted > 0) {
+    std::printf("accepted steps    %ld (%.0f per second)\n", accepted,
+                static_cast<double>(accepted) / (Ms(t1 - t0) / 1000.0));
+  }
   std::printf("pumps             %ld\n", counting.pumps);
   std::printf("longest pump gap  %10.3f ms\n", counting.maxGapMs);
   std::printf("face evaluations  %lld (parallel passes %ld)\n", SpeedCounts.faceEvaluations,
