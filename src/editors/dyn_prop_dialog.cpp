@@ -41,7 +41,8 @@ bool AcceptDynProp(const DynPropForm& form, DynamicProps& values) {
   if (damping < -1000) damping = -1000;
   if (damping > 1000) damping = 1000;
   values.Damping = damping;
-  if (form.GyroIndex >= 0 && form.GyroIndex <= 2) values.GyroRatio = static_cast<float>(form.GyroIndex);
+  if (form.GyroIndex >= 0 && form.GyroIndex <= 2)
+    values.GyroRatio = static_cast<float>(form.GyroIndex);
   return true;
 }
 

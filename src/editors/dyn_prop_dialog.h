@@ -18,10 +18,10 @@ struct DynamicProps {
 };
 
 struct DynPropForm {
-  int16_t CgsUnits = 0;        // unit system the dialog opened with
-  bool ShowCgsLabel = false;   // "Damping Constant (GHz/Oe) :" (else the GHz/kA/m label)
-  std::string DampConst;       // txtDampConst, in the display unit
-  int GyroIndex = -1;          // cboGyroRatio entry selected ("0", "1", "2"); -1 none
+  int16_t CgsUnits = 0;       // unit system the dialog opened with
+  bool ShowCgsLabel = false;  // "Damping Constant (GHz/Oe) :" (else the GHz/kA/m label)
+  std::string DampConst;      // txtDampConst, in the display unit
+  int GyroIndex = -1;         // cboGyroRatio entry selected ("0", "1", "2"); -1 none
 };
 
 // The dialog's button on the element editor is enabled exactly when the

@@ -10,8 +10,7 @@
 namespace qv {
 
 RelOriginForm LoadRelOrigin(const GroupRec& group) {
-  return {FormatGeneral(group.OriginX), FormatGeneral(group.OriginY),
-          FormatGeneral(group.OriginZ)};
+  return {FormatGeneral(group.OriginX), FormatGeneral(group.OriginY), FormatGeneral(group.OriginZ)};
 }
 
 int AcceptRelOrigin(const RelOriginForm& form, GroupRec& group) {

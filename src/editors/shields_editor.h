@@ -11,8 +11,8 @@ namespace qv {
 enum class ShieldSide { Top, Bottom };
 
 struct ShieldsForm {
-  bool IncludeTop = false;     // cbIncludeTop
-  bool TopEnabled = false;     // tbTopShieldDist enabled
+  bool IncludeTop = false;      // cbIncludeTop
+  bool TopEnabled = false;      // tbTopShieldDist enabled
   std::string TopDist = "0.0";  // tbTopShieldDist
   bool IncludeBottom = false;
   bool BottomEnabled = false;

@@ -36,8 +36,11 @@ TEST_F(DynProp, DampingIsLimitedInGigahertzPerOersted) {
     int16_t cgs;
     const char* typed;
     const char* stored;
-  } cases[] = {{1, "1500", "1000"}, {1, "-1500", "-1000"}, {0, "1500", "119.3662"},
-               {0, "-20000", "-1000"}, {1, "0.5", "0.5"}};
+  } cases[] = {{1, "1500", "1000"},
+               {1, "-1500", "-1000"},
+               {0, "1500", "119.3662"},
+               {0, "-20000", "-1000"},
+               {1, "0.5", "0.5"}};
   for (const auto& c : cases) {
     CGSUnits = c.cgs;
     DynamicProps v;

@@ -36,8 +36,8 @@ TEST_F(MotionLegs, ANewLegShowsZeroEverywhereAndTenNanosecondsWithTheRampOff) {
   MotionLegForm f = LoadMotionLegs(group, true);
   EXPECT_EQ(f.ShownLeg, 0);
   EXPECT_EQ(f.Entries, std::vector<std::string>{"0"});
-  for (const std::string* box : {&f.Azim, &f.Polar, &f.Magnitude, &f.NumDispSteps, &f.CIStartVal,
-                                 &f.CIEndVal})
+  for (const std::string* box :
+       {&f.Azim, &f.Polar, &f.Magnitude, &f.NumDispSteps, &f.CIStartVal, &f.CIEndVal})
     EXPECT_EQ(*box, "0");
   EXPECT_EQ(f.Interval, "10");
   EXPECT_FALSE(f.RampOn);
@@ -87,12 +87,18 @@ TEST_F(MotionLegs, LeavingABoxStoresItsFieldOrBeepsAndKeepsTheLeg) {
     bool ok;
   };
   const Case cases[] = {
-      {MotionBox::Azim, "-30.5", true},      {MotionBox::Polar, " 60 ", true},
-      {MotionBox::Magnitude, "1e3", true},   {MotionBox::NumDispSteps, "2.5", true},
-      {MotionBox::Interval, "0.1", true},    {MotionBox::CIStartVal, "-1.25", true},
-      {MotionBox::CIEndVal, "4", true},      {MotionBox::Azim, "abc", false},
-      {MotionBox::Polar, "", false},         {MotionBox::Magnitude, "1.2.3", false},
-      {MotionBox::NumDispSteps, "32768", false}, {MotionBox::NumDispSteps, "x", false},
+      {MotionBox::Azim, "-30.5", true},
+      {MotionBox::Polar, " 60 ", true},
+      {MotionBox::Magnitude, "1e3", true},
+      {MotionBox::NumDispSteps, "2.5", true},
+      {MotionBox::Interval, "0.1", true},
+      {MotionBox::CIStartVal, "-1.25", true},
+      {MotionBox::CIEndVal, "4", true},
+      {MotionBox::Azim, "abc", false},
+      {MotionBox::Polar, "", false},
+      {MotionBox::Magnitude, "1.2.3", false},
+      {MotionBox::NumDispSteps, "32768", false},
+      {MotionBox::NumDispSteps, "x", false},
       {MotionBox::Interval, "-", false},
   };
   for (const Case& c : cases) {

@@ -64,8 +64,11 @@ TEST_F(RelOrigin, ABoxThatDoesNotReadStoresNothing) {
   const struct {
     RelOriginForm form;
     int bad;
-  } cases[] = {{{"", "1", "2"}, 0}, {{"1", "abc", "2"}, 1}, {{"1", "2", "1e40"}, 2},
-               {{"1", "2", "3.3.3"}, 2}, {{"-", "", ""}, 0}};
+  } cases[] = {{{"", "1", "2"}, 0},
+               {{"1", "abc", "2"}, 1},
+               {{"1", "2", "1e40"}, 2},
+               {{"1", "2", "3.3.3"}, 2},
+               {{"-", "", ""}, 0}};
   for (const auto& c : cases) {
     fake.messages.clear();
     const GroupRec before = group;

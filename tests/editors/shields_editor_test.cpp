@@ -22,9 +22,9 @@ TEST_F(Shields, LeavingABoxReformatsOrBeepsAndKeepsTheText) {
     const char* typed;
     const char* shown;
     bool ok;
-  } cases[] = {{"5", "5.0", true},          {"12.5", "12.5", true}, {"3.14159", "3.14", true},
-               {"", "0.0", true},           {"007", "7.0", true},   {"0.125", "0.13", true},
-               {"1.2.3", "1.2.3", false},   {".", ".", false}};
+  } cases[] = {{"5", "5.0", true},        {"12.5", "12.5", true}, {"3.14159", "3.14", true},
+               {"", "0.0", true},         {"007", "7.0", true},   {"0.125", "0.13", true},
+               {"1.2.3", "1.2.3", false}, {".", ".", false}};
   for (const auto& c : cases) {
     std::string text = c.typed;
     const int beeps = fake.beeps;
