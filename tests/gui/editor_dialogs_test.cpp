@@ -2,7 +2,8 @@
 // dialogs on EditGroup, the dynamic properties on the element editor's
 // working values, the group origin and the shields.  Each is edited, then
 // closed with OK and with Cancel; a screenshot of each is saved under the
-// window's class name.
+// window's class name.  The overlap warning box, which no command opens
+// yet, is answered both ways.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include "editors/shields_editor.h"
 #include "gui/editors/dyn_prop_window.h"
 #include "gui/editors/motion_leg_window.h"
+#include "gui/editors/overlap_warn_window.h"
 #include "gui/editors/rel_origin_window.h"
 #include "gui/editors/shields_window.h"
 #include "gui/platform/buttons_3d.h"
@@ -366,6 +368,24 @@ class EditorDialogsTest : public QObject {
     QCOMPARE(TopShieldOn, int16_t(0));
     QVERIFY(!TopShieldDist.has_value());
     QCOMPARE(ProbDef.Dirty, int16_t(0));
+  }
+
+  void overlapWarningAnswers() {
+    OverlapWarnWindow w(2, true);
+    Show(w);
+    QCOMPARE(w.windowTitle(), QString("WARNING - OVERLAP!!!!"));
+    QCOMPARE(w.lblFirst->text(), QString("3"));
+    QCOMPARE(w.lblSecond->text(), QString("4"));
+    Screenshot(w);
+    QTest::mouseClick(w.CancelButton, Qt::LeftButton);
+    QCOMPARE(w.answer(), std::optional<int16_t>(1));
+
+    WhenModal([](QDialog* d) {
+      QTest::mouseClick(static_cast<OverlapWarnWindow*>(d)->ProceedButton, Qt::LeftButton);
+    });
+    QCOMPARE(ShowOverlapWarning(nullptr, 2, false), std::optional<int16_t>(0));
+    WhenModal([](QDialog* d) { d->close(); });
+    QVERIFY(!ShowOverlapWarning(nullptr, 2, false).has_value());
   }
 };
 
