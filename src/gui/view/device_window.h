@@ -125,6 +125,7 @@ class LayerDisplay : public QWidget {
   void FormLoad();
   void ShowTip();
   void Bind();
+  void BindPicking();
 
   QPointer<QMdiSubWindow> sub_;
   bool loaded_ = false;
