@@ -1,5 +1,9 @@
 #include "gui/view/device_services.h"
 
+#include <QApplication>
+
+#include "gui/view/view_dialog_windows.h"
+
 #include "model/run_settings.h"
 #include "ui/canvas.h"
 #include "view/device_drawing.h"
@@ -25,10 +29,10 @@ DeviceServices MakeServices() {
   s.FieldScaleChanged = [] { qv::FieldScale_LostFocus(); };
   s.AzimViewMouseDown = [](int b, double x, double y) { qv::AzimView_MouseDown(b, 0, x, y); };
   s.XYViewMouseDown = [](int b, double x, double y) { qv::XYView_MouseDown(b, 0, x, y); };
-  // Stand-ins until the run control and the scale-factor dialog are connected.
+  // Stand-ins until the run control is connected.
   auto nothing = [] {};
   s.ApplyClick = s.PauseClick = s.ModifyClick = nothing;
-  s.ShowScaleFactors = nothing;
+  s.ShowScaleFactors = [] { ShowScaleFactorsDialog(QApplication::activeWindow()); };
   // Picking and the rubber-band zoom on the device picture.
   s.ZoomClick = [] { qv::SScmdZoom_Click(); };
   s.LayerpicMouseDown = [](int b, double x, double y) { qv::layerpic_MouseDown(b, 0, x, y); };

@@ -552,12 +552,7 @@ void LayerDisplay::resizeEvent(QResizeEvent* event) {
   ApplyLayout();
 }
 
-void LayerDisplay::ApplyLayout() {
-  Toolbar1->setGeometry(0, 0, width(), Px(456));
-  txtScale->setText(QString::fromStdString(ScaleCaption()));
-  txtScale->adjustSize();
-  CurrentView->adjustSize();
-  lblCalc->adjustSize();
+DeviceWindowMetrics LayerDisplay::Metrics() const {
   DeviceWindowMetrics m;
   m.W = Tw(width());
   m.H = Tw(height());
@@ -568,7 +563,16 @@ void LayerDisplay::ApplyLayout() {
   m.scaleWidth = Tw(txtScale->width());
   m.scaleHeight = Tw(txtScale->height());
   m.calcHeight = Tw(lblCalc->height());
-  const DeviceWindowLayout l = LayoutDeviceWindow(m);
+  return m;
+}
+
+void LayerDisplay::ApplyLayout() {
+  Toolbar1->setGeometry(0, 0, width(), Px(456));
+  txtScale->setText(QString::fromStdString(ScaleCaption()));
+  txtScale->adjustSize();
+  CurrentView->adjustSize();
+  lblCalc->adjustSize();
+  const DeviceWindowLayout l = LayoutDeviceWindow(Metrics());
   Layerpic->setGeometry(Px(l.layerpic.left), Px(l.layerpic.top), Px(l.layerpic.width), Px(l.layerpic.height));
   ViewFrame->move(Px(l.viewFrame.left), Px(l.viewFrame.top));
   CurrentView->move(Px(l.currentViewLeft), Px(l.currentViewTop));
@@ -593,6 +597,19 @@ void LayerDisplay::ZoomOutClick() {
 void LayerDisplay::ScaleButtonClick() {
   Scale_Factor_Button->SetBorder(true);
   Services().ShowScaleFactors();
+  // However the dialog closed, the button is released and the caption shows
+  // the scales in force.
+  Scale_Factor_Button->SetBorder(false);
+  PlaceScaleCaption();
+}
+
+void LayerDisplay::PlaceScaleCaption() {
+  // Right-aligned with the picture, where the resize puts it; the view
+  // window is left as it is.
+  txtScale->setText(QString::fromStdString(ScaleCaption()));
+  txtScale->adjustSize();
+  const DeviceWindowLayout l = LayoutDeviceWindow(Metrics());
+  txtScale->move(Px(l.scaleLeft), Px(l.scaleTop));
 }
 
 void LayerDisplay::ShowMotionButtonClick() { ShowMotionClick(); }
