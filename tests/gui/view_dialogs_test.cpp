@@ -3,6 +3,8 @@
 // new scales, a non-number refused, Cancel releasing the button) and
 // frmPresent (a colour chosen in the colour dialog redraws the element in
 // it once the values reach the element).  Screenshots of both dialogs.
+// The Help buttons of ScaleFactors and of the field-data dialog show the
+// notice frmWarning.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include "gui/platform/qt_host.h"
 #include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
+#include "gui/view/field_data_window.h"
 #include "gui/view/view_dialog_windows.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -171,6 +174,31 @@ class ViewDialogsTest : public QObject {
     QCOMPARE(qv::View.XScale, 1.0);
     QCOMPARE(f.device->txtScale->text(), QString("Scale (X:Z): 1:1"));
     QVERIFY(!f.device->Scale_Factor_Button->border());
+  }
+
+  void helpButtonsShowTheConstructionNotice() {
+    ColourHost host;
+    for (int which = 0; which < 2; ++which) {
+      QDialog* dialog = which == 0 ? static_cast<QDialog*>(new qv::gui::ScaleFactorsDialog)
+                                   : static_cast<QDialog*>(new qv::gui::FieldDataWindow);
+      QPushButton* help = nullptr;
+      for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == "&Help") help = b;
+      QVERIFY(help);
+      dialog->show();
+      bool seen = false;
+      QTimer::singleShot(0, [&] {
+        QWidget* notice = QApplication::activeModalWidget();
+        QVERIFY(notice);
+        seen = notice->objectName() == "frmWarning";
+        auto* label = notice->findChild<QLabel*>();
+        QVERIFY(label && label->text() == "Option is still under construction!");
+        qobject_cast<QDialog*>(notice)->accept();
+      });
+      QTest::mouseClick(help, Qt::LeftButton);
+      QVERIFY(seen);
+      delete dialog;
+    }
   }
 
   void presentationColourRedrawsTheElement() {
