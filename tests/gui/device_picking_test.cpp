@@ -136,19 +136,20 @@ class DevicePickingTest : public QObject {
     const QPoint edge((a.x() + b.x()) / 2, a.y());
     QVERIFY(shown.pixel(edge) != before.pixel(edge));
     QCOMPARE(f.Image(), before);
-    const qv::ViewWindow expected{static_cast<double>(qv::Pick.BandEndX), 0, 0, 0};
     QTest::mouseRelease(f.device->Layerpic, Qt::LeftButton, {}, a);
     QCOMPARE(qv::Pick.ZoomState, static_cast<int16_t>(qv::kZoomIdle));
-    QCOMPARE(qv::ViewWin.WinLeft, expected.WinLeft);
+    QCOMPARE(qv::ViewWin.WinLeft, static_cast<double>(qv::Pick.BandEndX));
     QVERIFY(std::fabs(qv::ViewWin.WinLeft - -2000) < 20);
     QVERIFY(std::fabs(qv::ViewWin.WinRight - 2000) < 20);
     QVERIFY(std::fabs(qv::ViewWin.WinTop - 200) < 20);
     QVERIFY(std::fabs(qv::ViewWin.WinBottom - 1800) < 20);
     QCOMPARE(f.device->Layerpic->canvas().ScaleLeft(), qv::ViewWin.WinLeft);
     QCOMPARE(f.device->Layerpic->cursor().shape(), Qt::ArrowCursor);
-    // Zoomed in, the element's corner 0 lies further from the picture's left.
+    // Zoomed in on the element: its outline runs through the band's corner
+    // region, and the band has left nothing behind.
     QVERIFY(f.At(-1500, 500).x() > 0);
-    QVERIFY(IsBlack(f.Image(), f.At(-1500, 500)) == false);
+    QVERIFY(f.Image().pixel(f.At(-1500, 1000)) == qRgb(0, 0, 255));
+    QVERIFY(!IsBlack(f.Image(), f.At(-1500, 500)));
     const QString dir = ScreenshotDir();
     if (!dir.isEmpty()) QVERIFY(f.device->grab().save(dir + "/LayerDisplay_zoomed.png"));
   }
