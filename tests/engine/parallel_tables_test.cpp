@@ -403,18 +403,27 @@ TEST(WorkPoolTest, AnExceptionInAUnitReachesTheCaller) {
                                       if (i == 7) throw std::runtime_error("unit failed");
                                     }),
                std::runtime_error);
-  // An exception from a pump waits for the workers before it leaves.
+  // An exception from a pump waits for the workers before it leaves, and
+  // they take no unit after it.  Every unit holds until the pump has thrown,
+  // so the outcome does not depend on how fast the machine runs.
   std::atomic<long> slow{0};
+  std::atomic<bool> thrown{false};
+  const auto firstPump = host.pumps;
   host.EveryPump([&] {
-    if (host.pumps == 3) throw std::runtime_error("host failed");
+    if (!thrown && host.pumps >= firstPump + 3) {
+      thrown = true;
+      throw std::runtime_error("host failed");
+    }
   });
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   EXPECT_THROW(RunUnitsWhilePumping(64, 4,
                                     [&](long) {
-                                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                      while (!thrown && std::chrono::steady_clock::now() < giveUp)
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
                                       ++slow;
                                     }),
                std::runtime_error);
-  EXPECT_LT(slow.load(), 64);
+  EXPECT_LE(slow.load(), 4);
   host.EveryPump(nullptr);
   // The pool is usable afterwards.
   std::atomic<long> n{0};

@@ -65,4 +65,12 @@ std::optional<std::string> FakeHost::SaveFileName(const FileRequest& request) {
   return name;
 }
 
+std::optional<int32_t> FakeHost::ChooseColor(int32_t initial) {
+  colourRequests.push_back(initial);
+  if (colours.empty()) return std::nullopt;
+  auto c = colours.front();
+  colours.pop_front();
+  return c;
+}
+
 }  // namespace qv::test

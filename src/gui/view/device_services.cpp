@@ -1,10 +1,15 @@
 #include "gui/view/device_services.h"
 
+#include <QApplication>
+
+#include "gui/view/view_dialog_windows.h"
+
 #include "model/run_settings.h"
 #include "ui/canvas.h"
 #include "view/device_drawing.h"
 #include "view/field_controls.h"
 #include "view/field_views.h"
+#include "view/picking.h"
 #include "view/projection.h"
 #include "view/view_state.h"
 
@@ -24,14 +29,16 @@ DeviceServices MakeServices() {
   s.FieldScaleChanged = [] { qv::FieldScale_LostFocus(); };
   s.AzimViewMouseDown = [](int b, double x, double y) { qv::AzimView_MouseDown(b, 0, x, y); };
   s.XYViewMouseDown = [](int b, double x, double y) { qv::XYView_MouseDown(b, 0, x, y); };
-  // Stand-ins until the run control, the scale-factor dialog and the
-  // picking are connected.
+  // Stand-ins until the run control is connected.
   auto nothing = [] {};
-  s.ApplyClick = s.PauseClick = s.ModifyClick = s.ZoomClick = nothing;
-  s.ShowScaleFactors = nothing;
-  s.LayerpicMouseDown = s.LayerpicMouseUp = [](int, double, double) {};
-  s.LayerpicMouseMove = [](int, double, double) {};
-  s.LayerpicDoubleClick = [](double, double) {};
+  s.ApplyClick = s.PauseClick = s.ModifyClick = nothing;
+  s.ShowScaleFactors = [] { ShowScaleFactorsDialog(QApplication::activeWindow()); };
+  // Picking and the rubber-band zoom on the device picture.
+  s.ZoomClick = [] { qv::SScmdZoom_Click(); };
+  s.LayerpicMouseDown = [](int b, double x, double y) { qv::layerpic_MouseDown(b, 0, x, y); };
+  s.LayerpicMouseUp = [](int b, double x, double y) { qv::layerpic_MouseUp(b, 0, x, y); };
+  s.LayerpicMouseMove = [](int b, double x, double y) { qv::Layerpic_MouseMove(b, 0, x, y); };
+  s.LayerpicDoubleClick = [](double, double) { qv::layerpic_DblClick(); };
   s.PerViewMouseDown = [](int, double, double) {};
   return s;
 }

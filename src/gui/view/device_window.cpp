@@ -15,6 +15,8 @@
 #include "model/run_settings.h"
 #include "ui/host.h"
 #include "view/device_window_layout.h"
+#include "view/element_report.h"
+#include "view/picking.h"
 #include "view/view_state.h"
 
 namespace qv::gui {
@@ -171,6 +173,8 @@ LayerDisplay::~LayerDisplay() {
   DeviceWin.SetFieldScaleText = nullptr;
   DeviceWin.CurrentViewCaption = nullptr;
   DeviceWin.ScaleCaptionText = nullptr;
+  PickWin = PickingHooks{};
+  ReportPlace = ReportPlacementHooks{};
 }
 
 void LayerDisplay::BuildToolbar() {
@@ -385,6 +389,37 @@ void LayerDisplay::Bind() {
   };
   DeviceWin.CurrentViewCaption = [this] { return CurrentView->text().toStdString(); };
   DeviceWin.ScaleCaptionText = [this] { return txtScale->text().toStdString(); };
+  BindPicking();
+}
+
+void LayerDisplay::BindPicking() {
+  // The rubber band is painted over the picture at each repaint, inverting
+  // what lies under it, and never enters the picture's image.
+  PickWin.ShowBand = [this](double x1, double y1, double x2, double y2) {
+    Layerpic->SetOverlay([this, x1, y1, x2, y2](QPainter& p) {
+      const ImageCanvas& c = Layerpic->canvas();
+      const QPointF a(c.ToDeviceX(x1), c.ToDeviceY(y1));
+      const QPointF b(c.ToDeviceX(x2), c.ToDeviceY(y2));
+      p.save();
+      p.setCompositionMode(QPainter::CompositionMode_Difference);
+      p.setPen(QPen(Qt::white, 1));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(a, b).normalized());
+      p.restore();
+    });
+  };
+  PickWin.HideBand = [this] { Layerpic->SetOverlay(nullptr); };
+  PickWin.SetZoomPointer = [this](bool cross) {
+    if (cross)
+      Layerpic->setCursor(Qt::CrossCursor);
+    else
+      Layerpic->unsetCursor();
+  };
+  ReportPlace.LayerpicWidth = [this] { return Layerpic->width(); };
+  ReportPlace.ScreenHeight = [] {
+    const QScreen* screen = QApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 1024;
+  };
 }
 
 void LayerDisplay::EnsureLoaded() {
@@ -517,12 +552,7 @@ void LayerDisplay::resizeEvent(QResizeEvent* event) {
   ApplyLayout();
 }
 
-void LayerDisplay::ApplyLayout() {
-  Toolbar1->setGeometry(0, 0, width(), Px(456));
-  txtScale->setText(QString::fromStdString(ScaleCaption()));
-  txtScale->adjustSize();
-  CurrentView->adjustSize();
-  lblCalc->adjustSize();
+DeviceWindowMetrics LayerDisplay::Metrics() const {
   DeviceWindowMetrics m;
   m.W = Tw(width());
   m.H = Tw(height());
@@ -533,7 +563,16 @@ void LayerDisplay::ApplyLayout() {
   m.scaleWidth = Tw(txtScale->width());
   m.scaleHeight = Tw(txtScale->height());
   m.calcHeight = Tw(lblCalc->height());
-  const DeviceWindowLayout l = LayoutDeviceWindow(m);
+  return m;
+}
+
+void LayerDisplay::ApplyLayout() {
+  Toolbar1->setGeometry(0, 0, width(), Px(456));
+  txtScale->setText(QString::fromStdString(ScaleCaption()));
+  txtScale->adjustSize();
+  CurrentView->adjustSize();
+  lblCalc->adjustSize();
+  const DeviceWindowLayout l = LayoutDeviceWindow(Metrics());
   Layerpic->setGeometry(Px(l.layerpic.left), Px(l.layerpic.top), Px(l.layerpic.width), Px(l.layerpic.height));
   ViewFrame->move(Px(l.viewFrame.left), Px(l.viewFrame.top));
   CurrentView->move(Px(l.currentViewLeft), Px(l.currentViewTop));
@@ -558,6 +597,19 @@ void LayerDisplay::ZoomOutClick() {
 void LayerDisplay::ScaleButtonClick() {
   Scale_Factor_Button->SetBorder(true);
   Services().ShowScaleFactors();
+  // However the dialog closed, the button is released and the caption shows
+  // the scales in force.
+  Scale_Factor_Button->SetBorder(false);
+  PlaceScaleCaption();
+}
+
+void LayerDisplay::PlaceScaleCaption() {
+  // Right-aligned with the picture, where the resize puts it; the view
+  // window is left as it is.
+  txtScale->setText(QString::fromStdString(ScaleCaption()));
+  txtScale->adjustSize();
+  const DeviceWindowLayout l = LayoutDeviceWindow(Metrics());
+  txtScale->move(Px(l.scaleLeft), Px(l.scaleTop));
 }
 
 void LayerDisplay::ShowMotionButtonClick() { ShowMotionClick(); }
