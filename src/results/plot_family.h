@@ -24,15 +24,15 @@ struct FamilySlots {
 inline FamilySlots SlotsOf(GroupRec& g, PlotFamily family) {
   switch (family) {
     case PlotFamily::Field:
-      return {g.FieldTable, g.NumFieldPts, g.FieldPending, g.FieldFirst, g.FieldLast,
-              g.FieldCursor, &FrameFlagsRec::FieldPt, kFieldTableCode};
+      return {g.FieldTable, g.NumFieldPts, g.FieldPending,          g.FieldFirst,
+              g.FieldLast,  g.FieldCursor, &FrameFlagsRec::FieldPt, kFieldTableCode};
     case PlotFamily::Distance:
-      return {g.PosTable, g.NumPosPts, g.PosPending, g.PosFirst, g.PosLast, g.PosCursor,
-              &FrameFlagsRec::PosPt, kPosTableCode};
+      return {g.PosTable, g.NumPosPts, g.PosPending,          g.PosFirst,
+              g.PosLast,  g.PosCursor, &FrameFlagsRec::PosPt, kPosTableCode};
     case PlotFamily::Time:
     default:
-      return {g.TimeTable, g.NumTimePts, g.TimePending, g.TimeFirst, g.TimeLast, g.TimeCursor,
-              &FrameFlagsRec::TimePt, kTimeTableCode};
+      return {g.TimeTable, g.NumTimePts, g.TimePending,          g.TimeFirst,
+              g.TimeLast,  g.TimeCursor, &FrameFlagsRec::TimePt, kTimeTableCode};
   }
 }
 

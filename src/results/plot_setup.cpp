@@ -16,9 +16,13 @@ namespace {
 
 int16_t& BindFlag(PlotFamily family) {
   switch (family) {
-    case PlotFamily::Field: return FieldPlotsBind;
-    case PlotFamily::Distance: return PosPlotsBind;
-    case PlotFamily::Time: default: return TimePlotsBind;
+    case PlotFamily::Field:
+      return FieldPlotsBind;
+    case PlotFamily::Distance:
+      return PosPlotsBind;
+    case PlotFamily::Time:
+    default:
+      return TimePlotsBind;
   }
 }
 

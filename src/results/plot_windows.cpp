@@ -25,9 +25,13 @@ WinHandle nextHandle = 1;
 
 int16_t& BindFlagOf(PlotFamily family) {
   switch (family) {
-    case PlotFamily::Field: return FieldPlotsBind;
-    case PlotFamily::Distance: return PosPlotsBind;
-    case PlotFamily::Time: default: return TimePlotsBind;
+    case PlotFamily::Field:
+      return FieldPlotsBind;
+    case PlotFamily::Distance:
+      return PosPlotsBind;
+    case PlotFamily::Time:
+    default:
+      return TimePlotsBind;
   }
 }
 
@@ -55,25 +59,37 @@ const char* kReadoutPicture = "#####0.#";
 
 const char* PlotWindowClassName(PlotFamily family) {
   switch (family) {
-    case PlotFamily::Field: return "frmMvH";
-    case PlotFamily::Distance: return "frmDRvH";
-    case PlotFamily::Time: default: return "frmMvAz";
+    case PlotFamily::Field:
+      return "frmMvH";
+    case PlotFamily::Distance:
+      return "frmDRvH";
+    case PlotFamily::Time:
+    default:
+      return "frmMvAz";
   }
 }
 
 const char* PlotWindowDefaultCaption(PlotFamily family) {
   switch (family) {
-    case PlotFamily::Field: return "M vs H";
-    case PlotFamily::Distance: return "DR vs H";
-    case PlotFamily::Time: default: return "M vs Az";
+    case PlotFamily::Field:
+      return "M vs H";
+    case PlotFamily::Distance:
+      return "DR vs H";
+    case PlotFamily::Time:
+    default:
+      return "M vs Az";
   }
 }
 
 int32_t PlotWindowBackColour(PlotFamily family) {
   switch (family) {
-    case PlotFamily::Field: return Rgb(255, 255, 255);
-    case PlotFamily::Distance: return Rgb(192, 192, 192);
-    case PlotFamily::Time: default: return Rgb(255, 255, 192);
+    case PlotFamily::Field:
+      return Rgb(255, 255, 255);
+    case PlotFamily::Distance:
+      return Rgb(192, 192, 192);
+    case PlotFamily::Time:
+    default:
+      return Rgb(255, 255, 192);
   }
 }
 
@@ -101,7 +117,8 @@ bool ClosePlotWindow(WinHandle handle) {
   if (w == nullptr) return false;
   const PlotFamily family = w->Family;
   // A read-out still on the status line goes with its window.
-  if (!w->ReadoutText.empty() && host().Status() == w->ReadoutText) host().SetStatus(SavedStatusText);
+  if (!w->ReadoutText.empty() && host().Status() == w->ReadoutText)
+    host().SetStatus(SavedStatusText);
   if (PlotWindowsUi.Closing) PlotWindowsUi.Closing(handle);
   windows.erase(handle);
   BindFlagOf(family) = -1;
@@ -182,14 +199,20 @@ GroupRec* PlotWindowGroup(WinHandle handle) {
 
 namespace {
 
-int16_t Count16(int32_t n) { return static_cast<int16_t>(std::clamp<int32_t>(n, 0, kMaxTablePoints)); }
+int16_t Count16(int32_t n) {
+  return static_cast<int16_t>(std::clamp<int32_t>(n, 0, kMaxTablePoints));
+}
 
 int16_t ShownCount(const GroupRec& g, PlotFamily family) {
   const bool replay = ReplayMode != 0;
   switch (family) {
-    case PlotFamily::Field: return Count16(replay ? g.FieldCursor : g.FieldPtsShown);
-    case PlotFamily::Distance: return Count16(replay ? g.PosCursor : g.PosPtsShown);
-    case PlotFamily::Time: default: return Count16(replay ? g.TimeCursor : g.TimePtsShown);
+    case PlotFamily::Field:
+      return Count16(replay ? g.FieldCursor : g.FieldPtsShown);
+    case PlotFamily::Distance:
+      return Count16(replay ? g.PosCursor : g.PosPtsShown);
+    case PlotFamily::Time:
+    default:
+      return Count16(replay ? g.TimeCursor : g.TimePtsShown);
   }
 }
 
@@ -244,7 +267,8 @@ bool PlotWindowMouseUp(WinHandle handle, int button) {
   PlotWindowData* w = FindPlotWindow(handle);
   if (w == nullptr) return false;
   if (button == 1) {
-    if (!w->ReadoutText.empty() && host().Status() == w->ReadoutText) host().SetStatus(SavedStatusText);
+    if (!w->ReadoutText.empty() && host().Status() == w->ReadoutText)
+      host().SetStatus(SavedStatusText);
     w->ReadoutText.clear();
     return false;
   }

@@ -45,7 +45,7 @@ inline constexpr std::string_view kTagGraphPlotter = "GraphPlotter";
 inline constexpr std::string_view kTagComplete = "Complete";
 
 // Class names and default captions of the three window classes.
-const char* PlotWindowClassName(PlotFamily family);  // "frmMvH", "frmDRvH", "frmMvAz"
+const char* PlotWindowClassName(PlotFamily family);       // "frmMvH", "frmDRvH", "frmMvAz"
 const char* PlotWindowDefaultCaption(PlotFamily family);  // "M vs H", "DR vs H", "M vs Az"
 int32_t PlotWindowBackColour(PlotFamily family);
 

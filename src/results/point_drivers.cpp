@@ -20,24 +20,61 @@ namespace {
 // The calculation step of each kind (index = kind).
 void Calculate(GroupRec& g, int kind) {
   switch (kind) {
-    case kPlotMvsH: CalcMvsH(g); break;
-    case kPlotMvsAzim: StoreFieldAzim(g); CalcMvsHForAnglePlots(g); break;
-    case kPlotMvsPolar: StoreFieldPolar(g); CalcMvsHForAnglePlots(g); break;
-    case kPlotGmrVsH: CalcGmrvsH(g); break;
-    case kPlotAmrVsH: CalcAmrvsH(g); break;
-    case kPlotMvsTime: CalcMvsTime(g); break;
-    case kPlotMxVsTime: CalcMxvsTime(g); break;
-    case kPlotMyVsTime: CalcMyvsTime(g); break;
-    case kPlotMzVsTime: CalcMzvsTime(g); break;
-    case kPlotMxVsDist: CalcMxvsPos(g); break;
-    case kPlotMyVsDist: CalcMyvsPos(g); break;
-    case kPlotMzVsDist: CalcMzvsPos(g); break;
-    case kPlotGmrVsDist: CalcGmrvsPos(g); break;
-    case kPlotAmrVsDist: CalcAmrvsPos(g); break;
-    case kPlotHxVsDist: CalcHxvsPos(g); break;
-    case kPlotHyVsDist: CalcHyvsPos(g); break;
-    case kPlotHzVsDist: CalcHzvsPos(g); break;
-    default: break;
+    case kPlotMvsH:
+      CalcMvsH(g);
+      break;
+    case kPlotMvsAzim:
+      StoreFieldAzim(g);
+      CalcMvsHForAnglePlots(g);
+      break;
+    case kPlotMvsPolar:
+      StoreFieldPolar(g);
+      CalcMvsHForAnglePlots(g);
+      break;
+    case kPlotGmrVsH:
+      CalcGmrvsH(g);
+      break;
+    case kPlotAmrVsH:
+      CalcAmrvsH(g);
+      break;
+    case kPlotMvsTime:
+      CalcMvsTime(g);
+      break;
+    case kPlotMxVsTime:
+      CalcMxvsTime(g);
+      break;
+    case kPlotMyVsTime:
+      CalcMyvsTime(g);
+      break;
+    case kPlotMzVsTime:
+      CalcMzvsTime(g);
+      break;
+    case kPlotMxVsDist:
+      CalcMxvsPos(g);
+      break;
+    case kPlotMyVsDist:
+      CalcMyvsPos(g);
+      break;
+    case kPlotMzVsDist:
+      CalcMzvsPos(g);
+      break;
+    case kPlotGmrVsDist:
+      CalcGmrvsPos(g);
+      break;
+    case kPlotAmrVsDist:
+      CalcAmrvsPos(g);
+      break;
+    case kPlotHxVsDist:
+      CalcHxvsPos(g);
+      break;
+    case kPlotHyVsDist:
+      CalcHyvsPos(g);
+      break;
+    case kPlotHzVsDist:
+      CalcHzvsPos(g);
+      break;
+    default:
+      break;
   }
 }
 
@@ -69,8 +106,8 @@ bool GrowYRange(PlotDesc& d, float y) {
   return grew;
 }
 
-void ReplayDraw(GroupRec& g, PlotDesc& d, const PlotKindInfo& info, const FamilySlots& s,
-                int16_t r, float x, float y) {
+void ReplayDraw(GroupRec& g, PlotDesc& d, const PlotKindInfo& info, const FamilySlots& s, int16_t r,
+                float x, float y) {
   Canvas* c = OwnWindowCanvas(g, d);
   if (c == nullptr) return;
   if (ReplayForwardDir == 0) {
@@ -82,15 +119,14 @@ void ReplayDraw(GroupRec& g, PlotDesc& d, const PlotKindInfo& info, const Family
   }
 }
 
-void LiveDraw(GroupRec& g, PlotDesc& d, const PlotKindInfo& info, const FamilySlots& s,
-              int16_t r, float x, float y) {
+void LiveDraw(GroupRec& g, PlotDesc& d, const PlotKindInfo& info, const FamilySlots& s, int16_t r,
+              float x, float y) {
   const bool grew = GrowYRange(d, y);
   Canvas* c = Run.ParamScanOn != 0 ? SurfaceCurveCanvas(d.SurfWin) : OwnWindowCanvas(g, d);
   if (c == nullptr) return;
   if (info.family == PlotFamily::Field) {
     if (grew)
-      PlotGroupCurve(g, *c, r, info.xCol, info.yCol, d.XMin, d.YMin, d.XMax, d.YMax,
-                     s.tableCode);
+      PlotGroupCurve(g, *c, r, info.xCol, info.yCol, d.XMin, d.YMin, d.XMax, d.YMax, s.tableCode);
     PlotPoint(*c, x, y, r);
   } else {
     PlotGroupCurve(g, *c, r, info.xCol, info.yCol, d.XMin, d.YMin, d.XMax, d.YMax, s.tableCode);

@@ -3,6 +3,8 @@
 // refused during a run, the data-plot pop-up with its Save and Print, the
 // redraw after a resize, the printed layout; the results text window
 // frmResults; screenshots of each window class.
+#include "results/plot_windows.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -26,7 +28,6 @@
 #include "model/run_settings.h"
 #include "results/plot_draw.h"
 #include "results/plot_drivers.h"
-#include "results/plot_windows.h"
 #include "results/result_tables.h"
 #include "scripted_qt_host.h"
 
@@ -203,7 +204,7 @@ class PlotWindowsTest : public QObject {
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = f.readAll().split('\n');
     QCOMPARE(lines[0], QByteArray("Output :Group0: M(kA/m) vs. H(kA/m)\r"));
-    QCOMPARE(lines.size(), 22);  // title, 20 rows, the empty rest after the last CR LF
+    QCOMPARE(lines.size(), 22);           // title, 20 rows, the empty rest after the last CR LF
     QVERIFY(lines[1].contains("-100 "));  // x back in kA/m
   }
 

@@ -1,4 +1,6 @@
 // The report dialog frmSaveCalcData and the output selection frmGOut.
+#include "gui/results/report_dialogs.h"
+
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -7,7 +9,6 @@
 
 #include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
-#include "gui/results/report_dialogs.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -75,7 +76,8 @@ class ReportDialogsTest : public QObject {
     const QByteArray bytes = f.readAll();
     QVERIFY(bytes.startsWith("CALCULATIONS FOR GROUP: Second\r\n"));
     QVERIFY(bytes.contains("TIME SEQUENCE OUTPUT:"));
-    QVERIFY(QString::fromLatin1(bytes).contains(QRegularExpression("\r\n 7 +2\\.5 \r\n")));  // M, time in ns
+    QVERIFY(QString::fromLatin1(bytes).contains(
+        QRegularExpression("\r\n 7 +2\\.5 \r\n")));  // M, time in ns
     QCOMPARE(host.saveRequests.size(), size_t(1));
     QCOMPARE(host.saveRequests[0].title, std::string("Save Calculated Data"));
   }
@@ -109,7 +111,8 @@ class ReportDialogsTest : public QObject {
 
   void outputSelectionCancelRestoresEveryFlagAndOkMarksTheReinit() {
     qv::NewGroup(qv::EditGroup);
-    for (int k = 0; k < qv::kNumPlots; ++k) qv::EditGroup.Plots[static_cast<size_t>(k)].CurveOn = k % 3 == 0 ? 1 : 0;
+    for (int k = 0; k < qv::kNumPlots; ++k)
+      qv::EditGroup.Plots[static_cast<size_t>(k)].CurveOn = k % 3 == 0 ? 1 : 0;
     const auto before = qv::EditGroup.Plots;
     {
       GroupOutputDialog d;

@@ -108,7 +108,8 @@ class WindowMenuTest : public QObject {
       QVERIFY(w->height() >= area.height() / 3 - 1);
     }
     for (int i = 0; i < n; ++i)
-      for (int j = i + 1; j < n; ++j) QVERIFY(!windows[i]->geometry().intersects(windows[j]->geometry()));
+      for (int j = i + 1; j < n; ++j)
+        QVERIFY(!windows[i]->geometry().intersects(windows[j]->geometry()));
     const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
     if (!dir.isEmpty()) QVERIFY(b.main.grab().save(dir + "/window_menu_tile.png"));
   }

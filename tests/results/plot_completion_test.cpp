@@ -93,7 +93,8 @@ TEST_F(PlotCompletion, UnitRoundTripRescalesFieldAxesAndCaptions) {
   EXPECT_FLOAT_EQ(Desc(0, kPlotGmrVsH).RecXMax, 50 * OePerKAm);
   EXPECT_FLOAT_EQ(d.YMax, yMax);
   EXPECT_EQ(PlotWindowCaption(Mh()), "Group0: M(emu/cm^3) vs. H(Oe)");
-  EXPECT_EQ(PlotWindowCaption(Desc(0, kPlotMxVsTime).PlotWin), "Group0: Mx(emu/cm^3) vs. Time(.01 ns)");
+  EXPECT_EQ(PlotWindowCaption(Desc(0, kPlotMxVsTime).PlotWin),
+            "Group0: Mx(emu/cm^3) vs. Time(.01 ns)");
   EXPECT_EQ(PlotWindowCaption(gd), gmrCaption);
   EXPECT_EQ(PlotWindowTag(Mh()), "Complete");
   // The curve shows the same picture: the last point at 75 kA/m = 942.5 Oe.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/sim_time.h"
-#include "plot_window_fixture.h"
 #include "model/surface_data.h"
+#include "plot_window_fixture.h"
 #include "results/plot_draw.h"
 #include "results/plot_drivers.h"
 #include "results/result_tables.h"
@@ -109,7 +109,7 @@ TEST_F(PointDrivers, FieldRangeGrowsByAFifthWithAFullRedraw) {
   EXPECT_FLOAT_EQ(Desc(0, kPlotMvsH).YMax, 12);
   const auto& prims = wins.Of(mh).prims;
   ASSERT_FALSE(prims.empty());
-  EXPECT_EQ(prims.front().kind, Primitive::Clear);  // axes and rows 1..2 again
+  EXPECT_EQ(prims.front().kind, Primitive::Clear);              // axes and rows 1..2 again
   EXPECT_EQ(test::CountOf(wins.Of(mh), Primitive::Point), 3u);  // 2 redrawn + the new one
   EXPECT_DOUBLE_EQ(wins.Of(mh).ScaleTop(), 12);
 

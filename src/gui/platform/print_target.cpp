@@ -18,7 +18,8 @@ bool ShowPrintSetup(QWidget* parent) {
 }
 
 PrintJob::PrintJob() : printer_(ProgramPrinter()) {
-  if (printer_.outputFormat() != QPrinter::PdfFormat || !printer_.outputFileName().isEmpty()) return;
+  if (printer_.outputFormat() != QPrinter::PdfFormat || !printer_.outputFileName().isEmpty())
+    return;
   FileRequest request;
   request.title = "Print to PDF File";
   request.filter = "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*";

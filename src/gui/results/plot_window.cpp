@@ -64,8 +64,9 @@ PlotWindowsGui::PlotWindowsGui(QMdiArea* area, QMenu* dataPlotMenu, QObject* par
   };
   PlotWindowsUi.SetPlace = [this](WinHandle h, const PlotWindowPlace& p) {
     if (QMdiSubWindow* s = subWindow(h))
-      s->setGeometry(static_cast<int>(p.Left / kTwipsPerPixel), static_cast<int>(p.Top / kTwipsPerPixel),
-                     static_cast<int>(p.Width / kTwipsPerPixel), static_cast<int>(p.Height / kTwipsPerPixel));
+      s->setGeometry(
+          static_cast<int>(p.Left / kTwipsPerPixel), static_cast<int>(p.Top / kTwipsPerPixel),
+          static_cast<int>(p.Width / kTwipsPerPixel), static_cast<int>(p.Height / kTwipsPerPixel));
   };
 }
 
@@ -101,9 +102,10 @@ void PlotWindowsGui::Create(WinHandle handle) {
   sub->setWindowTitle(QString::fromStdString(PlotWindowCaption(handle)));
   sub->installEventFilter(this);
   // Form_Load: square, a 2.5th of the screen's width.
-  const int side = QGuiApplication::primaryScreen()
-                       ? static_cast<int>(QGuiApplication::primaryScreen()->geometry().width() / 2.5)
-                       : 400;
+  const int side =
+      QGuiApplication::primaryScreen()
+          ? static_cast<int>(QGuiApplication::primaryScreen()->geometry().width() / 2.5)
+          : 400;
   sub->resize(side, side);
   sub->hide();
   connect(w, &PlotWindow::dataPlotMenuWanted, this, [this] {

@@ -7,16 +7,15 @@
 // close during a run.
 #pragma once
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <map>
 
 #include "gui/platform/image_canvas.h"
 #include "model/design.h"
-
-#include <QMdiArea>
-#include <QMenu>
 
 namespace qv::gui {
 

@@ -47,8 +47,10 @@ SaveCalcDataDialog::SaveCalcDataDialog(QWidget* parent) : QDialog(parent) {
   }
   cboDataType->setCurrentIndex(std::clamp<int>(ReportDataType, 0, 2));
   cmdFinnish->setEnabled(groups > 0);  // no report of a group that does not exist
-  connect(cboGroup, &QComboBox::activated, this, [](int i) { CurPlotGroup = static_cast<int16_t>(i); });
-  connect(cboDataType, &QComboBox::activated, this, [](int i) { ReportDataType = static_cast<int16_t>(i); });
+  connect(cboGroup, &QComboBox::activated, this,
+          [](int i) { CurPlotGroup = static_cast<int16_t>(i); });
+  connect(cboDataType, &QComboBox::activated, this,
+          [](int i) { ReportDataType = static_cast<int16_t>(i); });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(cmdFinnish, &QPushButton::clicked, this, &SaveCalcDataDialog::cmdFinnish_Click);
 }
@@ -127,9 +129,8 @@ GroupOutputDialog::GroupOutputDialog(QWidget* parent) : QDialog(parent) {
   }
   for (int k = 0; k < kNumPlots; ++k) {
     // Each click sets the flag at once.
-    connect(checks[static_cast<size_t>(k)], &QCheckBox::clicked, this, [k](bool on) {
-      EditGroup.Plots[static_cast<size_t>(k)].CurveOn = on ? 1 : 0;
-    });
+    connect(checks[static_cast<size_t>(k)], &QCheckBox::clicked, this,
+            [k](bool on) { EditGroup.Plots[static_cast<size_t>(k)].CurveOn = on ? 1 : 0; });
   }
   connect(cmdOK, &QPushButton::clicked, this, &GroupOutputDialog::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &GroupOutputDialog::cmdCancel_Click);

@@ -37,8 +37,9 @@ void ResultsWindowHost::EnsureLoaded() {
   if (sub_ || !area_) return;
   window_ = new ResultsWindow;
   // Fixed single border, no minimise or maximise button.
-  sub_ = area_->addSubWindow(window_, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  sub_ = area_->addSubWindow(window_, Qt::SubWindow | Qt::CustomizeWindowHint |
+                                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                          Qt::MSWindowsFixedSizeDialogHint);
   sub_->setWindowTitle("Layer");  // the default caption
   sub_->setFixedSize(sub_->sizeHint().expandedTo(QSize(500, 460)));
 }
@@ -47,7 +48,8 @@ void ResultsWindowHost::Show(const std::string& caption, const std::string& text
   EnsureLoaded();
   if (!sub_) return;
   sub_->setWindowTitle(QString::fromStdString(caption));
-  window_->txtResults->setPlainText(QString::fromLatin1(text.data(), static_cast<int>(text.size())));
+  window_->txtResults->setPlainText(
+      QString::fromLatin1(text.data(), static_cast<int>(text.size())));
   sub_->show();
   sub_->raise();
 }

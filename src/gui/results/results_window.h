@@ -5,12 +5,11 @@
 // it, captions it and fills the text; showing it brings it to the front.
 #pragma once
 
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QWidget>
 #include <string>
-
-#include <QMdiArea>
 class QMdiSubWindow;
 
 namespace qv::gui {
