@@ -78,13 +78,17 @@ ResultsWindows::~ResultsWindows() {
 void ResultsWindows::mnuSaveAs2_Click() { SaveCurveData(); }
 
 void ResultsWindows::mnuPrint2_Click() {
-  if (CurPlotGroup < 0 || CurPlotGroup >= ProbDef.NumGroups ||
-      CurPlotGroup >= static_cast<int>(ProbDef.Groups.size())) {
+  auto selected = [] {
+    return CurPlotGroup >= 0 && CurPlotGroup < ProbDef.NumGroups &&
+           CurPlotGroup < static_cast<int>(ProbDef.Groups.size());
+  };
+  if (!selected()) {
     host().Beep();  // no curve selected, or its group is gone
     return;
   }
-  PrintJob job;
-  if (!job.ready()) return;  // the PDF file was not chosen
+  PrintJob job;  // may ask for the PDF file, which pumps events
+  if (!job.ready()) return;
+  if (!selected()) return;
   PrinterCanvas printer(job.printer());
   if (!printer.BeginDoc()) {
     ReportCurvePrintFailure("The printer could not start a document.");
