@@ -2,10 +2,12 @@
 // commands open or close: the problem window, the editors, the plot,
 // surface and results windows, the calculation preferences, the group
 // report dialog and the replay's Cancel.  Each entry starts as a minimal
-// stand-in; the subsystem that builds the window assigns its own procedure.
+// stand-in; the subsystem that builds the window assigns its own procedure
+// (the results windows assign theirs when the main window creates them).
 #pragma once
 
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -28,8 +30,12 @@ struct LaterWindows {
   std::function<void()> UnloadAllGroupPlots, PSUnloadSurfaces, CloseResultsWindow;
   // frmMain.SScmdCancel_Click: stops a replay in progress.
   std::function<void()> ReplayCancel;
-  // SavePlotWinLayout: capture the open plot windows' positions.
-  std::function<void()> SavePlotWinLayout;
+  // frmResults: caption and whole text (loaded when needed, shown in
+  // front), and its left and top in the MDI area (pixels).
+  std::function<void(const std::string& caption, const std::string& text)> ShowResultsText;
+  std::function<void(int left, int top)> PlaceResultsWindow;
+  // frmGOut, modal: the wanted plot outputs of EditGroup.
+  std::function<void()> ShowGroupOutput;
 };
 
 LaterWindows& Later();

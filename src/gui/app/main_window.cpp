@@ -10,15 +10,18 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPageSetupDialog>
+#include <QStyle>
 #include <QToolBar>
+#include <cmath>
 #include <QVBoxLayout>
 
 #include "app/design_commands.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/notice_windows.h"
 #include "gui/platform/printer_canvas.h"
+#include "gui/platform/print_target.h"
 #include "gui/platform/qt_host.h"
+#include "gui/results/results_windows.h"
 #include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
 #include "engine/device_preprocess.h"
@@ -83,6 +86,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   });
   DeviceWin.ChecksChanged = [this] { UpdateCheckMarks(); };
   BuildProblemWindowStandIn();
+  new ResultsWindows(this);  // the plot, results and report windows
   InstallStandIns();
   files_.Bind();
   MDIForm_Load();
@@ -286,10 +290,7 @@ void MainWindow::InstallStandIns() {
     });
   if (unset(w.ShowCalcPreferences))
     w.ShowCalcPreferences = mark([this] { StandInDialog(this, "frmCalcPreferences", "Calculation Preferences"); });
-  if (unset(w.ShowSaveCalcData))
-    w.ShowSaveCalcData = mark([this] { StandInDialog(this, "frmSaveCalcData", "Save Calculation Results"); });
-  for (auto* f : {&w.CloseElementEditor, &w.CloseGroupEditor, &w.UnloadAllGroupPlots, &w.PSUnloadSurfaces,
-                  &w.CloseResultsWindow, &w.ReplayCancel, &w.SavePlotWinLayout})
+  for (auto* f : {&w.CloseElementEditor, &w.CloseGroupEditor, &w.PSUnloadSurfaces, &w.ReplayCancel})
     if (unset(*f)) *f = mark(nothing);
 }
 
@@ -365,13 +366,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   QCoreApplication::quit();
 }
 
-void MainWindow::mnuprintsetup_Click() {
-  QPageSetupDialog dialog(&ProgramPrinter(), this);
-  dialog.exec();  // cancel and errors are ignored
-}
+void MainWindow::mnuprintsetup_Click() { ShowPrintSetup(this); }  // a cancel keeps the choice
 
 void MainWindow::mnuprint_Click() {
-  PrinterCanvas printer(ProgramPrinter());
+  PrintJob job;
+  if (!job.ready()) return;  // no PDF file chosen
+  PrinterCanvas printer(job.printer());
   Services().DrawDevice(printer, View.ViewDir, 1);
 }
 
@@ -412,20 +412,60 @@ void MainWindow::mnuCalcPreferences_Click() {
   Later().ShowCalcPreferences();
 }
 
-void MainWindow::mnucascade_Click() { mdi_->cascadeSubWindows(); }
+namespace {
+
+// The child windows that Cascade and Tile arrange: visible, not minimised.
+QList<QMdiSubWindow*> ArrangedWindows(QMdiArea* mdi) {
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : mdi->subWindowList())
+    if (w->isVisible() && !w->isMinimized()) windows << w;
+  return windows;
+}
+
+// A window at a place of its own, never smaller than its minimum size.
+void PlaceChild(QMdiSubWindow* w, const QRect& r) {
+  w->showNormal();
+  w->setGeometry(QRect(r.topLeft(), r.size().expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize())));
+}
+
+}  // namespace
+
+void MainWindow::mnucascade_Click() {
+  // Each window one title bar down and right of the previous one, all of
+  // the same size: the area less the offsets, but at least 60 % of it (the
+  // offsets start again at the top-left when they would pass that).
+  const QList<QMdiSubWindow*> windows = ArrangedWindows(mdi_);
+  if (windows.isEmpty()) return;
+  const QSize area = mdi_->viewport()->size();
+  const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
+  const int n = static_cast<int>(windows.size());
+  const QSize least(static_cast<int>(0.6 * area.width()), static_cast<int>(0.6 * area.height()));
+  const int fit = std::max(1, std::min((area.width() - least.width()) / step, (area.height() - least.height()) / step) + 1);
+  const int rows = std::min(n, fit);
+  const QSize size(std::max(least.width(), area.width() - (rows - 1) * step),
+                   std::max(least.height(), area.height() - (rows - 1) * step));
+  for (int i = 0; i < n; ++i) {
+    const int k = i % rows;
+    PlaceChild(windows[i], QRect(QPoint(k * step, k * step), size));
+    windows[i]->raise();
+  }
+}
 
 void MainWindow::mnutile_Click() {
-  // Tiled vertically: the visible child windows side by side, full height.
-  QList<QMdiSubWindow*> windows;
-  for (QMdiSubWindow* w : mdi_->subWindowList())
-    if (w->isVisible() && !w->isMinimized()) windows << w;
+  // Side by side, full height, up to three windows; more are tiled in a
+  // grid of rows and columns, so none becomes a strip.
+  const QList<QMdiSubWindow*> windows = ArrangedWindows(mdi_);
   if (windows.isEmpty()) return;
   const QSize area = mdi_->viewport()->size();
   const int n = static_cast<int>(windows.size());
-  const int width = area.width() / n;
+  const int cols = n <= 3 ? n : static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  const int rows = (n + cols - 1) / cols;
   for (int i = 0; i < n; ++i) {
-    windows[i]->showNormal();
-    windows[i]->setGeometry(i * width, 0, i == n - 1 ? area.width() - i * width : width, area.height());
+    const int r = i / cols, c = i % cols;
+    const int inRow = r == rows - 1 ? n - r * cols : cols;  // the last row may hold fewer
+    const int x0 = c * area.width() / inRow, x1 = (c + 1) * area.width() / inRow;
+    const int y0 = r * area.height() / rows, y1 = (r + 1) * area.height() / rows;
+    PlaceChild(windows[i], QRect(x0, y0, x1 - x0, y1 - y0));
   }
 }
 

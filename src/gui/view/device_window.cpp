@@ -13,6 +13,7 @@
 #include "gui/view/device_services.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "results/plot_windows.h"
 #include "ui/host.h"
 #include "view/device_window_layout.h"
 #include "view/element_report.h"
@@ -453,8 +454,10 @@ void LayerDisplay::FormLoad() {
   FieldView.pycoord = 0;
   // 6. (and 1.) Menu items of the main window.
   if (onLoad_) onLoad_();
-  // 7. Curve selection of the results: stand-in until the results window
-  // owns it (magnetization curve on, GMR-change curve off).
+  // 7. Curve selection of the results: magnetization curve on, GMR-change
+  // curve off.
+  CurveMagnetization = 1;
+  CurveGmrChange = 0;
   // 8. The polar/size view for the point (0, 0).
   Services().DrawAzim(0, 0);
   // 9. Status line and run method.
@@ -550,6 +553,14 @@ void LayerDisplay::ShowTip() {
 void LayerDisplay::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   ApplyLayout();
+  // The picture is drawn again for its new size once the resizing is over
+  // (the drawing pumps events, which it must not do inside this event).
+  if (redrawPending_ || !loaded_) return;
+  redrawPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    redrawPending_ = false;
+    if (loaded_ && ProbDef.NumGroups > 0 && isVisible()) DrawDeviceOnPicture();
+  });
 }
 
 DeviceWindowMetrics LayerDisplay::Metrics() const {

@@ -134,6 +134,7 @@ class LayerDisplay : public QWidget {
 
   QPointer<QMdiSubWindow> sub_;
   bool loaded_ = false;
+  bool redrawPending_ = false;  // a redraw after a resize is queued
   std::function<void()> onLoad_;
 };
 
