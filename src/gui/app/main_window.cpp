@@ -19,6 +19,7 @@
 #include "gui/app/notice_windows.h"
 #include "gui/platform/printer_canvas.h"
 #include "gui/platform/qt_host.h"
+#include "gui/run/calc_preferences_window.h"
 #include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
 #include "engine/device_preprocess.h"
@@ -284,8 +285,9 @@ void MainWindow::InstallStandIns() {
         pic->Cls();
       }
     });
-  if (unset(w.ShowCalcPreferences))
-    w.ShowCalcPreferences = mark([this] { StandInDialog(this, "frmCalcPreferences", "Calculation Preferences"); });
+  // The calculation preferences, parented to this window: marked as its
+  // own so that the entry goes with the window.
+  if (unset(w.ShowCalcPreferences)) w.ShowCalcPreferences = mark([this] { ShowCalcPreferencesDialog(this); });
   if (unset(w.ShowSaveCalcData))
     w.ShowSaveCalcData = mark([this] { StandInDialog(this, "frmSaveCalcData", "Save Calculation Results"); });
   for (auto* f : {&w.CloseElementEditor, &w.CloseGroupEditor, &w.UnloadAllGroupPlots, &w.PSUnloadSurfaces,
