@@ -1,9 +1,11 @@
 // The windows of other subsystems that the main window and the file
 // commands open or close: the problem window, the editors, the plot,
 // surface and results windows, the calculation preferences, the group
-// report dialog and the replay's Cancel.  Each entry starts as a minimal
-// stand-in; the subsystem that builds the window assigns its own procedure
-// (the results windows assign theirs when the main window creates them).
+// report dialog and the replay's Cancel.  The main window binds the
+// calculation preferences to their dialog (gui/run) and the results windows
+// assign theirs when the main window creates them; every other entry starts
+// as a minimal stand-in until the subsystem that builds the window assigns
+// its own procedure.
 #pragma once
 
 #include <functional>

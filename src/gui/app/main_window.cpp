@@ -22,6 +22,7 @@
 #include "gui/platform/print_target.h"
 #include "gui/platform/qt_host.h"
 #include "gui/results/results_windows.h"
+#include "gui/run/calc_preferences_window.h"
 #include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
 #include "engine/device_preprocess.h"
@@ -48,20 +49,6 @@ const Overlay kOverlays[] = {
     {"PinHFlag", &MenuChecks::PinHFlag, &ShowPinning},    {"UniMAFlag", &MenuChecks::UniMAFlag, &ShowAniso},
     {"CoAxFlag", &MenuChecks::CoAxFlag, &ShowAxes},
 };
-
-// A modal stand-in dialog for a window another subsystem will provide.
-void StandInDialog(QWidget* parent, const char* name, const QString& caption) {
-  QDialog d(parent);
-  d.setObjectName(name);
-  d.setWindowTitle(caption);
-  auto* v = new QVBoxLayout(&d);
-  v->addWidget(new QLabel(caption, &d));
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-  v->addWidget(buttons);
-  d.exec();
-}
 
 }  // namespace
 
@@ -288,8 +275,9 @@ void MainWindow::InstallStandIns() {
         pic->Cls();
       }
     });
-  if (unset(w.ShowCalcPreferences))
-    w.ShowCalcPreferences = mark([this] { StandInDialog(this, "frmCalcPreferences", "Calculation Preferences"); });
+  // The calculation preferences, parented to this window: marked as its
+  // own so that the entry goes with the window.
+  if (unset(w.ShowCalcPreferences)) w.ShowCalcPreferences = mark([this] { ShowCalcPreferencesDialog(this); });
   for (auto* f : {&w.CloseElementEditor, &w.CloseGroupEditor, &w.PSUnloadSurfaces, &w.ReplayCancel})
     if (unset(*f)) *f = mark(nothing);
 }
