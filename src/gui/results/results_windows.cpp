@@ -20,6 +20,7 @@
 #include "results/plot_windows.h"
 #include "results/result_tables.h"
 #include "ui/host.h"
+#include "view/element_report.h"
 
 namespace qv::gui {
 
@@ -47,6 +48,12 @@ ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
   };
   later.PlaceResultsWindow = [this](int left, int top) { results_->Place(left, top); };
   later.ShowGroupOutput = [main] { ShowGroupOutputDialog(main); };
+  // The device window's element report shows in the same text window.
+  ViewToResults.ShowReportText = [this](const std::string& caption, const std::string& text, int left,
+                                        int top) {
+    results_->Show(caption, text);
+    results_->Place(left, top);
+  };
 
   LayerDisplay* device = main->deviceWindow();
   ResultsUi.SetCalcLabel = [device](std::string_view text) {
@@ -70,6 +77,7 @@ ResultsWindows::~ResultsWindows() {
   later.ShowResultsText = nullptr;
   later.PlaceResultsWindow = nullptr;
   later.ShowGroupOutput = nullptr;
+  ViewToResults.ShowReportText = nullptr;
   ResultsUi.SetCalcLabel = nullptr;
   SolverCalls.UpdateAllTimePlots = nullptr;
   FileHooks.PlotWindowPlace = nullptr;
