@@ -192,9 +192,9 @@ void ProcDeleteLayer() {
 void SetCircuitType(int16_t index) { EditGroup.CircuitType = index; }
 
 LeaveOutcome CommonCurrentLeave(const std::string& text) {
-  GroupEdit.commonCurrent = text;
   LeaveOutcome out{text, false, false};
   if (auto v = StrictReadingFloat(text)) {
+    GroupEdit.commonCurrent = text;
     EditGroup.CommonCurrent = *v;
   } else {
     host().Beep();
