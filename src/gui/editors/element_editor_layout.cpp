@@ -59,6 +59,7 @@ void ElementEditorWindow::Build() {
   MaterialTypes->addItems({"Cobalt", "Copper", "Other", "Permalloy"});
   MaterialTypes->setInsertPolicy(QComboBox::NoInsert);
   MaterialTypes->setCurrentIndex(3);
+  MaterialTypes->setMinimumContentsLength(12);
   line->addWidget(MaterialTypes, 1, 1);
   line->addWidget(new QLabel("Magnet Type:", this), 1, 2);
   cboMagnetType = new QComboBox(this);

@@ -100,7 +100,7 @@ void ProbDefWindow::Attach(QMdiArea* area) {
                                       Qt::WindowCloseButtonHint);
   sub_->setAttribute(Qt::WA_DeleteOnClose, false);
   sub_->setWindowTitle("Problem Definition...");
-  sub_->resize(460, 340);
+  sub_->resize(sub_->sizeHint().expandedTo(QSize(460, 0)));
   sub_->hide();
 }
 

@@ -68,13 +68,17 @@ bool NumericBox::ApplyLeaveRule() {
 
 void NumericBox::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
+  if (selectOnEntry_) deselect();
   ApplyLeaveRule();
   emit left();
 }
 
 void NumericBox::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  if (selectOnEntry_) QTimer::singleShot(0, this, [this] { selectAll(); });
+  if (selectOnEntry_)
+    QTimer::singleShot(0, this, [this] {
+      if (hasFocus()) selectAll();
+    });
 }
 
 }  // namespace qv::gui
