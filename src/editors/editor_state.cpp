@@ -22,6 +22,9 @@ int16_t ArrowDensity = 2;
 int16_t FwdEnabled = 0;
 int16_t BackEnabled = 0;
 
+bool GroupViewDefaultsSet = false;
+bool GroupTitleTextSet = false;
+
 EditorWindowHooks EditorHooks;
 
 void ResetEditorState() {
@@ -37,6 +40,7 @@ void ResetEditorState() {
   ArrowColor = PaletteColour(kPaletteLightRed);
   ArrowDensity = 2;
   FwdEnabled = BackEnabled = 0;
+  GroupViewDefaultsSet = GroupTitleTextSet = false;
 }
 
 }  // namespace qv

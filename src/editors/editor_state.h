@@ -44,6 +44,11 @@ extern int16_t ArrowDensity;
 extern int16_t FwdEnabled;
 extern int16_t BackEnabled;
 
+// Whether the group editor's load has given the device view its defaults
+// and GroupTitleText its first text since start-up.
+extern bool GroupViewDefaultsSet;
+extern bool GroupTitleTextSet;
+
 // Calls from the editors into windows.
 struct EditorWindowHooks {
   // Device window.

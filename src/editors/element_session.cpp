@@ -311,6 +311,10 @@ std::optional<ElemBox> FirstBadBox() {
     const bool bad = rule == LeaveRule::Template ? BadTemplate(f[b]) : !StrictReadingFloat(f[b]);
     if (bad) return b;
   }
+  // The shown coupling's field and ratio are committed on leaving their
+  // box; a text left there that is not a number would be lost silently.
+  if (ElemEdit.x.enabled && !StrictReadingFloat(f[B::UpperField])) return B::UpperField;
+  if (ElemEdit.g.enabled && !StrictReadingFloat(f[B::GMRUpper])) return B::GMRUpper;
   return std::nullopt;
 }
 

@@ -21,9 +21,6 @@ GroupSession GroupEdit;
 
 namespace {
 
-bool viewDefaultsSet = false;
-bool titleTextSet = false;
-
 std::string Trim(const std::string& s) {
   const auto b = s.find_first_not_of(' ');
   if (b == std::string::npos) return {};
@@ -55,18 +52,20 @@ void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption, 
   s.units = CGSUnits;
   s.caption = caption;
   // Form_Load.
-  if (!viewDefaultsSet) {
+  if (!GroupViewDefaultsSet) {
     View.ProjAngle = 45 * Pi / 180;
     View.XScale = 1;
     View.ZScale = 1;
-    viewDefaultsSet = true;
+    GroupViewDefaultsSet = true;
   }
   s.okEnabled = true;
   s.commonCurrent = FormatGeneral(EditGroup.CommonCurrent);
   s.title = title;
-  if (!titleTextSet) {
-    GroupTitleText = title;
-    titleTextSet = true;
+  if (!GroupTitleTextSet) {
+    // The load runs before the title is filled in: the box still holds its
+    // initial text.
+    GroupTitleText = "Untitled";
+    GroupTitleTextSet = true;
   }
   GroupEdit = s;
   SaveMenusByElements();
@@ -207,7 +206,7 @@ void TitleChanged(const std::string& text) { GroupEdit.title = text; }
 
 void TitleLeave() {
   GroupTitleText = GroupEdit.title;
-  titleTextSet = true;
+  GroupTitleTextSet = true;
 }
 
 void KeepRunOwnedFields(const GroupRec& live, GroupRec& copy, bool structureChanged) {

@@ -189,6 +189,11 @@ TEST_F(ElementSessionTest, StoreValidatesEveryBoxFirst) {
   ElemEdit.form[B::txtPinPolar] = "9o";
   EXPECT_EQ(ElementOK(), B::txtPinPolar);
   ElemEdit.form[B::txtPinPolar] = "45";
+  // A coupling field left unread in its box counts as well.
+  DefineCouplingFinish('x', 0);
+  ElemEdit.form[B::UpperField] = "abc";
+  EXPECT_EQ(ElementOK(), B::UpperField);
+  ElemEdit.form[B::UpperField] = "0";
   EXPECT_FALSE(ElementOK());
   EXPECT_EQ(Elem(1).Length, 250.0f);
   EXPECT_EQ(Elem(1).AmrRatio, 1.5f);

@@ -231,6 +231,12 @@ class EditorsTest : public QObject {
     app.w.action("mnuDispProbWin")->trigger();
     QVERIFY(app.w.problemWindow()->isVisible());
     QCOMPARE(app.prob().lstDeviceGroups->count(), 1);
+    app.w.problemWindow()->close();  // the close box hides it too
+    QVERIFY(!app.w.problemWindow()->isVisible());
+    app.w.action("mnuDispProbWin")->trigger();
+    QVERIFY(app.w.problemWindow()->isVisible());
+    QCOMPARE(app.prob().lstDeviceGroups->count(), 1);
+    QCOMPARE(app.prob().lstDeviceGroups->item(0)->text(), QString("G"));
     // The method switch: label, time and the design's method.
     qv::SimTime = 2;
     Choose(app.prob().cboCalcMethod, "Dynamic");
@@ -275,6 +281,23 @@ class EditorsTest : public QObject {
     QCOMPARE(qv::AddingElement, int16_t(0));
     QCOMPARE(qv::ElementEditorOpen, int16_t(0));
     QVERIFY(app.film().isEnabled());
+    // Enter commits the box being typed in before OK stores: a coupling
+    // field typed and entered at once is not lost.
+    app.film().LayerBox->setCurrentRow(0);
+    app.film().EditButton->click();
+    PickNext(0);
+    app.layer().SScmdXDefine->click();
+    qv::gui::NumericBox* field = app.layer().box(ElemBox::UpperField);
+    QVERIFY(field->isEnabled());
+    Type(field, "1");
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(!app.layer().subWindow()->isVisible());
+    QCOMPARE(qv::EditGroup.Elements[0].NumXC, int16_t(1));
+    QCOMPARE(qv::EditGroup.Elements[0].XCouplings[1].Field, 12.56637f);
+    // The run's unlock does not free the unit frame while the group editor is open.
+    app.prob().LockProblemWindow(true);
+    app.prob().LockProblemWindow(false);
+    QVERIFY(!app.prob().fraMagUnits->isEnabled());
     // Cancel of a changed group asks; the default answer No keeps it open.
     app.film().CancelButton->click();
     QVERIFY(app.film().subWindow()->isVisible());

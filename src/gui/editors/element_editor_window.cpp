@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -102,6 +103,21 @@ void ElementEditorWindow::Connect() {
     if (dynamicProperties_) dynamicProperties_();
   });
   connect(OK, &QPushButton::clicked, this, &ElementEditorWindow::OK_Click);
+  // OK is the default button (Enter), Cancel the cancel button (Esc).
+  for (QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+    auto* enter = new QShortcut(key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(enter, &QShortcut::activated, this, [this] {
+      if (ElemEdit.open && OK->isEnabled()) OK_Click();
+    });
+  }
+  for (auto& [b, w] : boxes_)
+    connect(w, &QLineEdit::returnPressed, this, [this] {
+      if (ElemEdit.open && OK->isEnabled()) OK_Click();
+    });
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+  connect(escape, &QShortcut::activated, this, [this] {
+    if (ElemEdit.open) Cancel_Click();
+  });
   connect(Cancel, &QPushButton::clicked, this, &ElementEditorWindow::Cancel_Click);
   connect(NextButton, &QPushButton::clicked, this, &ElementEditorWindow::NextButton_Click);
   connect(PreviousButton, &QPushButton::clicked, this, &ElementEditorWindow::PreviousButton_Click);
@@ -185,8 +201,10 @@ void ElementEditorWindow::ReadTexts() {
 }
 
 bool ElementEditorWindow::CommitFocusedBox() {
+  // The box the focus is in, or was last in while the window was inactive.
+  const QWidget* current = focusWidget();
   for (auto& [b, w] : boxes_) {
-    if (!w->hasFocus()) continue;
+    if (w != current) continue;
     if (!w->ApplyLeaveRule()) return false;
     ElemEdit.form[b] = w->text().toStdString();
     if ((b == ElemBox::UpperField || b == ElemBox::GMRUpper) && LeaveElemBox(b).refocus) return false;
@@ -270,11 +288,6 @@ bool ElementEditorWindow::eventFilter(QObject* watched, QEvent* event) {
       host().Beep();  // the material is picked from the list only
       return true;
     }
-  }
-  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-      ElemEdit.open) {
-    Cancel_Click();
-    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

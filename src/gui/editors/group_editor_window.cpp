@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -103,6 +104,17 @@ GroupEditorWindow::GroupEditorWindow(QWidget* parent) : QWidget(parent) {
     GroupOK();
     Refresh();
   });
+  // OK is the default button: Enter in the editor presses it.
+  for (QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+    auto* enter = new QShortcut(key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(enter, &QShortcut::activated, this, [this] {
+      if (GroupEdit.open && cmdOK->isEnabled()) cmdOK->click();
+    });
+  }
+  for (QLineEdit* box : {tbTitle, tbCommonCurrent})
+    connect(box, &QLineEdit::returnPressed, this, [this] {
+      if (GroupEdit.open && cmdOK->isEnabled()) cmdOK->click();
+    });
   connect(CancelButton, &QPushButton::clicked, this, [this] {
     GroupCancel();
     Refresh();
