@@ -95,6 +95,9 @@ bool UnloadGroupEditor() {
   }
   if (ElemEdit.open) ElementCancel();
   GroupEdit.open = false;
+  // The element editor's OK and the editor's load switched the Save menus
+  // by the working copy; without a store they follow the design again.
+  if (EditorHooks.SetSaveMenus) EditorHooks.SetSaveMenus(ProbDef.NumGroups > 0 && ProbDef.Dirty != 0, ProbDef.NumGroups > 0);
   if (EditorHooks.RefreshProblemWindow) EditorHooks.RefreshProblemWindow();
   return true;
 }

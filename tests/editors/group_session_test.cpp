@@ -50,6 +50,25 @@ TEST_F(GroupSessionTest, CancelAsksOnlyWhenTheCopyChanged) {
   EXPECT_EQ(host.beeps, 1);
 }
 
+TEST_F(GroupSessionTest, CancelGivesTheSaveMenusBackToTheDesign) {
+  // The element editor's OK disables Save and Save As; a group edit that
+  // ends without a store must not leave a design of groups unsavable.
+  GroupRec g = MakeGroup("T", {"A"});
+  AppendGroup(ProbDef, g);
+  bool save = true, saveAs = false;
+  EditorHooks.SetSaveMenus = [&](bool s, bool a) { save = s, saveAs = a; };
+  EditSession(g, 0);
+  SelectLayer(0);
+  ASSERT_TRUE(EditButton_Click());
+  OpenElementSession();
+  ASSERT_FALSE(ElementOK());
+  EXPECT_FALSE(saveAs);
+  host.answers.push_back(MsgResult::Yes);
+  EXPECT_TRUE(GroupCancel());
+  EXPECT_TRUE(saveAs);
+  EXPECT_FALSE(save);  // nothing unsaved
+}
+
 TEST_F(GroupSessionTest, CommonCurrentIsReadStrictly) {
   GroupRec g = MakeGroup("T", {"A"});
   EditSession(g, 0);

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -77,6 +78,7 @@ void PickNext(int index) {
   QTimer::singleShot(0, [index] {
     auto* d = qobject_cast<qv::gui::PickPartnerDialog*>(QApplication::activeModalWidget());
     QVERIFY(d);
+    Screenshot(d, d->objectName());
     d->combo->setCurrentIndex(index);
     d->cmdOK_Click();
   });
@@ -243,6 +245,18 @@ class EditorsTest : public QObject {
     QCOMPARE(app.w.deviceWindow()->lblCalc->text(), QString("[Dynamic Calculation]: Total time (0.01 ns) = 0"));
     QCOMPARE(qv::DynamicCalc, int16_t(-1));
     QCOMPARE(qv::SimTime, 0.0f);
+    // The unit switch: the device window's field scale and labels follow.
+    app.w.deviceWindow()->FieldScale->setText("8");
+    app.prob().optMagUnits[1]->click();
+    QCOMPARE(qv::CGSUnits, int16_t(1));
+    QCOMPARE(qv::HToOe, 1.0f);
+    QCOMPARE(app.w.deviceWindow()->FieldScale->text().left(6), QString("100.53"));
+    QVERIFY(!app.w.deviceWindow()->lblMagnitude->isHidden());
+    QVERIFY(app.w.deviceWindow()->lblMagnitude2->isHidden());
+    app.prob().optMagUnits[0]->click();
+    QCOMPARE(qv::HToOe, qv::OePerKAm);
+    QVERIFY(qAbs(app.w.deviceWindow()->FieldScale->text().toDouble() - 8) < 1e-9);
+    QCOMPARE(qv::ProbDef.Dirty, int16_t(-1));  // from the group stored above, not from the switch
     // The run lock keeps the unit frame and the method list disabled.
     app.prob().LockProblemWindow(true);
     QVERIFY(!app.prob().fraMagUnits->isEnabled());

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/design_commands.h"
+#include "editors/editor_state.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/notice_windows.h"
 #include "gui/editors/editor_windows.h"
@@ -243,6 +244,7 @@ void MainWindow::MDIForm_Load() {
   // GeometryChanged -1.
   Pi = 4.0 * std::atan(1.0);
   InitDesignOnLoad();
+  ElementEditorOpen = 0;
   View.DeviceWindowShown = 0;
   Run.LoopPointsSet = 10;
   Run.RotPointsSet = 10.0;
