@@ -46,6 +46,8 @@ void ElementEditorWindow::Build() {
   pal.setColor(QPalette::Window, QColor(0, 255, 255));  // cyan &H00FFFF00&
   setPalette(pal);
   auto* top = new QVBoxLayout(this);
+  top->setSpacing(4);
+  top->setContentsMargins(6, 6, 6, 6);
 
   // Top line.
   auto* line = new QGridLayout;
@@ -84,10 +86,14 @@ void ElementEditorWindow::Build() {
     g->addWidget(MakeBox(b, parent, name), r, 1);
   };
 
+  // Three columns of frames above a row of the current and coupling frames,
+  // so the window stays wider than high.
   auto* columns = new QHBoxLayout;
   auto* left = new QVBoxLayout;
+  auto* middle = new QVBoxLayout;
   auto* right = new QVBoxLayout;
   columns->addLayout(left);
+  columns->addLayout(middle);
   columns->addLayout(right);
   top->addLayout(columns);
 
@@ -115,13 +121,13 @@ void ElementEditorWindow::Build() {
   row(gg, 0, new QLabel("Length (nm):", GeometryGroup), ElemBox::Length, "Length", GeometryGroup);
   row(gg, 1, new QLabel("Width (nm):", GeometryGroup), ElemBox::GWidth, "GWidth", GeometryGroup);
   row(gg, 2, new QLabel("Thickness (nm):", GeometryGroup), ElemBox::Thickness, "Thickness", GeometryGroup);
-  left->addWidget(GeometryGroup);
+  middle->addWidget(GeometryGroup);
 
   QGridLayout* og = frame(OriginsGroup, "OriginsGroup", " Origin relative to previous element  ");
   row(og, 0, new QLabel("x (nm):", OriginsGroup), ElemBox::x, "x", OriginsGroup);
   row(og, 1, new QLabel("y (nm):", OriginsGroup), ElemBox::y, "y", OriginsGroup);
   row(og, 2, new QLabel("z (nm):", OriginsGroup), ElemBox::z, "z", OriginsGroup);
-  left->addWidget(OriginsGroup);
+  middle->addWidget(OriginsGroup);
 
   QGridLayout* ig = frame(fraInitMagOrient, "fraInitMagOrient", " Initial Magnetic Orientation ");
   row(ig, 0, new QLabel("Azimuthal Angle(Deg.):", fraInitMagOrient), ElemBox::txtMagAzim, "txtMagAzim",
@@ -160,7 +166,6 @@ void ElementEditorWindow::Build() {
   cf->addWidget(cmbDirectionList, 1, 1);
   txtCurrent = new QLabel("Current (mA):", Frame1);
   row(cf, 2, txtCurrent, ElemBox::CurrentField, "CurrentField", Frame1);
-  right->addWidget(Frame1);
 
   auto couplingFrame = [&](QGroupBox*& f, const char* name, const char* caption, const char* planeCaption,
                            std::array<QRadioButton*, 3>& planes, QLabel* valueLabel, ElemBox valueBox,
@@ -205,6 +210,7 @@ void ElementEditorWindow::Build() {
   couplingFrame(ExchangeCoupling, "ExchangeCoupling", " Exchange Coupling ", " Coupling plane ", optXCouplingPlane,
                 lblUpperField, ElemBox::UpperField, "UpperField", cboXCouplingElement, "cboXCouplingElement",
                 SScmdXDefine, "SScmdXDefine", SScmdXDelete, "SScmdXDelete");
+  couplings->addWidget(Frame1);
   couplings->addWidget(fraGMRCoupling);
   couplings->addWidget(ExchangeCoupling);
   top->addLayout(couplings);
