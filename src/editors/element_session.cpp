@@ -326,6 +326,7 @@ std::optional<ElemBox> AcceptInfo() {
   const ElementForm& f = ElemEdit.form;
   EditGroup.Modified = -1;
   GroupEdit.okEnabled = true;
+  GroupEdit.elementsChanged = true;
   const std::string name = f[B::LayerName];
   float prevMs = 0;
   bool placedNew = false;

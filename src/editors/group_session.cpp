@@ -165,6 +165,7 @@ void DeleteButton_Click() {
 void ProcDeleteLayer() {
   EditGroup.Modified = -1;
   GroupStructureChanged = -1;
+  GroupEdit.elementsChanged = true;
   const int elem = GroupEdit.selected;
   if (elem < 0) return;
   if (IsElementIndex(EditGroup, elem)) {
@@ -271,7 +272,8 @@ bool GroupOK() {
     if (live.OriginX != EditGroup.OriginX || live.OriginY != EditGroup.OriginY || live.OriginZ != EditGroup.OriginZ)
       GeometryChanged = -1;
     GroupRec copy = EditGroup;
-    KeepRunOwnedFields(ProbDef.Groups[static_cast<std::size_t>(GroupEdit.target)], copy, structural);
+    KeepRunOwnedFields(ProbDef.Groups[static_cast<std::size_t>(GroupEdit.target)], copy,
+                       structural || GroupEdit.elementsChanged);
     ApplyCommonCurrent(copy);
     ReplaceGroup(ProbDef, copy, GroupEdit.target);
   } else {

@@ -27,6 +27,7 @@ struct GroupSession {
   std::vector<std::string> layerBox;  // LayerBox entries
   int selected = -1;                  // selected entry, -1 none
   bool okEnabled = false, deleteEnabled = false, editEnabled = false, insertEnabled = false;
+  bool elementsChanged = false;  // an element was stored or deleted in this session
 };
 
 extern GroupSession GroupEdit;

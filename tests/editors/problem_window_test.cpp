@@ -102,6 +102,18 @@ TEST_F(ProblemWindowTest, CommitKeepsTheResultsOfARunMadeWhileTheEditorWasOpen) 
   EXPECT_EQ(ProbDef.Groups[0].Elements[0].Mx, 0.5f);
   EXPECT_EQ(ProbDef.Groups[0].Distance, 7.0f);
   EXPECT_EQ(ProbDef.Groups[0].Title, "T");
+  // An element edited in the session is stored, even when an Accept in
+  // between cleared the structure flag.
+  ASSERT_TRUE(ProbEditGroup(0));
+  SelectLayer(0);
+  ASSERT_TRUE(EditButton_Click());
+  OpenElementSession();
+  ElemEdit.form[ElemBox::Length] = "250";
+  ASSERT_FALSE(ElementOK());
+  GroupStructureChanged = 0;
+  ASSERT_TRUE(GroupOK());
+  EXPECT_EQ(ProbDef.Groups[0].Elements[0].Length, 250.0f);
+  EXPECT_EQ(ProbDef.Groups[0].FieldTable(2, 1), 42.0f);
 }
 
 TEST_F(ProblemWindowTest, CloneIsStoredAsANewGroupNamingItself) {
