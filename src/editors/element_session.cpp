@@ -27,13 +27,27 @@ using B = ElemBox;
 
 // The boxes' initial texts.
 const std::pair<B, const char*> kInitialTexts[] = {
-    {B::Length, "1000.0"},       {B::GWidth, "1000.0"},        {B::Thickness, "1000.0"},
-    {B::x, "0.0"},               {B::y, "0.0"},                {B::z, "0.0"},
-    {B::Magnetization, "800.0"}, {B::Resistivity, "75.0"},     {B::UOrientation, "0.0"},
-    {B::AzimuthalCoord, "0.0"},  {B::UMagnitude, "0.0"},       {B::POrientation, "0.0"},
-    {B::txtPinPolar, "90"},      {B::PMagnitude, "0.0"},       {B::CurrentField, "0.0"},
-    {B::txtPerm, "0"},           {B::txtAmrRatio, "0.0"},      {B::txtMagAzim, "0"},
-    {B::txtMagPolar, "0"},       {B::UpperField, "0.0"},       {B::GMRUpper, "100.0"},
+    {B::Length, "1000.0"},
+    {B::GWidth, "1000.0"},
+    {B::Thickness, "1000.0"},
+    {B::x, "0.0"},
+    {B::y, "0.0"},
+    {B::z, "0.0"},
+    {B::Magnetization, "800.0"},
+    {B::Resistivity, "75.0"},
+    {B::UOrientation, "0.0"},
+    {B::AzimuthalCoord, "0.0"},
+    {B::UMagnitude, "0.0"},
+    {B::POrientation, "0.0"},
+    {B::txtPinPolar, "90"},
+    {B::PMagnitude, "0.0"},
+    {B::CurrentField, "0.0"},
+    {B::txtPerm, "0"},
+    {B::txtAmrRatio, "0.0"},
+    {B::txtMagAzim, "0"},
+    {B::txtMagPolar, "0"},
+    {B::UpperField, "0.0"},
+    {B::GMRUpper, "100.0"},
 };
 
 ElementForm InitialForm() {
@@ -58,8 +72,12 @@ struct Kind {
   B valueBox;
 };
 
-Kind<XCouplingRec> XKind() { return {&EditXCouplings, &ElemEdit.pnumECE, &ElemEdit.x, B::UpperField}; }
-Kind<GCouplingRec> GKind() { return {&EditGCouplings, &ElemEdit.pnumGCE, &ElemEdit.g, B::GMRUpper}; }
+Kind<XCouplingRec> XKind() {
+  return {&EditXCouplings, &ElemEdit.pnumECE, &ElemEdit.x, B::UpperField};
+}
+Kind<GCouplingRec> GKind() {
+  return {&EditGCouplings, &ElemEdit.pnumGCE, &ElemEdit.g, B::GMRUpper};
+}
 
 std::string ValueText(const XCouplingRec& c) { return NumberText(ShowOe(c.Field)); }
 std::string ValueText(const GCouplingRec& c) { return NumberText(c.Ratio); }
@@ -81,7 +99,8 @@ void Show(const Kind<Rec>& k, int n) {
 // The element's couplings into the working list and the frame.
 template <class Rec>
 void LoadCouplings(const Kind<Rec>& k, const std::vector<Rec>& src, int16_t srcCount) {
-  const int16_t n = static_cast<int16_t>(std::min<long>(srcCount > 0 ? srcCount : 0, OneBasedCount(src)));
+  const int16_t n =
+      static_cast<int16_t>(std::min<long>(srcCount > 0 ? srcCount : 0, OneBasedCount(src)));
   *k.count = n;
   k.frame->names.clear();
   k.frame->enabled = false;
@@ -90,7 +109,8 @@ void LoadCouplings(const Kind<Rec>& k, const std::vector<Rec>& src, int16_t srcC
   k.frame->enabled = true;
   k.list->assign(src.begin(), src.begin() + n + 1);
   for (int i = 1; i <= n; ++i)
-    k.frame->names.push_back(CouplingPartnerName(EditGroup, (*k.list)[static_cast<std::size_t>(i)].PartnerElem));
+    k.frame->names.push_back(
+        CouplingPartnerName(EditGroup, (*k.list)[static_cast<std::size_t>(i)].PartnerElem));
   Show(k, 1);
 }
 
@@ -199,7 +219,8 @@ void LoadInfo() {
     CloneElementPending = 0;
     if (IsElementIndex(EditGroup, ElemEdit.recordToEdit))
       ElemEdit.form[B::LayerName] =
-          "Copy of " + EditGroup.Elements[static_cast<std::size_t>(ElemEdit.recordToEdit)].Name.str();
+          "Copy of " +
+          EditGroup.Elements[static_cast<std::size_t>(ElemEdit.recordToEdit)].Name.str();
   }
 }
 
@@ -302,10 +323,25 @@ LeaveOutcome LeaveElemBox(ElemBox box) {
 
 std::optional<ElemBox> FirstBadBox() {
   const ElementForm& f = ElemEdit.form;
-  static const B kOrder[] = {B::txtAmrRatio, B::Magnetization, B::Resistivity, B::txtPerm, B::Length,
-                             B::GWidth,      B::Thickness,     B::x,           B::y,       B::z,
-                             B::txtMagAzim,  B::txtMagPolar,   B::UOrientation, B::AzimuthalCoord,
-                             B::UMagnitude,  B::POrientation,  B::txtPinPolar, B::PMagnitude, B::CurrentField};
+  static const B kOrder[] = {B::txtAmrRatio,
+                             B::Magnetization,
+                             B::Resistivity,
+                             B::txtPerm,
+                             B::Length,
+                             B::GWidth,
+                             B::Thickness,
+                             B::x,
+                             B::y,
+                             B::z,
+                             B::txtMagAzim,
+                             B::txtMagPolar,
+                             B::UOrientation,
+                             B::AzimuthalCoord,
+                             B::UMagnitude,
+                             B::POrientation,
+                             B::txtPinPolar,
+                             B::PMagnitude,
+                             B::CurrentField};
   for (B b : kOrder) {
     const LeaveRule rule = LeaveRuleOf(b);
     const bool bad = rule == LeaveRule::Template ? BadTemplate(f[b]) : !StrictReadingFloat(f[b]);
@@ -346,11 +382,15 @@ std::optional<ElemBox> AcceptInfo() {
     }
     case ElemMode::Insert: {
       const int at = std::clamp(GroupEdit.selected, 0, std::max<int>(EditGroup.NumElems, 0));
-      const ElemRec copy = IsElementIndex(EditGroup, at) ? EditGroup.Elements[static_cast<std::size_t>(at)] : ElemRec{};
+      const ElemRec copy = IsElementIndex(EditGroup, at)
+                               ? EditGroup.Elements[static_cast<std::size_t>(at)]
+                               : ElemRec{};
       EditGroup.Elements.resize(static_cast<std::size_t>(std::max<int>(EditGroup.NumElems, 0)));
       EditGroup.Elements.insert(EditGroup.Elements.begin() + at, copy);
       ElemEdit.recordToEdit = static_cast<int16_t>(at);
-      GroupEdit.layerBox.insert(GroupEdit.layerBox.begin() + std::min<int>(at, static_cast<int>(GroupEdit.layerBox.size())), name);
+      GroupEdit.layerBox.insert(GroupEdit.layerBox.begin() +
+                                    std::min<int>(at, static_cast<int>(GroupEdit.layerBox.size())),
+                                name);
       EditGroup.Elements[static_cast<std::size_t>(at)].IsNew = -1;
       EditGroup.NumElems = static_cast<int16_t>(EditGroup.NumElems + 1);
       GroupEdit.selected = at;
@@ -366,7 +406,8 @@ std::optional<ElemBox> AcceptInfo() {
       break;
     }
     case ElemMode::Edit:
-      if (ElemEdit.recordToEdit >= 0 && ElemEdit.recordToEdit < static_cast<int>(GroupEdit.layerBox.size()))
+      if (ElemEdit.recordToEdit >= 0 &&
+          ElemEdit.recordToEdit < static_cast<int>(GroupEdit.layerBox.size()))
         GroupEdit.layerBox[static_cast<std::size_t>(ElemEdit.recordToEdit)] = name;
       GroupEdit.selected = ElemEdit.recordToEdit;
       EditingElement = 0;
@@ -479,7 +520,8 @@ bool DefineCouplingBegin(char) {
 std::vector<std::string> PickList() {
   std::vector<std::string> names;
   const int n = std::min<int>(EditGroup.NumElems, static_cast<int>(EditGroup.Elements.size()));
-  for (int i = 0; i < n; ++i) names.push_back(EditGroup.Elements[static_cast<std::size_t>(i)].Name.str());
+  for (int i = 0; i < n; ++i)
+    names.push_back(EditGroup.Elements[static_cast<std::size_t>(i)].Name.str());
   return names;
 }
 
@@ -494,8 +536,10 @@ void DefineCouplingFinish(char kind, int16_t picked) {
 }
 
 void ShowCoupling(char kind, int n) {
-  if (kind == 'x') Show(XKind(), n);
-  else Show(GKind(), n);
+  if (kind == 'x')
+    Show(XKind(), n);
+  else
+    Show(GKind(), n);
 }
 
 void CouplingComboClick(char kind, int index) { ShowCoupling(kind, index + 1); }
@@ -511,8 +555,10 @@ void CouplingPlaneClick(char kind, int16_t plane) {
 }
 
 void DeleteCoupling(char kind) {
-  if (kind == 'x') Delete(XKind());
-  else Delete(GKind());
+  if (kind == 'x')
+    Delete(XKind());
+  else
+    Delete(GKind());
 }
 
 }  // namespace qv

@@ -23,11 +23,11 @@ struct ElementForm {
   std::string material = "Permalloy";
   int16_t magnetType = 0;
   int16_t permOption = 0;
-  bool gmrEnabled = true;       // SpinScattering
-  bool independent = false;     // btnIndependent (else btnCommon)
-  int16_t curAxis = 0;          // cmbDirectionList
-  bool magOn = true;            // magnetic and permeability controls
-  bool permValueOn = true;      // lblPerm, txtPerm
+  bool gmrEnabled = true;    // SpinScattering
+  bool independent = false;  // btnIndependent (else btnCommon)
+  int16_t curAxis = 0;       // cmbDirectionList
+  bool magOn = true;         // magnetic and permeability controls
+  bool permValueOn = true;   // lblPerm, txtPerm
 
   std::string& operator[](ElemBox b) { return box[static_cast<std::size_t>(b)]; }
   const std::string& operator[](ElemBox b) const { return box[static_cast<std::size_t>(b)]; }
@@ -47,7 +47,7 @@ struct ElementSession {
   int16_t recordToEdit = -1;
   int16_t newElemNumber = 1;
   float damping = 0, gyroRatio = 2;
-  int16_t hemisphere = 1;                          // PIStaRR
+  int16_t hemisphere = 1;  // PIStaRR
   float pbkLen = -10, pbkWidth = -10, pbkThick = -10;
   int16_t units = 0;         // CGSUnits at opening
   int16_t partnerGroup = 0;  // the group new couplings name
@@ -97,10 +97,10 @@ bool DefineCouplingBegin(char kind);
 std::vector<std::string> PickList();
 // The pick dialog's result (-1 cancelled or no match).
 void DefineCouplingFinish(char kind, int16_t picked);
-void ShowCoupling(char kind, int n);   // XDisplay / GDisplay
+void ShowCoupling(char kind, int n);  // XDisplay / GDisplay
 void CouplingComboClick(char kind, int index);
 void CouplingPlaneClick(char kind, int16_t plane);
-void DeleteCoupling(char kind);       // with its question
+void DeleteCoupling(char kind);  // with its question
 CouplingFrame& Frame(char kind);
 
 }  // namespace qv

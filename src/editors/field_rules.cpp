@@ -77,7 +77,9 @@ LeaveOutcome LeaveBox(LeaveRule rule, const std::string& text) {
   return out;
 }
 
-LeaveOutcome LeaveBox(ElemBox box, const std::string& text) { return LeaveBox(LeaveRuleOf(box), text); }
+LeaveOutcome LeaveBox(ElemBox box, const std::string& text) {
+  return LeaveBox(LeaveRuleOf(box), text);
+}
 
 std::optional<MaterialPreset> PresetOf(const std::string& m) {
   if (m == "Copper") return MaterialPreset{ElemFormat(0), ElemFormat(21), kNonmagnetic, false};

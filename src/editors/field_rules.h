@@ -56,7 +56,7 @@ bool SelectsOnEntry(ElemBox box);
 bool KeyPasses(BoxKeys keys, int keyAscii);
 
 struct LeaveOutcome {
-  std::string text;     // the box's text afterwards
+  std::string text;  // the box's text afterwards
   bool beep = false;
   bool refocus = false;  // the focus goes back to the box
 };

@@ -44,7 +44,8 @@ bool RefuseWhileRunning() {
   return false;
 }
 
-void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption, const std::string& title) {
+void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption,
+                      const std::string& title) {
   GroupSession s;
   s.open = true;
   s.mode = mode;
@@ -74,7 +75,8 @@ void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption, 
     GroupEdit.okEnabled = false;
   } else {
     const int n = std::min<int>(EditGroup.NumElems, static_cast<int>(EditGroup.Elements.size()));
-    for (int i = 0; i < n; ++i) GroupEdit.layerBox.push_back(EditGroup.Elements[static_cast<std::size_t>(i)].Name.str());
+    for (int i = 0; i < n; ++i)
+      GroupEdit.layerBox.push_back(EditGroup.Elements[static_cast<std::size_t>(i)].Name.str());
     if (n > 0) GroupEdit.selected = 0;
     GroupEdit.deleteEnabled = GroupEdit.editEnabled = GroupEdit.insertEnabled = true;
   }
@@ -83,8 +85,9 @@ void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption, 
 
 bool GroupCancelProc() {
   if (EditGroup.Modified == 0 && !ElemEdit.open) return true;
-  return host().AskYesNo("All changes to group '" + GroupEdit.title + "' will be discarded! Do you want to continue ?",
-                         "Attention!");
+  return host().AskYesNo(
+      "All changes to group '" + GroupEdit.title + "' will be discarded! Do you want to continue ?",
+      "Attention!");
 }
 
 bool UnloadGroupEditor() {
@@ -97,7 +100,8 @@ bool UnloadGroupEditor() {
   GroupEdit.open = false;
   // The element editor's OK and the editor's load switched the Save menus
   // by the working copy; without a store they follow the design again.
-  if (EditorHooks.SetSaveMenus) EditorHooks.SetSaveMenus(ProbDef.NumGroups > 0 && ProbDef.Dirty != 0, ProbDef.NumGroups > 0);
+  if (EditorHooks.SetSaveMenus)
+    EditorHooks.SetSaveMenus(ProbDef.NumGroups > 0 && ProbDef.Dirty != 0, ProbDef.NumGroups > 0);
   if (EditorHooks.RefreshProblemWindow) EditorHooks.RefreshProblemWindow();
   return true;
 }
@@ -143,12 +147,14 @@ bool CloneButton_Click() {
 }
 
 void SelectLayer(int index) {
-  GroupEdit.selected = index >= 0 && index < static_cast<int>(GroupEdit.layerBox.size()) ? index : -1;
+  GroupEdit.selected =
+      index >= 0 && index < static_cast<int>(GroupEdit.layerBox.size()) ? index : -1;
 }
 
 void LayerBox_GotFocus() {
   if (GroupEdit.layerBox.empty()) return;
-  GroupEdit.okEnabled = GroupEdit.deleteEnabled = GroupEdit.editEnabled = GroupEdit.insertEnabled = true;
+  GroupEdit.okEnabled = GroupEdit.deleteEnabled = GroupEdit.editEnabled = GroupEdit.insertEnabled =
+      true;
 }
 
 void DeleteButton_Click() {
@@ -157,7 +163,8 @@ void DeleteButton_Click() {
     Notice("No item selected to delete");
     return;
   }
-  if (host().AskYesNo("All data in the selected item will be lost! Do you want to continue ?", "Warning!"))
+  if (host().AskYesNo("All data in the selected item will be lost! Do you want to continue ?",
+                      "Warning!"))
     ProcDeleteLayer();
   SaveMenusByElements();
 }
@@ -184,7 +191,8 @@ void ProcDeleteLayer() {
   if (EditorHooks.SetSaveAsMenu) EditorHooks.SetSaveAsMenu(true);
   if (GroupEdit.layerBox.empty()) {
     GroupEdit.selected = -1;
-    GroupEdit.deleteEnabled = GroupEdit.editEnabled = GroupEdit.okEnabled = GroupEdit.insertEnabled = false;
+    GroupEdit.deleteEnabled = GroupEdit.editEnabled = GroupEdit.okEnabled =
+        GroupEdit.insertEnabled = false;
   } else {
     GroupEdit.selected = static_cast<int>(GroupEdit.layerBox.size()) - 1;
     LayerBox_GotFocus();
@@ -235,10 +243,12 @@ void KeepRunOwnedFields(const GroupRec& live, GroupRec& copy, bool structureChan
   copy.FieldTable = live.FieldTable;
   copy.PosTable = live.PosTable;
   copy.TimeTable = live.TimeTable;
-  copy.FieldFirst = live.FieldFirst, copy.FieldLast = live.FieldLast, copy.FieldCursor = live.FieldCursor;
+  copy.FieldFirst = live.FieldFirst, copy.FieldLast = live.FieldLast,
+  copy.FieldCursor = live.FieldCursor;
   copy.PosFirst = live.PosFirst, copy.PosLast = live.PosLast, copy.PosCursor = live.PosCursor;
   copy.TimeFirst = live.TimeFirst, copy.TimeLast = live.TimeLast, copy.TimeCursor = live.TimeCursor;
-  copy.PosPending = live.PosPending, copy.FieldPending = live.FieldPending, copy.TimePending = live.TimePending;
+  copy.PosPending = live.PosPending, copy.FieldPending = live.FieldPending,
+  copy.TimePending = live.TimePending;
   copy.FrameFlags = live.FrameFlags;
   if (!structureChanged && live.NumElems == copy.NumElems) {
     copy.Elements = live.Elements;
@@ -269,7 +279,8 @@ bool GroupOK() {
   EditGroup.Title = GroupEdit.title;
   if (mode == kGroupEditEdit && IsGroupIndex(ProbDef, GroupEdit.target)) {
     const GroupRec& live = ProbDef.Groups[static_cast<std::size_t>(GroupEdit.target)];
-    if (live.OriginX != EditGroup.OriginX || live.OriginY != EditGroup.OriginY || live.OriginZ != EditGroup.OriginZ)
+    if (live.OriginX != EditGroup.OriginX || live.OriginY != EditGroup.OriginY ||
+        live.OriginZ != EditGroup.OriginZ)
       GeometryChanged = -1;
     GroupRec copy = EditGroup;
     KeepRunOwnedFields(ProbDef.Groups[static_cast<std::size_t>(GroupEdit.target)], copy,

@@ -35,7 +35,8 @@ extern GroupSession GroupEdit;
 // Starts a session on EditGroup as prepared by the problem window: the
 // window's load (view defaults, OK enabled, common current and circuit,
 // Save menus, problem window locked), then the title and the element list.
-void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption, const std::string& title);
+void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption,
+                      const std::string& title);
 
 // The close question: true at once when the copy is not modified, else
 // "All changes to group '<title>' will be discarded! Do you want to

@@ -115,9 +115,12 @@ void UnitSwitch(int16_t index) {
   CGSUnits = index;
   Call(EditorHooks.ShowMagnitudeLabels, index);
   double f = 0;
-  if (index == 0 && PrevCGSUnits == 1) f = KAmPerOe;
-  else if (index == 1 && PrevCGSUnits == 0) f = OePerKAm;
-  else return;
+  if (index == 0 && PrevCGSUnits == 1)
+    f = KAmPerOe;
+  else if (index == 1 && PrevCGSUnits == 0)
+    f = OePerKAm;
+  else
+    return;
   Call(EditorHooks.RescaleFieldDisplays, index == 0 ? 1.0 / (4 * Pi) : 4 * Pi);
   Scale(Run.FieldMag, f);
   Scale(Run.LoopHMaxSet, f);
@@ -129,8 +132,10 @@ void UnitSwitch(int16_t index) {
   HToOe = index == 0 ? OePerKAm : 1.0f;
   FieldScale_LostFocus();
   DrawAzimNew();
-  if (index == 0) RescalePlotsToSI();
-  else RescalePlotsToCGS();
+  if (index == 0)
+    RescalePlotsToSI();
+  else
+    RescalePlotsToCGS();
   RecaptionAllPlots(CGSUnits);
   PrevCGSUnits = CGSUnits;
 }
@@ -159,8 +164,9 @@ void DescriptionChanged(const std::string& text, bool byUser) {
 
 bool ProbNewGroup() {
   if (RefuseUnlessIdle()) return false;
-  const std::string answer = host().InputBox("Enter Device Group Name:", "Group Name definition...",
-                                             "(Noname" + std::to_string(ProbDef.NumGroups + 1) + ")");
+  const std::string answer =
+      host().InputBox("Enter Device Group Name:", "Group Name definition...",
+                      "(Noname" + std::to_string(ProbDef.NumGroups + 1) + ")");
   const std::string name = Trim(answer);
   if (name.empty()) return false;
   if (!EditorMayReopen()) return false;
@@ -186,7 +192,8 @@ bool OpenCopy(int selected, int16_t mode) {
   CurGroup = static_cast<int16_t>(selected);
   EditGroup = ProbDef.Groups[static_cast<std::size_t>(selected)];
   const std::string caption = (mode == kGroupEditClone ? "Copy of " : "") + EntryText(selected);
-  const int16_t target = mode == kGroupEditClone ? ProbDef.NumGroups : static_cast<int16_t>(selected);
+  const int16_t target =
+      mode == kGroupEditClone ? ProbDef.NumGroups : static_cast<int16_t>(selected);
   OpenGroupSession(mode, target, caption, Trim(caption));
   return true;
 }

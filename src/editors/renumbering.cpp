@@ -46,7 +46,8 @@ void ForEachList(GroupRec& g, std::vector<Rec> ElemRec::*list, int16_t ElemRec::
 
 template <class Rec>
 void DelGroup(ProbDefRec& d, int grpNum, std::vector<Rec> ElemRec::*list, int16_t ElemRec::*count) {
-  const std::size_t groups = std::min<std::size_t>(d.NumGroups > 0 ? d.NumGroups : 0, d.Groups.size());
+  const std::size_t groups =
+      std::min<std::size_t>(d.NumGroups > 0 ? d.NumGroups : 0, d.Groups.size());
   for (std::size_t g = 0; g < groups; ++g) {
     ForEachList<Rec>(d.Groups[g], list, count, [grpNum](std::vector<Rec>& l, int16_t& c) {
       Filter(
@@ -60,12 +61,14 @@ void DelGroup(ProbDefRec& d, int grpNum, std::vector<Rec> ElemRec::*list, int16_
 
 template <class Rec>
 void InsGroup(ProbDefRec& d, int grpNum, std::vector<Rec> ElemRec::*list, int16_t ElemRec::*count) {
-  const std::size_t groups = std::min<std::size_t>(d.NumGroups > 0 ? d.NumGroups : 0, d.Groups.size());
+  const std::size_t groups =
+      std::min<std::size_t>(d.NumGroups > 0 ? d.NumGroups : 0, d.Groups.size());
   for (std::size_t g = 0; g < groups; ++g) {
     ForEachList<Rec>(d.Groups[g], list, count, [grpNum](std::vector<Rec>& l, int16_t& c) {
       const long n = Usable(c, l);
       for (long k = 1; k <= n; ++k)
-        if (l[static_cast<std::size_t>(k)].PartnerGroup >= grpNum) ++l[static_cast<std::size_t>(k)].PartnerGroup;
+        if (l[static_cast<std::size_t>(k)].PartnerGroup >= grpNum)
+          ++l[static_cast<std::size_t>(k)].PartnerGroup;
     });
   }
 }
@@ -85,7 +88,8 @@ template <class Rec>
 void Shift(std::vector<Rec>& l, long count, int elem) {
   const long n = std::min<long>(count > 0 ? count : 0, OneBasedCount(l));
   for (long k = 1; k <= n; ++k)
-    if (l[static_cast<std::size_t>(k)].PartnerElem >= elem) ++l[static_cast<std::size_t>(k)].PartnerElem;
+    if (l[static_cast<std::size_t>(k)].PartnerElem >= elem)
+      ++l[static_cast<std::size_t>(k)].PartnerElem;
 }
 
 template <class Rec>
@@ -95,19 +99,36 @@ void AdjElem(GroupRec& g, int elem, std::vector<Rec> ElemRec::*list, int16_t Ele
 
 }  // namespace
 
-void DelRenumGrpXCoupling(ProbDefRec& d, int grpNum) { DelGroup(d, grpNum, &ElemRec::XCouplings, &ElemRec::NumXC); }
-void DelRenumGrpGCoupling(ProbDefRec& d, int grpNum) { DelGroup(d, grpNum, &ElemRec::GCouplings, &ElemRec::NumGC); }
-void InsRenumGrpXCoupling(ProbDefRec& d, int grpNum) { InsGroup(d, grpNum, &ElemRec::XCouplings, &ElemRec::NumXC); }
-void InsRenumGrpGCoupling(ProbDefRec& d, int grpNum) { InsGroup(d, grpNum, &ElemRec::GCouplings, &ElemRec::NumGC); }
-void ProcXCDelete(GroupRec& g, int elem) { DelElem(g, elem, &ElemRec::XCouplings, &ElemRec::NumXC); }
-void ProcGCDelete(GroupRec& g, int elem) { DelElem(g, elem, &ElemRec::GCouplings, &ElemRec::NumGC); }
-void ProcXCAdjust(GroupRec& g, int elem) { AdjElem(g, elem, &ElemRec::XCouplings, &ElemRec::NumXC); }
-void ProcGCAdjust(GroupRec& g, int elem) { AdjElem(g, elem, &ElemRec::GCouplings, &ElemRec::NumGC); }
+void DelRenumGrpXCoupling(ProbDefRec& d, int grpNum) {
+  DelGroup(d, grpNum, &ElemRec::XCouplings, &ElemRec::NumXC);
+}
+void DelRenumGrpGCoupling(ProbDefRec& d, int grpNum) {
+  DelGroup(d, grpNum, &ElemRec::GCouplings, &ElemRec::NumGC);
+}
+void InsRenumGrpXCoupling(ProbDefRec& d, int grpNum) {
+  InsGroup(d, grpNum, &ElemRec::XCouplings, &ElemRec::NumXC);
+}
+void InsRenumGrpGCoupling(ProbDefRec& d, int grpNum) {
+  InsGroup(d, grpNum, &ElemRec::GCouplings, &ElemRec::NumGC);
+}
+void ProcXCDelete(GroupRec& g, int elem) {
+  DelElem(g, elem, &ElemRec::XCouplings, &ElemRec::NumXC);
+}
+void ProcGCDelete(GroupRec& g, int elem) {
+  DelElem(g, elem, &ElemRec::GCouplings, &ElemRec::NumGC);
+}
+void ProcXCAdjust(GroupRec& g, int elem) {
+  AdjElem(g, elem, &ElemRec::XCouplings, &ElemRec::NumXC);
+}
+void ProcGCAdjust(GroupRec& g, int elem) {
+  AdjElem(g, elem, &ElemRec::GCouplings, &ElemRec::NumGC);
+}
 void ShiftPartnersFrom(std::vector<XCouplingRec>& l, int count, int elem) { Shift(l, count, elem); }
 void ShiftPartnersFrom(std::vector<GCouplingRec>& l, int count, int elem) { Shift(l, count, elem); }
 
 std::string CouplingPartnerName(const GroupRec& g, int partnerElem) {
-  if (!IsElementIndex(g, partnerElem)) return "(missing element " + std::to_string(partnerElem) + ")";
+  if (!IsElementIndex(g, partnerElem))
+    return "(missing element " + std::to_string(partnerElem) + ")";
   return g.Elements[static_cast<std::size_t>(partnerElem)].Name.str();
 }
 

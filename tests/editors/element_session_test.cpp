@@ -248,9 +248,9 @@ TEST_F(ElementSessionTest, NextAndPreviousInEditMode) {
 
 TEST_F(ElementSessionTest, CouplingDeleteShowsTheOneBefore) {
   struct Case {
-    int selected;        // 0-based entry deleted
-    const char* left;    // partners left
-    const char* shown;   // the coupling shown afterwards
+    int selected;       // 0-based entry deleted
+    const char* left;   // partners left
+    const char* shown;  // the coupling shown afterwards
   };
   const Case cases[] = {{0, "BC", "B"}, {1, "AC", "A"}, {2, "AB", "B"}};
   for (const Case& c : cases) {

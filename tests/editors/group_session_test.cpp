@@ -20,10 +20,12 @@ TEST_F(GroupSessionTest, DeletingTheLastElementDisablesTheElementCommandsAndSave
   EXPECT_EQ(EditGroup.NumElems, 1);
   host.answers.push_back(MsgResult::Yes);
   DeleteButton_Click();
-  EXPECT_EQ(host.messages.back().text, "All data in the selected item will be lost! Do you want to continue ?");
+  EXPECT_EQ(host.messages.back().text,
+            "All data in the selected item will be lost! Do you want to continue ?");
   EXPECT_EQ(EditGroup.NumElems, 0);
   EXPECT_EQ(EditGroup.Elements.size(), 1u);
-  EXPECT_FALSE(GroupEdit.okEnabled || GroupEdit.deleteEnabled || GroupEdit.editEnabled || GroupEdit.insertEnabled);
+  EXPECT_FALSE(GroupEdit.okEnabled || GroupEdit.deleteEnabled || GroupEdit.editEnabled ||
+               GroupEdit.insertEnabled);
   EXPECT_FALSE(save || saveAs);
   EXPECT_EQ(GroupStructureChanged, -1);
   DeleteButton_Click();
@@ -38,7 +40,8 @@ TEST_F(GroupSessionTest, CancelAsksOnlyWhenTheCopyChanged) {
   EditSession(g, 0);
   EditGroup.Modified = -1;
   EXPECT_FALSE(GroupCancel());
-  EXPECT_EQ(host.messages.back().text, "All changes to group 'T' will be discarded! Do you want to continue ?");
+  EXPECT_EQ(host.messages.back().text,
+            "All changes to group 'T' will be discarded! Do you want to continue ?");
   EXPECT_EQ(host.messages.back().title, "Attention!");
   EXPECT_TRUE(GroupEdit.open);
   host.answers.push_back(MsgResult::Yes);

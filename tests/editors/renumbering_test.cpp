@@ -7,7 +7,9 @@ namespace {
 
 using Renumbering = EditorsTest;
 
-int16_t XPartner(const GroupRec& g, int e, int k) { return g.Elements[e].XCouplings[k].PartnerElem; }
+int16_t XPartner(const GroupRec& g, int e, int k) {
+  return g.Elements[e].XCouplings[k].PartnerElem;
+}
 
 TEST_F(Renumbering, ElementDeleteDropsAndLowers) {
   // A (0), B (1), C (2): B couples to A, C to B; deleting A.

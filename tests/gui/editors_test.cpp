@@ -6,8 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QGroupBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,9 +20,9 @@
 
 #include "app/design_commands.h"
 #include "editors/editor_state.h"
-#include "engine/sim_time.h"
 #include "editors/element_session.h"
 #include "editors/group_session.h"
+#include "engine/sim_time.h"
 #include "gui/app/main_window.h"
 #include "gui/editors/editor_windows.h"
 #include "gui/editors/element_editor_window.h"
@@ -186,7 +186,8 @@ class EditorsTest : public QObject {
     QCOMPARE(g.Elements[2].AbsZ, 8.0f);  // stacked on 5 + 3 nm
     QVERIFY(app.w.deviceWindow()->subWindow()->isVisible());
     QCOMPARE(app.w.deviceWindow()->CurrentView->text(), QString("Z-X Front View"));
-    QCOMPARE(app.w.deviceWindow()->subWindow()->windowTitle(), QString("Spin valve").leftJustified(50));
+    QCOMPARE(app.w.deviceWindow()->subWindow()->windowTitle(),
+             QString("Spin valve").leftJustified(50));
     QVERIFY(app.w.action("mnuSave")->isEnabled());
     app.prob().SScmdAccept->click();
     Screenshot(app.w.problemWindow(), "frmProbDef");
@@ -199,12 +200,14 @@ class EditorsTest : public QObject {
     app.w.action("mnuSaveAs")->trigger();
     QCOMPARE(qv::ProbDef.Dirty, int16_t(0));
     const std::string saved = qv::test::ReadFileBytes(path);
-    const std::string golden = qv::test::ReadFileBytes(std::string(QV_FIXTURES_DIR) + "/design/spin_valve_editors.zel");
+    const std::string golden =
+        qv::test::ReadFileBytes(std::string(QV_FIXTURES_DIR) + "/design/spin_valve_editors.zel");
     QVERIFY(!saved.empty());
     if (saved != golden && !qEnvironmentVariable("QV_SCREENSHOT_DIR").isEmpty()) {
       // The file written, for a look beside the fixture.
       QFile out(qEnvironmentVariable("QV_SCREENSHOT_DIR") + "/spin_valve_editors.actual.zel");
-      if (out.open(QIODevice::WriteOnly)) out.write(saved.data(), static_cast<qint64>(saved.size()));
+      if (out.open(QIODevice::WriteOnly))
+        out.write(saved.data(), static_cast<qint64>(saved.size()));
     }
     QVERIFY(saved == golden);
     app.w.action("mnunew")->trigger();
@@ -242,7 +245,8 @@ class EditorsTest : public QObject {
     // The method switch: label, time and the design's method.
     qv::SimTime = 2;
     Choose(app.prob().cboCalcMethod, "Dynamic");
-    QCOMPARE(app.w.deviceWindow()->lblCalc->text(), QString("[Dynamic Calculation]: Total time (0.01 ns) = 0"));
+    QCOMPARE(app.w.deviceWindow()->lblCalc->text(),
+             QString("[Dynamic Calculation]: Total time (0.01 ns) = 0"));
     QCOMPARE(qv::DynamicCalc, int16_t(-1));
     QCOMPARE(qv::SimTime, 0.0f);
     // The unit switch: the device window's field scale and labels follow.

@@ -81,7 +81,9 @@ void EditorWindows::BindCore() {
     if (!device->loaded()) return;
     if (Canvas* pic = LayerpicCanvas()) pic->Cls();
   };
-  h.DeviceWindowVisible = [device] { return device->subWindow() && device->subWindow()->isVisible(); };
+  h.DeviceWindowVisible = [device] {
+    return device->subWindow() && device->subWindow()->isVisible();
+  };
   h.ShowDeviceWindow = [device](bool placeFirst) {
     device->ShowWindow();
     QMdiSubWindow* sub = device->subWindow();
@@ -89,15 +91,18 @@ void EditorWindows::BindCore() {
     if (placeFirst) {
       // Left 0, top a third of the screen height, three quarters of the
       // width by two thirds of the height (bounded by the MDI area).
-      QSize screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableSize() : QSize(1280, 1024);
-      if (sub->mdiArea()) screen = screen.boundedTo(sub->mdiArea()->size().expandedTo(QSize(640, 480)));
+      QSize screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableSize()
+                                                   : QSize(1280, 1024);
+      if (sub->mdiArea())
+        screen = screen.boundedTo(sub->mdiArea()->size().expandedTo(QSize(640, 480)));
       sub->setGeometry(0, screen.height() / 3, screen.width() * 3 / 4, screen.height() * 2 / 3);
     }
     sub->raise();
     sub->setFocus();
   };
   h.SelectFrontViewButton = [device] {
-    for (size_t i = 0; i < device->viewButtons.size(); ++i) device->viewButtons[i]->SetBorder(i == 0);
+    for (size_t i = 0; i < device->viewButtons.size(); ++i)
+      device->viewButtons[i]->SetBorder(i == 0);
     device->CurrentView->setText(Q(ViewCaption(kViewFront)));
     device->CurrentView->adjustSize();
   };
@@ -161,7 +166,8 @@ void EditorWindows::LockProblemWindow(bool locked) { problem->LockProblemWindow(
 void EditorWindows::Refresh() {
   problem->Refresh();
   group->Refresh();
-  if (!ElemEdit.open && element->subWindow() && element->subWindow()->isVisible()) element->subWindow()->hide();
+  if (!ElemEdit.open && element->subWindow() && element->subWindow()->isVisible())
+    element->subWindow()->hide();
   group->setEnabled(!ElemEdit.open);
 }
 

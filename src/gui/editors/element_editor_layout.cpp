@@ -81,7 +81,8 @@ void ElementEditorWindow::Build() {
     f->setObjectName(name);
     return new QGridLayout(f);
   };
-  auto row = [this](QGridLayout* g, int r, QLabel* label, ElemBox b, const char* name, QWidget* parent) {
+  auto row = [this](QGridLayout* g, int r, QLabel* label, ElemBox b, const char* name,
+                    QWidget* parent) {
     g->addWidget(label, r, 0);
     g->addWidget(MakeBox(b, parent, name), r, 1);
   };
@@ -120,7 +121,8 @@ void ElementEditorWindow::Build() {
   QGridLayout* gg = frame(GeometryGroup, "GeometryGroup", " Geometry ");
   row(gg, 0, new QLabel("Length (nm):", GeometryGroup), ElemBox::Length, "Length", GeometryGroup);
   row(gg, 1, new QLabel("Width (nm):", GeometryGroup), ElemBox::GWidth, "GWidth", GeometryGroup);
-  row(gg, 2, new QLabel("Thickness (nm):", GeometryGroup), ElemBox::Thickness, "Thickness", GeometryGroup);
+  row(gg, 2, new QLabel("Thickness (nm):", GeometryGroup), ElemBox::Thickness, "Thickness",
+      GeometryGroup);
   middle->addWidget(GeometryGroup);
 
   QGridLayout* og = frame(OriginsGroup, "OriginsGroup", " Origin relative to previous element  ");
@@ -130,25 +132,27 @@ void ElementEditorWindow::Build() {
   middle->addWidget(OriginsGroup);
 
   QGridLayout* ig = frame(fraInitMagOrient, "fraInitMagOrient", " Initial Magnetic Orientation ");
-  row(ig, 0, new QLabel("Azimuthal Angle(Deg.):", fraInitMagOrient), ElemBox::txtMagAzim, "txtMagAzim",
-      fraInitMagOrient);
-  row(ig, 1, new QLabel("Polar Angle (Deg.):", fraInitMagOrient), ElemBox::txtMagPolar, "txtMagPolar",
-      fraInitMagOrient);
+  row(ig, 0, new QLabel("Azimuthal Angle(Deg.):", fraInitMagOrient), ElemBox::txtMagAzim,
+      "txtMagAzim", fraInitMagOrient);
+  row(ig, 1, new QLabel("Polar Angle (Deg.):", fraInitMagOrient), ElemBox::txtMagPolar,
+      "txtMagPolar", fraInitMagOrient);
   left->addWidget(fraInitMagOrient);
 
-  QGridLayout* ug = frame(UniaxialAnisotropy, "UniaxialAnisotropy", " Magnetic Uniaxial Anisotropy ");
-  row(ug, 0, new QLabel("Azimuthal Angle (Deg.):", UniaxialAnisotropy), ElemBox::UOrientation, "UOrientation",
-      UniaxialAnisotropy);
-  row(ug, 1, new QLabel("Polar Angle (Deg.):", UniaxialAnisotropy), ElemBox::AzimuthalCoord, "AzimuthalCoord",
-      UniaxialAnisotropy);
+  QGridLayout* ug =
+      frame(UniaxialAnisotropy, "UniaxialAnisotropy", " Magnetic Uniaxial Anisotropy ");
+  row(ug, 0, new QLabel("Azimuthal Angle (Deg.):", UniaxialAnisotropy), ElemBox::UOrientation,
+      "UOrientation", UniaxialAnisotropy);
+  row(ug, 1, new QLabel("Polar Angle (Deg.):", UniaxialAnisotropy), ElemBox::AzimuthalCoord,
+      "AzimuthalCoord", UniaxialAnisotropy);
   lblUMagnitude = new QLabel("Magnitude (kA/m):", UniaxialAnisotropy);
   row(ug, 2, lblUMagnitude, ElemBox::UMagnitude, "UMagnitude", UniaxialAnisotropy);
   right->addWidget(UniaxialAnisotropy);
 
   QGridLayout* pf = frame(PinningField, "PinningField", " Pinning Field ");
-  row(pf, 0, new QLabel("Azimuthal Angle (Deg.):", PinningField), ElemBox::POrientation, "POrientation",
+  row(pf, 0, new QLabel("Azimuthal Angle (Deg.):", PinningField), ElemBox::POrientation,
+      "POrientation", PinningField);
+  row(pf, 1, new QLabel("Polar Angle (Deg):", PinningField), ElemBox::txtPinPolar, "txtPinPolar",
       PinningField);
-  row(pf, 1, new QLabel("Polar Angle (Deg):", PinningField), ElemBox::txtPinPolar, "txtPinPolar", PinningField);
   lblPMagnitude = new QLabel("Magnitude (kA/m):", PinningField);
   row(pf, 2, lblPMagnitude, ElemBox::PMagnitude, "PMagnitude", PinningField);
   right->addWidget(PinningField);
@@ -167,9 +171,10 @@ void ElementEditorWindow::Build() {
   txtCurrent = new QLabel("Current (mA):", Frame1);
   row(cf, 2, txtCurrent, ElemBox::CurrentField, "CurrentField", Frame1);
 
-  auto couplingFrame = [&](QGroupBox*& f, const char* name, const char* caption, const char* planeCaption,
-                           std::array<QRadioButton*, 3>& planes, QLabel* valueLabel, ElemBox valueBox,
-                           const char* valueName, QComboBox*& combo, const char* comboName, PushButton3D*& define,
+  auto couplingFrame = [&](QGroupBox*& f, const char* name, const char* caption,
+                           const char* planeCaption, std::array<QRadioButton*, 3>& planes,
+                           QLabel* valueLabel, ElemBox valueBox, const char* valueName,
+                           QComboBox*& combo, const char* comboName, PushButton3D*& define,
                            const char* defineName, PushButton3D*& del, const char* deleteName) {
     QGridLayout* g = frame(f, name, caption);
     auto* planeFrame = new QGroupBox(planeCaption, f);
@@ -198,18 +203,19 @@ void ElementEditorWindow::Build() {
     return g;
   };
   auto* couplings = new QHBoxLayout;
-  QGridLayout* gmr = couplingFrame(fraGMRCoupling, "fraGMRCoupling", " GMR Coupling", " Coupling Plane ",
-                                   optGCouplingPlane, new QLabel("Ratio(%) :"), ElemBox::GMRUpper, "GMRUpper",
-                                   cboGCouplingElement, "cboGCouplingElement", SScmdGDefine, "SScmdGDefine",
-                                   SScmdGDelete, "SScmdGDelete");
+  QGridLayout* gmr = couplingFrame(
+      fraGMRCoupling, "fraGMRCoupling", " GMR Coupling", " Coupling Plane ", optGCouplingPlane,
+      new QLabel("Ratio(%) :"), ElemBox::GMRUpper, "GMRUpper", cboGCouplingElement,
+      "cboGCouplingElement", SScmdGDefine, "SScmdGDefine", SScmdGDelete, "SScmdGDelete");
   SpinScattering = new QCheckBox("Enable GMR coupling in source element", fraGMRCoupling);
   SpinScattering->setObjectName("SpinScattering");
   SpinScattering->setChecked(true);
   gmr->addWidget(SpinScattering, 5, 0, 1, 2);
   lblUpperField = new QLabel("Field (kA/m):");
-  couplingFrame(ExchangeCoupling, "ExchangeCoupling", " Exchange Coupling ", " Coupling plane ", optXCouplingPlane,
-                lblUpperField, ElemBox::UpperField, "UpperField", cboXCouplingElement, "cboXCouplingElement",
-                SScmdXDefine, "SScmdXDefine", SScmdXDelete, "SScmdXDelete");
+  couplingFrame(ExchangeCoupling, "ExchangeCoupling", " Exchange Coupling ", " Coupling plane ",
+                optXCouplingPlane, lblUpperField, ElemBox::UpperField, "UpperField",
+                cboXCouplingElement, "cboXCouplingElement", SScmdXDefine, "SScmdXDefine",
+                SScmdXDelete, "SScmdXDelete");
   couplings->addWidget(Frame1);
   couplings->addWidget(fraGMRCoupling);
   couplings->addWidget(ExchangeCoupling);

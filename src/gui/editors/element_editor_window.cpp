@@ -44,7 +44,8 @@ void ElementEditorWindow::Connect() {
       if (!ElemEdit.open) return;
       ElemEdit.form[kind] = boxWidget->text().toStdString();
       if (kind == ElemBox::UpperField || kind == ElemBox::GMRUpper) {
-        if (LeaveElemBox(kind).refocus) QTimer::singleShot(0, boxWidget, [boxWidget] { boxWidget->setFocus(); });
+        if (LeaveElemBox(kind).refocus)
+          QTimer::singleShot(0, boxWidget, [boxWidget] { boxWidget->setFocus(); });
       }
     });
   }
@@ -77,7 +78,8 @@ void ElementEditorWindow::Connect() {
   });
   connect(cmbDirectionList, &QComboBox::activated, this,
           [](int index) { ElemEdit.form.curAxis = static_cast<int16_t>(index); });
-  connect(SpinScattering, &QCheckBox::clicked, this, [](bool on) { ElemEdit.form.gmrEnabled = on; });
+  connect(SpinScattering, &QCheckBox::clicked, this,
+          [](bool on) { ElemEdit.form.gmrEnabled = on; });
   connect(cboXCouplingElement, &QComboBox::activated, this, [this](int index) {
     CouplingComboClick('x', index);
     Refresh();
@@ -114,7 +116,8 @@ void ElementEditorWindow::Connect() {
     connect(w, &QLineEdit::returnPressed, this, [this] {
       if (ElemEdit.open && OK->isEnabled()) OK_Click();
     });
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr,
+                               Qt::WidgetWithChildrenShortcut);
   connect(escape, &QShortcut::activated, this, [this] {
     if (ElemEdit.open) Cancel_Click();
   });
@@ -163,9 +166,9 @@ void ElementEditorWindow::Refresh() {
     const QSignalBlocker b(cboMagnetType);
     cboMagnetType->setCurrentIndex(f.magnetType);
   }
-  for (QWidget* w : std::initializer_list<QWidget*>{MagneticGroup, lblMagnetization, lblResistivity,
-                                                    box(ElemBox::Magnetization), box(ElemBox::Resistivity), fraPerm,
-                                                    optPerm[0], optPerm[1], optPerm[2]})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           MagneticGroup, lblMagnetization, lblResistivity, box(ElemBox::Magnetization),
+           box(ElemBox::Resistivity), fraPerm, optPerm[0], optPerm[1], optPerm[2]})
     w->setEnabled(f.magOn);
   lblPerm->setEnabled(f.permValueOn);
   box(ElemBox::txtPerm)->setEnabled(f.permValueOn);
@@ -183,7 +186,8 @@ void ElementEditorWindow::Refresh() {
   lblUMagnitude->setText(cgs ? "Magnitude (Oe):" : "Magnitude (kA/m):");
   lblPMagnitude->setText(cgs ? "Magnitude (Oe):" : "Magnitude (kA/m):");
   lblUpperField->setText(cgs ? "Field (Oe):" : "Field (kA/m):");
-  auto frame = [](const CouplingFrame& fr, QComboBox* combo, std::array<QRadioButton*, 3>& planes, NumericBox* value) {
+  auto frame = [](const CouplingFrame& fr, QComboBox* combo, std::array<QRadioButton*, 3>& planes,
+                  NumericBox* value) {
     const QSignalBlocker b(combo);
     combo->clear();
     for (const std::string& n : fr.names) combo->addItem(Q(n));
@@ -207,7 +211,8 @@ bool ElementEditorWindow::CommitFocusedBox() {
     if (w != current) continue;
     if (!w->ApplyLeaveRule()) return false;
     ElemEdit.form[b] = w->text().toStdString();
-    if ((b == ElemBox::UpperField || b == ElemBox::GMRUpper) && LeaveElemBox(b).refocus) return false;
+    if ((b == ElemBox::UpperField || b == ElemBox::GMRUpper) && LeaveElemBox(b).refocus)
+      return false;
   }
   return true;
 }

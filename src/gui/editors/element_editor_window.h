@@ -57,20 +57,23 @@ class ElementEditorWindow : public QWidget {
   QComboBox* MaterialTypes = nullptr;
   QComboBox* cboMagnetType = nullptr;
   PushButton3D* SScmdDynamicProperties = nullptr;
-  QGroupBox *MagneticGroup = nullptr, *fraPerm = nullptr, *GeometryGroup = nullptr, *OriginsGroup = nullptr,
-            *fraInitMagOrient = nullptr, *UniaxialAnisotropy = nullptr, *PinningField = nullptr, *Frame1 = nullptr,
-            *fraGMRCoupling = nullptr, *ExchangeCoupling = nullptr;
-  QLabel *lblMagnetization = nullptr, *lblResistivity = nullptr, *lblPerm = nullptr, *lblUMagnitude = nullptr,
-         *lblPMagnitude = nullptr, *lblUpperField = nullptr, *txtCurrent = nullptr;
+  QGroupBox *MagneticGroup = nullptr, *fraPerm = nullptr, *GeometryGroup = nullptr,
+            *OriginsGroup = nullptr, *fraInitMagOrient = nullptr, *UniaxialAnisotropy = nullptr,
+            *PinningField = nullptr, *Frame1 = nullptr, *fraGMRCoupling = nullptr,
+            *ExchangeCoupling = nullptr;
+  QLabel *lblMagnetization = nullptr, *lblResistivity = nullptr, *lblPerm = nullptr,
+         *lblUMagnitude = nullptr, *lblPMagnitude = nullptr, *lblUpperField = nullptr,
+         *txtCurrent = nullptr;
   std::array<QRadioButton*, 3> optPerm{};
   QRadioButton *btnIndependent = nullptr, *btnCommon = nullptr;
   QComboBox* cmbDirectionList = nullptr;
   std::array<QRadioButton*, 3> optGCouplingPlane{}, optXCouplingPlane{};
   QComboBox *cboGCouplingElement = nullptr, *cboXCouplingElement = nullptr;
-  PushButton3D *SScmdGDefine = nullptr, *SScmdGDelete = nullptr, *SScmdXDefine = nullptr, *SScmdXDelete = nullptr;
+  PushButton3D *SScmdGDefine = nullptr, *SScmdGDelete = nullptr, *SScmdXDefine = nullptr,
+               *SScmdXDelete = nullptr;
   QCheckBox* SpinScattering = nullptr;
-  QPushButton *cmdPresentation = nullptr, *PreviousButton = nullptr, *NextButton = nullptr, *OK = nullptr,
-              *Cancel = nullptr, *Help = nullptr;
+  QPushButton *cmdPresentation = nullptr, *PreviousButton = nullptr, *NextButton = nullptr,
+              *OK = nullptr, *Cancel = nullptr, *Help = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -75,7 +75,8 @@ GroupEditorWindow::GroupEditorWindow(QWidget* parent) : QWidget(parent) {
   auto* dialogs = new QVBoxLayout;
   dialogs->addWidget(button(cmdMotionSpecs, "cmdMotionSpecs", "&Group Motion Specs..."));
   dialogs->addWidget(button(cmdDataOutput, "cmdDataOutput", "Data Out&put"));
-  dialogs->addWidget(button(cmdCoordinate, "cmdCoordinate", "Co&ordinate displacement from previous group..."));
+  dialogs->addWidget(
+      button(cmdCoordinate, "cmdCoordinate", "Co&ordinate displacement from previous group..."));
   grid->addLayout(dialogs, 5, 0, 1, 3);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(button(cmdOK, "cmdOK", "&OK"));
@@ -86,10 +87,12 @@ GroupEditorWindow::GroupEditorWindow(QWidget* parent) : QWidget(parent) {
   cmdOK->setAutoDefault(true);
 
   connect(AddButton, &QPushButton::clicked, this, [this] { ElementCommand(&AddButton_Click); });
-  connect(InsertButton, &QPushButton::clicked, this, [this] { ElementCommand(&InsertButton_Click); });
+  connect(InsertButton, &QPushButton::clicked, this,
+          [this] { ElementCommand(&InsertButton_Click); });
   connect(EditButton, &QPushButton::clicked, this, [this] { ElementCommand(&EditButton_Click); });
   connect(cmdClone, &QPushButton::clicked, this, [this] { ElementCommand(&CloneButton_Click); });
-  connect(LayerBox, &QListWidget::itemDoubleClicked, this, [this] { ElementCommand(&EditButton_Click); });
+  connect(LayerBox, &QListWidget::itemDoubleClicked, this,
+          [this] { ElementCommand(&EditButton_Click); });
   connect(LayerBox, &QListWidget::currentRowChanged, this, [](int row) { SelectLayer(row); });
   connect(DeleteButton, &QPushButton::clicked, this, [this] {
     DeleteButton_Click();
@@ -98,7 +101,8 @@ GroupEditorWindow::GroupEditorWindow(QWidget* parent) : QWidget(parent) {
   });
   connect(cboElecCircuitType, &QComboBox::activated, this,
           [](int index) { SetCircuitType(static_cast<int16_t>(index)); });
-  connect(tbTitle, &QLineEdit::textEdited, this, [](const QString& t) { TitleChanged(t.toStdString()); });
+  connect(tbTitle, &QLineEdit::textEdited, this,
+          [](const QString& t) { TitleChanged(t.toStdString()); });
   connect(cmdOK, &QPushButton::clicked, this, [this] {
     if (!CommitBoxes()) return;
     GroupOK();
@@ -225,7 +229,8 @@ bool GroupEditorWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == tbCommonCurrent && event->type() == QEvent::FocusOut) {
     const LeaveOutcome out = CommonCurrentLeave(tbCommonCurrent->text().toStdString());
-    if (out.refocus) QTimer::singleShot(0, tbCommonCurrent, [this] { tbCommonCurrent->setFocus(); });
+    if (out.refocus)
+      QTimer::singleShot(0, tbCommonCurrent, [this] { tbCommonCurrent->setFocus(); });
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -41,9 +41,10 @@ class GroupEditorWindow : public QWidget {
   QLineEdit* tbTitle = nullptr;
   QLabel* Label1 = nullptr;
   QListWidget* LayerBox = nullptr;
-  QPushButton *AddButton = nullptr, *DeleteButton = nullptr, *EditButton = nullptr, *InsertButton = nullptr,
-              *cmdClone = nullptr, *cmdOK = nullptr, *CancelButton = nullptr, *cmdMotionSpecs = nullptr,
-              *cmdDataOutput = nullptr, *cmdCoordinate = nullptr, *HelpButton = nullptr;
+  QPushButton *AddButton = nullptr, *DeleteButton = nullptr, *EditButton = nullptr,
+              *InsertButton = nullptr, *cmdClone = nullptr, *cmdOK = nullptr,
+              *CancelButton = nullptr, *cmdMotionSpecs = nullptr, *cmdDataOutput = nullptr,
+              *cmdCoordinate = nullptr, *HelpButton = nullptr;
   QLabel* Label2 = nullptr;
   QComboBox* cboElecCircuitType = nullptr;
   QLabel* txtCommonCurrent = nullptr;

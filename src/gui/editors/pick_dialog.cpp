@@ -7,7 +7,8 @@
 
 namespace qv::gui {
 
-PickPartnerDialog::PickPartnerDialog(char kind, const std::vector<std::string>& names, QWidget* parent)
+PickPartnerDialog::PickPartnerDialog(char kind, const std::vector<std::string>& names,
+                                     QWidget* parent)
     : QDialog(parent) {
   const bool x = kind == 'x';
   setObjectName(x ? "frmElemToXCouple" : "frmElemToGCouple");

@@ -48,9 +48,11 @@ ProbDefWindow::ProbDefWindow(QWidget* parent) : QWidget(parent) {
     return b;
   };
   auto* buttons = new QVBoxLayout;
-  for (auto [b, name, caption] : {std::tuple{&SScmdNew, "SScmdNew", "&New"}, {&SScmdEdit, "SScmdEdit", "&Edit"},
+  for (auto [b, name, caption] : {std::tuple{&SScmdNew, "SScmdNew", "&New"},
+                                  {&SScmdEdit, "SScmdEdit", "&Edit"},
                                   {&SScmdDelete, "SScmdDelete", "&Delete"},
-                                  {&SScmdClone, "SScmdClone", "Clo&ne Item"}, {&SScmdSave, "SScmdSave", "&Save"},
+                                  {&SScmdClone, "SScmdClone", "Clo&ne Item"},
+                                  {&SScmdSave, "SScmdSave", "&Save"},
                                   {&SScmdClose, "SScmdClose", "&Close"}})
     buttons->addWidget(button(*b, name, caption));
   buttons->addStretch();
@@ -83,7 +85,8 @@ ProbDefWindow::ProbDefWindow(QWidget* parent) : QWidget(parent) {
   connect(SScmdClose, &QPushButton::clicked, this, &ProbDefWindow::SScmdClose_Click);
   connect(SScmdAccept, &QPushButton::clicked, this, &ProbDefWindow::SScmdAccept_Click);
   connect(SScmdEditShields, &QPushButton::clicked, this, &ProbDefWindow::SScmdEditShields_Click);
-  connect(lstDeviceGroups, &QListWidget::itemDoubleClicked, this, &ProbDefWindow::lstDeviceGroups_DblClick);
+  connect(lstDeviceGroups, &QListWidget::itemDoubleClicked, this,
+          &ProbDefWindow::lstDeviceGroups_DblClick);
   for (int i = 0; i < 2; ++i)
     connect(optMagUnits[i], &QRadioButton::toggled, this, [i](bool on) {
       if (on) UnitSwitch(static_cast<int16_t>(i));
@@ -179,8 +182,9 @@ void ProbDefWindow::SetEditorLock(bool locked) {
 
 void ProbDefWindow::ApplyLocks() {
   const bool free = !editorLocked_;
-  for (QWidget* w : std::initializer_list<QWidget*>{txtDesc, lstDeviceGroups, SScmdNew, SScmdEdit, SScmdDelete,
-                                                    SScmdClone, SScmdSave, SScmdClose, SScmdAccept})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{txtDesc, lstDeviceGroups, SScmdNew, SScmdEdit, SScmdDelete,
+                                       SScmdClone, SScmdSave, SScmdClose, SScmdAccept})
     w->setEnabled(free);
   // The unit frame stays disabled while an edit session or a run holds
   // values in the units they were loaded with.
@@ -198,7 +202,9 @@ void ProbDefWindow::OpenedGroupEditor(bool opened) {
 void ProbDefWindow::SScmdNew_Click() { OpenedGroupEditor(ProbNewGroup()); }
 void ProbDefWindow::SScmdEdit_Click() { OpenedGroupEditor(ProbEditGroup(Selected())); }
 void ProbDefWindow::SScmdClone_Click() { OpenedGroupEditor(ProbCloneGroup(Selected())); }
-void ProbDefWindow::lstDeviceGroups_DblClick() { OpenedGroupEditor(ProbListDoubleClick(Selected())); }
+void ProbDefWindow::lstDeviceGroups_DblClick() {
+  OpenedGroupEditor(ProbListDoubleClick(Selected()));
+}
 
 void ProbDefWindow::SScmdDelete_Click() {
   ProbDeleteGroup(Selected());

@@ -63,8 +63,9 @@ class ProbDefWindow : public QWidget {
   QLineEdit* txtDesc = nullptr;
   QLabel* lblDeviceGroups = nullptr;
   QListWidget* lstDeviceGroups = nullptr;
-  PushButton3D *SScmdNew = nullptr, *SScmdEdit = nullptr, *SScmdDelete = nullptr, *SScmdClone = nullptr,
-               *SScmdSave = nullptr, *SScmdClose = nullptr, *SScmdAccept = nullptr, *SScmdEditShields = nullptr;
+  PushButton3D *SScmdNew = nullptr, *SScmdEdit = nullptr, *SScmdDelete = nullptr,
+               *SScmdClone = nullptr, *SScmdSave = nullptr, *SScmdClose = nullptr,
+               *SScmdAccept = nullptr, *SScmdEditShields = nullptr;
   QGroupBox* fraMagUnits = nullptr;
   QRadioButton* optMagUnits[2] = {nullptr, nullptr};
   QLabel* lblCalcMethod = nullptr;

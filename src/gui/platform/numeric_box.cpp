@@ -4,7 +4,6 @@
 #include <QTimer>
 
 #include "editors/field_rules.h"
-
 #include "model/number_format.h"
 #include "ui/host.h"
 
