@@ -242,6 +242,13 @@ class EditorsTest : public QObject {
     QVERIFY(app.w.problemWindow()->isVisible());
     QCOMPARE(app.prob().lstDeviceGroups->count(), 1);
     QCOMPARE(app.prob().lstDeviceGroups->item(0)->text(), QString("G"));
+    // The device window's double click edits the element's group with the
+    // element selected; Cancel of an unchanged copy asks nothing.
+    app.prob().EditGroupAt(0, 0);
+    QVERIFY(app.film().subWindow()->isVisible());
+    QCOMPARE(app.film().LayerBox->currentRow(), 0);
+    app.film().CancelButton->click();
+    QVERIFY(!app.film().subWindow()->isVisible());
     // The method switch: label, time and the design's method.
     qv::SimTime = 2;
     Choose(app.prob().cboCalcMethod, "Dynamic");

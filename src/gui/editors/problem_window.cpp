@@ -206,6 +206,16 @@ void ProbDefWindow::lstDeviceGroups_DblClick() {
   OpenedGroupEditor(ProbListDoubleClick(Selected()));
 }
 
+void ProbDefWindow::EditGroupAt(int group, int element) {
+  {
+    const QSignalBlocker block(lstDeviceGroups);
+    lstDeviceGroups->setCurrentRow(group);
+  }
+  const bool opened = ProbEditGroup(Selected());
+  if (opened) SelectLayer(element);
+  OpenedGroupEditor(opened);
+}
+
 void ProbDefWindow::SScmdDelete_Click() {
   ProbDeleteGroup(Selected());
   Refresh();

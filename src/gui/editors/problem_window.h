@@ -58,6 +58,10 @@ class ProbDefWindow : public QWidget {
   void SScmdAccept_Click();
   void SScmdEditShields_Click();
   void lstDeviceGroups_DblClick();
+  // The device window's double click on element `element` of group
+  // `group`: that group selected and edited, with the element selected in
+  // the group editor.
+  void EditGroupAt(int group, int element);
 
   QLabel* lblDesc = nullptr;
   QLineEdit* txtDesc = nullptr;
