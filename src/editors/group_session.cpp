@@ -291,6 +291,10 @@ bool GroupOK() {
     ApplyCommonCurrent(EditGroup);
     GroupEditMode = mode;  // AppendGroup points a clone's couplings at its new index
     AppendGroup(ProbDef, EditGroup);
+    // A coupling names a partner in its own group: point the new group's
+    // couplings at the index it received, whatever the session expected.
+    RenumGrpGCoupling(ProbDef, ProbDef.NumGroups - 1);
+    RenumGrpXCoupling(ProbDef, ProbDef.NumGroups - 1);
   }
   EditGroup.Modified = 0;
   GroupEdit.open = false;
