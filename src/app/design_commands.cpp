@@ -137,6 +137,7 @@ void NewCommand() {
     return;
   }
   if (MyCancelProc() == 0) return;
+  if (FileHooks.EditorsMayClose && !FileHooks.EditorsMayClose()) return;
   Call(FileHooks.CloseDeviceWindow);
   Call(FileHooks.CloseElementEditor);
   Call(FileHooks.CloseGroupEditor);
@@ -162,6 +163,7 @@ void OpenCommand() {
     return;
   }
   if (MyCancelProc() == 0) return;
+  if (FileHooks.EditorsMayClose && !FileHooks.EditorsMayClose()) return;
   FileRequest request;
   request.filter = kDesignFilter;
   auto chosen = host().OpenFileName(request);

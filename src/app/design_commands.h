@@ -24,6 +24,9 @@ struct FileCommandHooks {
   std::function<void()> CancelReplay;         // the replay Cancel command of the main window
   std::function<void()> UnloadAllGroupPlots;  // close every plot window of every group
   std::function<void()> UnloadSurfaces;       // close the surface windows (unset: all of them)
+  // The editors' close question, asked before New and Open replace the
+  // design; false gives the command up (unset: nothing is asked).
+  std::function<bool()> EditorsMayClose;
   std::function<void()> CloseElementEditor;
   std::function<void()> CloseGroupEditor;
   std::function<void()> CloseDeviceWindow;

@@ -284,3 +284,30 @@ TEST_F(DesignCommands, PlotWindowLayoutsAreCapturedAndClamped) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(DesignCommandsEditors, NewAndOpenGiveUpWhenTheEditorsRefuseToClose) {
+  test::ResetProgram();
+  FileHooks = {};
+  test::FakeHost host;
+  ProbDef.Desc = "kept";
+  int asked = 0;
+  FileHooks.EditorsMayClose = [&] {
+    ++asked;
+    return false;
+  };
+  NewCommand();
+  OpenCommand();
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(host.openRequests.empty());  // no file dialog after a refusal
+  EXPECT_EQ(ProbDef.Desc.Trimmed(), "kept");
+  FileHooks.EditorsMayClose = [&] { return ++asked > 0; };
+  NewCommand();
+  EXPECT_EQ(ProbDef.Desc.Trimmed(), "(Untitled)");
+  FileHooks = {};
+}
+
+}  // namespace
+}  // namespace qv

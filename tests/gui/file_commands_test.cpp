@@ -152,7 +152,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(qv::ProbDef.Groups[0].Title, std::string("Spin valve"));
     QVERIFY(f.w.deviceWindow()->subWindow()->isVisible());
     QCOMPARE(f.w.deviceWindow()->txtStatus->text(), QString("Ready"));
-    QCOMPARE(f.w.deviceWindow()->subWindow()->windowTitle(), QString("Round trip"));
+    QCOMPARE(f.w.deviceWindow()->subWindow()->windowTitle(), QString("Round trip").leftJustified(50));
     QCOMPARE(qv::ProbDef.Dirty, int16_t(0));
     QVERIFY(f.SaveAsEnabled());
     QCOMPARE(f.w.lstDeviceGroups->count(), 1);

@@ -42,7 +42,8 @@ MsgResult FakeHost::MsgBox(std::string_view text, std::string_view title, MsgIco
   return DefaultAnswer(buttons, defaultButton);
 }
 
-std::string FakeHost::InputBox(std::string_view, std::string_view, std::string_view) {
+std::string FakeHost::InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {
+  inputBoxes.push_back({std::string(prompt), std::string(title), std::string(defaultText)});
   if (inputs.empty()) return {};
   std::string s = inputs.front();
   inputs.pop_front();

@@ -50,6 +50,11 @@ class FakeHost final : public Host {
   std::vector<std::string> statuses;
   std::vector<RecordedMessage> messages;
   std::vector<FileRequest> openRequests, saveRequests;
+  // Prompt, title and default text of every input box shown.
+  struct RecordedInput {
+    std::string prompt, title, defaultText;
+  };
+  std::vector<RecordedInput> inputBoxes;
   // A wait that was not ended by any scripted action this many times in a
   // row is a test that would hang: it throws instead.
   long maxWaitsInARow = 100000;

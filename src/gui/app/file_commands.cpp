@@ -3,6 +3,7 @@
 #include "app/design_commands.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
+#include "gui/editors/editor_windows.h"
 #include "gui/view/device_window.h"
 #include "model/program_state.h"
 
@@ -26,12 +27,8 @@ void FileCommands::Bind() {
   FileHooks.CloseResultsWindow = [] { Later().CloseResultsWindow(); };
   FileHooks.ResetProbDef = [] { Later().ResetProbDef(); };
   FileHooks.ShowProbDefWindow = [] { Later().ShowProblemWindow(); };
-  // Stand-in for the problem window's unit option: the reader has already
-  // made PrevCGSUnits equal to CGSUnits, so only the caption changes.
-  FileHooks.SelectUnitOption = [main](int16_t cgsUnits) {
-    CGSUnits = cgsUnits;
-    main->deviceWindow()->ShowMagnitudeCaption();
-  };
+  FileHooks.SelectUnitOption = [main](int16_t cgsUnits) { main->editors().SelectUnitOption(cgsUnits); };
+  FileHooks.EditorsMayClose = [main] { return main->editors().EditorsMayClose(); };
   FileHooks.MenuStateChanged = [main] { main->UpdateFileMenu(); };
 }
 

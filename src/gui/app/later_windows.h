@@ -16,11 +16,10 @@ class QWidget;
 namespace qv::gui {
 
 struct LaterWindows {
-  // frmProbDef shown modeless.
+  // frmProbDef shown modeless (the editors' windows set this and the next).
   std::function<void()> ShowProblemWindow;
   // ResetProbDef: reload the problem window from the design and accept the
-  // problem (stand-in: clears Dirty and ScalesRestored, sets the overlay
-  // check marks, shows and draws the device window when there are groups).
+  // problem.
   std::function<void()> ResetProbDef;
   // frmCalcPreferences and frmSaveCalcData, modal.
   std::function<void()> ShowCalcPreferences;

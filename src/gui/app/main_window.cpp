@@ -16,8 +16,11 @@
 #include <QVBoxLayout>
 
 #include "app/design_commands.h"
+#include "editors/editor_state.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/notice_windows.h"
+#include "gui/editors/editor_windows.h"
+#include "gui/editors/problem_window.h"
 #include "gui/platform/printer_canvas.h"
 #include "gui/platform/print_target.h"
 #include "gui/platform/qt_host.h"
@@ -25,7 +28,6 @@
 #include "gui/run/calc_preferences_window.h"
 #include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
-#include "engine/device_preprocess.h"
 #include "model/model_events.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
@@ -72,7 +74,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
     for (const char* n : {"ArrowFlag", "CurrentFlag", "PinHFlag", "UniMAFlag"}) action(n)->setEnabled(true);
   });
   DeviceWin.ChecksChanged = [this] { UpdateCheckMarks(); };
-  BuildProblemWindowStandIn();
+  editors_ = std::make_unique<EditorWindows>(*this);
+  lstDeviceGroups = editors_->problem->lstDeviceGroups;
+  ModelHooks.DisableAnimationButtons = [this] {
+    for (PushButton3D* b : {SScmdCancel, SScmdRecord, SScmdFowardPlay, SScmdBackPlay, SScmdPause})
+      b->setEnabled(false);
+  };
   new ResultsWindows(this);  // the plot, results and report windows
   InstallStandIns();
   files_.Bind();
@@ -80,6 +87,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
 }
 
 MainWindow::~MainWindow() {
+  editors_.reset();
   if (boundHost_ && &qv::host() == boundHost_) {
     boundHost_->SetStatusLabelProvider(nullptr);
     boundHost_->SetDialogParent(nullptr);
@@ -199,29 +207,7 @@ void MainWindow::BuildToolbar() {
   addToolBar(Qt::TopToolBarArea, bar);
 }
 
-void MainWindow::BuildProblemWindowStandIn() {
-  // Stand-in for frmProbDef until the editors provide it: the group list.
-  auto* w = new QWidget;
-  w->setObjectName("frmProbDef");
-  auto* v = new QVBoxLayout(w);
-  v->addWidget(new QLabel("Device groups:", w));
-  lstDeviceGroups = new QListWidget(w);
-  lstDeviceGroups->setObjectName("lstDeviceGroups");
-  v->addWidget(lstDeviceGroups);
-  probWin_ = mdi_->addSubWindow(w);
-  probWin_->setAttribute(Qt::WA_DeleteOnClose, false);
-  probWin_->setWindowTitle("Problem Definition");
-  probWin_->resize(300, 260);
-  probWin_->hide();
-  ModelHooks.RefillGroupList = [this](const std::vector<std::string>& titles) {
-    lstDeviceGroups->clear();
-    for (const std::string& t : titles) lstDeviceGroups->addItem(QString::fromStdString(t));
-  };
-  ModelHooks.DisableAnimationButtons = [this] {
-    for (PushButton3D* b : {SScmdCancel, SScmdRecord, SScmdFowardPlay, SScmdBackPlay, SScmdPause})
-      b->setEnabled(false);
-  };
-}
+QMdiSubWindow* MainWindow::problemWindow() const { return editors_->problem->subWindow(); }
 
 void MainWindow::InstallStandIns() {
   LaterWindows& w = Later();
@@ -235,50 +221,10 @@ void MainWindow::InstallStandIns() {
     return empty;
   };
   auto mark = [this](std::function<void()> body) { return StandIn{std::move(body), this}; };
-  if (unset(w.ShowProblemWindow))
-    w.ShowProblemWindow = mark([this] {
-      if (!probWin_) return;
-      probWin_->show();
-      probWin_->raise();
-    });
-  if (unset(w.ResetProbDef))
-    w.ResetProbDef = mark([this] {
-      // Stand-in for the problem window's reset and accept.
-      NotifyGroupListChanged(ProbDef);
-      ProbDef.Dirty = 0;
-      ProbDef.ScalesRestored = 0;
-      for (PushButton3D* b : {SScmdCancel, SScmdRecord, SScmdFowardPlay, SScmdBackPlay, SScmdPause})
-        b->setEnabled(false);
-      SyncShowMenus();
-      if (RunState != kIdle) {
-        host().Beep();
-        return;
-      }
-      if (ProbDef.NumGroups > 0) {
-        const bool firstShowing = !deviceShownOnce_;
-        deviceShownOnce_ = true;
-        const bool wasVisible = device_->subWindow() && device_->subWindow()->isVisible();
-        device_->ShowWindow();
-        if (!wasVisible) device_->PlaceWindow();
-        if (device_->subWindow())
-          device_->subWindow()->setWindowTitle(QString::fromStdString(ProbDef.Desc.Trimmed()));
-        if (firstShowing) device_->ViewButtonClick(kViewFront);
-        // Lay the window out before drawing: the zoom out below sets the
-        // view window that later redraws and prints keep using.
-        device_->ApplyLayout();
-        PlaceElements();
-        RecalcGroupData();
-        RunState = kIdle;
-        DrawDeviceOnPicture();
-        device_->ZoomOutClick();
-      } else if (Canvas* pic = LayerpicCanvas()) {
-        pic->Cls();
-      }
-    });
   // The calculation preferences, parented to this window: marked as its
   // own so that the entry goes with the window.
   if (unset(w.ShowCalcPreferences)) w.ShowCalcPreferences = mark([this] { ShowCalcPreferencesDialog(this); });
-  for (auto* f : {&w.CloseElementEditor, &w.CloseGroupEditor, &w.PSUnloadSurfaces, &w.ReplayCancel})
+  for (auto* f : {&w.PSUnloadSurfaces, &w.ReplayCancel})
     if (unset(*f)) *f = mark(nothing);
 }
 
@@ -287,6 +233,7 @@ void MainWindow::MDIForm_Load() {
   // GeometryChanged -1.
   Pi = 4.0 * std::atan(1.0);
   InitDesignOnLoad();
+  ElementEditorOpen = 0;
   View.DeviceWindowShown = 0;
   Run.LoopPointsSet = 10;
   Run.RotPointsSet = 10.0;
