@@ -21,37 +21,52 @@ EasyAxisFrame EasyAxisFrameOf(float Nx, float Ny, float Nz) {
 }
 
 bool ComputeDemagFactors(float Lx, float Ly, float Lz, const std::function<bool()>& afterRow,
-                         DemagFactors& out) {
+                         DemagFactors& out, FaceKernel kernel) {
   const SampleGrid grid = SampleGridRule(Lx, Ly, Lz);
   const float dx = Lx / static_cast<float>(grid.nx);
   const float dy = Ly / static_cast<float>(grid.ny);
   const float dz = Lz / static_cast<float>(grid.nz);
+  const VectorIsa isa = IsaOf(kernel);
+  // One row of x samples at a time: the six faces' coordinates of every
+  // sample of the row (face after face), their terms in one batch, then
+  // the sums in sample order.
+  const long n = grid.nx;
+  FaceBatchBuffers row(6 * n);
+  const FaceBatch batch = row.View();
   float Sx = 0, Sy = 0, Sz = 0;
   for (int i = 0; i < grid.nz; ++i) {
     const float z = (static_cast<float>(i) + 0.5f) * dz;
     for (int j = 0; j < grid.ny; ++j) {
       const float y = (static_cast<float>(j) + 0.5f) * dy;
-      for (int k = 0; k < grid.nx; ++k) {
+      for (long k = 0; k < n; ++k) {
         const float x = (static_cast<float>(k) + 0.5f) * dx;
         // Faces in this routine's own order: x = 0, y = Ly, x = Lx, y = 0,
         // z = Lz, z = 0.
-        const FaceTerms f1 = FaceTermsAt(y, y - Ly, z, z - Lz, -x);
-        const FaceTerms f2 = FaceTermsAt(x, x - Lx, z, z - Lz, y - Ly);
-        const FaceTerms f3 = FaceTermsAt(Ly - y, -y, z, z - Lz, x - Lx);
-        const FaceTerms f4 = FaceTermsAt(Lx - x, -x, z, z - Lz, -y);
-        const FaceTerms f5 = FaceTermsAt(x, x - Lx, y, y - Ly, Lz - z);
-        const FaceTerms f6 = FaceTermsAt(x, x - Lx, y, y - Ly, -z);
-        Sx = (f1.W + -f2.Lq + f3.W + -f4.Lq + -f5.Lq + f6.Lq) + Sx;
-        Sy = (f1.Lq + f2.W + f3.Lq + f4.W + f5.Lp + -f6.Lp) + Sy;
-        Sz = (f1.Lp + f2.Lp + -f3.Lp + -f4.Lp + -f5.W + f6.W) + Sz;
+        row.Set(k, y, y - Ly, z, z - Lz, -x);
+        row.Set(n + k, x, x - Lx, z, z - Lz, y - Ly);
+        row.Set(2 * n + k, Ly - y, -y, z, z - Lz, x - Lx);
+        row.Set(3 * n + k, Lx - x, -x, z, z - Lz, -y);
+        row.Set(4 * n + k, x, x - Lx, y, y - Ly, Lz - z);
+        row.Set(5 * n + k, x, x - Lx, y, y - Ly, -z);
+      }
+      FaceTermsBatch(isa, 6 * n, batch);
+      const float* Lp = batch.Lp;
+      const float* Lq = batch.Lq;
+      const float* W = batch.W;
+      for (long k = 0; k < n; ++k) {
+        const long f1 = k, f2 = n + k, f3 = 2 * n + k, f4 = 3 * n + k, f5 = 4 * n + k,
+                   f6 = 5 * n + k;
+        Sx = (W[f1] + -Lq[f2] + W[f3] + -Lq[f4] + -Lq[f5] + Lq[f6]) + Sx;
+        Sy = (Lq[f1] + W[f2] + Lq[f3] + W[f4] + Lp[f5] + -Lp[f6]) + Sy;
+        Sz = (Lp[f1] + Lp[f2] + -Lp[f3] + -Lp[f4] + -W[f5] + W[f6]) + Sz;
       }
       if (afterRow && afterRow()) return false;
     }
   }
-  const float n = static_cast<float>(grid.Count());
-  out.Nx = std::fabs(Sx) / n;
-  out.Ny = std::fabs(Sy) / n;
-  out.Nz = std::fabs(Sz) / n;
+  const float count = static_cast<float>(grid.Count());
+  out.Nx = std::fabs(Sx) / count;
+  out.Ny = std::fabs(Sy) / count;
+  out.Nz = std::fabs(Sz) / count;
   return true;
 }
 

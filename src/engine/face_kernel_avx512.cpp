@@ -1,0 +1,76 @@
+// The vector face kernel on AVX-512: 16 floats, 8 doubles per vector; the
+// logarithms and arc tangents come from SLEEF's AVX-512F functions.  This
+// file alone is compiled with -mavx512f and runs only where the processor
+// has AVX-512F.
+#if QV_X86_FACE_KERNELS
+// GCC 12's AVX-512 intrinsics start some results from a deliberately
+// undefined register (_mm512_undefined_ps) and then warn about it.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#include <sleef.h>
+
+#include "engine/face_kernel_simd.h"
+
+namespace qv {
+namespace {
+
+struct Avx512Ops {
+  static constexpr int kLanes = 16;
+  using VF = __m512;
+  using MF = __mmask16;
+
+  static VF Load(const float* p) { return _mm512_loadu_ps(p); }
+  static void Store(float* p, VF v) { _mm512_storeu_ps(p, v); }
+  static VF Add(VF a, VF b) { return _mm512_add_ps(a, b); }
+  static VF Sub(VF a, VF b) { return _mm512_sub_ps(a, b); }
+  static VF Mul(VF a, VF b) { return _mm512_mul_ps(a, b); }
+  static VF Div(VF a, VF b) { return _mm512_div_ps(a, b); }
+  static VF Sqrt(VF a) { return _mm512_sqrt_ps(a); }
+  static VF Abs(VF a) { return _mm512_abs_ps(a); }
+  static VF Zero() { return _mm512_setzero_ps(); }
+  static VF One() { return _mm512_set1_ps(1.0f); }
+  static VF Select(MF m, VF a, VF b) { return _mm512_mask_blend_ps(m, b, a); }
+  static MF Or(MF a, MF b) { return static_cast<MF>(a | b); }
+  static MF IsZero(VF a) { return _mm512_cmp_ps_mask(a, Zero(), _CMP_EQ_OQ); }
+  static MF NotZero(VF a) { return _mm512_cmp_ps_mask(a, Zero(), _CMP_NEQ_UQ); }
+  static MF PositiveFinite(VF a) {
+    return static_cast<MF>(_mm512_cmp_ps_mask(a, Zero(), _CMP_GT_OQ) &
+                           _mm512_cmp_ps_mask(a, _mm512_set1_ps(__builtin_inff()), _CMP_LT_OQ));
+  }
+  static unsigned Bits(MF m) { return static_cast<unsigned>(m); }
+
+  // Rounds 8 doubles to floats; marks in unsure, from bit s on, every
+  // result within 2^-40 of its own size of a point halfway between two
+  // floats: there y - m and y + m round to different floats, m = |y| 2^-40.
+  static __m256 RoundSure(__m512d y, uint64_t* unsure, long s) {
+    const __m512d m = _mm512_mul_pd(_mm512_abs_pd(y), _mm512_set1_pd(0x1p-40));
+    const __m256 up = _mm512_cvtpd_ps(_mm512_add_pd(y, m));
+    const __m256 down = _mm512_cvtpd_ps(_mm512_sub_pd(y, m));
+    const unsigned same = static_cast<unsigned>(_mm256_movemask_ps(_mm256_cmp_ps(up, down, _CMP_EQ_OQ)));
+    const unsigned doubt = ~same & 0xffu;
+    if (doubt != 0) SetBits(unsure, s, doubt);
+    return _mm512_cvtpd_ps(y);
+  }
+
+  static void LogRun(float* v, long count, uint64_t* unsure) {
+    for (long s = 0; s < count; s += 8) {
+      const __m512d y = Sleef_logd8_u35avx512f(_mm512_cvtps_pd(_mm256_loadu_ps(v + s)));
+      _mm256_storeu_ps(v + s, RoundSure(y, unsure, s));
+    }
+  }
+  static void AtanRun(float* v, long count, uint64_t* unsure) {
+    for (long s = 0; s < count; s += 8) {
+      const __m512d y = Sleef_atand8_u35avx512f(_mm512_cvtps_pd(_mm256_loadu_ps(v + s)));
+      _mm256_storeu_ps(v + s, RoundSure(y, unsure, s));
+    }
+  }
+};
+
+}  // namespace
+
+void FaceTermsBatchAvx512(long n, const FaceBatch& batch) { FaceBatchBody<Avx512Ops>(n, batch); }
+
+}  // namespace qv
+
+#endif  // QV_X86_FACE_KERNELS
