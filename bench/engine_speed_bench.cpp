@@ -217,8 +217,7 @@ BENCHMARK(BM_FaceKernel)
     ->Arg(static_cast<int>(FaceKernel::Scalar))
     ->Arg(static_cast<int>(FaceKernel::Vector))
     ->Unit(benchmark::kSecond)
-    ->Iterations(1)
-    ->UseRealTime();
+    ->Iterations(1);  // rates per second of this thread's CPU time: one thread, shared cores
 
 // One static motion step of group 1 after a completed build (memo filled
 // by it); GeometryChanged is set by the step, as every motion step does.

@@ -11,9 +11,8 @@
 // !=, so NaN counts as non-zero), PositiveFinite (0 < x < inf), Bits (mask
 // to one bit per lane); LogRun and AtanRun, which replace count floats
 // (a multiple of kLanes) by the function evaluated in double precision and
-// rounded to float, and set a sample's bit in `unsure` when the double
-// result lies so close to a point halfway between two floats that another
-// correct evaluation could round to the other one.
+// rounded to float, and set a sample's bit in `unsure` when that rounding
+// is in doubt (below).
 //
 // The samples are taken in chunks of kChunk.  A chunk is evaluated in
 // three sweeps, so that the out-of-line vector functions are called from
@@ -36,6 +35,24 @@ namespace qv {
 namespace {
 
 constexpr long kChunk = 256;  // samples per sweep; a multiple of every kLanes
+
+// The rounding of a double y to float is in doubt when y lies within
+// kDoubt units of its last place of a point halfway between two floats:
+// when the 29 mantissa bits that the rounding drops, less 2^28, lie in
+// [-kDoubt, kDoubt).  kDoubt = 2^13 units is at least 2^-40 of |y|, far
+// more than the error of the vector functions (at most 3.5 units) and of
+// the platform's (a unit or so), so any two of them round a sure result to
+// the same float.  About one result in 2^15 is in doubt.  The test holds
+// for results in the range of normal floats and for exact zeros.  A
+// logarithm's result always is (its argument is a positive finite float:
+// the result is 0 or at least 5e-8 in size); an arc tangent's is when its
+// argument is 0 or at least kSmallestSureAtanArg in size, and every other
+// argument (NaN included) is in doubt.
+constexpr long long kDroppedMask = (1LL << 29) - 1;
+constexpr long long kHalfway = 1LL << 28;
+constexpr long long kDoubt = 1LL << 13;
+constexpr int kDoubtShift = 14;  // 2 kDoubt = 2^kDoubtShift
+constexpr float kSmallestSureAtanArg = 0x1p-124f;
 
 inline void SetBits(uint64_t* words, long first, unsigned bits) {
   words[first / 64] |= static_cast<uint64_t>(bits) << (first % 64);
