@@ -38,17 +38,20 @@ bool ComputeDemagFactors(float Lx, float Ly, float Lz, const std::function<bool(
     const float z = (static_cast<float>(i) + 0.5f) * dz;
     for (int j = 0; j < grid.ny; ++j) {
       const float y = (static_cast<float>(j) + 0.5f) * dy;
-      for (long k = 0; k < n; ++k) {
-        const float x = (static_cast<float>(k) + 0.5f) * dx;
-        // Faces in this routine's own order: x = 0, y = Ly, x = Lx, y = 0,
-        // z = Lz, z = 0.
-        row.Set(k, y, y - Ly, z, z - Lz, -x);
-        row.Set(n + k, x, x - Lx, z, z - Lz, y - Ly);
-        row.Set(2 * n + k, Ly - y, -y, z, z - Lz, x - Lx);
-        row.Set(3 * n + k, Lx - x, -x, z, z - Lz, -y);
-        row.Set(4 * n + k, x, x - Lx, y, y - Ly, Lz - z);
-        row.Set(5 * n + k, x, x - Lx, y, y - Ly, -z);
-      }
+      // Faces in this routine's own order: x = 0, y = Ly, x = Lx, y = 0,
+      // z = Lz, z = 0.  x = (k + 0.5) dx: the offset -0 adds nothing.
+      using R = RowInput;
+      const R X{R::kX, 0}, negX{R::kNegX, 0}, xMinusLx{R::kXMinusC, Lx}, LxMinusX{R::kCMinusX, Lx};
+      const R cy{R::kConst, y}, cyLy{R::kConst, y - Ly}, cz{R::kConst, z}, czLz{R::kConst, z - Lz};
+      const RowFace faces[6] = {
+          {cy, cyLy, cz, czLz, negX},
+          {X, xMinusLx, cz, czLz, cyLy},
+          {{R::kConst, Ly - y}, {R::kConst, -y}, cz, czLz, xMinusLx},
+          {LxMinusX, negX, cz, czLz, {R::kConst, -y}},
+          {X, xMinusLx, cy, cyLy, {R::kConst, Lz - z}},
+          {X, xMinusLx, cy, cyLy, {R::kConst, -z}},
+      };
+      FillFaceRow(isa, n, dx, -0.0f, faces, 6, batch);
       FaceTermsBatch(isa, 6 * n, batch);
       const float* Lp = batch.Lp;
       const float* Lq = batch.Lq;

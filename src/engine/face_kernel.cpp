@@ -68,6 +68,10 @@ float Atan(float x) { return static_cast<float>(std::atan(static_cast<double>(x)
 // files compiled for those instruction sets.
 void FaceTermsBatchAvx2(long n, const FaceBatch& batch);
 void FaceTermsBatchAvx512(long n, const FaceBatch& batch);
+void FillFaceRowAvx2(long n, float dx, float ox, const RowFace* faces, int count,
+                     const FaceBatch& batch);
+void FillFaceRowAvx512(long n, float dx, float ox, const RowFace* faces, int count,
+                       const FaceBatch& batch);
 #endif
 
 VectorIsa DetectedVectorIsa() {
@@ -102,8 +106,42 @@ void FaceTermsBatch(VectorIsa isa, long n, const FaceBatch& b) {
   }
 }
 
+namespace {
+float RowValue(const RowInput& in, float x) {
+  switch (in.kind) {
+    case RowInput::kX: return x;
+    case RowInput::kNegX: return -x;
+    case RowInput::kXMinusC: return x - in.c;
+    case RowInput::kCMinusX: return in.c - x;
+    default: return in.c;
+  }
+}
+}  // namespace
+
+void FillFaceRow(VectorIsa isa, long n, float dx, float ox, const RowFace* faces, int count,
+                 const FaceBatch& b) {
+  if (static_cast<int>(isa) > static_cast<int>(DetectedVectorIsa())) isa = DetectedVectorIsa();
+#if QV_X86_FACE_KERNELS
+  if (isa == VectorIsa::Avx512) return FillFaceRowAvx512(n, dx, ox, faces, count, b);
+  if (isa == VectorIsa::Avx2) return FillFaceRowAvx2(n, dx, ox, faces, count, b);
+#endif
+  for (long k = 0; k < n; ++k) {
+    const float x = (static_cast<float>(k) + 0.5f) * dx + ox;
+    for (int f = 0; f < count; ++f) {
+      const RowFace& face = faces[f];
+      const long s = f * n + k;
+      b.p1[s] = RowValue(face.p1, x);
+      b.p2[s] = RowValue(face.p2, x);
+      b.q1[s] = RowValue(face.q1, x);
+      b.q2[s] = RowValue(face.q2, x);
+      b.w[s] = RowValue(face.w, x);
+    }
+  }
+}
+
 FaceBatchBuffers::FaceBatchBuffers(long n) {
-  const long padded = n <= 0 ? 0 : (n + kFaceBatchPad - 1) / kFaceBatchPad * kFaceBatchPad;
+  const long padded =
+      n <= 0 ? 0 : (n + kFaceBatchPad - 1) / kFaceBatchPad * kFaceBatchPad + kFaceBatchPad;
   const auto size = static_cast<std::size_t>(padded);
   for (std::vector<float>* v : {&P1, &P2, &Q1, &Q2, &Wn, &Lp, &Lq, &W}) v->assign(size, 0.0f);
   for (std::vector<float>& v : scratch) v.assign(size, 0.0f);

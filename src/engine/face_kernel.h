@@ -73,7 +73,26 @@ struct FaceBatch {
 };
 void FaceTermsBatch(VectorIsa isa, long n, const FaceBatch& batch);
 
-// The arrays of one batch of up to n samples.
+// One input coordinate of the faces of a row of samples along x: a
+// constant c, or x, -x, x - c or c - x, where x = (k + 0.5) dx + ox is
+// the coordinate of the row's sample k (each formed as written, in float).
+struct RowInput {
+  enum Kind : int8_t { kConst, kX, kNegX, kXMinusC, kCMinusX };
+  Kind kind = kConst;
+  float c = 0;
+};
+struct RowFace {
+  RowInput p1, p2, q1, q2, w;
+};
+
+// Fills the batch inputs of `count` faces of a row of n samples: face f's
+// sample k at f n + k.  The arrays must have room for count n +
+// kFaceBatchPad samples (the vector kernels write whole vectors).
+void FillFaceRow(VectorIsa isa, long n, float dx, float ox, const RowFace* faces, int count,
+                 const FaceBatch& batch);
+
+// The arrays of one batch of up to n samples, with room for the padding
+// of FaceTermsBatch and FillFaceRow.
 struct FaceBatchBuffers {
   explicit FaceBatchBuffers(long n);
   void Set(long s, float p1, float p2, float q1, float q2, float w) {

@@ -26,6 +26,9 @@ struct Avx2Ops {
   static VF Abs(VF a) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), a); }
   static VF Zero() { return _mm256_setzero_ps(); }
   static VF One() { return _mm256_set1_ps(1.0f); }
+  static VF Set1(float c) { return _mm256_set1_ps(c); }
+  static VF Iota() { return _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7); }
+  static VF Neg(VF a) { return _mm256_xor_ps(a, _mm256_set1_ps(-0.0f)); }
   static VF Select(MF m, VF a, VF b) { return _mm256_blendv_ps(b, a, m); }
   static MF Or(MF a, MF b) { return _mm256_or_ps(a, b); }
   static MF IsZero(VF a) { return _mm256_cmp_ps(a, Zero(), _CMP_EQ_OQ); }
@@ -71,6 +74,11 @@ struct Avx2Ops {
 }  // namespace
 
 void FaceTermsBatchAvx2(long n, const FaceBatch& batch) { FaceBatchBody<Avx2Ops>(n, batch); }
+
+void FillFaceRowAvx2(long n, float dx, float ox, const RowFace* faces, int count,
+                     const FaceBatch& batch) {
+  FillRowBody<Avx2Ops>(n, dx, ox, faces, count, batch);
+}
 
 }  // namespace qv
 

@@ -30,6 +30,14 @@ struct Avx512Ops {
   static VF Abs(VF a) { return _mm512_abs_ps(a); }
   static VF Zero() { return _mm512_setzero_ps(); }
   static VF One() { return _mm512_set1_ps(1.0f); }
+  static VF Set1(float c) { return _mm512_set1_ps(c); }
+  static VF Iota() {
+    return _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  }
+  static VF Neg(VF a) {  // flips the sign bit, as float negation does
+    return _mm512_castsi512_ps(
+        _mm512_xor_si512(_mm512_castps_si512(a), _mm512_set1_epi32(static_cast<int>(0x80000000u))));
+  }
   static VF Select(MF m, VF a, VF b) { return _mm512_mask_blend_ps(m, b, a); }
   static MF Or(MF a, MF b) { return static_cast<MF>(a | b); }
   static MF IsZero(VF a) { return _mm512_cmp_ps_mask(a, Zero(), _CMP_EQ_OQ); }
@@ -77,6 +85,11 @@ struct Avx512Ops {
 }  // namespace
 
 void FaceTermsBatchAvx512(long n, const FaceBatch& batch) { FaceBatchBody<Avx512Ops>(n, batch); }
+
+void FillFaceRowAvx512(long n, float dx, float ox, const RowFace* faces, int count,
+                       const FaceBatch& batch) {
+  FillRowBody<Avx512Ops>(n, dx, ox, faces, count, batch);
+}
 
 }  // namespace qv
 

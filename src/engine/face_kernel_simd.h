@@ -129,6 +129,39 @@ void EvaluateChunk(const FaceBatch& b, long first, long count, long n) {
 }
 
 template <class O>
+inline typename O::VF RowValue(const RowInput& in, typename O::VF x) {
+  switch (in.kind) {
+    case RowInput::kX: return x;
+    case RowInput::kNegX: return O::Neg(x);
+    case RowInput::kXMinusC: return O::Sub(x, O::Set1(in.c));
+    case RowInput::kCMinusX: return O::Sub(O::Set1(in.c), x);
+    default: return O::Set1(in.c);
+  }
+}
+
+// The inputs of `count` faces of a row, a vector of samples at a time:
+// x = (k + 0.5) dx + ox as the scalar kernel forms it (k + 0.5 is exact).
+// Face f's last vector may run into face f + 1, which is written after it.
+template <class O>
+void FillRowBody(long n, float dx, float ox, const RowFace* faces, int count, const FaceBatch& b) {
+  for (int f = 0; f < count; ++f) {
+    const RowFace& face = faces[f];
+    for (long k = 0; k < n; k += O::kLanes) {
+      const typename O::VF x = O::Add(
+          O::Mul(O::Add(O::Add(O::Set1(static_cast<float>(k)), O::Iota()), O::Set1(0.5f)),
+                 O::Set1(dx)),
+          O::Set1(ox));
+      const long s = f * n + k;
+      O::Store(b.p1 + s, RowValue<O>(face.p1, x));
+      O::Store(b.p2 + s, RowValue<O>(face.p2, x));
+      O::Store(b.q1 + s, RowValue<O>(face.q1, x));
+      O::Store(b.q2 + s, RowValue<O>(face.q2, x));
+      O::Store(b.w + s, RowValue<O>(face.w, x));
+    }
+  }
+}
+
+template <class O>
 void FaceBatchBody(long n, const FaceBatch& b) {
   static_assert(kFaceBatchPad % O::kLanes == 0 && kChunk % O::kLanes == 0);
   const long padded = (n + O::kLanes - 1) / O::kLanes * O::kLanes;

@@ -36,8 +36,8 @@ bool ComputeInteractionCoefs(const TargetSamples& target, float ox, float oy, fl
   const SampleGrid& g = target.grid;
   const VectorIsa isa = IsaOf(kernel);
   // One row of x samples at a time: the six faces' coordinates of every
-  // sample of the row (face after face), their terms in one batch, then
-  // the additions in sample order.
+  // sample of the row (face after face; x = (k + 0.5) dx + ox), their
+  // terms in one batch, then the additions in sample order.
   const long n = g.nx;
   FaceBatchBuffers row(6 * n);
   const FaceBatch batch = row.View();
@@ -45,15 +45,18 @@ bool ComputeInteractionCoefs(const TargetSamples& target, float ox, float oy, fl
     const float z = (static_cast<float>(i) + 0.5f) * target.dz + oz;
     for (int j = 0; j < g.ny; ++j) {
       const float y = (static_cast<float>(j) + 0.5f) * target.dy + oy;
-      for (long k = 0; k < n; ++k) {
-        const float x = (static_cast<float>(k) + 0.5f) * target.dx + ox;
-        row.Set(k, y, y - Ly, z, z - Lz, -x);              // face 1, x = 0
-        row.Set(n + k, Lx - x, -x, z, z - Lz, -y);         // face 2, y = 0
-        row.Set(2 * n + k, Ly - y, -y, z, z - Lz, x - Lx);  // face 3, x = Lx
-        row.Set(3 * n + k, x, x - Lx, z, z - Lz, y - Ly);  // face 4, y = Ly
-        row.Set(4 * n + k, y, y - Ly, x, x - Lx, z - Lz);  // face 5, z = Lz
-        row.Set(5 * n + k, x, x - Lx, y, y - Ly, -z);      // face 6, z = 0
-      }
+      using R = RowInput;
+      const R X{R::kX, 0}, negX{R::kNegX, 0}, xMinusLx{R::kXMinusC, Lx}, LxMinusX{R::kCMinusX, Lx};
+      const R cy{R::kConst, y}, cyLy{R::kConst, y - Ly}, cz{R::kConst, z}, czLz{R::kConst, z - Lz};
+      const RowFace faces[6] = {
+          {cy, cyLy, cz, czLz, negX},                               // face 1, x = 0
+          {LxMinusX, negX, cz, czLz, {R::kConst, -y}},              // face 2, y = 0
+          {{R::kConst, Ly - y}, {R::kConst, -y}, cz, czLz, xMinusLx},  // face 3, x = Lx
+          {X, xMinusLx, cz, czLz, cyLy},                            // face 4, y = Ly
+          {cy, cyLy, X, xMinusLx, {R::kConst, z - Lz}},             // face 5, z = Lz
+          {X, xMinusLx, cy, cyLy, {R::kConst, -z}},                 // face 6, z = 0
+      };
+      FillFaceRow(isa, n, target.dx, ox, faces, 6, batch);
       FaceTermsBatch(isa, 6 * n, batch);
       const float* Lp = batch.Lp;
       const float* Lq = batch.Lq;

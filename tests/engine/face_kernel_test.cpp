@@ -175,5 +175,34 @@ TEST(FaceTermsBatch, EveryInstructionSetGivesTheBitsOfTheScalarKernel) {
   }
 }
 
+// The vector fills of a row of faces write the inputs of the scalar fill,
+// whatever the row length, and leave no spill of one face in the next.
+TEST(FillFaceRow, EveryInstructionSetWritesTheScalarInputs) {
+  using R = RowInput;
+  const RowFace faces[3] = {
+      {{R::kX, 0}, {R::kNegX, 0}, {R::kXMinusC, 3.7f}, {R::kCMinusX, -1.25f}, {R::kConst, 0.1f}},
+      {{R::kConst, -2.0f}, {R::kX, 0}, {R::kCMinusX, 1e-3f}, {R::kXMinusC, 7e5f}, {R::kNegX, 0}},
+      {{R::kNegX, 0}, {R::kConst, 5.0f}, {R::kX, 0}, {R::kX, 0}, {R::kXMinusC, 0.3f}},
+  };
+  for (VectorIsa isa : {VectorIsa::Avx2, VectorIsa::Avx512}) {
+    if (DetectedVectorIsa() < isa) continue;
+    for (long n : {1L, 7L, 8L, 16L, 17L, 100L}) {
+      for (float ox : {-0.0f, 12.375f, -1e4f}) {
+        FaceBatchBuffers want(3 * n), got(3 * n);
+        FillFaceRow(VectorIsa::None, n, 0.7f, ox, faces, 3, want.View());
+        FillFaceRow(isa, n, 0.7f, ox, faces, 3, got.View());
+        for (long s = 0; s < 3 * n; ++s) {
+          const auto i = static_cast<std::size_t>(s);
+          ASSERT_EQ(Bits(got.P1[i]), Bits(want.P1[i])) << n << " " << s;
+          ASSERT_EQ(Bits(got.P2[i]), Bits(want.P2[i])) << n << " " << s;
+          ASSERT_EQ(Bits(got.Q1[i]), Bits(want.Q1[i])) << n << " " << s;
+          ASSERT_EQ(Bits(got.Q2[i]), Bits(want.Q2[i])) << n << " " << s;
+          ASSERT_EQ(Bits(got.Wn[i]), Bits(want.Wn[i])) << n << " " << s;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qv
