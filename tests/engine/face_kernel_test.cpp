@@ -134,6 +134,32 @@ std::vector<std::array<float, 5>> BatchSamples() {
       {500, -500, 10, -10, 1e-3f},
   };
   for (const auto& v : special) s.push_back({v[0], v[1], v[2], v[3], v[4]});
+  // Samples whose first arc tangent and whose Lp logarithm lie within 2^10
+  // units of the last place of a point halfway between two floats: the
+  // vector kernels leave them to the scalar one.
+  auto nearHalfway = [](double y) {
+    const uint64_t dropped = std::bit_cast<uint64_t>(y) & ((1ULL << 29) - 1);
+    return dropped > (1ULL << 28) - 1024 && dropped < (1ULL << 28) + 1024;
+  };
+  bool atanFound = false, logFound = false;
+  for (float p2 = 0.5f; p2 < 4.0f && !(atanFound && logFound); p2 = std::nextafter(p2, 5.0f)) {
+    const float p1 = 7.0f, q1 = 2.0f, q2 = -1.0f, w = 1.5f;
+    const float r22 = std::sqrt(std::fabs(p2 * p2 + q2 * q2 + w * w));
+    const float r21 = std::sqrt(std::fabs(p2 * p2 + q1 * q1 + w * w));
+    const float r12 = std::sqrt(std::fabs(p1 * p1 + q2 * q2 + w * w));
+    const float r11 = std::sqrt(std::fabs(p1 * p1 + q1 * q1 + w * w));
+    const float arg = (p2 * q2) / (w * r22);
+    const float ratio = ((p2 + r21) * (p1 + r12)) / ((p1 + r11) * (p2 + r22));
+    if (!atanFound && nearHalfway(std::atan(static_cast<double>(arg)))) {
+      s.push_back({p1, p2, q1, q2, w});
+      atanFound = true;
+    }
+    if (!logFound && nearHalfway(std::log(static_cast<double>(ratio)))) {
+      s.push_back({p1, p2, q1, q2, w});
+      logFound = true;
+    }
+  }
+  EXPECT_TRUE(atanFound && logFound);
   return s;
 }
 
