@@ -424,14 +424,17 @@ TEST(WorkPoolTest, AnExceptionInAUnitReachesTheCaller) {
                                       if (i == 7) throw std::runtime_error("unit failed");
                                     }),
                std::runtime_error);
-  // An exception from a pump waits for the workers before it leaves.
+  // An exception from a pump waits for the workers before it leaves.  The
+  // second pump of this run throws (the run above pumped an unknown number
+  // of times, more on a loaded machine).
   std::atomic<long> slow{0};
+  const long pumpsBefore = host.pumps;
   host.EveryPump([&] {
-    if (host.pumps == 3) throw std::runtime_error("host failed");
+    if (host.pumps == pumpsBefore + 2) throw std::runtime_error("host failed");
   });
   EXPECT_THROW(RunUnitsWhilePumping(64, 4,
                                     [&](long) {
-                                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                      std::this_thread::sleep_for(std::chrono::milliseconds(2));
                                       ++slow;
                                     }),
                std::runtime_error);
