@@ -35,10 +35,12 @@ FaceTerms FaceTermsAt(float p1, float p2, float q1, float q2, float w);
 // roots and products 8 or 16 wide, the double logarithms and arc tangents
 // 4 or 8 wide) on the widest instruction set the processor has, or falls
 // back to the scalar kernel when it has neither AVX2 nor AVX-512.  Both
-// store the same bits: a vector logarithm or arc tangent whose double
-// result lies too close to a rounding boundary of the float it is rounded
-// to, and every sample that needs the degenerate-log limit or the
-// zero-product rules, is evaluated by FaceTermsAt instead.
+// store the same bits: every sample with a zero product in a logarithm
+// (the degenerate-log limit or a term of 0) and every sample with a vector
+// logarithm or arc tangent whose double result lies too close to a
+// rounding boundary of the float it is rounded to is evaluated by
+// FaceTermsAt instead; the other rules (a ratio that is not a positive
+// finite number, w = 0) give exactly the scalar zeros.
 enum class FaceKernel : int { Scalar = 0, Vector = 1 };
 
 // Instruction sets of the vector kernel, in increasing width.
