@@ -5,8 +5,10 @@
 #if QV_X86_FACE_KERNELS
 // GCC 12's AVX-512 intrinsics start some results from a deliberately
 // undefined register (_mm512_undefined_ps) and then warn about it.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 #include <sleef.h>
 
