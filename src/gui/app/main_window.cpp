@@ -288,7 +288,7 @@ void MainWindow::InstallStandIns() {
     w.ShowCalcPreferences = mark([this] { StandInDialog(this, "frmCalcPreferences", "Calculation Preferences"); });
   if (unset(w.ShowSaveCalcData))
     w.ShowSaveCalcData = mark([this] { StandInDialog(this, "frmSaveCalcData", "Save Calculation Results"); });
-  for (auto* f : {&w.CloseElementEditor, &w.CloseGroupEditor, &w.UnloadAllGroupPlots, &w.PSUnloadSurfaces,
+  for (auto* f : {&w.CloseElementEditor, &w.CloseGroupEditor, &w.UnloadAllGroupPlots,
                   &w.CloseResultsWindow, &w.ReplayCancel, &w.SavePlotWinLayout})
     if (unset(*f)) *f = mark(nothing);
 }
