@@ -75,7 +75,13 @@ bool WriteFileReplacing(const std::string& requested, std::string_view bytes, st
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return Fail(error, "Path/File access error", errno, {});
   const std::string temp(name.data());
-  // The replaced file keeps its permissions; a new one gets the usual ones.
+  // The replaced file keeps its owner and group where the system allows it
+  // and its permissions; a new one gets the usual ones.
+  if (exists) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Not allowed: the file becomes the user's own, as any new file.
+    }
+  }
   ::fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode());
   std::size_t done = 0;
   while (done < bytes.size()) {
