@@ -127,9 +127,18 @@ TEST_F(DesignFile, ParametricDesignKeepsCommaNamesAndSurfaces) {
   EXPECT_EQ(s.Surface.NumScans(), 2);
   EXPECT_EQ(s.Surface.Scan(2)[2], (SurfacePoint{4.5f, 200, -0.75f}));
 
-  // Applied, the blocks become surface windows; writing again gives the
-  // same bytes.
+  // Applied, the blocks become surface windows, whose own redraw hook sees
+  // the data read; writing again gives the same bytes.
+  std::vector<std::pair<std::string, int16_t>> redrawn;
+  SurfaceHooks.Created = [&](WinHandle h) {
+    FindSurfaceWindow(h)->Surface.OnRefresh = [&redrawn, h] {
+      const SurfaceWindowData* w = FindSurfaceWindow(h);
+      redrawn.emplace_back(w->zLabel, w->Surface.NumScans());
+    };
+  };
   ApplyDesignFileData(back, true);
+  SurfaceHooks = {};
+  EXPECT_EQ(redrawn, (std::vector<std::pair<std::string, int16_t>>{{"M/Ms", 2}}));
   EXPECT_TRUE(SameBytes(Write(CaptureDesignFileData()), first));
 }
 
