@@ -351,10 +351,16 @@ void WalkMainPart(IO& io, DesignFileData& d) {
   if constexpr (!IO::kReading)
     if (d.Run.ParamScanOn != 0) exists = 0;
   io.I16(exists);
-  if constexpr (IO::kReading) p.RecordingExists = exists;
+  if constexpr (IO::kReading) {
+    if (io.recordingLeftOut) exists = 0;
+    p.RecordingExists = exists;
+  }
   io.I16(p.RecordingOn);
   io.I16(p.AutoManMode);  // the mode button takes any other value as manual
-  if (exists != 0 && io.ok()) WalkRecording(io, d);
+  if (exists != 0 && io.ok()) {
+    if constexpr (IO::kReading) io.recordingBegun = true;
+    WalkRecording(io, d);
+  }
 
   if (HasUnitFlag(io.version)) {
     io.I16(d.CGSUnits);  // any value other than 0 is C.G.S.
@@ -424,25 +430,20 @@ DesignWriteResult WriteDesignFileAsVersion(const DesignFileData& data, int16_t v
   return result;
 }
 
-DesignReadResult ReadDesignFile(std::string_view bytes, DesignFileData& d) {
+namespace {
+
+// One reading of a file whose version marker was accepted.
+DesignReadResult ReadAcceptedFile(std::string_view bytes, int16_t version, bool recordingLeftOut,
+                                  DesignFileData& d, bool& recordingBegun) {
   DesignReadResult result;
+  result.version = version;
   FileReader io(bytes);
+  io.version = version;
+  io.recordingLeftOut = recordingLeftOut;
   double marker = 0;
-  if (!io.r.ReadNumber(marker)) {
-    result.error = io.Error();
-    result.outcome = io.r.AtEnd() && bytes.find_first_not_of(" \t\r\n") == std::string_view::npos
-                         ? DesignReadOutcome::kMainPartFailed
-                         : DesignReadOutcome::kWrongFormat;
-    return result;
-  }
-  auto version = RoundToInt16(marker);
-  if (!version || !IsAcceptedDesignVersion(*version)) {
-    result.outcome = DesignReadOutcome::kWrongFormat;
-    result.error = "Wrong input file format!";
-    return result;
-  }
-  result.version = io.version = *version;
+  io.r.ReadNumber(marker);
   WalkMainPart(io, d);
+  recordingBegun = io.recordingBegun;
   if (io.ok()) DropStaleTables(d);
   if (!io.ok()) {
     result.outcome = DesignReadOutcome::kMainPartFailed;
@@ -459,6 +460,45 @@ DesignReadResult ReadDesignFile(std::string_view bytes, DesignFileData& d) {
   WalkTrailingPart(io, d);
   result.outcome = io.ok() ? DesignReadOutcome::kRead : DesignReadOutcome::kTrailingStopped;
   result.error = io.ok() ? std::string() : io.Error();
+  return result;
+}
+
+}  // namespace
+
+DesignReadResult ReadDesignFile(std::string_view bytes, DesignFileData& d) {
+  DesignReadResult result;
+  TextReader first(bytes);
+  double marker = 0;
+  if (!first.ReadNumber(marker)) {
+    result.error = first.Error();
+    result.outcome = first.AtEnd() && bytes.find_first_not_of(" \t\r\n") == std::string_view::npos
+                         ? DesignReadOutcome::kMainPartFailed
+                         : DesignReadOutcome::kWrongFormat;
+    return result;
+  }
+  auto version = RoundToInt16(marker);
+  if (!version || !IsAcceptedDesignVersion(*version)) {
+    result.outcome = DesignReadOutcome::kWrongFormat;
+    result.error = "Wrong input file format!";
+    return result;
+  }
+
+  // The frames and counters a file without a recording section leaves as
+  // they were, for a second reading.
+  const auto frames = d.Design.FrameFields;
+  const int32_t counters[] = {d.ReplayFrame, d.FrameFirst, d.FrameLast, d.FrameCount};
+  bool recordingBegun = false;
+  result = ReadAcceptedFile(bytes, *version, false, d, recordingBegun);
+  if (result.MainPartRead() || !recordingBegun) return result;
+
+  // A file saved in parametric-scan mode after a recorded run says that a
+  // recording exists but holds none.  It is taken so when it then reads
+  // whole, in parametric-scan mode.
+  d.Design.FrameFields = frames;
+  d.ReplayFrame = counters[0], d.FrameFirst = counters[1], d.FrameLast = counters[2], d.FrameCount = counters[3];
+  bool unused = false;
+  DesignReadResult second = ReadAcceptedFile(bytes, *version, true, d, unused);
+  if (second.outcome == DesignReadOutcome::kRead && d.Run.ParamScanOn != 0) return second;
   return result;
 }
 

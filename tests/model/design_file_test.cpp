@@ -397,6 +397,37 @@ TEST_F(DesignFile, ValuesWithAMeaningAreKeptAsRead) {
   EXPECT_TRUE(SameBytes(Write(back), fixture));
 }
 
+// A file saved in parametric-scan mode after a recorded run may say that a
+// recording exists, though it holds none: it reads without one.  Otherwise
+// a recording state that promises a missing section stays a read error.
+TEST_F(DesignFile, ParametricFileSayingARecordingExistsReadsWithoutOne) {
+  DesignFileData rich = test::RichDesign();  // parametric, with a surface
+  test::AddRichSurfaces(rich);
+  rich.Design.RecordingExists = 1;
+  const std::string written = Write(rich);  // the recording state is written as 0
+  auto sayingOne = [](std::string bytes) {
+    size_t at = bytes.find("\r\n-20 \r\n");
+    for (int k = 0; k < 4; ++k) at = bytes.rfind("\r\n", at - 1);
+    EXPECT_EQ(bytes.substr(at, 7), "\r\n 0 \r\n");
+    return bytes.replace(at, 7, "\r\n 1 \r\n");
+  };
+  DesignFileData back;
+  back = CaptureDesignFileData();
+  back.FrameCount = 5;
+  DesignReadResult r = ReadDesignFile(sayingOne(written), back);
+  ASSERT_EQ(r.outcome, DesignReadOutcome::kRead) << r.error;
+  EXPECT_EQ(back.Design.RecordingExists, 0);
+  EXPECT_EQ(back.FrameCount, 5);  // no recording section: kept
+  EXPECT_EQ(back.Surfaces.size(), 1u);
+  ApplyDesignFileData(back, true);
+  EXPECT_TRUE(SameBytes(Write(CaptureDesignFileData()), written));
+
+  rich.Run.ParamScanOn = 0;
+  rich.Design.RecordingExists = 0;
+  r = Read(sayingOne(Write(rich)), back);
+  EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed);
+}
+
 // A hand-made version -3 file: one group with no elements and no
 // recording, no unit flag, no trailing sections.
 TEST_F(DesignFile, HandMadeVersionThreeFile) {
