@@ -32,7 +32,7 @@ constexpr std::array<int, 17> kScaleOrder = {0, 4, 3, 2, 1, 9, 10, 11, 14, 15, 1
 // Fewest values a record can take in the file, for the reader's room checks.
 constexpr long long kMinElementValues = 2 * DirGridTable::kSize + 100;
 constexpr long long kMinGroupValues = 30;
-constexpr long long kMinLegValues = 8;
+constexpr long long kMinLegValues = 7;  // azimuth, polar, magnitude, steps, reserved, duration, flag
 
 bool FullPlots(int16_t v) { return v == -4 || v == -10; }
 bool HasCircuitAndAmr(int16_t v) { return v != -3; }

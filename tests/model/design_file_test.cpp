@@ -428,6 +428,23 @@ TEST_F(DesignFile, ParametricFileSayingARecordingExistsReadsWithoutOne) {
   EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed);
 }
 
+// The reader's room checks take a value as one character and its line end:
+// a compact file (LF line ends, one-digit numbers) with many legs reads.
+TEST_F(DesignFile, CompactFileWithManyLegsReads) {
+  std::string f = "-10\n1\n1\n1\n0\nD\n";
+  for (int k = 0; k < 11; ++k) f += "0\n";      // shields, method, geometry, overlays
+  f += "0\nG\n";                               // circuit type, title
+  for (int k = 0; k < 8; ++k) f += "0\n";       // current, origins, modified
+  f += "299\n";                                 // last leg index
+  for (int k = 0; k < 300 * 7; ++k) f += "0\n";  // legs
+  for (int k = 0; k < 17 + 17 * 4; ++k) f += "0\n";
+  f += "0\n0\n0\n1\n0\n";                    // no elements, recording state, units
+  DesignFileData back;
+  DesignReadResult r = Read(f, back);
+  ASSERT_EQ(r.outcome, DesignReadOutcome::kOlderLayout) << r.error;
+  EXPECT_EQ(back.Design.Groups[0].Legs.size(), 300u);
+}
+
 // A hand-made version -3 file: one group with no elements and no
 // recording, no unit flag, no trailing sections.
 TEST_F(DesignFile, HandMadeVersionThreeFile) {
