@@ -80,12 +80,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& rea
     return false;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (st.st_mode == 0) {
-      reason = std::strerror(errno);
-    } else {
-      reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
-    }
+  if (::fstat(fd, &st) != 0) {
+    reason = std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
     ::close(fd);
     return false;
   }

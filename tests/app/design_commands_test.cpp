@@ -1,6 +1,7 @@
 #include "app/design_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -313,6 +314,7 @@ TEST_F(DesignCommands, ARefusedOpenKeepsTheDesignItsWindowsAndItsSwitches) {
   Spill(dir / "results.dat", "CALCULATIONS FOR GROUP: Group 1\r\n");
   Spill(dir / "cut.zel", saved.substr(0, saved.size() / 2));
   fs::create_directory(dir / "folder.zel");
+  ASSERT_EQ(::mkfifo((dir / "pipe.zel").c_str(), 0666), 0);  // would block a plain open
   Spill(dir / "locked.zel", saved);
   fs::permissions(dir / "locked.zel", fs::perms::none);
   test::OpenUpForOthers(dir);
@@ -323,6 +325,7 @@ TEST_F(DesignCommands, ARefusedOpenKeepsTheDesignItsWindowsAndItsSwitches) {
       {"results.dat", "Wrong input file format!"},
       {"cut.zel", "(line "},
       {"folder.zel", "Is a directory"},
+      {"pipe.zel", "Not a regular file"},
       {"missing.zel", "File not found"},
       {"locked.zel", "Permission denied"},
   };
