@@ -212,6 +212,14 @@ class FileCommandsTest : public QObject {
     QCOMPARE(qv::ProbDef.NumGroups, int16_t(1));
     QVERIFY(qv::DesignPath.empty());
     QVERIFY(f.w.isVisible());
+    // A folder named like a design: its reason, and the program runs on.
+    QVERIFY(QDir(f.dir.path()).mkdir("folder.zel"));
+    f.host.openNames.push_back(f.Path("folder.zel"));
+    f.w.action("mnuopen")->trigger();
+    QCOMPARE(f.host.messages.size(), size_t(2));
+    QCOMPARE(f.host.messages[1].text, std::string("Is a directory"));
+    QCOMPARE(qv::ProbDef.NumGroups, int16_t(1));
+    QVERIFY(f.w.isVisible());
   }
 
   // Opening a parametric design twice leaves one set of surface windows;
