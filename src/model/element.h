@@ -301,7 +301,7 @@ struct ElemRec {
   float CosMH = 0;                         // cosine of the angle between magnetization and field
   int16_t Spare22 = 0;                     // reserved, no use
   float Permeability = 0;                  // relative permeability
-  int16_t PermMode = 0;                    // PermModeCode
+  int16_t PermMode = 0;                    // PermModeCode; any other value is "Normal"
   float SoftMs = 0;                        // magnetization magnitude of a soft magnet
   float PrevSoftMs = 0;                    // previous SoftMs, for convergence
 

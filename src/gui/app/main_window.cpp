@@ -224,7 +224,7 @@ void MainWindow::InstallStandIns() {
   // The calculation preferences, parented to this window: marked as its
   // own so that the entry goes with the window.
   if (unset(w.ShowCalcPreferences)) w.ShowCalcPreferences = mark([this] { ShowCalcPreferencesDialog(this); });
-  for (auto* f : {&w.PSUnloadSurfaces, &w.ReplayCancel})
+  for (auto* f : {&w.ReplayCancel})
     if (unset(*f)) *f = mark(nothing);
 }
 
