@@ -136,6 +136,12 @@ SurfaceWindowData* FindSurfaceWindow(WinHandle handle);
 void CloseSurfaceWindow(WinHandle handle);
 // Destroys every surface window.
 void CloseAllSurfaceWindows();
+// PSUnloadSurfaces: closes the 17 surface windows (PlotDesc.SurfWin) of
+// every group, passing over windows never created or already closed, and
+// clears the slots and CurSurfaceForm; a surface window that no slot names
+// any more is closed too.  Called at the start of every run and by New and
+// Open.
+void PSUnloadSurfaces();
 // Number of surface windows that exist.
 int SurfaceWindowCount();
 

@@ -16,7 +16,7 @@ struct SurfaceControlState {
   // View point in the control's normalised box (each axis spans -1 .. 1).
   // It starts off the z axis, so the window's start view never divides by
   // a zero horizontal distance.
-  float ViewX = 2.0f, ViewY = -2.0f, ViewZ = 1.0f;
+  float ViewX = 1.0f, ViewY = -1.0f, ViewZ = 1.0f;
   int16_t CutPlaneType = 0;   // 0 X-Y (cut along z), 1 Y-Z (along x), 2 X-Z (along y)
   float CutPosition = 0;      // grid steps from the middle of the cut axis
   bool ShowCutPlane = false;  // the plane drawn in the box

@@ -257,6 +257,27 @@ class Painter {
     }
   }
 
+  // Text near a box point, pushed away from the picture of the box centre
+  // so that labels stand outside the box.
+  void TextOut(const Vec& a, std::string_view text) {
+    double u, v, cu, cv;
+    proj_.Project(a, u, v);
+    proj_.Project({0, 0, 0}, cu, cv);
+    double du = u - cu, dv = v - cv;
+    const double len = std::hypot(du, dv);
+    const double th = c_.TextHeight("0");
+    if (len > 1e-9) {
+      du = du / len * th;
+      dv = dv / len * th;
+    }
+    const double w = c_.TextWidth(text);
+    // The text's top-left corner: centred on the pushed point.
+    double x = u + du - w / 2, y = v + dv;
+    y += c_.ScaleHeight() < 0 ? th / 2 : -th / 2;
+    c_.MoveTo(x, y);
+    c_.PrintInline(text);
+  }
+
   void Axes() {
     c_.SetForeColor(Rgb(0, 0, 0));
     const Vec o{-1, -1, -1};
@@ -264,17 +285,14 @@ class Painter {
     Line3(o, {-1, 1, -1});
     Line3(o, {-1, -1, 1});
     const std::string* labels[3] = {&w_.xLabel, &w_.yLabel, &w_.zLabel};
-    const Vec ends[3] = {{1.25, -1, -1}, {-1, 1.25, -1}, {-1, -1, 1.2}};
     for (size_t k = 0; k < 3; ++k) {
-      Text3(ends[k], *labels[k]);
-      Vec lo = o, hi = o;
+      Vec end = o, lo = o, hi = o;
+      end[k] = 1.3;
+      lo[k] = -0.75;
       hi[k] = 1;
-      lo[k] = -1;
-      const Vec off{k == 0 ? 0 : -0.12, k == 1 ? 0 : -0.12, 0};
-      Text3({lo[0] + off[0], lo[1] + off[1], lo[2] - (k == 2 ? 0 : 0.05)},
-            FormatPicture(axes_.lo[k], "####0.##"));
-      Text3({hi[0] + off[0], hi[1] + off[1], hi[2] - (k == 2 ? 0 : 0.05)},
-            FormatPicture(axes_.hi[k], "####0.##"));
+      TextOut(end, *labels[k]);
+      TextOut(lo, FormatPicture(axes_.lo[k] + 0.125 * (axes_.hi[k] - axes_.lo[k]), "####0.##"));
+      TextOut(hi, FormatPicture(axes_.hi[k], "####0.##"));
     }
   }
 

@@ -33,7 +33,7 @@ class SurfaceWindow : public test::SurfaceTest {
 TEST_F(SurfaceWindow, StartViewAndArrowKeys) {
   const WinHandle h = Make();
   SurfaceFormState& f = W(h).Form;
-  const double r = std::hypot(2.0, 2.0);
+  const double r = std::hypot(1.0, 1.0);
   EXPECT_FLOAT_EQ(f.ViewRadius, static_cast<float>(r));
   EXPECT_FLOAT_EQ(f.ViewAzimuth, static_cast<float>(-45 * kDeg));
   EXPECT_FLOAT_EQ(f.ViewStep, static_cast<float>(2 * kDeg));

@@ -5,6 +5,7 @@
 #include "gui/app/main_window.h"
 #include "gui/view/device_window.h"
 #include "model/program_state.h"
+#include "model/surface_data.h"
 
 namespace qv::gui {
 
@@ -19,7 +20,9 @@ void FileCommands::Bind() {
   // subsystems provide later are reached as soon as they are set.
   FileHooks.CancelReplay = [] { Later().ReplayCancel(); };
   FileHooks.UnloadAllGroupPlots = [] { Later().UnloadAllGroupPlots(); };
-  FileHooks.UnloadSurfaces = [] { Later().PSUnloadSurfaces(); };
+  // The core closes every surface window of the design (their windows go
+  // through SurfaceHooks.Closing) and clears CurSurfaceForm.
+  FileHooks.UnloadSurfaces = [] { PSUnloadSurfaces(); };
   FileHooks.CloseElementEditor = [] { Later().CloseElementEditor(); };
   FileHooks.CloseGroupEditor = [] { Later().CloseGroupEditor(); };
   FileHooks.CloseDeviceWindow = [main] { main->deviceWindow()->RequestClose(); };

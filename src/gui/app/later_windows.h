@@ -22,10 +22,10 @@ struct LaterWindows {
   std::function<void()> ShowCalcPreferences;
   std::function<void()> ShowSaveCalcData;
   // Closing: the element editor Layer and group editor Film; every plot
-  // window (UnloadAllGroupPlots); every surface window (PSUnloadSurfaces);
-  // the results window frmResults.
+  // window (UnloadAllGroupPlots); the results window frmResults.  (The
+  // surface windows are closed by the core's PSUnloadSurfaces.)
   std::function<void()> CloseElementEditor, CloseGroupEditor;
-  std::function<void()> UnloadAllGroupPlots, PSUnloadSurfaces, CloseResultsWindow;
+  std::function<void()> UnloadAllGroupPlots, CloseResultsWindow;
   // frmMain.SScmdCancel_Click: stops a replay in progress.
   std::function<void()> ReplayCancel;
   // SavePlotWinLayout: capture the open plot windows' positions.

@@ -19,6 +19,7 @@
 #include "gui/app/notice_windows.h"
 #include "gui/platform/printer_canvas.h"
 #include "gui/platform/qt_host.h"
+#include "gui/results/surface_windows.h"
 #include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
 #include "engine/device_preprocess.h"
@@ -85,6 +86,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   BuildProblemWindowStandIn();
   InstallStandIns();
   files_.Bind();
+  new SurfaceWindows(*this);  // the surface windows and their pop-up commands
   MDIForm_Load();
 }
 
@@ -288,7 +290,7 @@ void MainWindow::InstallStandIns() {
     w.ShowCalcPreferences = mark([this] { StandInDialog(this, "frmCalcPreferences", "Calculation Preferences"); });
   if (unset(w.ShowSaveCalcData))
     w.ShowSaveCalcData = mark([this] { StandInDialog(this, "frmSaveCalcData", "Save Calculation Results"); });
-  for (auto* f : {&w.CloseElementEditor, &w.CloseGroupEditor, &w.UnloadAllGroupPlots, &w.PSUnloadSurfaces,
+  for (auto* f : {&w.CloseElementEditor, &w.CloseGroupEditor, &w.UnloadAllGroupPlots,
                   &w.CloseResultsWindow, &w.ReplayCancel, &w.SavePlotWinLayout})
     if (unset(*f)) *f = mark(nothing);
 }
