@@ -245,7 +245,7 @@ class Painter {
     const Vec& e = proj_.eye;
     const double wx = e[0] >= 0 ? -1 : 1;  // the walls away from the eye
     const double wy = e[1] >= 0 ? -1 : 1;
-    c_.SetForeColor(Rgb(128, 128, 128));
+    c_.SetForeColor(Rgb(0, 150, 150));  // darker than the cyan background
     for (int i = 0; i <= n; ++i) {
       const double t = -1 + 2.0 * i / n;
       Line3({t, -1, -1}, {t, 1, -1});  // floor

@@ -174,6 +174,15 @@ TEST_F(SurfaceWindow, CutTraceFileOfAWindowIsGolden) {
   EXPECT_TRUE(w.Control.ShowCutPlane && w.Control.ShowCutTrace);
   EXPECT_EQ(w.Graph.X.size(), 4u);
   test::ExpectGolden("cut_trace_window_xy.dat", CutTraceText(SurfaceCutTraceOf(w), w.Form.CurvePolar));
+
+  // An angle parameter, the Y - Z plane at x = 2.5, polar: CutPlaneTraceX
+  // (the angle) first on every line.
+  qv::Run.ParamIsAngle = -1;
+  SurfacePlaneClick(h, 1);
+  SurfaceCutValueChange(h, "2.5");
+  SurfaceCurveTypeClick(h, 1);
+  ASSERT_EQ(w.Form.CurvePolar, 1);
+  test::ExpectGolden("cut_trace_window_yz_polar.dat", CutTraceText(SurfaceCutTraceOf(w), w.Form.CurvePolar));
 }
 
 TEST_F(SurfaceWindow, ReadoutsMenusButtonsAndClose) {
