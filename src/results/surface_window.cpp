@@ -263,14 +263,14 @@ bool SaveSurfaceCutTrace() {
 
 namespace {
 
-bool PrintWith(Canvas& printer, bool (*print)(Canvas&, const SurfaceWindowData&)) {
+bool PrintWith(Canvas& printer, bool (*print)(Canvas&, const SurfaceWindowData&), const char* failure) {
   const SurfaceWindowData* w = FindSurfaceWindow(CurSurfaceForm);
   if (w == nullptr) {
     host().Beep();
     return false;
   }
   if (print(printer, *w)) return true;
-  host().MsgBox("Printing failed", "", MsgIcon::Exclamation, MsgButtons::Ok);
+  host().MsgBox(failure, "", MsgIcon::Exclamation, MsgButtons::Ok);
   return false;
 }
 
@@ -278,7 +278,9 @@ bool PrintGraphOf(Canvas& printer, const SurfaceWindowData& w) { return PrintTra
 
 }  // namespace
 
-bool PrintSurfaceCutTrace(Canvas& printer) { return PrintWith(printer, PrintGraphOf); }
-bool PrintSurfacePlot(Canvas& printer) { return PrintWith(printer, PrintSurface); }
+bool PrintSurfaceCutTrace(Canvas& printer) {
+  return PrintWith(printer, PrintGraphOf, "The cut trace could not be printed.");
+}
+bool PrintSurfacePlot(Canvas& printer) { return PrintWith(printer, PrintSurface, "The surface could not be printed."); }
 
 }  // namespace qv

@@ -76,7 +76,8 @@ CutTrace SurfaceCutTraceOf(const SurfaceWindowData& window);
 bool SaveSurfaceCutTrace();
 // mnuPSCurvePrint_Click and mnuPSSurfPrint_Click on the printer canvas:
 // the graph or the surface of CurSurfaceForm.  Beeps when no such window is
-// open; shows "Printing failed" when the printer fails.
+// open; says "The cut trace could not be printed." or "The surface could
+// not be printed." when the printer fails.
 bool PrintSurfaceCutTrace(Canvas& printer);
 bool PrintSurfacePlot(Canvas& printer);
 

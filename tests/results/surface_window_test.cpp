@@ -216,6 +216,27 @@ TEST_F(SurfaceWindow, ReadoutsMenusButtonsAndClose) {
   EXPECT_TRUE(PrintSurfaceCutTrace(printer));
   EXPECT_TRUE(PrintSurfacePlot(printer));
   EXPECT_EQ(printer.endDocs, 2);
+  // A printer that cannot start a document: the user is told.
+  class DeadPrinter final : public Canvas {
+   public:
+    bool BeginDoc() override { return false; }
+    double TextWidth(std::string_view) const override { return 1; }
+    double TextHeight(std::string_view) const override { return 1; }
+    double DeviceWidth() const override { return 100; }
+    double DeviceHeight() const override { return 100; }
+
+   protected:
+    void DoLine(double, double, double, double) override {}
+    void DoPoint(double, double) override {}
+    void DoBox(double, double, double, double, bool) override {}
+    void DoArc(double, double, double, double, double) override {}
+    void DoText(double, double, std::string_view) override {}
+    void DoClear() override {}
+  };
+  DeadPrinter dead;
+  EXPECT_FALSE(PrintSurfacePlot(dead));
+  ASSERT_EQ(fakeHost.messages.size(), 1u);
+  EXPECT_EQ(fakeHost.messages[0].text, "The surface could not be printed.");
   CloseSurfaceWindow(h);
   EXPECT_FALSE(PrintSurfacePlot(printer));  // gone: a beep
   EXPECT_FALSE(SaveSurfaceCutTrace());
