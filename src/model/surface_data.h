@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "model/design.h"
+#include "model/surface_view.h"
+#include "ui/canvas.h"
 
 namespace qv {
 
@@ -109,6 +111,9 @@ struct SurfaceWindowData {
   std::string ParamUnitsText;  // lblParamUnits
   std::string ParamValueText;  // txtParamValue
   SurfaceData Surface;
+  SurfaceControlState Control;  // TorvSurface1's view, cut and flags
+  TraceGraphState Graph;        // SimpleGraph1
+  SurfaceFormState Form;        // the window's own controls
 };
 
 // The surface windows that exist, by handle.  The GUI attaches a window to
@@ -116,6 +121,10 @@ struct SurfaceWindowData {
 struct SurfaceWindowHooks {
   std::function<void(WinHandle)> Created;  // a new surface window: show it
   std::function<void(WinHandle)> Closing;  // it is about to be destroyed
+  // Its texts, control states or drawing changed: show them again.
+  std::function<void(WinHandle)> Changed;
+  // The live-curve picture picCurve of the window (nullptr: none).
+  std::function<Canvas*(WinHandle)> CurveCanvas;
 };
 extern SurfaceWindowHooks SurfaceHooks;
 

@@ -6,6 +6,7 @@
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "model/surface_data.h"
 #include "results/plot_draw.h"
 #include "results/result_tables.h"
 #include "ui/host.h"
@@ -162,8 +163,9 @@ Canvas* PlotWindowCanvas(WinHandle handle) {
 }
 
 Canvas* SurfaceCurveCanvas(WinHandle surfaceWindow) {
-  if (surfaceWindow == kNoWindow || !PlotWindowsUi.SurfaceCurveCanvas) return nullptr;
-  return PlotWindowsUi.SurfaceCurveCanvas(surfaceWindow);
+  // The live-curve picture picCurve of the surface window.
+  if (surfaceWindow == kNoWindow || !SurfaceHooks.CurveCanvas) return nullptr;
+  return SurfaceHooks.CurveCanvas(surfaceWindow);
 }
 
 std::optional<PlotWindowPlace> GetPlotWindowPlace(WinHandle handle) {

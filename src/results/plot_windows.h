@@ -64,8 +64,6 @@ struct PlotWindowHooks {
   std::function<Canvas*(WinHandle)> CanvasOf;  // the window's picture
   std::function<std::optional<PlotWindowPlace>(WinHandle)> GetPlace;
   std::function<void(WinHandle, const PlotWindowPlace&)> SetPlace;
-  // The live-curve picture picCurve of a surface window.
-  std::function<Canvas*(WinHandle)> SurfaceCurveCanvas;
 };
 extern PlotWindowHooks PlotWindowsUi;
 

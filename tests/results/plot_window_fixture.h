@@ -11,6 +11,7 @@
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "model/surface_data.h"
 #include "results/plot_windows.h"
 #include "results_fixtures.h"
 #include "support/recording_canvas.h"
@@ -31,12 +32,15 @@ class FakePlotWindows {
       auto it = canvases.find(h);
       return it == canvases.end() ? nullptr : it->second.get();
     };
-    PlotWindowsUi.SurfaceCurveCanvas = [this](WinHandle h) -> Canvas* {
+    SurfaceHooks.CurveCanvas = [this](WinHandle h) -> Canvas* {
       auto it = surfaceCanvases.find(h);
       return it == surfaceCanvases.end() ? nullptr : it->second.get();
     };
   }
-  ~FakePlotWindows() { PlotWindowsUi = {}; }
+  ~FakePlotWindows() {
+    PlotWindowsUi = {};
+    SurfaceHooks.CurveCanvas = nullptr;
+  }
 
   RecordingCanvas& Of(WinHandle h) { return *canvases.at(h); }
   RecordingCanvas& Surface(WinHandle h) {

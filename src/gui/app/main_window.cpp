@@ -26,6 +26,7 @@
 #include "gui/platform/qt_host.h"
 #include "gui/results/results_windows.h"
 #include "gui/run/calc_preferences_window.h"
+#include "gui/results/surface_windows.h"
 #include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
 #include "model/model_events.h"
@@ -83,6 +84,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   new ResultsWindows(this);  // the plot, results and report windows
   InstallStandIns();
   files_.Bind();
+  new SurfaceWindows(*this);  // the surface windows and their pop-up commands
   MDIForm_Load();
 }
 
