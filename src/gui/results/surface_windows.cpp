@@ -12,6 +12,7 @@
 #include "gui/results/surface_form.h"
 #include "model/program_state.h"
 #include "model/surface_data.h"
+#include "gui/platform/print_target.h"
 #include "results/plot_files.h"
 #include "results/surface_window.h"
 
@@ -21,8 +22,12 @@ namespace {
 
 SurfaceWindows* bound = nullptr;
 
+// Prints on the program's printer; without an installed printer that is a
+// PDF file the user chooses (a cancelled choice prints nothing).
 void PrintOnProgramPrinter(bool (*print)(Canvas&)) {
-  PrinterCanvas printer(ProgramPrinter());
+  PrintJob job;
+  if (!job.ready()) return;
+  PrinterCanvas printer(job.printer());
   print(printer);
 }
 
