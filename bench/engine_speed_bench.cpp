@@ -10,17 +10,24 @@
 //   pairs and the computations actually done;
 // - in every case the longest gap between two event pumps (ms), measured
 //   from the start of UpdateTables to its end by a host that only counts.
+// - the full plain build of the reference device (factors, field tables,
+//   interaction lists, overlaps), single-threaded, with the scalar face
+//   kernel (kernel:0) and the vector one (kernel:1);
 // Counters: face_evals = face evaluations performed per second;
 // equiv_face_evals = face evaluations of the plain build per second of this
 // build.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cmath>
+#include <vector>
 
 #include "reference_device.h"
 #include "engine/design_access.h"
 #include "engine/device_preprocess.h"
+#include "engine/face_kernel.h"
 #include "engine/parallel_tables.h"
 #include "engine/table_memo.h"
 #include "engine/table_update.h"
@@ -151,6 +158,66 @@ BENCHMARK(BM_ReferenceFullBuild)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();
+
+// The full plain single-threaded build of a freshly placed reference
+// device with each face kernel.  The vector run then builds the device
+// once more with the scalar kernel (untimed) and counts the stored floats
+// of the interaction lists and factors that differ between the two
+// (differing_floats) with their largest relative deviation (max_rel_dev).
+void BM_FaceKernel(benchmark::State& state) {
+  CountingHost host;
+  Host* previous = SetHost(&host);
+  SetMode(kPlain);
+  const auto kernel = static_cast<FaceKernel>(state.range(0));
+  TableSpeed.kernel = kernel;
+  long long faces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ReferenceDevice(1);
+    const long long before = TableCounts.faceEvaluations;
+    state.ResumeTiming();
+    UpdateTables();
+    faces += TableCounts.faceEvaluations - before;
+  }
+  state.counters["face_evals"] =
+      benchmark::Counter(static_cast<double>(faces), benchmark::Counter::kIsRate);
+  state.counters["isa"] = static_cast<double>(IsaOf(kernel));  // 0 scalar, 1 AVX2, 2 AVX-512
+  if (kernel == FaceKernel::Vector) {
+    std::vector<float> vec;
+    auto collect = [](std::vector<float>& out) {
+      for (const ElemRec& e : ProbDef.Groups[0].Elements) {
+        out.insert(out.end(), {e.Nx, e.Ny, e.Nz});
+        for (const InteractionEntry& i : e.Interactions) out.insert(out.end(), i.Coef.begin(), i.Coef.end());
+      }
+    };
+    collect(vec);
+    TableSpeed.kernel = FaceKernel::Scalar;
+    ReferenceDevice(1);
+    UpdateTables();
+    std::vector<float> scalar;
+    collect(scalar);
+    double differing = 0, maxRel = 0;
+    for (std::size_t i = 0; i < vec.size() && i < scalar.size(); ++i) {
+      if (std::bit_cast<uint32_t>(vec[i]) == std::bit_cast<uint32_t>(scalar[i])) continue;
+      ++differing;
+      if (scalar[i] != 0) {
+        maxRel = std::max(maxRel, std::fabs(static_cast<double>(vec[i]) - scalar[i]) /
+                                      std::fabs(static_cast<double>(scalar[i])));
+      }
+    }
+    state.counters["compared_floats"] = static_cast<double>(vec.size());
+    state.counters["differing_floats"] = differing;
+    state.counters["max_rel_dev"] = maxRel;
+  }
+  SetHost(previous);
+  TableSpeed = TableSpeedSettings{};
+}
+BENCHMARK(BM_FaceKernel)
+    ->ArgName("kernel")  // 0 scalar, 1 vector
+    ->Arg(static_cast<int>(FaceKernel::Scalar))
+    ->Arg(static_cast<int>(FaceKernel::Vector))
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);  // rates per second of this thread's CPU time: one thread, shared cores
 
 // One static motion step of group 1 after a completed build (memo filled
 // by it); GeometryChanged is set by the step, as every motion step does.

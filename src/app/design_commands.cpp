@@ -1,10 +1,14 @@
 #include "app/design_commands.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <new>
 #include <numbers>
-#include <system_error>
 
 #include "engine/device_preprocess.h"
 #include "model/file_replace.h"
@@ -38,7 +42,7 @@ void UnloadSurfaces() {
   if (FileHooks.UnloadSurfaces) {
     FileHooks.UnloadSurfaces();
   } else {
-    CloseAllSurfaceWindows();
+    PSUnloadSurfaces();
   }
 }
 
@@ -65,37 +69,81 @@ bool SaveFileProc() {
   return false;
 }
 
-OpenResult OpenFileProc() {
+namespace {
+
+// The whole file at path, or the system's reason why it cannot be read.  A
+// folder, a device or a pipe is refused before anything is read from it.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    reason = errno == ENOENT ? "File not found" : std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    reason = std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+    ::close(fd);
+    return false;
+  }
+  bytes.clear();
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      reason = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+OpenResult ReadDesignFileAt(const std::string& path, DesignFileData& data) {
   OpenResult result;
-  std::ifstream in(DesignPath, std::ios::binary);
-  if (!in) {
+  try {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes, result.description)) return result;
+    DesignReadResult read = ReadDesignFile(bytes, data);
+    result.outcome = read.outcome;
+    result.description = read.error;
+  } catch (const std::bad_alloc&) {
     result.outcome = DesignReadOutcome::kMainPartFailed;
-    result.description = "File not found";
-    return result;
-  }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+    result.description = "Out of memory";
+  } catch (const std::exception& e) {
     result.outcome = DesignReadOutcome::kMainPartFailed;
-    result.description = "Input error";
-    return result;
+    result.description = e.what();
   }
+  return result;
+}
 
-  DesignFileData data = CaptureDesignFileData();
-  DesignReadResult read = ReadDesignFile(bytes, data);
-  result.outcome = read.outcome;
-  result.description = read.error;
-  if (!read.MainPartRead()) return result;
-
-  // Surface windows of the previous design are closed by Open before the
-  // reading; those of the file are created now.
-  ApplyDesignFileData(data, read.TrailingRead());
+void InstallDesign(DesignFileData& data, DesignReadOutcome outcome) {
+  const bool trailing = outcome == DesignReadOutcome::kRead || outcome == DesignReadOutcome::kTrailingStopped;
+  ApplyDesignFileData(data, trailing);
   if (FileHooks.SelectUnitOption) FileHooks.SelectUnitOption(CGSUnits);
   if (FileHooks.ResetMotion) {
     FileHooks.ResetMotion();
   } else {
     ResetMotion();
   }
-  if (read.outcome == DesignReadOutcome::kRead) SetMenus(SaveMenuEnabled, true);
+  if (outcome == DesignReadOutcome::kRead) SetMenus(SaveMenuEnabled, true);
+}
+
+OpenResult OpenFileProc() {
+  DesignFileData data = CaptureDesignFileData();
+  OpenResult result = ReadDesignFileAt(DesignPath, data);
+  if (result.MainPartRead()) InstallDesign(data, result.outcome);
   return result;
 }
 
@@ -121,6 +169,7 @@ void NewCommand() {
     return;
   }
   if (MyCancelProc() == 0) return;
+  if (FileHooks.EditorsMayClose && !FileHooks.EditorsMayClose()) return;
   Call(FileHooks.CloseDeviceWindow);
   Call(FileHooks.CloseElementEditor);
   Call(FileHooks.CloseGroupEditor);
@@ -131,6 +180,7 @@ void NewCommand() {
   PlotsReinitPending = -1;
   ReplayInit = 0;
   NewProblem(ProbDef);
+  SetCalcMethod(ProbDef.CalcMethod);  // static again: DynamicCalc follows
   Call(FileHooks.ResetProbDef);
   Call(FileHooks.ShowProbDefWindow);
   DesignPath.clear();
@@ -146,13 +196,28 @@ void OpenCommand() {
     return;
   }
   if (MyCancelProc() == 0) return;
+  if (FileHooks.EditorsMayClose && !FileHooks.EditorsMayClose()) return;
   FileRequest request;
   request.filter = kDesignFilter;
   auto chosen = host().OpenFileName(request);
   if (!chosen) return;  // cancelled: nothing read, nothing changed
-  const std::string previousPath = DesignPath;
-  DesignPath = *chosen;
 
+  // The file is read into a scratch design first.  A refused file changes
+  // nothing: the design, its windows, its switches and DesignPath stay.
+  DesignFileData data = CaptureDesignFileData();
+  const OpenResult result = ReadDesignFileAt(*chosen, data);
+  if (result.outcome == DesignReadOutcome::kWrongFormat) {
+    host().MsgBox("Wrong input file format!", "", MsgIcon::Exclamation, MsgButtons::Ok);
+    return;
+  }
+  if (!result.MainPartRead()) {
+    host().MsgBox(result.description, "", MsgIcon::None, MsgButtons::Ok);
+    return;
+  }
+
+  // The main part was read: the previous design's windows close, then the
+  // design read replaces it.
+  DesignPath = *chosen;
   Call(FileHooks.CancelReplay);
   Call(FileHooks.UnloadAllGroupPlots);
   UnloadSurfaces();
@@ -160,38 +225,13 @@ void OpenCommand() {
   Call(FileHooks.CloseGroupEditor);
   Call(FileHooks.CloseDeviceWindow);
   Call(FileHooks.CloseResultsWindow);
-
-  const int16_t before[] = {ShowArrows, ShowCircuits, ShowPinning, ShowAniso, ShowAxes,
-                            GeometryChanged, PlotsReinitPending, ReplayInit};
+  // The file's own overlay flags and GeometryChanged replace these.
   ShowArrows = ShowCircuits = ShowPinning = ShowAniso = ShowAxes = 0;
   GeometryChanged = -1;
   PlotsReinitPending = -1;
   ReplayInit = 0;
-
-  OpenResult result = OpenFileProc();
-  const bool kept = !(result.outcome == DesignReadOutcome::kRead ||
-                      result.outcome == DesignReadOutcome::kOlderLayout ||
-                      result.outcome == DesignReadOutcome::kTrailingStopped);
-  const int16_t dirty = ProbDef.Dirty;
-  switch (result.outcome) {
-    case DesignReadOutcome::kWrongFormat:
-      host().MsgBox("Wrong input file format!", "", MsgIcon::Exclamation, MsgButtons::Ok);
-      DesignPath = previousPath;
-      break;
-    case DesignReadOutcome::kMainPartFailed:
-      // The design stays as it was before Open, and so do its switches.
-      host().MsgBox(result.description, "", MsgIcon::None, MsgButtons::Ok);
-      DesignPath = previousPath;
-      ShowArrows = before[0], ShowCircuits = before[1], ShowPinning = before[2];
-      ShowAniso = before[3], ShowAxes = before[4];
-      GeometryChanged = before[5], PlotsReinitPending = before[6], ReplayInit = before[7];
-      break;
-    default:
-      break;
-  }
+  InstallDesign(data, result.outcome);
   Call(FileHooks.ResetProbDef);
-  // A design kept because the file was refused keeps its unsaved changes.
-  if (kept) ProbDef.Dirty = dirty;
 }
 
 void SaveCommand() {

@@ -24,7 +24,10 @@ struct PlotWindowRect {
 struct FileCommandHooks {
   std::function<void()> CancelReplay;         // the replay Cancel command of the main window
   std::function<void()> UnloadAllGroupPlots;  // close every plot window of every group
-  std::function<void()> UnloadSurfaces;       // close the surface windows (unset: all of them)
+  std::function<void()> UnloadSurfaces;       // close the surface windows (unset: PSUnloadSurfaces)
+  // The editors' close question, asked before New and Open replace the
+  // design; false gives the command up (unset: nothing is asked).
+  std::function<bool()> EditorsMayClose;
   std::function<void()> CloseElementEditor;
   std::function<void()> CloseGroupEditor;
   std::function<void()> CloseDeviceWindow;
@@ -61,13 +64,27 @@ bool SaveFileProc();
 struct OpenResult {
   DesignReadOutcome outcome = DesignReadOutcome::kMainPartFailed;
   std::string description;  // of a failure
+  bool MainPartRead() const {
+    return outcome == DesignReadOutcome::kRead || outcome == DesignReadOutcome::kOlderLayout ||
+           outcome == DesignReadOutcome::kTrailingStopped;
+  }
 };
 
-// Reads the design file at DesignPath.  The design and the settings are
-// replaced only when the main part was read; the reading then resets the
-// device motion, selects the unit option, and after a complete reading of
-// the trailing sections enables mnuSaveAs.  Shows nothing: the caller shows
-// the messages (OpenCommand).
+// Reads the design file at path into `data` (a scratch design holding the
+// values to keep for whatever the file does not carry); nothing of the
+// program changes.  A file that cannot be opened or read (not found,
+// permission denied, a folder, ...) is a main-part failure whose
+// description gives the system's reason; no failure escapes as an
+// exception.
+OpenResult ReadDesignFileAt(const std::string& path, DesignFileData& data);
+
+// Puts a design whose main part was read into the program: the design and
+// the settings (the trailing ones when they were read), the unit option,
+// the device motion reset, and after a complete reading mnuSaveAs enabled.
+void InstallDesign(DesignFileData& data, DesignReadOutcome outcome);
+
+// Reads the design file at DesignPath and installs it when its main part
+// was read.  Shows nothing: OpenCommand shows the messages.
 OpenResult OpenFileProc();
 
 // Copies the position and size of every open plot window (wanted and

@@ -21,37 +21,55 @@ EasyAxisFrame EasyAxisFrameOf(float Nx, float Ny, float Nz) {
 }
 
 bool ComputeDemagFactors(float Lx, float Ly, float Lz, const std::function<bool()>& afterRow,
-                         DemagFactors& out) {
+                         DemagFactors& out, FaceKernel kernel) {
   const SampleGrid grid = SampleGridRule(Lx, Ly, Lz);
   const float dx = Lx / static_cast<float>(grid.nx);
   const float dy = Ly / static_cast<float>(grid.ny);
   const float dz = Lz / static_cast<float>(grid.nz);
+  const VectorIsa isa = IsaOf(kernel);
+  // One row of x samples at a time: the six faces' coordinates of every
+  // sample of the row (face after face), their terms in one batch, then
+  // the sums in sample order.
+  const long n = grid.nx;
+  FaceBatchBuffers row(6 * n);
+  const FaceBatch batch = row.View();
   float Sx = 0, Sy = 0, Sz = 0;
   for (int i = 0; i < grid.nz; ++i) {
     const float z = (static_cast<float>(i) + 0.5f) * dz;
     for (int j = 0; j < grid.ny; ++j) {
       const float y = (static_cast<float>(j) + 0.5f) * dy;
-      for (int k = 0; k < grid.nx; ++k) {
-        const float x = (static_cast<float>(k) + 0.5f) * dx;
-        // Faces in this routine's own order: x = 0, y = Ly, x = Lx, y = 0,
-        // z = Lz, z = 0.
-        const FaceTerms f1 = FaceTermsAt(y, y - Ly, z, z - Lz, -x);
-        const FaceTerms f2 = FaceTermsAt(x, x - Lx, z, z - Lz, y - Ly);
-        const FaceTerms f3 = FaceTermsAt(Ly - y, -y, z, z - Lz, x - Lx);
-        const FaceTerms f4 = FaceTermsAt(Lx - x, -x, z, z - Lz, -y);
-        const FaceTerms f5 = FaceTermsAt(x, x - Lx, y, y - Ly, Lz - z);
-        const FaceTerms f6 = FaceTermsAt(x, x - Lx, y, y - Ly, -z);
-        Sx = (f1.W + -f2.Lq + f3.W + -f4.Lq + -f5.Lq + f6.Lq) + Sx;
-        Sy = (f1.Lq + f2.W + f3.Lq + f4.W + f5.Lp + -f6.Lp) + Sy;
-        Sz = (f1.Lp + f2.Lp + -f3.Lp + -f4.Lp + -f5.W + f6.W) + Sz;
+      // Faces in this routine's own order: x = 0, y = Ly, x = Lx, y = 0,
+      // z = Lz, z = 0.  x = (k + 0.5) dx: the offset -0 adds nothing.
+      using R = RowInput;
+      const R X{R::kX, 0}, negX{R::kNegX, 0}, xMinusLx{R::kXMinusC, Lx}, LxMinusX{R::kCMinusX, Lx};
+      const R cy{R::kConst, y}, cyLy{R::kConst, y - Ly}, cz{R::kConst, z}, czLz{R::kConst, z - Lz};
+      const RowFace faces[6] = {
+          {cy, cyLy, cz, czLz, negX},
+          {X, xMinusLx, cz, czLz, cyLy},
+          {{R::kConst, Ly - y}, {R::kConst, -y}, cz, czLz, xMinusLx},
+          {LxMinusX, negX, cz, czLz, {R::kConst, -y}},
+          {X, xMinusLx, cy, cyLy, {R::kConst, Lz - z}},
+          {X, xMinusLx, cy, cyLy, {R::kConst, -z}},
+      };
+      FillFaceRow(isa, n, dx, -0.0f, faces, 6, batch);
+      FaceTermsBatch(isa, 6 * n, batch);
+      const float* Lp = batch.Lp;
+      const float* Lq = batch.Lq;
+      const float* W = batch.W;
+      for (long k = 0; k < n; ++k) {
+        const long f1 = k, f2 = n + k, f3 = 2 * n + k, f4 = 3 * n + k, f5 = 4 * n + k,
+                   f6 = 5 * n + k;
+        Sx = (W[f1] + -Lq[f2] + W[f3] + -Lq[f4] + -Lq[f5] + Lq[f6]) + Sx;
+        Sy = (Lq[f1] + W[f2] + Lq[f3] + W[f4] + Lp[f5] + -Lp[f6]) + Sy;
+        Sz = (Lp[f1] + Lp[f2] + -Lp[f3] + -Lp[f4] + -W[f5] + W[f6]) + Sz;
       }
       if (afterRow && afterRow()) return false;
     }
   }
-  const float n = static_cast<float>(grid.Count());
-  out.Nx = std::fabs(Sx) / n;
-  out.Ny = std::fabs(Sy) / n;
-  out.Nz = std::fabs(Sz) / n;
+  const float count = static_cast<float>(grid.Count());
+  out.Nx = std::fabs(Sx) / count;
+  out.Ny = std::fabs(Sy) / count;
+  out.Nz = std::fabs(Sz) / count;
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/face_kernel.h"
 #include "engine/run_control.h"
 #include "model/element.h"
 
@@ -22,11 +23,12 @@ EasyAxisFrame EasyAxisFrameOf(float Nx, float Ny, float Nz);
 // Factors of a prism of edges Lx, Ly, Lz (nm), averaged over its sample
 // grid.  afterRow runs after every completed row of x samples; when it
 // returns true the computation is abandoned and nothing is returned.
+// kernel: the face kernel that evaluates the samples.
 struct DemagFactors {
   float Nx = 0, Ny = 0, Nz = 0;
 };
 bool ComputeDemagFactors(float Lx, float Ly, float Lz, const std::function<bool()>& afterRow,
-                         DemagFactors& out);
+                         DemagFactors& out, FaceKernel kernel);
 
 // Shape energy per Ms^2 over the 10-degree direction grid of the frame.
 void FillSelfEnergy(const EasyAxisFrame& frame, DirGridTable& table);

@@ -29,17 +29,17 @@ float SizeAlong(const ElemRec& e, int axis) {
 }
 
 // The two axes of a coupling plane: 0 "X - Y", 1 "Y - Z", 2 "Z - X"
-// (another value counts as "X - Y").
+// (another value counts as "Z - X", as the group report shows it).
 void PlaneAxes(int16_t plane, int& a1, int& a2) {
-  if (plane == kPlaneYZ) {
-    a1 = 1;
-    a2 = 2;
-  } else if (plane == kPlaneZX) {
+  if (plane == kPlaneXY) {
     a1 = 0;
+    a2 = 1;
+  } else if (plane == kPlaneYZ) {
+    a1 = 1;
     a2 = 2;
   } else {
     a1 = 0;
-    a2 = 1;
+    a2 = 2;
   }
 }
 

@@ -63,6 +63,102 @@ float Atan(float x) { return static_cast<float>(std::atan(static_cast<double>(x)
 
 }  // namespace
 
+#if QV_X86_FACE_KERNELS
+// Defined in face_kernel_avx2.cpp and face_kernel_avx512.cpp, the only
+// files compiled for those instruction sets.
+void FaceTermsBatchAvx2(long n, const FaceBatch& batch);
+void FaceTermsBatchAvx512(long n, const FaceBatch& batch);
+void FillFaceRowAvx2(long n, float dx, float ox, const RowFace* faces, int count,
+                     const FaceBatch& batch);
+void FillFaceRowAvx512(long n, float dx, float ox, const RowFace* faces, int count,
+                       const FaceBatch& batch);
+#endif
+
+VectorIsa DetectedVectorIsa() {
+#if QV_X86_FACE_KERNELS
+  static const VectorIsa isa = [] {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) return VectorIsa::Avx512;
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return VectorIsa::Avx2;
+    return VectorIsa::None;
+  }();
+  return isa;
+#else
+  return VectorIsa::None;
+#endif
+}
+
+VectorIsa IsaOf(FaceKernel kernel) {
+  return kernel == FaceKernel::Vector ? DetectedVectorIsa() : VectorIsa::None;
+}
+
+void FaceTermsBatch(VectorIsa isa, long n, const FaceBatch& b) {
+  if (static_cast<int>(isa) > static_cast<int>(DetectedVectorIsa())) isa = DetectedVectorIsa();
+#if QV_X86_FACE_KERNELS
+  if (isa == VectorIsa::Avx512) return FaceTermsBatchAvx512(n, b);
+  if (isa == VectorIsa::Avx2) return FaceTermsBatchAvx2(n, b);
+#endif
+  for (long s = 0; s < n; ++s) {
+    const FaceTerms t = FaceTermsAt(b.p1[s], b.p2[s], b.q1[s], b.q2[s], b.w[s]);
+    b.Lp[s] = t.Lp;
+    b.Lq[s] = t.Lq;
+    b.W[s] = t.W;
+  }
+}
+
+namespace {
+float RowValue(const RowInput& in, float x) {
+  switch (in.kind) {
+    case RowInput::kX: return x;
+    case RowInput::kNegX: return -x;
+    case RowInput::kXMinusC: return x - in.c;
+    case RowInput::kCMinusX: return in.c - x;
+    default: return in.c;
+  }
+}
+}  // namespace
+
+void FillFaceRow(VectorIsa isa, long n, float dx, float ox, const RowFace* faces, int count,
+                 const FaceBatch& b) {
+  if (static_cast<int>(isa) > static_cast<int>(DetectedVectorIsa())) isa = DetectedVectorIsa();
+#if QV_X86_FACE_KERNELS
+  if (isa == VectorIsa::Avx512) return FillFaceRowAvx512(n, dx, ox, faces, count, b);
+  if (isa == VectorIsa::Avx2) return FillFaceRowAvx2(n, dx, ox, faces, count, b);
+#endif
+  for (long k = 0; k < n; ++k) {
+    const float x = (static_cast<float>(k) + 0.5f) * dx + ox;
+    for (int f = 0; f < count; ++f) {
+      const RowFace& face = faces[f];
+      const long s = f * n + k;
+      b.p1[s] = RowValue(face.p1, x);
+      b.p2[s] = RowValue(face.p2, x);
+      b.q1[s] = RowValue(face.q1, x);
+      b.q2[s] = RowValue(face.q2, x);
+      b.w[s] = RowValue(face.w, x);
+    }
+  }
+}
+
+FaceBatchBuffers::FaceBatchBuffers(long n) {
+  const long padded =
+      n <= 0 ? 0 : (n + kFaceBatchPad - 1) / kFaceBatchPad * kFaceBatchPad + kFaceBatchPad;
+  const auto size = static_cast<std::size_t>(padded);
+  for (std::vector<float>* v : {&P1, &P2, &Q1, &Q2, &Wn, &Lp, &Lq, &W}) v->assign(size, 0.0f);
+  for (std::vector<float>& v : scratch) v.assign(size, 0.0f);
+}
+
+FaceBatch FaceBatchBuffers::View() {
+  return {P1.data(),
+          P2.data(),
+          Q1.data(),
+          Q2.data(),
+          Wn.data(),
+          Lp.data(),
+          Lq.data(),
+          W.data(),
+          {scratch[0].data(), scratch[1].data(), scratch[2].data(), scratch[3].data()}};
+}
+
 FaceTerms FaceTermsAt(float p1, float p2, float q1, float q2, float w) {
   FaceTerms t;
   const float ww = w * w;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace qv {
 
@@ -28,6 +29,83 @@ struct FaceTerms {
 // logarithm is exactly zero (a sample on the extension of a face edge),
 // the finite limit of the ratio is used instead of dropping the term.
 FaceTerms FaceTermsAt(float p1, float p2, float q1, float q2, float w);
+
+// Which face kernel the table builds use.  Scalar evaluates one sample at
+// a time with FaceTermsAt.  Vector evaluates several samples at once (float
+// roots and products 8 or 16 wide, the double logarithms and arc tangents
+// 4 or 8 wide) on the widest instruction set the processor has, or falls
+// back to the scalar kernel when it has neither AVX2 nor AVX-512.  Both
+// store the same bits: every sample with a zero product in a logarithm
+// (the degenerate-log limit or a term of 0) and every sample with a vector
+// logarithm or arc tangent whose double result lies too close to a
+// rounding boundary of the float it is rounded to is evaluated by
+// FaceTermsAt instead; the other rules (a ratio that is not a positive
+// finite number, w = 0) give exactly the scalar zeros.
+enum class FaceKernel : int { Scalar = 0, Vector = 1 };
+
+// Instruction sets of the vector kernel, in increasing width.
+enum class VectorIsa : int { None = 0, Avx2 = 1, Avx512 = 2 };
+
+// The widest instruction set the vector kernel can use on this processor
+// (AVX2 needs AVX2 and FMA, AVX-512 needs AVX-512F, each with the
+// operating system's support for the wider registers).
+VectorIsa DetectedVectorIsa();
+
+// The instruction set a kernel setting runs on: None for Scalar.
+VectorIsa IsaOf(FaceKernel kernel);
+
+// Face terms of n samples at once, structure of arrays: sample s has the
+// coordinates p1[s], p2[s], q1[s], q2[s], w[s] of FaceTermsAt and gets its
+// terms in Lp[s], Lq[s], W[s].  Every result has the bits FaceTermsAt
+// gives.  isa above DetectedVectorIsa() runs on the detected one; None
+// loops over FaceTermsAt.  Every array, the four scratch arrays included,
+// must have room for n rounded up to kFaceBatchPad samples: the vector
+// kernels fill the inputs past n with padding and evaluate it too.
+inline constexpr long kFaceBatchPad = 16;
+struct FaceBatch {
+  float* p1 = nullptr;
+  float* p2 = nullptr;
+  float* q1 = nullptr;
+  float* q2 = nullptr;
+  float* w = nullptr;
+  float* Lp = nullptr;
+  float* Lq = nullptr;
+  float* W = nullptr;
+  float* scratch[4] = {};
+};
+void FaceTermsBatch(VectorIsa isa, long n, const FaceBatch& batch);
+
+// One input coordinate of the faces of a row of samples along x: a
+// constant c, or x, -x, x - c or c - x, where x = (k + 0.5) dx + ox is
+// the coordinate of the row's sample k (each formed as written, in float).
+struct RowInput {
+  enum Kind : int8_t { kConst, kX, kNegX, kXMinusC, kCMinusX };
+  Kind kind = kConst;
+  float c = 0;
+};
+struct RowFace {
+  RowInput p1, p2, q1, q2, w;
+};
+
+// Fills the batch inputs of `count` faces of a row of n samples: face f's
+// sample k at f n + k.  The arrays must have room for count n +
+// kFaceBatchPad samples (the vector kernels write whole vectors).
+void FillFaceRow(VectorIsa isa, long n, float dx, float ox, const RowFace* faces, int count,
+                 const FaceBatch& batch);
+
+// The arrays of one batch of up to n samples, with room for the padding
+// of FaceTermsBatch and FillFaceRow.
+struct FaceBatchBuffers {
+  explicit FaceBatchBuffers(long n);
+  void Set(long s, float p1, float p2, float q1, float q2, float w) {
+    const auto i = static_cast<std::size_t>(s);
+    P1[i] = p1, P2[i] = p2, Q1[i] = q1, Q2[i] = q2, Wn[i] = w;
+  }
+  FaceBatch View();
+  std::vector<float> P1, P2, Q1, Q2, Wn;  // inputs
+  std::vector<float> Lp, Lq, W;           // terms
+  std::vector<float> scratch[4];
+};
 
 // Sample counts of an element along x, y and z.
 struct SampleGrid {

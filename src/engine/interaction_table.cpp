@@ -31,52 +31,70 @@ TargetSamples TargetSamplesOf(float Lx, float Ly, float Lz) {
 
 bool ComputeInteractionCoefs(const TargetSamples& target, float ox, float oy, float oz,
                              float Lx, float Ly, float Lz, const std::function<bool()>& afterRow,
-                             std::array<float, 19>& coef) {
+                             std::array<float, 19>& coef, FaceKernel kernel) {
   std::array<float, 19> sum{};
   const SampleGrid& g = target.grid;
+  const VectorIsa isa = IsaOf(kernel);
+  // One row of x samples at a time: the six faces' coordinates of every
+  // sample of the row (face after face; x = (k + 0.5) dx + ox), their
+  // terms in one batch, then the additions in sample order.
+  const long n = g.nx;
+  FaceBatchBuffers row(6 * n);
+  const FaceBatch batch = row.View();
   for (int i = 0; i < g.nz; ++i) {
     const float z = (static_cast<float>(i) + 0.5f) * target.dz + oz;
     for (int j = 0; j < g.ny; ++j) {
       const float y = (static_cast<float>(j) + 0.5f) * target.dy + oy;
-      for (int k = 0; k < g.nx; ++k) {
-        const float x = (static_cast<float>(k) + 0.5f) * target.dx + ox;
-        // Face 1, x = 0.
-        FaceTerms t = FaceTermsAt(y, y - Ly, z, z - Lz, -x);
-        Add(sum[1], -t.W);
-        Add(sum[2], t.Lq);
-        Add(sum[3], t.Lp);
-        // Face 2, y = 0.
-        t = FaceTermsAt(Lx - x, -x, z, z - Lz, -y);
-        Add(sum[4], -t.Lq);
-        Add(sum[5], -t.W);
-        Add(sum[6], t.Lp);
-        // Face 3, x = Lx.
-        t = FaceTermsAt(Ly - y, -y, z, z - Lz, x - Lx);
-        Add(sum[7], t.W);
-        Add(sum[8], -t.Lq);
-        Add(sum[9], t.Lp);
-        // Face 4, y = Ly.
-        t = FaceTermsAt(x, x - Lx, z, z - Lz, y - Ly);
-        Add(sum[10], t.Lq);
-        Add(sum[11], t.W);
-        Add(sum[12], t.Lp);
-        // Face 5, z = Lz.
-        t = FaceTermsAt(y, y - Ly, x, x - Lx, z - Lz);
-        Add(sum[13], t.Lp);
-        Add(sum[14], t.Lq);
-        Add(sum[15], t.W);
-        // Face 6, z = 0.
-        t = FaceTermsAt(x, x - Lx, y, y - Ly, -z);
-        Add(sum[16], t.Lq);
-        Add(sum[17], t.Lp);
-        Add(sum[18], -t.W);
+      using R = RowInput;
+      const R X{R::kX, 0}, negX{R::kNegX, 0}, xMinusLx{R::kXMinusC, Lx}, LxMinusX{R::kCMinusX, Lx};
+      const R cy{R::kConst, y}, cyLy{R::kConst, y - Ly}, cz{R::kConst, z}, czLz{R::kConst, z - Lz};
+      const RowFace faces[6] = {
+          {cy, cyLy, cz, czLz, negX},                               // face 1, x = 0
+          {LxMinusX, negX, cz, czLz, {R::kConst, -y}},              // face 2, y = 0
+          {{R::kConst, Ly - y}, {R::kConst, -y}, cz, czLz, xMinusLx},  // face 3, x = Lx
+          {X, xMinusLx, cz, czLz, cyLy},                            // face 4, y = Ly
+          {cy, cyLy, X, xMinusLx, {R::kConst, z - Lz}},             // face 5, z = Lz
+          {X, xMinusLx, cy, cyLy, {R::kConst, -z}},                 // face 6, z = 0
+      };
+      FillFaceRow(isa, n, target.dx, ox, faces, 6, batch);
+      FaceTermsBatch(isa, 6 * n, batch);
+      const float* Lp = batch.Lp;
+      const float* Lq = batch.Lq;
+      const float* W = batch.W;
+      for (long k = 0; k < n; ++k) {
+        long f = k;  // face 1
+        Add(sum[1], -W[f]);
+        Add(sum[2], Lq[f]);
+        Add(sum[3], Lp[f]);
+        f += n;  // face 2
+        Add(sum[4], -Lq[f]);
+        Add(sum[5], -W[f]);
+        Add(sum[6], Lp[f]);
+        f += n;  // face 3
+        Add(sum[7], W[f]);
+        Add(sum[8], -Lq[f]);
+        Add(sum[9], Lp[f]);
+        f += n;  // face 4
+        Add(sum[10], Lq[f]);
+        Add(sum[11], W[f]);
+        Add(sum[12], Lp[f]);
+        f += n;  // face 5
+        Add(sum[13], Lp[f]);
+        Add(sum[14], Lq[f]);
+        Add(sum[15], W[f]);
+        f += n;  // face 6
+        Add(sum[16], Lq[f]);
+        Add(sum[17], Lp[f]);
+        Add(sum[18], -W[f]);
       }
       if (afterRow && afterRow()) return false;
     }
   }
-  const float n = static_cast<float>(g.Count());
+  const float count = static_cast<float>(g.Count());
   coef[0] = 0;
-  for (int m = 1; m <= 18; ++m) coef[static_cast<std::size_t>(m)] = sum[static_cast<std::size_t>(m)] / n;
+  for (int m = 1; m <= 18; ++m) {
+    coef[static_cast<std::size_t>(m)] = sum[static_cast<std::size_t>(m)] / count;
+  }
   return true;
 }
 

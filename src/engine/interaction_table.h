@@ -18,6 +18,7 @@ namespace qv {
 // oy, (i + 0.5) dz + oz) in the source's coordinates (nm), where (ox, oy,
 // oz) is the target's origin minus the source's.  afterRow runs after every
 // row of x samples; when it returns true the build is abandoned (false).
+// kernel: the face kernel that evaluates the samples.
 struct TargetSamples {
   SampleGrid grid;
   float dx = 0, dy = 0, dz = 0;  // nm
@@ -26,7 +27,7 @@ TargetSamples TargetSamplesOf(float Lx, float Ly, float Lz);
 
 bool ComputeInteractionCoefs(const TargetSamples& target, float ox, float oy, float oz,
                              float Lx, float Ly, float Lz, const std::function<bool()>& afterRow,
-                             std::array<float, 19>& coef);
+                             std::array<float, 19>& coef, FaceKernel kernel);
 
 // Builds or refreshes the list of element (group, elem) of the design: one
 // entry per Magnetic, Fixed Magnet or Soft Magnet element other than

@@ -155,9 +155,10 @@ void PrepareDemagFactors() {
   }
   if (plan.jobs.empty() || work < TableSpeed.minParallelFaceEvals) return;
 
+  const FaceKernel kernel = TableSpeed.kernel;
   const UnitRun run = RunUnitsWhilePumping(static_cast<long>(plan.jobs.size()), threads, [&](long j) {
     DemagJob& job = plan.jobs[static_cast<std::size_t>(j)];
-    ComputeDemagFactors(job.Lx, job.Ly, job.Lz, nullptr, job.f);
+    ComputeDemagFactors(job.Lx, job.Ly, job.Lz, nullptr, job.f, kernel);
   }, PumpInterval());
   ++SpeedCounts.parallelRuns;
   for (std::size_t j = 0; j < plan.jobs.size(); ++j) {
@@ -289,10 +290,11 @@ bool PrepareInteractionLists() {
   }
   if (plan.jobs.empty() || work < TableSpeed.minParallelFaceEvals) return false;
 
+  const FaceKernel kernel = TableSpeed.kernel;
   const UnitRun run = RunUnitsWhilePumping(static_cast<long>(plan.jobs.size()), threads, [&](long j) {
     InteractionJob& job = plan.jobs[static_cast<std::size_t>(j)];
     ComputeInteractionCoefs(job.samples, job.ox, job.oy, job.oz, job.Lx, job.Ly, job.Lz, nullptr,
-                            job.coef);
+                            job.coef, kernel);
   }, PumpInterval());
   ++SpeedCounts.parallelRuns;
   for (std::size_t j = 0; j < plan.jobs.size(); ++j) {

@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+#include "engine/face_kernel.h"
+
 namespace qv {
 
 struct TableSpeedSettings {
@@ -31,6 +33,10 @@ struct TableSpeedSettings {
   // alone).  Results of earlier passes are taken from the memo either way.
   bool shareIdentical = true;
   long pumpIntervalUs = 4000;  // longest wait between two pumps while workers run, us
+  // The face kernel of the demagnetizing factors and the interaction
+  // coefficients, in every build, plain or parallel.  Both kernels store
+  // the same bits; the vector one is several times faster.
+  FaceKernel kernel = FaceKernel::Vector;
 };
 extern TableSpeedSettings TableSpeed;
 

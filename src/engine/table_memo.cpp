@@ -46,6 +46,20 @@ std::unordered_map<DemagKey, DemagFactors, DemagHash> demagMemo;
 std::unordered_map<InteractionKey, std::array<float, 19>, InteractionHash> interactionMemo;
 std::unordered_map<KernelKey, std::array<float, 3>, KernelHash> kernelMemo;
 
+// The face kernel the factors and coefficients in the memo were computed
+// with.  The kernels agree bit for bit wherever the platform's double
+// logarithm and arc tangent are correctly rounded to float; a change of
+// kernel still empties those memos, so that a build never mixes results of
+// the two.
+FaceKernel memoKernel = FaceKernel::Vector;
+void FollowKernel() {
+  std::lock_guard<std::mutex> lock(memoMutex);
+  if (memoKernel == TableSpeed.kernel) return;
+  memoKernel = TableSpeed.kernel;
+  demagMemo.clear();
+  interactionMemo.clear();
+}
+
 template <class Map, class Key, class Value>
 bool Find(const Map& map, const Key& key, Value& out) {
   std::lock_guard<std::mutex> lock(memoMutex);
@@ -105,14 +119,20 @@ KernelKey KernelKeyOf(const BoxGeometry& observer, const BoxGeometry& source, in
   return k;
 }
 
-bool FindDemag(const DemagKey& key, DemagFactors& out) { return Find(demagMemo, key, out); }
+bool FindDemag(const DemagKey& key, DemagFactors& out) {
+  FollowKernel();
+  return Find(demagMemo, key, out);
+}
 void StoreDemag(const DemagKey& key, const DemagFactors& value) {
+  FollowKernel();
   Store(demagMemo, demagBound, key, value);
 }
 bool FindInteraction(const InteractionKey& key, std::array<float, 19>& out) {
+  FollowKernel();
   return Find(interactionMemo, key, out);
 }
 void StoreInteraction(const InteractionKey& key, const std::array<float, 19>& value) {
+  FollowKernel();
   Store(interactionMemo, interactionBound, key, value);
 }
 bool FindKernel(const KernelKey& key, std::array<float, 3>& out) {
@@ -122,8 +142,12 @@ void StoreKernel(const KernelKey& key, const std::array<float, 3>& value) {
   Store(kernelMemo, kernelBound, key, value);
 }
 
-void MakeRoomForDemag(std::size_t n) { Room(demagMemo, kMaxDemag, demagBound, n); }
+void MakeRoomForDemag(std::size_t n) {
+  FollowKernel();
+  Room(demagMemo, kMaxDemag, demagBound, n);
+}
 void MakeRoomForInteractions(std::size_t n) {
+  FollowKernel();
   Room(interactionMemo, kMaxInteractions, interactionBound, n);
 }
 void MakeRoomForKernels(std::size_t n) { Room(kernelMemo, kMaxKernels, kernelBound, n); }
@@ -143,27 +167,29 @@ TableMemoSizes TableMemoSize() {
 
 bool MemoDemagFactors(float Lx, float Ly, float Lz, const std::function<bool()>& afterRow,
                       DemagFactors& out) {
-  if (!TableSpeed.enabled) return ComputeDemagFactors(Lx, Ly, Lz, afterRow, out);
+  if (!TableSpeed.enabled) return ComputeDemagFactors(Lx, Ly, Lz, afterRow, out, TableSpeed.kernel);
   const DemagKey key = DemagKeyOf(Lx, Ly, Lz);
   if (FindDemag(key, out)) {
     ++SpeedCounts.demagReused;
     return true;
   }
-  return ComputeDemagFactors(Lx, Ly, Lz, afterRow, out);
+  return ComputeDemagFactors(Lx, Ly, Lz, afterRow, out, TableSpeed.kernel);
 }
 
 bool MemoInteractionCoefs(const TargetSamples& target, float ox, float oy, float oz, float Lx,
                           float Ly, float Lz, const std::function<bool()>& afterRow,
                           std::array<float, 19>& coef) {
   if (!TableSpeed.enabled) {
-    return ComputeInteractionCoefs(target, ox, oy, oz, Lx, Ly, Lz, afterRow, coef);
+    return ComputeInteractionCoefs(target, ox, oy, oz, Lx, Ly, Lz, afterRow, coef,
+                                   TableSpeed.kernel);
   }
   const InteractionKey key = InteractionKeyOf(target, ox, oy, oz, Lx, Ly, Lz);
   if (FindInteraction(key, coef)) {
     ++SpeedCounts.interactionsReused;
     return true;
   }
-  return ComputeInteractionCoefs(target, ox, oy, oz, Lx, Ly, Lz, afterRow, coef);
+  return ComputeInteractionCoefs(target, ox, oy, oz, Lx, Ly, Lz, afterRow, coef,
+                                 TableSpeed.kernel);
 }
 
 std::array<float, 3> MemoCurrentFieldPerMa(const BoxGeometry& observer,

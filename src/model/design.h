@@ -120,7 +120,8 @@ enum PlotKind : int {
   kPlotHzVsDist = 16,
 };
 
-// Electrical circuit of a group (GroupRec.CircuitType).
+// Electrical circuit of a group (GroupRec.CircuitType); any value other
+// than 1 is parallel.
 enum CircuitTypeCode : int16_t { kCircuitParallel = 0, kCircuitSerial = 1 };
 
 // Calculation methods (ProbDefRec.CalcMethod).
@@ -235,7 +236,7 @@ struct ProbDefRec {
   int16_t AutoManMode = 0;                 // replay: 0 manual, 1 automatic, 2 automatic repeat
   int16_t ScalesRestored = 0;              // flag: recorded plot ranges already put back
   std::vector<FrameFieldRec> FrameFields;  // 1..frame count
-  int16_t IterMethod = 0;                  // 0 default iteration settings, 1 user-defined
+  int16_t IterMethod = 0;                  // 0 default iteration settings, any other user-defined
   float TimeStepNs = 0;                    // dynamic time step, ns
   float MaxTimeNs = 0;                     // dynamic maximum time to equilibrium, ns
   float DynConvTol = 0;                    // dynamic convergence tolerance, degrees

@@ -32,7 +32,7 @@ constexpr std::array<int, 17> kScaleOrder = {0, 4, 3, 2, 1, 9, 10, 11, 14, 15, 1
 // Fewest values a record can take in the file, for the reader's room checks.
 constexpr long long kMinElementValues = 2 * DirGridTable::kSize + 100;
 constexpr long long kMinGroupValues = 30;
-constexpr long long kMinLegValues = 8;
+constexpr long long kMinLegValues = 7;  // azimuth, polar, magnitude, steps, reserved, duration, flag
 
 bool FullPlots(int16_t v) { return v == -4 || v == -10; }
 bool HasCircuitAndAmr(int16_t v) { return v != -3; }
@@ -90,11 +90,14 @@ void WalkElement(IO& io, ElemRec& e) {
   io.SettingI16(e.ArrowDensity);
   io.I32(e.ArrowColor);
   io.I16(e.MagnetType);
+  // No meaning for another magnet type: every calculation and the editor
+  // know only these four.
   io.Check(e.MagnetType >= 0 && e.MagnetType <= 3, "Magnet type out of range");
   io.I16(e.Hemisphere);
   io.Flag(e.CurIndependent);
   io.Flag(e.CurCommon);
   io.I16(e.CurAxis);
+  // The current-field kernel takes the element's extent along this axis.
   io.Check(e.CurAxis >= 0 && e.CurAxis <= 2, "Current axis out of range");
   io.F32(e.Current);
   io.Flag(e.IsNew);
@@ -108,8 +111,7 @@ void WalkElement(IO& io, ElemRec& e) {
     XCouplingRec& c = e.XCouplings[static_cast<size_t>(k)];
     io.I16(c.Reserved), io.I16(c.PartnerGroup), io.I16(c.PartnerElem);
     io.F32(c.Overlap), io.F32(c.Field);
-    io.I16(c.Plane), io.I16(c.Active);
-    io.Check(c.Plane >= 0 && c.Plane <= 2, "Coupling plane out of range");
+    io.I16(c.Plane), io.I16(c.Active);  // a plane other than 0, 1, 2 counts as "Z - X"
   }
   const int16_t ng = OneBasedList(io, e.NumGC, e.GCouplings, 6);
   if constexpr (IO::kReading) e.NumGC = ng;
@@ -118,7 +120,6 @@ void WalkElement(IO& io, ElemRec& e) {
     io.I16(c.Reserved), io.I16(c.PartnerGroup), io.I16(c.PartnerElem);
     io.F32(c.Factor), io.F32(c.Ratio);
     io.I16(c.Plane);
-    io.Check(c.Plane >= 0 && c.Plane <= 2, "Coupling plane out of range");
   }
   io.F32(e.AbsX), io.F32(e.AbsY), io.F32(e.AbsZ);
   io.I16(e.Spare18);
@@ -158,8 +159,7 @@ void WalkElement(IO& io, ElemRec& e) {
 template <class IO>
 void WalkGroup(IO& io, GroupRec& g) {
   if (HasCircuitAndAmr(io.version)) {
-    io.I16(g.CircuitType);
-    io.Check(g.CircuitType == 0 || g.CircuitType == 1, "Circuit type out of range");
+    io.I16(g.CircuitType);  // any value other than 1 (serial) is parallel
   }
   io.Line(g.Title);
   io.F32(g.CommonCurrent);
@@ -336,6 +336,8 @@ void WalkMainPart(IO& io, DesignFileData& d) {
   io.F64(bottom);
   if constexpr (IO::kReading) d.TopShieldDist = top, d.BottomShieldDist = bottom;
   io.I16(p.CalcMethod);
+  // Static or dynamic, nothing else: the solver chosen and the problem
+  // window's method list would disagree on any other value.
   io.Check(p.CalcMethod == 0 || p.CalcMethod == 1, "Calculation method out of range");
   io.RawFlagReadAsFlag(d.GeometryChanged);
   io.RawFlag(d.ShowArrows), io.RawFlag(d.ShowCircuits), io.RawFlag(d.ShowPinning);
@@ -349,37 +351,35 @@ void WalkMainPart(IO& io, DesignFileData& d) {
   if constexpr (!IO::kReading)
     if (d.Run.ParamScanOn != 0) exists = 0;
   io.I16(exists);
-  if constexpr (IO::kReading) p.RecordingExists = exists;
+  if constexpr (IO::kReading) {
+    if (io.recordingLeftOut) exists = 0;
+    p.RecordingExists = exists;
+  }
   io.I16(p.RecordingOn);
-  io.I16(p.AutoManMode);
-  io.Check(p.AutoManMode >= 0 && p.AutoManMode <= 2, "Replay mode out of range");
-  if (exists != 0 && io.ok()) WalkRecording(io, d);
+  io.I16(p.AutoManMode);  // the mode button takes any other value as manual
+  if (exists != 0 && io.ok()) {
+    if constexpr (IO::kReading) io.recordingBegun = true;
+    WalkRecording(io, d);
+  }
 
   if (HasUnitFlag(io.version)) {
-    io.I16(d.CGSUnits);
-    io.Check(d.CGSUnits == 0 || d.CGSUnits == 1, "Unit system out of range");
+    io.I16(d.CGSUnits);  // any value other than 0 is C.G.S.
   } else if constexpr (IO::kReading) {
     d.CGSUnits = 1;
   }
 }
 
-// Coupling partners must lie in the design; the engine's cached lists whose
-// sources do not are dropped and rebuilt at the next table update.
-void CheckReferences(FileReader& io, DesignFileData& d) {
+// A coupling partner outside the design is kept as it is: the engine takes
+// it as absent and the results skip it.  The engine's cached lists whose
+// sources lie outside the design are dropped and rebuilt at the next table
+// update.
+void DropStaleTables(DesignFileData& d) {
   ProbDefRec& p = d.Design;
   auto inDesign = [&](int16_t g, int16_t e) {
     return g >= 0 && g < p.NumGroups && e >= 0 && e < p.Groups[static_cast<size_t>(g)].NumElems;
   };
   for (auto& g : p.Groups) {
     for (auto& e : g.Elements) {
-      for (int k = 1; k <= e.NumXC; ++k) {
-        const auto& c = e.XCouplings[static_cast<size_t>(k)];
-        if (!io.Check(inDesign(c.PartnerGroup, c.PartnerElem), "Coupling partner outside the design")) return;
-      }
-      for (int k = 1; k <= e.NumGC; ++k) {
-        const auto& c = e.GCouplings[static_cast<size_t>(k)];
-        if (!io.Check(inDesign(c.PartnerGroup, c.PartnerElem), "Coupling partner outside the design")) return;
-      }
       bool drop = false;
       for (int k = 1; k <= e.NumInteractions; ++k) {
         const auto& s = e.Interactions[static_cast<size_t>(k)];
@@ -430,26 +430,21 @@ DesignWriteResult WriteDesignFileAsVersion(const DesignFileData& data, int16_t v
   return result;
 }
 
-DesignReadResult ReadDesignFile(std::string_view bytes, DesignFileData& d) {
+namespace {
+
+// One reading of a file whose version marker was accepted.
+DesignReadResult ReadAcceptedFile(std::string_view bytes, int16_t version, bool recordingLeftOut,
+                                  DesignFileData& d, bool& recordingBegun) {
   DesignReadResult result;
+  result.version = version;
   FileReader io(bytes);
+  io.version = version;
+  io.recordingLeftOut = recordingLeftOut;
   double marker = 0;
-  if (!io.r.ReadNumber(marker)) {
-    result.error = io.Error();
-    result.outcome = io.r.AtEnd() && bytes.find_first_not_of(" \t\r\n") == std::string_view::npos
-                         ? DesignReadOutcome::kMainPartFailed
-                         : DesignReadOutcome::kWrongFormat;
-    return result;
-  }
-  auto version = RoundToInt16(marker);
-  if (!version || !IsAcceptedDesignVersion(*version)) {
-    result.outcome = DesignReadOutcome::kWrongFormat;
-    result.error = "Wrong input file format!";
-    return result;
-  }
-  result.version = io.version = *version;
+  io.r.ReadNumber(marker);
   WalkMainPart(io, d);
-  if (io.ok()) CheckReferences(io, d);
+  recordingBegun = io.recordingBegun;
+  if (io.ok()) DropStaleTables(d);
   if (!io.ok()) {
     result.outcome = DesignReadOutcome::kMainPartFailed;
     result.error = io.Error();
@@ -465,6 +460,45 @@ DesignReadResult ReadDesignFile(std::string_view bytes, DesignFileData& d) {
   WalkTrailingPart(io, d);
   result.outcome = io.ok() ? DesignReadOutcome::kRead : DesignReadOutcome::kTrailingStopped;
   result.error = io.ok() ? std::string() : io.Error();
+  return result;
+}
+
+}  // namespace
+
+DesignReadResult ReadDesignFile(std::string_view bytes, DesignFileData& d) {
+  DesignReadResult result;
+  TextReader first(bytes);
+  double marker = 0;
+  if (!first.ReadNumber(marker)) {
+    result.error = first.Error();
+    result.outcome = first.AtEnd() && bytes.find_first_not_of(" \t\r\n") == std::string_view::npos
+                         ? DesignReadOutcome::kMainPartFailed
+                         : DesignReadOutcome::kWrongFormat;
+    return result;
+  }
+  auto version = RoundToInt16(marker);
+  if (!version || !IsAcceptedDesignVersion(*version)) {
+    result.outcome = DesignReadOutcome::kWrongFormat;
+    result.error = "Wrong input file format!";
+    return result;
+  }
+
+  // The frames and counters a file without a recording section leaves as
+  // they were, for a second reading.
+  const auto frames = d.Design.FrameFields;
+  const int32_t counters[] = {d.ReplayFrame, d.FrameFirst, d.FrameLast, d.FrameCount};
+  bool recordingBegun = false;
+  result = ReadAcceptedFile(bytes, *version, false, d, recordingBegun);
+  if (result.MainPartRead() || !recordingBegun) return result;
+
+  // A file saved in parametric-scan mode after a recorded run says that a
+  // recording exists but holds none.  It is taken so when it then reads
+  // whole, in parametric-scan mode.
+  d.Design.FrameFields = frames;
+  d.ReplayFrame = counters[0], d.FrameFirst = counters[1], d.FrameLast = counters[2], d.FrameCount = counters[3];
+  bool unused = false;
+  DesignReadResult second = ReadAcceptedFile(bytes, *version, true, d, unused);
+  if (second.outcome == DesignReadOutcome::kRead && d.Run.ParamScanOn != 0) return second;
   return result;
 }
 

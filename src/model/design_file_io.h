@@ -100,6 +100,13 @@ class FileReader {
 
   explicit FileReader(std::string_view bytes) : r(bytes) {}
 
+  // A file written in parametric-scan mode holds no recording section,
+  // whatever its recording state says: read it so (the recording state
+  // then becomes 0).
+  bool recordingLeftOut = false;
+  // The recording section was begun.
+  bool recordingBegun = false;
+
   bool ok() const { return !r.Failed(); }
   const std::string& Error() const { return r.Error(); }
   void Fail(const char* what) { r.Fail(what); }

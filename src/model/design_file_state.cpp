@@ -64,7 +64,11 @@ void ApplyDesignFileData(DesignFileData& d, bool trailingRead) {
     WinHandle h = CreateSurfaceWindow();
     SurfaceWindowData* w = FindSurfaceWindow(h);
     w->Caption = block.Caption;
+    // The data read replaces the window's empty surface; the redraw hook the
+    // window attached when it was created stays.
+    auto redraw = std::move(w->Surface.OnRefresh);
     w->Surface = std::move(block.Surface);
+    w->Surface.OnRefresh = std::move(redraw);
     w->TotScansText = std::to_string(w->Surface.NumScans());
     w->ParamNameText = Run.ParamName;
     w->ParamUnitsText = Run.ParamUnits;

@@ -70,25 +70,14 @@ void OpenPSPlot(FileReader& io, DesignFileData& d, int g, int kind) {
   }
 }
 
-// A value that fails its check is a read error of the trailing part and is
-// not kept: the setting keeps what it held before (the writer checks
-// nothing).
-template <class IO>
-void CheckKept(IO& io, int16_t& v, int16_t before, bool condition, const char* what) {
-  if (!io.Check(condition, what)) v = before;
-}
-
 template <class IO>
 void WalkParametricBlock(IO& io, DesignFileData& d, GroupRec& gr, int g) {
   RunSettings& r = d.Run;
-  const int16_t plotType = r.ParamPlotType, scanCount = r.ScanCount;
+  // Kept as they are: ParamGroup and ParamElement as the settings dialog
+  // last set them (a list index of -1, or an element deleted since: the
+  // parametric run checks them); a ParamPlotType other than 0 sweeps a field
+  // setting; a ScanCount below 1 runs no scan.
   io.I16(r.ParamGroup), io.I16(r.ParamElement), io.I16(r.ParamPlotType), io.I16(r.ScanCount);
-  CheckKept(io, r.ParamPlotType, plotType, r.ParamPlotType == 0 || r.ParamPlotType == 1,
-            "Parameter type out of range");
-  // ParamGroup and ParamElement stay as the settings dialog last set them
-  // (a list index of -1, or an element deleted since): the parametric run
-  // checks them, the file keeps them as they are.
-  CheckKept(io, r.ScanCount, scanCount, r.ScanCount >= 0, "Negative count");
   io.F32(r.ParamStart), io.F32(r.ParamEnd), io.F32(r.ParamValue), io.F32(r.ParamStep);
   io.Line(r.ParamName);
   io.Line(r.ParamUnits);
@@ -114,10 +103,7 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
   ProbDefRec& p = d.Design;
   RunSettings& r = d.Run;
   const int16_t ng = NumGroupsHeld(p);
-  const int16_t iterMethod = p.IterMethod;
-  io.I16(p.IterMethod);
-  CheckKept(io, p.IterMethod, iterMethod, p.IterMethod == 0 || p.IterMethod == 1,
-            "Iteration method out of range");
+  io.I16(p.IterMethod);  // any value other than 0 is the user-defined method
   io.F32(p.DynConvTol), io.F32(p.TimeStepNs), io.F32(p.MaxTimeNs), io.F32(p.StatConvTol);
   io.I16(p.StatMaxIter);
   for (int16_t g = 0; g < ng && io.ok(); ++g) {
@@ -159,10 +145,7 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
   io.Setting(r.RotHSet);
   io.Setting(r.RotPolarStartSet), io.Setting(r.RotPolarEndSet);
   io.Setting(r.RotAzimStartSet), io.Setting(r.RotAzimEndSet);
-  const int16_t runMethod = r.RunMethod;
-  io.SettingI16(r.RunMethod);
-  CheckKept(io, r.RunMethod, runMethod, (r.RunMethod >= 0 && r.RunMethod <= 3) || r.RunMethod == kRunNotChosen,
-           "Run method out of range");
+  io.SettingI16(r.RunMethod);  // another method than 0-3 and 99 runs nothing
   io.F32(r.PulsePeakTime), io.F32(r.PulseAmplitude), io.F32(r.PulseRiseTime);
   io.F32(r.PulseFallTime), io.F32(r.PulsePolarDeg), io.F32(r.PulseAzimDeg);
   io.I16(r.PulsePoints);
@@ -182,10 +165,7 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
     for (int16_t e = 0; e < NumElemsHeld(gr); ++e) {
       ElemRec& el = gr.Elements[static_cast<size_t>(e)];
       io.F32(el.Permeability);
-      const int16_t permMode = el.PermMode;
-      io.I16(el.PermMode);
-      CheckKept(io, el.PermMode, permMode, el.PermMode >= 0 && el.PermMode <= 2,
-                "Permeability mode out of range");
+      io.I16(el.PermMode);  // any value other than 1 and 2 is "Normal"
       io.F32(el.SoftMs), io.F32(el.PrevSoftMs);
     }
     if (r.ParamScanOn != 0) WalkParametricBlock(io, d, gr, g);

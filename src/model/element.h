@@ -34,6 +34,8 @@ namespace qv {
 
 // A fixed-length text of N characters: assigning cuts it to N or pads it
 // with blanks on the right, so it always holds exactly N characters.
+// Texts are UTF-8 in memory (Latin-1 in files): a character is counted as
+// one whatever its byte length, and a cut never splits one.
 template <std::size_t N>
 class FixedText {
  public:
@@ -60,8 +62,24 @@ class FixedText {
 
  private:
   void Assign(std::string_view v) {
-    s_.assign(v.substr(0, N));
-    s_.resize(N, ' ');
+    std::size_t bytes = 0, chars = 0;
+    while (bytes < v.size() && chars < N) {
+      bytes += Utf8SeqLength(v, bytes);
+      ++chars;
+    }
+    s_.assign(v.substr(0, bytes));
+    s_.append(N - chars, ' ');
+  }
+  // Byte length of the character starting at v[i]: a lead byte and its
+  // continuation bytes; a stray byte counts as one character.
+  static std::size_t Utf8SeqLength(std::string_view v, std::size_t i) {
+    const auto c = static_cast<unsigned char>(v[i]);
+    std::size_t n = c >= 0xF0 && c < 0xF8 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (c >= 0xF8) n = 1;
+    for (std::size_t k = 1; k < n; ++k) {
+      if (i + k >= v.size() || (static_cast<unsigned char>(v[i + k]) & 0xC0) != 0x80) return k;
+    }
+    return n;
   }
   std::string s_;
 };
@@ -283,7 +301,7 @@ struct ElemRec {
   float CosMH = 0;                         // cosine of the angle between magnetization and field
   int16_t Spare22 = 0;                     // reserved, no use
   float Permeability = 0;                  // relative permeability
-  int16_t PermMode = 0;                    // PermModeCode
+  int16_t PermMode = 0;                    // PermModeCode; any other value is "Normal"
   float SoftMs = 0;                        // magnetization magnitude of a soft magnet
   float PrevSoftMs = 0;                    // previous SoftMs, for convergence
 

@@ -8,6 +8,7 @@
 #include "model/model_events.h"
 #include "model/palette.h"
 #include "model/program_state.h"
+#include "model/run_settings.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -272,6 +273,7 @@ void InitDesignOnLoad() {
   BottomShieldOn = 0;
   NextElementColour = 1;
   NewProblem(ProbDef);
+  SetCalcMethod(ProbDef.CalcMethod);
   ShowArrows = 1;
   GeometryChanged = -1;
 }

@@ -35,7 +35,7 @@ extern double Pi;
 extern float OePerKAm;  // 4 pi rounded to 32 bits: kA/m to Oe
 extern float KAmPerOe;  // 1 / (4 pi) rounded to 32 bits: Oe to kA/m
 // Display unit system: 0 S.I. (kA/m), 1 C.G.S. (Oe, emu/cm^3).
-extern int16_t CGSUnits;
+extern int16_t CGSUnits;      // 0 S.I., any other value C.G.S.
 extern int16_t PrevCGSUnits;  // unit system of the displayed field values
 extern float HToOe;           // 4 pi in S.I., 1 in C.G.S.: displayed field to Oe
 

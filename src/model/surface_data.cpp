@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 
+#include "model/program_state.h"
+
 namespace qv {
 
 void SurfaceData::ClearData() {
@@ -130,6 +132,17 @@ void CloseAllSurfaceWindows() {
   std::vector<WinHandle> handles;
   for (const auto& [h, w] : Registry()) handles.push_back(h);
   for (WinHandle h : handles) CloseSurfaceWindow(h);
+}
+
+void PSUnloadSurfaces() {
+  for (GroupRec& g : ProbDef.Groups) {
+    for (PlotDesc& p : g.Plots) {
+      CloseSurfaceWindow(p.SurfWin);
+      p.SurfWin = kNoWindow;
+    }
+  }
+  CloseAllSurfaceWindows();
+  CurSurfaceForm = kNoWindow;
 }
 
 int SurfaceWindowCount() { return static_cast<int>(Registry().size()); }

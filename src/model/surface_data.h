@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "model/design.h"
+#include "model/surface_view.h"
+#include "ui/canvas.h"
 
 namespace qv {
 
@@ -109,6 +111,9 @@ struct SurfaceWindowData {
   std::string ParamUnitsText;  // lblParamUnits
   std::string ParamValueText;  // txtParamValue
   SurfaceData Surface;
+  SurfaceControlState Control;  // TorvSurface1's view, cut and flags
+  TraceGraphState Graph;        // SimpleGraph1
+  SurfaceFormState Form;        // the window's own controls
 };
 
 // The surface windows that exist, by handle.  The GUI attaches a window to
@@ -116,6 +121,10 @@ struct SurfaceWindowData {
 struct SurfaceWindowHooks {
   std::function<void(WinHandle)> Created;  // a new surface window: show it
   std::function<void(WinHandle)> Closing;  // it is about to be destroyed
+  // Its texts, control states or drawing changed: show them again.
+  std::function<void(WinHandle)> Changed;
+  // The live-curve picture picCurve of the window (nullptr: none).
+  std::function<Canvas*(WinHandle)> CurveCanvas;
 };
 extern SurfaceWindowHooks SurfaceHooks;
 
@@ -127,6 +136,12 @@ SurfaceWindowData* FindSurfaceWindow(WinHandle handle);
 void CloseSurfaceWindow(WinHandle handle);
 // Destroys every surface window.
 void CloseAllSurfaceWindows();
+// PSUnloadSurfaces: closes the 17 surface windows (PlotDesc.SurfWin) of
+// every group, passing over windows never created or already closed, and
+// clears the slots and CurSurfaceForm; a surface window that no slot names
+// any more is closed too.  Called at the start of every run and by New and
+// Open.
+void PSUnloadSurfaces();
 // Number of surface windows that exist.
 int SurfaceWindowCount();
 

@@ -14,6 +14,9 @@
 //    field-sweep plots by 1/(4 pi) or by 4 pi.
 //  - RecaptionAllPlots(0 S.I., 1 C.G.S.): every plot window's caption in
 //    that unit system.
+//
+// The bodies are in plot_setup.cpp, point_drivers.cpp and
+// plot_completion.cpp, with the per-group and per-kind procedures.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "results/plot_draw.h"
+#include "results/plot_windows.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -139,6 +140,7 @@ void ResetResultsState() {
   ResultsUi = {};
   fullNoticed = {};
   PrintXMin = PrintXMax = PrintYMin = PrintYMax = 0;
+  ResetPlotWindowState();
 }
 
 const ResultTable* TableOfCode(const GroupRec& group, int16_t tableCode) {

@@ -62,10 +62,8 @@ struct RunUiHooks {
   std::function<void(AnimButton button, bool enabled)> SetAnimButtonEnabled;
   std::function<void(std::string_view caption)> SetRecordCaption;
 
-  // Windows of other subsystems: close every surface window of a previous
-  // parametric run; stop a replay in progress (the main window's replay
-  // Cancel); the simulation settings dialog, modal.
-  std::function<void()> UnloadSurfaces;
+  // Windows of other subsystems: stop a replay in progress (the main
+  // window's replay Cancel); the simulation settings dialog, modal.
   std::function<void()> CancelReplay;
   std::function<void()> ShowSimulations;
 };

@@ -3,6 +3,7 @@
 #include "engine/table_update.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "model/surface_data.h"
 #include "results/plot_drivers.h"
 #include "run/device_motion.h"
 #include "run/frame_recording.h"
@@ -39,7 +40,7 @@ int16_t ApplyPrePro() {
   }
   ResetMotionDraw();
   UnloadAllGroupPlots();
-  if (RunUi.UnloadSurfaces) RunUi.UnloadSurfaces();
+  PSUnloadSurfaces();
   RunState = kRunning;
   Lock();
   UpdateTables();

@@ -3,6 +3,7 @@
 // a Qt implementation at start-up; tests install a scripted fake.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ class Host {
   // The chosen path, or nothing when the user cancelled.
   virtual std::optional<std::string> OpenFileName(const FileRequest& request) = 0;
   virtual std::optional<std::string> SaveFileName(const FileRequest& request) = 0;
+  // The standard colour dialog, started from initial (0x00BBGGRR): the
+  // colour chosen, or nothing when the user cancelled.  A host without a
+  // colour dialog cancels.
+  virtual std::optional<int32_t> ChooseColor(int32_t /*initial*/) { return std::nullopt; }
 };
 
 // The answer of a message box closed with its default button (1, 2 or 3).

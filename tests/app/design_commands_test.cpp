@@ -1,12 +1,20 @@
 #include "app/design_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/device_preprocess.h"
+#include "engine/dynamic_solver.h"
+#include "engine/effective_field.h"
+#include "engine/table_update.h"
 #include "model/design_file_rich.h"
+#include "model/model_ops.h"
+#include "results/group_report.h"
+#include "results/result_file.h"
 #include "model/file_replace.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -14,6 +22,7 @@
 #include "support/temp_dir.h"
 #include "support/clean_program.h"
 #include "support/fake_host.h"
+#include "support/unprivileged.h"
 
 namespace qv {
 namespace {
@@ -62,7 +71,7 @@ TEST_F(DesignCommands, SaveThenOpenGivesTheDesignBack) {
   ASSERT_TRUE(SaveFileProc());
   EXPECT_EQ(ProbDef.Dirty, 0);
   EXPECT_FALSE(SaveMenuEnabled);
-  EXPECT_FALSE(fs::exists(ReplacingTempPath((dir / "rich.zel").string())));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);  // no temporary file left
   const std::string saved = Slurp(dir / "rich.zel");
   ASSERT_EQ(saved.substr(0, 6), "-10 \r\n");
 
@@ -155,7 +164,7 @@ TEST_F(DesignCommands, WrongFormatKeepsTheDesignAndThePath) {
   EXPECT_EQ(fake.messages[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(DesignPath, "previous.zel");
   EXPECT_EQ(ProbDef.NumGroups, 2);
-  EXPECT_EQ(ShowArrows, 0);  // as Open left it before reading
+  EXPECT_EQ(ShowArrows, 1);
 }
 
 TEST_F(DesignCommands, AFileCutAfterEveryStage) {
@@ -280,6 +289,232 @@ TEST_F(DesignCommands, PlotWindowLayoutsAreCapturedAndClamped) {
   EXPECT_EQ(open.WinWidth, 32767);
   EXPECT_EQ(open.WinHeight, -32768);
   EXPECT_EQ(closed.WinTop, closedTop);
+}
+
+// Every refused Open leaves the parametric design as it was: its surface
+// windows, its switches, DesignPath and its unsaved changes; no window is
+// closed, and the next Save writes the same bytes as before.
+TEST_F(DesignCommands, ARefusedOpenKeepsTheDesignItsWindowsAndItsSwitches) {
+  LoadRich(true);
+  ShowArrows = 1, ShowCircuits = 1, ShowAxes = 1;
+  ShowPinning = ShowAniso = 0;
+  GeometryChanged = 0;
+  DesignPath = (dir / "param.zel").string();
+  ASSERT_TRUE(SaveFileProc());
+  const std::string saved = Slurp(DesignPath);
+  const WinHandle surface = ProbDef.Groups[0].Plots[kPlotMvsH].SurfWin;
+  ASSERT_NE(FindSurfaceWindow(surface), nullptr);
+  ProbDef.Dirty = -1;
+  int closed = 0;
+  for (auto* hook : {&FileHooks.CancelReplay, &FileHooks.UnloadAllGroupPlots, &FileHooks.CloseElementEditor,
+                     &FileHooks.CloseGroupEditor, &FileHooks.CloseDeviceWindow, &FileHooks.CloseResultsWindow,
+                     &FileHooks.ResetProbDef})
+    *hook = [&closed] { ++closed; };
+
+  Spill(dir / "results.dat", "CALCULATIONS FOR GROUP: Group 1\r\n");
+  Spill(dir / "cut.zel", saved.substr(0, saved.size() / 2));
+  fs::create_directory(dir / "folder.zel");
+  ASSERT_EQ(::mkfifo((dir / "pipe.zel").c_str(), 0666), 0);  // would block a plain open
+  Spill(dir / "locked.zel", saved);
+  fs::permissions(dir / "locked.zel", fs::perms::none);
+  test::OpenUpForOthers(dir);
+  const struct {
+    const char* file;
+    const char* message;
+  } refusals[] = {
+      {"results.dat", "Wrong input file format!"},
+      {"cut.zel", "(line "},
+      {"folder.zel", "Is a directory"},
+      {"pipe.zel", "Not a regular file"},
+      {"missing.zel", "File not found"},
+      {"locked.zel", "Permission denied"},
+  };
+  for (const auto& r : refusals) {
+    fake.messages.clear();
+    fake.answers.push_back(MsgResult::Yes);  // go on without saving
+    fake.openNames.push_back((dir / r.file).string());
+    test::AsOrdinaryUser([] { OpenCommand(); });
+    ASSERT_EQ(fake.messages.size(), 2u) << r.file;
+    EXPECT_NE(fake.messages[1].text.find(r.message), std::string::npos) << r.file << ": " << fake.messages[1].text;
+    EXPECT_EQ(closed, 0) << r.file;
+    EXPECT_EQ(DesignPath, (dir / "param.zel").string());
+    EXPECT_EQ(ProbDef.Dirty, -1);
+    EXPECT_EQ(SurfaceWindowCount(), 1);
+    EXPECT_EQ(ProbDef.Groups[0].Plots[kPlotMvsH].SurfWin, surface);
+    EXPECT_EQ(ShowArrows + ShowCircuits + ShowAxes, 3);
+    EXPECT_EQ(ShowPinning + ShowAniso, 0);
+    EXPECT_EQ(GeometryChanged, 0);
+  }
+  ASSERT_TRUE(SaveFileProc());
+  EXPECT_TRUE(Slurp(DesignPath) == saved);
+}
+
+// Each Open closes the surface windows of the design it replaces; New closes
+// them all; neither leaves CurSurfaceForm naming a window that is gone.
+TEST_F(DesignCommands, SurfaceWindowsNeverPileUp) {
+  LoadRich(true);
+  DesignPath = (dir / "param.zel").string();
+  ASSERT_TRUE(SaveFileProc());
+  for (int open = 1; open <= 2; ++open) {
+    const WinHandle before = ProbDef.Groups[0].Plots[kPlotMvsH].SurfWin;
+    CurSurfaceForm = before;
+    fake.openNames.push_back(DesignPath);
+    OpenCommand();
+    EXPECT_EQ(SurfaceWindowCount(), 1) << open;
+    EXPECT_EQ(FindSurfaceWindow(before), nullptr) << open;
+    EXPECT_NE(FindSurfaceWindow(ProbDef.Groups[0].Plots[kPlotMvsH].SurfWin), nullptr) << open;
+    EXPECT_EQ(CurSurfaceForm, kNoWindow) << open;
+  }
+  CurSurfaceForm = ProbDef.Groups[0].Plots[kPlotMvsH].SurfWin;
+  NewCommand();
+  EXPECT_EQ(SurfaceWindowCount(), 0);
+  EXPECT_EQ(CurSurfaceForm, kNoWindow);
+}
+
+// New after a dynamic design is static again, and the next table update
+// builds the field-projection tables the static solver needs.
+TEST_F(DesignCommands, NewAfterADynamicDesignBuildsTheStaticTables) {
+  LoadRich(false);
+  SetCalcMethod(kCalcDynamic);
+  ASSERT_EQ(DynamicCalc, -1);
+  NewCommand();
+  EXPECT_EQ(ProbDef.CalcMethod, kCalcStatic);
+  EXPECT_EQ(DynamicCalc, 0);
+  GroupRec g;
+  NewGroup(g);
+  g.Elements[0] = NewElement(g);
+  g.Elements[0].Length = 100, g.Elements[0].Width = 50, g.Elements[0].Thickness = 5;
+  g.NumElems = 1;
+  AppendGroup(ProbDef, g);
+  ElemRec& e = ProbDef.Groups[0].Elements[0];
+  e.HDir3 = 1;  // a field along the easy axis
+  ASSERT_EQ(e.FieldProj(0, 0), 0.0f);
+  UpdateTables();
+  EXPECT_EQ(ProbDef.Groups[0].Elements[0].PrevHDir3, 1.0f);
+  EXPECT_NE(ProbDef.Groups[0].Elements[0].FieldProj(0, 0), 0.0f);
+}
+
+// Saving over a file the user may not write fails with the system's reason
+// and leaves the file as it was: a design ("Error saving design: ") and a
+// result file (the data-file warning).
+TEST_F(DesignCommands, SavingOverAReadOnlyFileFails) {
+  LoadRich(false);
+  test::OpenUpForOthers(dir);
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  DesignPath = (dir / "locked.zel").string();
+  Spill(DesignPath, "old design");
+  fs::permissions(DesignPath, readOnly);
+  ProbDef.Dirty = -1;
+  bool saved = true;
+  test::AsOrdinaryUser([&] { saved = SaveFileProc(); });
+  EXPECT_FALSE(saved);
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].text, "Error saving design: \"Permission denied\"");
+  EXPECT_EQ(Slurp(DesignPath), "old design");
+  EXPECT_EQ(ProbDef.Dirty, -1);
+
+  const fs::path data = dir / "locked.dat";
+  Spill(data, "old data");
+  fs::permissions(data, readOnly);
+  fake.saveNames.push_back(data.string());
+  test::AsOrdinaryUser([&] { saved = SaveResultFile("new data"); });
+  EXPECT_FALSE(saved);
+  ASSERT_EQ(fake.messages.size(), 2u);
+  EXPECT_EQ(fake.messages[1].text, kErrorSavingDataText);
+  EXPECT_EQ(Slurp(data), "old data");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2);
+}
+
+// The values given a meaning beyond their usual codes, opened from a file,
+// are used as their meaning says.
+TEST_F(DesignCommands, AcceptedValuesAreUsedAsTheyMean) {
+  fake.openNames.push_back(std::string(QV_FIXTURES_DIR) + "/design/accepted_values_v10.zel");
+  OpenCommand();
+  ASSERT_TRUE(fake.messages.empty()) << fake.messages[0].text;
+  GroupRec& g = ProbDef.Groups[0];
+  ElemRec& e = g.Elements[0];
+
+  // Units 2: C.G.S.
+  EXPECT_EQ(CGSUnits, 2);
+  EXPECT_EQ(PrevCGSUnits, 1);
+  EXPECT_EQ(HToOe, 1.0f);
+  EXPECT_NE(CalcReportText(g, kReportField, CGSUnits, false).find("emu/cm^3"), std::string::npos);
+
+  // Circuit type 2: parallel current shares.
+  auto shares = [&](int16_t type) {
+    GroupRec copy = g;
+    copy.CircuitType = type;
+    for (auto& el : copy.Elements) el.CurCommon = -1;
+    CalcGrpCurrentShares(copy);
+    return std::pair{copy.Elements[0].CurShare, copy.Elements[1].CurShare};
+  };
+  EXPECT_EQ(shares(2), shares(kCircuitParallel));
+  EXPECT_NE(shares(2), shares(kCircuitSerial));
+
+  // Plane 4: "Z - X"; a partner outside the design: no coupling.
+  XCouplingRec odd = e.XCouplings[1], zx = odd;
+  zx.Plane = kPlaneZX;
+  CalcXCOverlap(e, odd);
+  CalcXCOverlap(e, zx);
+  EXPECT_EQ(odd.Overlap, zx.Overlap);
+  XCouplingRec outside = e.XCouplings[2];
+  CalcXCOverlap(e, outside);
+  EXPECT_EQ(outside.Overlap, 0.0f);
+  GCouplingRec gmr = e.GCouplings[1];
+  CalcGCFactor(e, gmr);
+  EXPECT_EQ(gmr.Factor, 0.0f);
+  CalcFieldTerms(e);  // the exchange field skips the absent partner
+
+  // Permeability mode 5: "Normal".
+  ElemRec normal = e, odd5 = e;
+  normal.PermMode = kPermNormal;
+  normal.Permeability = odd5.Permeability = 50;
+  UpdatePermMag(10.0f, 0.0f, 5.0f, normal);
+  UpdatePermMag(10.0f, 0.0f, 5.0f, odd5);
+  EXPECT_EQ(odd5.SoftMs, normal.SoftMs);
+  EXPECT_EQ(odd5.Mx, normal.Mx);
+  EXPECT_NE(odd5.SoftMs, 0.0f);
+
+  // Iteration method 3: the user-defined method, whose time step of 0 ns
+  // lets no time pass.
+  ASSERT_EQ(ProbDef.IterMethod, 3);
+  ASSERT_EQ(ProbDef.TimeStepNs, 0.0f);
+  SimTime = 0;
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::TimeLimit);
+  EXPECT_EQ(SimTime, 0.0f);
+
+  // Kept for the run control and the replay as read.
+  EXPECT_EQ(ProbDef.AutoManMode, 7);
+  EXPECT_EQ(qv::Run.RunMethod, 6);
+  EXPECT_EQ(qv::Run.ParamPlotType, 2);
+  EXPECT_EQ(qv::Run.ScanCount, -2);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(DesignCommandsEditors, NewAndOpenGiveUpWhenTheEditorsRefuseToClose) {
+  test::ResetProgram();
+  FileHooks = {};
+  test::FakeHost host;
+  ProbDef.Desc = "kept";
+  int asked = 0;
+  FileHooks.EditorsMayClose = [&] {
+    ++asked;
+    return false;
+  };
+  NewCommand();
+  OpenCommand();
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(host.openRequests.empty());  // no file dialog after a refusal
+  EXPECT_EQ(ProbDef.Desc.Trimmed(), "kept");
+  FileHooks.EditorsMayClose = [&] { return ++asked > 0; };
+  NewCommand();
+  EXPECT_EQ(ProbDef.Desc.Trimmed(), "(Untitled)");
+  FileHooks = {};
 }
 
 }  // namespace

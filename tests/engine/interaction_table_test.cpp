@@ -71,7 +71,7 @@ TEST_F(InteractionTest, TargetCoincidingWithItsSourceGetsAQuarterOfTheSolidAngle
   // along the outward normal's opposite for each face of a cube.
   const TargetSamples s = TargetSamplesOf(4, 4, 4);
   std::array<float, 19> coef{};
-  ASSERT_TRUE(ComputeInteractionCoefs(s, 0, 0, 0, 4, 4, 4, nullptr, coef));
+  ASSERT_TRUE(ComputeInteractionCoefs(s, 0, 0, 0, 4, 4, 4, nullptr, coef, FaceKernel::Vector));
   const double q = 4 * std::numbers::pi / 6;
   const double normalComp[7][2] = {{}, {1, q}, {2, q}, {1, -q}, {2, -q}, {3, -q}, {3, q}};
   for (int f = 1; f <= 6; ++f) {

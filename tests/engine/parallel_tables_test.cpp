@@ -101,7 +101,9 @@ ElemRec& Add(int g, float L, float W, float T, int16_t type, float rx, float ry,
 // Three groups with every magnet type, identical elements in identical
 // arrangements, a capped sample grid, an inert element, exchange and GMR
 // couplings (one to a partner outside the design) and currents along
-// every axis.
+// every axis; a fourth group holds one large element (100 x 100 x 3
+// samples), whose list, built last, keeps the interaction pass running
+// long enough for the stop and pause tests to act while workers run.
 void MixedDevice() {
   test::AddGroup();
   ElemRec& a = Add(0, 100, 100, 10, kMagnetic, 0, 0, 0);
@@ -136,6 +138,9 @@ void MixedDevice() {
   Add(2, 200, 100, 4, kMagnetic, 0, 150, -4);
   Add(2, 25, 10, 10, kFixedMagnet, 0, 0, 0);
 
+  test::AddGroup(0, 300, 0);
+  Add(3, 300, 300, 9, kMagnetic, 0, 0, 0);
+
   DynamicCalc = 0;
   PlaceElements();
   RecalcGroupData();
@@ -162,9 +167,10 @@ void FreshForcedParallelProgram() {
 
 // A sequence of changes, each followed by a table update; a snapshot after
 // each.  fast: worker threads and memo with no work threshold.
-std::vector<Snapshot> RunSequence(bool fast) {
+std::vector<Snapshot> RunSequence(bool fast, FaceKernel kernel = FaceKernel::Vector) {
   FreshForcedParallelProgram();
   TableSpeed.enabled = fast;
+  TableSpeed.kernel = kernel;
   test::FakeHost host;
   MixedDevice();
   std::vector<Snapshot> out;
@@ -200,6 +206,21 @@ TEST(ParallelTablesTest, MixedDeviceIsBitIdenticalToTheSingleThreadedBuild) {
     ASSERT_EQ(plain[s].size(), fast[s].size()) << "step " << s;
     for (std::size_t e = 0; e < plain[s].size(); ++e) {
       EXPECT_EQ(plain[s][e], fast[s][e]) << "step " << s << ", record " << e;
+    }
+  }
+  test::ResetProgram();
+}
+
+// The vector face kernel stores the bits of the scalar one in every table,
+// plain and on 8 threads.
+TEST(ParallelTablesTest, VectorKernelStoresTheBitsOfTheScalarKernel) {
+  ASSERT_EQ(TableSpeedSettings{}.kernel, FaceKernel::Vector);
+  const std::vector<Snapshot> scalar = RunSequence(false, FaceKernel::Scalar);
+  for (bool fast : {false, true}) {
+    const std::vector<Snapshot> vector = RunSequence(fast, FaceKernel::Vector);
+    ASSERT_EQ(scalar.size(), vector.size());
+    for (std::size_t s = 0; s < scalar.size(); ++s) {
+      EXPECT_EQ(scalar[s], vector[s]) << (fast ? "8 threads" : "plain") << ", step " << s;
     }
   }
   test::ResetProgram();
@@ -403,18 +424,27 @@ TEST(WorkPoolTest, AnExceptionInAUnitReachesTheCaller) {
                                       if (i == 7) throw std::runtime_error("unit failed");
                                     }),
                std::runtime_error);
-  // An exception from a pump waits for the workers before it leaves.
+  // An exception from a pump waits for the workers before it leaves, and
+  // they take no unit after it.  Every unit holds until the pump has thrown,
+  // so the outcome does not depend on how fast the machine runs.
   std::atomic<long> slow{0};
+  std::atomic<bool> thrown{false};
+  const auto firstPump = host.pumps;
   host.EveryPump([&] {
-    if (host.pumps == 3) throw std::runtime_error("host failed");
+    if (!thrown && host.pumps >= firstPump + 3) {
+      thrown = true;
+      throw std::runtime_error("host failed");
+    }
   });
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   EXPECT_THROW(RunUnitsWhilePumping(64, 4,
                                     [&](long) {
-                                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                      while (!thrown && std::chrono::steady_clock::now() < giveUp)
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
                                       ++slow;
                                     }),
                std::runtime_error);
-  EXPECT_LT(slow.load(), 64);
+  EXPECT_LE(slow.load(), 4);
   host.EveryPump(nullptr);
   // The pool is usable afterwards.
   std::atomic<long> n{0};

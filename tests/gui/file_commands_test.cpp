@@ -15,6 +15,7 @@
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "model/surface_data.h"
 #include "scripted_qt_host.h"
 #include "view/view_state.h"
 
@@ -152,7 +153,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(qv::ProbDef.Groups[0].Title, std::string("Spin valve"));
     QVERIFY(f.w.deviceWindow()->subWindow()->isVisible());
     QCOMPARE(f.w.deviceWindow()->txtStatus->text(), QString("Ready"));
-    QCOMPARE(f.w.deviceWindow()->subWindow()->windowTitle(), QString("Round trip"));
+    QCOMPARE(f.w.deviceWindow()->subWindow()->windowTitle(), QString("Round trip").leftJustified(50));
     QCOMPARE(qv::ProbDef.Dirty, int16_t(0));
     QVERIFY(f.SaveAsEnabled());
     QCOMPARE(f.w.lstDeviceGroups->count(), 1);
@@ -211,6 +212,37 @@ class FileCommandsTest : public QObject {
     QCOMPARE(qv::ProbDef.NumGroups, int16_t(1));
     QVERIFY(qv::DesignPath.empty());
     QVERIFY(f.w.isVisible());
+    // A folder named like a design: its reason, and the program runs on.
+    QVERIFY(QDir(f.dir.path()).mkdir("folder.zel"));
+    f.host.openNames.push_back(f.Path("folder.zel"));
+    f.w.action("mnuopen")->trigger();
+    QCOMPARE(f.host.messages.size(), size_t(2));
+    QCOMPARE(f.host.messages[1].text, std::string("Is a directory"));
+    QCOMPARE(qv::ProbDef.NumGroups, int16_t(1));
+    QVERIFY(f.w.isVisible());
+  }
+
+  // Opening a parametric design twice leaves one set of surface windows;
+  // New closes them; CurSurfaceForm never names a closed window.
+  void surfaceWindowsNeverPileUp() {
+    const std::string path = std::string(QV_FIXTURES_DIR) + "/design/parametric_v10.zel";
+    Fixture f;
+    int held = 0;
+    for (int open = 1; open <= 2; ++open) {
+      f.host.openNames.push_back(path);
+      f.w.action("mnuopen")->trigger();
+      QVERIFY(f.host.messages.empty());
+      held = 0;
+      for (const auto& g : qv::ProbDef.Groups)
+        for (const auto& p : g.Plots) held += qv::FindSurfaceWindow(p.SurfWin) != nullptr;
+      QVERIFY(held > 0);
+      QCOMPARE(qv::SurfaceWindowCount(), held);
+      QCOMPARE(qv::CurSurfaceForm, qv::kNoWindow);
+      qv::CurSurfaceForm = qv::ProbDef.Groups[0].Plots[qv::kPlotMvsH].SurfWin;
+    }
+    f.w.action("mnunew")->trigger();
+    QCOMPARE(qv::SurfaceWindowCount(), 0);
+    QCOMPARE(qv::CurSurfaceForm, qv::kNoWindow);
   }
 
   // Opening a fixture design shows the device window with "Ready"; a

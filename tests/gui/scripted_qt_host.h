@@ -1,6 +1,7 @@
 // A Qt host whose dialogs are scripted: events are pumped and the status
 // label is written as in the program, while message boxes, input boxes and
-// file choosers answer from queues and are recorded.
+// file choosers answer from queues and are recorded; an unscripted question
+// gets the answer of its default button, as the program's host gives.
 #pragma once
 
 #include <deque>
@@ -39,10 +40,17 @@ class ScriptedQtHost final : public gui::QtHost {
       answers.pop_front();
       return r;
     }
-    if (buttons == MsgButtons::YesNo) return defaultButton == 2 ? MsgResult::No : MsgResult::Yes;
-    return MsgResult::Ok;
+    // Unscripted questions take the program's default-answer rule.
+    return DefaultAnswer(buttons, defaultButton);
   }
-  std::string InputBox(std::string_view, std::string_view, std::string_view) override { return {}; }
+  // Answers for the input boxes; "" (cancelled) when empty.
+  std::deque<std::string> inputs;
+  std::string InputBox(std::string_view, std::string_view, std::string_view) override {
+    if (inputs.empty()) return {};
+    std::string s = inputs.front();
+    inputs.pop_front();
+    return s;
+  }
   std::optional<std::string> OpenFileName(const FileRequest& r) override {
     openRequests.push_back(r);
     return Take(openNames);

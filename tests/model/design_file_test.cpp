@@ -7,6 +7,7 @@
 
 #include "model/design_file_rich.h"
 #include "model/program_state.h"
+#include "support/file_bytes.h"
 #include "support/clean_program.h"
 
 namespace qv {
@@ -126,9 +127,18 @@ TEST_F(DesignFile, ParametricDesignKeepsCommaNamesAndSurfaces) {
   EXPECT_EQ(s.Surface.NumScans(), 2);
   EXPECT_EQ(s.Surface.Scan(2)[2], (SurfacePoint{4.5f, 200, -0.75f}));
 
-  // Applied, the blocks become surface windows; writing again gives the
-  // same bytes.
+  // Applied, the blocks become surface windows, whose own redraw hook sees
+  // the data read; writing again gives the same bytes.
+  std::vector<std::pair<std::string, int16_t>> redrawn;
+  SurfaceHooks.Created = [&](WinHandle h) {
+    FindSurfaceWindow(h)->Surface.OnRefresh = [&redrawn, h] {
+      const SurfaceWindowData* w = FindSurfaceWindow(h);
+      redrawn.emplace_back(w->zLabel, w->Surface.NumScans());
+    };
+  };
   ApplyDesignFileData(back, true);
+  SurfaceHooks = {};
+  EXPECT_EQ(redrawn, (std::vector<std::pair<std::string, int16_t>>{{"M/Ms", 2}}));
   EXPECT_TRUE(SameBytes(Write(CaptureDesignFileData()), first));
 }
 
@@ -264,59 +274,30 @@ std::string ReplaceLineAfter(std::string bytes, std::string_view anchor, int n, 
 TEST_F(DesignFile, CountsIndicesAndRangesAreChecked) {
   DesignFileData base = test::RichDesign();
   base.Run.ParamScanOn = 0;
+  // The values that stay read errors: no meaning is given to them, and the
+  // code that uses them would index past its tables or mix up the solver.
   struct Case {
     const char* what;
     std::function<void(DesignFileData&)> spoil;
-    DesignReadOutcome outcome;
     const char* error;
   } cases[] = {
-      {"partner", [](DesignFileData& d) { d.Design.Groups[0].Elements[0].XCouplings[1].PartnerElem = 2; },
-       DesignReadOutcome::kMainPartFailed, "Coupling partner outside the design"},
-      {"gmr partner", [](DesignFileData& d) { d.Design.Groups[1].Elements[0].GCouplings[1].PartnerGroup = 2; },
-       DesignReadOutcome::kMainPartFailed, "Coupling partner outside the design"},
-      {"frames", [](DesignFileData& d) { d.FrameLast = 4; }, DesignReadOutcome::kMainPartFailed,
-       "Inconsistent recording frames"},
-      {"rows", [](DesignFileData& d) { d.Design.Groups[1].PosLast = 3; }, DesignReadOutcome::kMainPartFailed,
-       "Inconsistent recording rows"},
+      {"frames", [](DesignFileData& d) { d.FrameLast = 4; }, "Inconsistent recording frames"},
+      {"rows", [](DesignFileData& d) { d.Design.Groups[1].PosLast = 3; }, "Inconsistent recording rows"},
       {"magnet type", [](DesignFileData& d) { d.Design.Groups[0].Elements[1].MagnetType = 4; },
-       DesignReadOutcome::kMainPartFailed, "Magnet type out of range"},
+       "Magnet type out of range"},
       {"current axis", [](DesignFileData& d) { d.Design.Groups[0].Elements[1].CurAxis = -1; },
-       DesignReadOutcome::kMainPartFailed, "Current axis out of range"},
-      {"units", [](DesignFileData& d) { d.CGSUnits = 2; }, DesignReadOutcome::kMainPartFailed,
-       "Unit system out of range"},
-      {"run method", [](DesignFileData& d) { d.Run.RunMethod = 4; }, DesignReadOutcome::kTrailingStopped,
-       "Run method out of range"},
-      {"perm mode", [](DesignFileData& d) { d.Design.Groups[1].Elements[1].PermMode = 3; },
-       DesignReadOutcome::kTrailingStopped, "Permeability mode out of range"},
+       "Current axis out of range"},
+      {"calculation method", [](DesignFileData& d) { d.Design.CalcMethod = 2; },
+       "Calculation method out of range"},
   };
   for (const auto& c : cases) {
     DesignFileData d = base;
     c.spoil(d);
     DesignFileData back;
     DesignReadResult r = Read(Write(d), back);
-    EXPECT_EQ(r.outcome, c.outcome) << c.what;
+    EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed) << c.what;
     EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << c.what << ": " << r.error;
     EXPECT_NE(r.error.find("(line "), std::string::npos) << c.what;
-  }
-
-  // An out-of-range value in the trailing sections stops the reading and is
-  // not kept: the setting holds what it held before.
-  {
-    DesignFileData d = base;
-    d.Run.RunMethod = 4;
-    d.Design.IterMethod = 1;
-    DesignFileData back;
-    ASSERT_EQ(Read(Write(d), back).outcome, DesignReadOutcome::kTrailingStopped);
-    EXPECT_EQ(back.Run.RunMethod, qv::Run.RunMethod);
-    EXPECT_EQ(back.Design.IterMethod, 1);  // read before the failure: kept
-    d = base;
-    d.Design.Groups[1].Elements[1].PermMode = 3;
-    ASSERT_EQ(Read(Write(d), back).outcome, DesignReadOutcome::kTrailingStopped);
-    EXPECT_EQ(back.Design.Groups[1].Elements[1].PermMode, 0);
-    d = base;
-    d.Design.IterMethod = 2;
-    ASSERT_EQ(Read(Write(d), back).outcome, DesignReadOutcome::kTrailingStopped);
-    EXPECT_EQ(back.Design.IterMethod, ProbDef.IterMethod);
   }
 
   // Hand-spoiled counts: a negative last leg index, a negative or huge
@@ -344,6 +325,124 @@ TEST_F(DesignFile, CountsIndicesAndRangesAreChecked) {
   EXPECT_EQ(back.Design.Groups[1].Elements[0].NumOverlaps, 0);
   EXPECT_EQ(back.GeometryChanged, -1);
   EXPECT_EQ(back.Design.Groups[0].Elements[0].NumInteractions, 2);
+}
+
+// Values to which a meaning is given beyond the usual codes are read as
+// they are, in every accepted version that carries them, and written back
+// unchanged: the code that uses them interprets them (tests/app).
+TEST_F(DesignFile, ValuesWithAMeaningAreKeptAsRead) {
+  struct Case {
+    const char* what;
+    bool inVersionThree, inVersionFour;  // carried by -3 / -4 files
+    std::function<int16_t&(DesignFileData&)> value;
+    int16_t odd;
+  } cases[] = {
+      {"circuit type", false, true, [](DesignFileData& d) -> int16_t& { return d.Design.Groups[1].CircuitType; }, 2},
+      {"units", false, false, [](DesignFileData& d) -> int16_t& { return d.CGSUnits; }, 2},
+      {"iteration method", true, true, [](DesignFileData& d) -> int16_t& { return d.Design.IterMethod; }, 3},
+      {"permeability mode", true, true,
+       [](DesignFileData& d) -> int16_t& { return d.Design.Groups[1].Elements[1].PermMode; }, 5},
+      {"exchange partner group", true, true,
+       [](DesignFileData& d) -> int16_t& { return d.Design.Groups[0].Elements[0].XCouplings[1].PartnerGroup; }, 7},
+      {"exchange partner element", true, true,
+       [](DesignFileData& d) -> int16_t& { return d.Design.Groups[1].Elements[0].XCouplings[1].PartnerElem; }, -1},
+      {"GMR partner element", true, true,
+       [](DesignFileData& d) -> int16_t& { return d.Design.Groups[0].Elements[0].GCouplings[1].PartnerElem; }, 9},
+      {"exchange plane", true, true,
+       [](DesignFileData& d) -> int16_t& { return d.Design.Groups[0].Elements[0].XCouplings[1].Plane; }, 4},
+      {"GMR plane", true, true,
+       [](DesignFileData& d) -> int16_t& { return d.Design.Groups[1].Elements[0].GCouplings[1].Plane; }, -1},
+      {"replay mode", true, true, [](DesignFileData& d) -> int16_t& { return d.Design.AutoManMode; }, 7},
+      {"run method", true, true, [](DesignFileData& d) -> int16_t& { return d.Run.RunMethod; }, 6},
+      {"parameter type", true, true, [](DesignFileData& d) -> int16_t& { return d.Run.ParamPlotType; }, 2},
+      {"scan count", true, true, [](DesignFileData& d) -> int16_t& { return d.Run.ScanCount; }, -2},
+  };
+  for (const auto& c : cases) {
+    for (int16_t version : {-3, -4, -10, -11, -20, -21, -22}) {
+      DesignFileData d = test::RichDesign();  // parametric: carries the parameter type and scan count
+      c.value(d) = c.odd;
+      const DesignWriteResult w = WriteDesignFileAsVersion(d, version);
+      ASSERT_TRUE(w.ok);
+      DesignFileData back;
+      DesignReadResult r = Read(w.bytes, back);
+      ASSERT_EQ(r.outcome, DesignReadOutcome::kRead) << c.what << " in " << version << ": " << r.error;
+      const bool carried = (version != -3 || c.inVersionThree) && (version > -3 || version < -4 || c.inVersionFour);
+      if (carried) {
+        EXPECT_EQ(c.value(back), c.odd) << c.what << " in " << version;
+      }
+      if (version == -10) {
+        EXPECT_TRUE(SameBytes(Write(back), w.bytes)) << c.what;
+      }
+    }
+  }
+
+  // The fixture holds all of them at once in a file the program wrote.
+  const std::string fixture = test::ReadFileBytes(std::string(QV_FIXTURES_DIR) + "/design/accepted_values_v10.zel");
+  DesignFileData back;
+  DesignReadResult r = Read(fixture, back);
+  ASSERT_EQ(r.outcome, DesignReadOutcome::kRead) << r.error;
+  const GroupRec& g = back.Design.Groups[0];
+  const ElemRec& e = g.Elements[0];
+  EXPECT_EQ(g.CircuitType, 2);
+  EXPECT_EQ(back.CGSUnits, 2);
+  EXPECT_EQ(back.Design.IterMethod, 3);
+  EXPECT_EQ(e.PermMode, 5);
+  EXPECT_EQ(e.XCouplings[1].Plane, 4);
+  EXPECT_EQ(e.XCouplings[2].PartnerGroup, 3);
+  EXPECT_EQ(e.GCouplings[1].PartnerElem, 9);
+  EXPECT_EQ(back.Design.AutoManMode, 7);
+  EXPECT_EQ(back.Run.RunMethod, 6);
+  EXPECT_EQ(back.Run.ParamPlotType, 2);
+  EXPECT_EQ(back.Run.ScanCount, -2);
+  EXPECT_TRUE(SameBytes(Write(back), fixture));
+}
+
+// A file saved in parametric-scan mode after a recorded run may say that a
+// recording exists, though it holds none: it reads without one.  Otherwise
+// a recording state that promises a missing section stays a read error.
+TEST_F(DesignFile, ParametricFileSayingARecordingExistsReadsWithoutOne) {
+  DesignFileData rich = test::RichDesign();  // parametric, with a surface
+  test::AddRichSurfaces(rich);
+  rich.Design.RecordingExists = 1;
+  const std::string written = Write(rich);  // the recording state is written as 0
+  auto sayingOne = [](std::string bytes) {
+    size_t at = bytes.find("\r\n-20 \r\n");
+    for (int k = 0; k < 4; ++k) at = bytes.rfind("\r\n", at - 1);
+    EXPECT_EQ(bytes.substr(at, 7), "\r\n 0 \r\n");
+    return bytes.replace(at, 7, "\r\n 1 \r\n");
+  };
+  DesignFileData back;
+  back = CaptureDesignFileData();
+  back.FrameCount = 5;
+  DesignReadResult r = ReadDesignFile(sayingOne(written), back);
+  ASSERT_EQ(r.outcome, DesignReadOutcome::kRead) << r.error;
+  EXPECT_EQ(back.Design.RecordingExists, 0);
+  EXPECT_EQ(back.FrameCount, 5);  // no recording section: kept
+  EXPECT_EQ(back.Surfaces.size(), 1u);
+  ApplyDesignFileData(back, true);
+  EXPECT_TRUE(SameBytes(Write(CaptureDesignFileData()), written));
+
+  rich.Run.ParamScanOn = 0;
+  rich.Design.RecordingExists = 0;
+  r = Read(sayingOne(Write(rich)), back);
+  EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed);
+}
+
+// The reader's room checks take a value as one character and its line end:
+// a compact file (LF line ends, one-digit numbers) with many legs reads.
+TEST_F(DesignFile, CompactFileWithManyLegsReads) {
+  std::string f = "-10\n1\n1\n1\n0\nD\n";
+  for (int k = 0; k < 11; ++k) f += "0\n";      // shields, method, geometry, overlays
+  f += "0\nG\n";                               // circuit type, title
+  for (int k = 0; k < 8; ++k) f += "0\n";       // current, origins, modified
+  f += "299\n";                                 // last leg index
+  for (int k = 0; k < 300 * 7; ++k) f += "0\n";  // legs
+  for (int k = 0; k < 17 + 17 * 4; ++k) f += "0\n";
+  f += "0\n0\n0\n1\n0\n";                    // no elements, recording state, units
+  DesignFileData back;
+  DesignReadResult r = Read(f, back);
+  ASSERT_EQ(r.outcome, DesignReadOutcome::kOlderLayout) << r.error;
+  EXPECT_EQ(back.Design.Groups[0].Legs.size(), 300u);
 }
 
 // A hand-made version -3 file: one group with no elements and no

@@ -38,6 +38,20 @@ TEST(FixedText, CutsAndPads) {
   EXPECT_EQ(t.str(), "abcde");
 }
 
+TEST(FixedText, CountsCharactersNotBytes) {
+  // UTF-8 in memory: "é" is two bytes, one character; a cut never splits it.
+  FixedText<3> t;
+  t = "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9";
+  EXPECT_EQ(t.str(), "\xc3\xa9\xc3\xa9\xc3\xa9");
+  t = "a\xc3\xa9";
+  EXPECT_EQ(t.str(), "a\xc3\xa9 ");
+  EXPECT_EQ(t.Trimmed(), "a\xc3\xa9");
+  t = "ab\xe2\x82\xac!";  // euro sign, three bytes
+  EXPECT_EQ(t.str(), "ab\xe2\x82\xac");
+  t = "\xc3";  // a stray lead byte counts as one character
+  EXPECT_EQ(t.str(), "\xc3  ");
+}
+
 TEST(OneBasedList, SlotZeroIsNeverAnEntry) {
   std::vector<XCouplingRec> v;
   EXPECT_EQ(OneBasedCount(v), 0);

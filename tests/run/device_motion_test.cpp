@@ -4,6 +4,7 @@
 #include "run/device_motion.h"
 
 #include <algorithm>
+#include <numbers>
 #include <string>
 
 #include "run/run_driver.h"
@@ -29,13 +30,6 @@ class DeviceMotionTest : public RunTest {
 TEST_F(DeviceMotionTest, StaticLegOfThreeStepsMovesThirtyNanometresInALoop) {
   OneLegAlongX(3, 10);
   const float x0 = El(0, 0).AbsX;
-  int distancePoints = 0;
-  // Every point's redraw comes after its recorders: count the due points
-  // and clear them as the distance recorder does.
-  RunUi.DrawDevice = [&] {
-    if (Grp(0).PosPending != 0) ++distancePoints;
-    Grp(0).PosPending = 0;
-  };
   qv::Run.RunMethod = kRunLoop;
   qv::Run.SweepPoints = 10;
   qv::Run.LoopHMax = 100;
@@ -45,7 +39,13 @@ TEST_F(DeviceMotionTest, StaticLegOfThreeStepsMovesThirtyNanometresInALoop) {
   EXPECT_NEAR(El(0, 0).AbsX - x0, 30, 1e-4);
   EXPECT_NEAR(El(0, 0).AbsY, 0, 1e-4);
   EXPECT_FLOAT_EQ(Grp(0).Distance, 30);
-  EXPECT_EQ(distancePoints, 3);
+  // The recorders appended one distance row per step and one field row
+  // per sweep point.
+  ASSERT_EQ(Grp(0).NumPosPts, 3);
+  for (int r = 1; r <= 3; ++r) EXPECT_FLOAT_EQ(Grp(0).PosTable(1, r), 10.0f * r);
+  ASSERT_EQ(Grp(0).NumFieldPts, 10);
+  EXPECT_NEAR(Grp(0).FieldTable(2, 1), 60 * 4 * std::numbers::pi, 1e-3);  // Oe
+  EXPECT_NEAR(Grp(0).FieldTable(2, 10), 100 * 4 * std::numbers::pi, 1e-3);
   EXPECT_GT(Grp(0).CurLeg, Grp(0).LastLeg);
   EXPECT_EQ(MoveAllGroups(0), 0);  // finished groups do not move
 }

@@ -238,9 +238,14 @@ TEST_F(RunDriverTest, FieldPulseWithoutStoredTimeStepTakesTheDialogStep) {
   qv::Run.PulseFallTime = 1;
   qv::Run.PulsePoints = 0;       // as read from a file: the transfer uses at least 1
   qv::Run.PulseTimeStep = 0;     // not stored in the design file
+  Grp(0).Plots[kPlotMvsTime].CalcOn = 1;  // M vs time computed
   EXPECT_EQ(ApplyButton_Click(), RunEnd::Completed);
   EXPECT_FLOAT_EQ(qv::Run.PulseTimeStep, 4);
   EXPECT_GT(SimTime, 4);  // ran through the whole pulse
+  // The time table holds the solver's steps through the pulse, in 0.01 ns,
+  // up to the last point (the pulse step is added after it).
+  ASSERT_GT(Grp(0).NumTimePts, 1);
+  EXPECT_NEAR(Grp(0).TimeTable(1, Grp(0).NumTimePts), (SimTime - 4) * 100, 0.01);
   EXPECT_EQ(host.Status(), "Ready");
 }
 

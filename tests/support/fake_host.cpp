@@ -42,7 +42,8 @@ MsgResult FakeHost::MsgBox(std::string_view text, std::string_view title, MsgIco
   return DefaultAnswer(buttons, defaultButton);
 }
 
-std::string FakeHost::InputBox(std::string_view, std::string_view, std::string_view) {
+std::string FakeHost::InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {
+  inputBoxes.push_back({std::string(prompt), std::string(title), std::string(defaultText)});
   if (inputs.empty()) return {};
   std::string s = inputs.front();
   inputs.pop_front();
@@ -63,6 +64,14 @@ std::optional<std::string> FakeHost::SaveFileName(const FileRequest& request) {
   auto name = saveNames.front();
   saveNames.pop_front();
   return name;
+}
+
+std::optional<int32_t> FakeHost::ChooseColor(int32_t initial) {
+  colourRequests.push_back(initial);
+  if (colours.empty()) return std::nullopt;
+  auto c = colours.front();
+  colours.pop_front();
+  return c;
 }
 
 }  // namespace qv::test

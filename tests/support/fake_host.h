@@ -39,6 +39,10 @@ class FakeHost final : public Host {
   std::deque<std::string> inputs;
   std::deque<std::optional<std::string>> openNames;
   std::deque<std::optional<std::string>> saveNames;
+  // Colours the colour dialog returns (nothing: cancelled), and the
+  // colours it was started from.
+  std::deque<std::optional<int32_t>> colours;
+  std::vector<int32_t> colourRequests;
 
   long pumps = 0;
   long waits = 0;
@@ -46,6 +50,11 @@ class FakeHost final : public Host {
   std::vector<std::string> statuses;
   std::vector<RecordedMessage> messages;
   std::vector<FileRequest> openRequests, saveRequests;
+  // Prompt, title and default text of every input box shown.
+  struct RecordedInput {
+    std::string prompt, title, defaultText;
+  };
+  std::vector<RecordedInput> inputBoxes;
   // A wait that was not ended by any scripted action this many times in a
   // row is a test that would hang: it throws instead.
   long maxWaitsInARow = 100000;
@@ -61,6 +70,7 @@ class FakeHost final : public Host {
                        std::string_view defaultText) override;
   std::optional<std::string> OpenFileName(const FileRequest& request) override;
   std::optional<std::string> SaveFileName(const FileRequest& request) override;
+  std::optional<int32_t> ChooseColor(int32_t initial) override;
 
  private:
   void Pump();

@@ -3,8 +3,10 @@
 #include "app/design_commands.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
+#include "gui/editors/editor_windows.h"
 #include "gui/view/device_window.h"
 #include "model/program_state.h"
+#include "model/surface_data.h"
 
 namespace qv::gui {
 
@@ -19,19 +21,17 @@ void FileCommands::Bind() {
   // subsystems provide later are reached as soon as they are set.
   FileHooks.CancelReplay = [] { Later().ReplayCancel(); };
   FileHooks.UnloadAllGroupPlots = [] { Later().UnloadAllGroupPlots(); };
-  FileHooks.UnloadSurfaces = [] { Later().PSUnloadSurfaces(); };
+  // The core closes every surface window of the design (their windows go
+  // through SurfaceHooks.Closing) and clears CurSurfaceForm.
+  FileHooks.UnloadSurfaces = [] { PSUnloadSurfaces(); };
   FileHooks.CloseElementEditor = [] { Later().CloseElementEditor(); };
   FileHooks.CloseGroupEditor = [] { Later().CloseGroupEditor(); };
   FileHooks.CloseDeviceWindow = [main] { main->deviceWindow()->RequestClose(); };
   FileHooks.CloseResultsWindow = [] { Later().CloseResultsWindow(); };
   FileHooks.ResetProbDef = [] { Later().ResetProbDef(); };
   FileHooks.ShowProbDefWindow = [] { Later().ShowProblemWindow(); };
-  // Stand-in for the problem window's unit option: the reader has already
-  // made PrevCGSUnits equal to CGSUnits, so only the caption changes.
-  FileHooks.SelectUnitOption = [main](int16_t cgsUnits) {
-    CGSUnits = cgsUnits;
-    main->deviceWindow()->ShowMagnitudeCaption();
-  };
+  FileHooks.SelectUnitOption = [main](int16_t cgsUnits) { main->editors().SelectUnitOption(cgsUnits); };
+  FileHooks.EditorsMayClose = [main] { return main->editors().EditorsMayClose(); };
   FileHooks.MenuStateChanged = [main] { main->UpdateFileMenu(); };
 }
 

@@ -1,35 +1,42 @@
 // The windows of other subsystems that the main window and the file
 // commands open or close: the problem window, the editors, the plot,
 // surface and results windows, the calculation preferences, the group
-// report dialog and the replay's Cancel.  Each entry starts as a minimal
-// stand-in; the subsystem that builds the window assigns its own procedure.
+// report dialog and the replay's Cancel.  The main window binds the
+// calculation preferences to their dialog (gui/run) and the results windows
+// assign theirs when the main window creates them; every other entry starts
+// as a minimal stand-in until the subsystem that builds the window assigns
+// its own procedure.
 #pragma once
 
 #include <functional>
+#include <string>
 
 class QWidget;
 
 namespace qv::gui {
 
 struct LaterWindows {
-  // frmProbDef shown modeless.
+  // frmProbDef shown modeless (the editors' windows set this and the next).
   std::function<void()> ShowProblemWindow;
   // ResetProbDef: reload the problem window from the design and accept the
-  // problem (stand-in: clears Dirty and ScalesRestored, sets the overlay
-  // check marks, shows and draws the device window when there are groups).
+  // problem.
   std::function<void()> ResetProbDef;
   // frmCalcPreferences and frmSaveCalcData, modal.
   std::function<void()> ShowCalcPreferences;
   std::function<void()> ShowSaveCalcData;
   // Closing: the element editor Layer and group editor Film; every plot
-  // window (UnloadAllGroupPlots); every surface window (PSUnloadSurfaces);
-  // the results window frmResults.
+  // window (UnloadAllGroupPlots); the results window frmResults.  (The
+  // surface windows are closed by the core's PSUnloadSurfaces.)
   std::function<void()> CloseElementEditor, CloseGroupEditor;
-  std::function<void()> UnloadAllGroupPlots, PSUnloadSurfaces, CloseResultsWindow;
+  std::function<void()> UnloadAllGroupPlots, CloseResultsWindow;
   // frmMain.SScmdCancel_Click: stops a replay in progress.
   std::function<void()> ReplayCancel;
-  // SavePlotWinLayout: capture the open plot windows' positions.
-  std::function<void()> SavePlotWinLayout;
+  // frmResults: caption and whole text (loaded when needed, shown in
+  // front), and its left and top in the MDI area (pixels).
+  std::function<void(const std::string& caption, const std::string& text)> ShowResultsText;
+  std::function<void(int left, int top)> PlaceResultsWindow;
+  // frmGOut, modal: the wanted plot outputs of EditGroup.
+  std::function<void()> ShowGroupOutput;
 };
 
 LaterWindows& Later();

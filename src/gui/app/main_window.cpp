@@ -10,22 +10,29 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPageSetupDialog>
+#include <QStyle>
 #include <QToolBar>
+#include <cmath>
 #include <QVBoxLayout>
 
 #include "app/design_commands.h"
+#include "editors/editor_state.h"
 #include "gui/run/simulations_dialog.h"
 #include "run/frame_recording.h"
 #include "run/run_commands.h"
 #include "run/run_hooks.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/notice_windows.h"
+#include "gui/editors/editor_windows.h"
+#include "gui/editors/problem_window.h"
 #include "gui/platform/printer_canvas.h"
+#include "gui/platform/print_target.h"
 #include "gui/platform/qt_host.h"
+#include "gui/results/results_windows.h"
+#include "gui/run/calc_preferences_window.h"
+#include "gui/results/surface_windows.h"
 #include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
-#include "engine/device_preprocess.h"
 #include "model/model_events.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
@@ -50,20 +57,6 @@ const Overlay kOverlays[] = {
     {"CoAxFlag", &MenuChecks::CoAxFlag, &ShowAxes},
 };
 
-// A modal stand-in dialog for a window another subsystem will provide.
-void StandInDialog(QWidget* parent, const char* name, const QString& caption) {
-  QDialog d(parent);
-  d.setObjectName(name);
-  d.setWindowTitle(caption);
-  auto* v = new QVBoxLayout(&d);
-  v->addWidget(new QLabel(caption, &d));
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-  v->addWidget(buttons);
-  d.exec();
-}
-
 }  // namespace
 
 LaterWindows& Later() {
@@ -86,14 +79,22 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
     for (const char* n : {"ArrowFlag", "CurrentFlag", "PinHFlag", "UniMAFlag"}) action(n)->setEnabled(true);
   });
   DeviceWin.ChecksChanged = [this] { UpdateCheckMarks(); };
-  BuildProblemWindowStandIn();
+  editors_ = std::make_unique<EditorWindows>(*this);
+  lstDeviceGroups = editors_->problem->lstDeviceGroups;
+  ModelHooks.DisableAnimationButtons = [this] {
+    for (PushButton3D* b : {SScmdCancel, SScmdRecord, SScmdFowardPlay, SScmdBackPlay, SScmdPause})
+      b->setEnabled(false);
+  };
+  new ResultsWindows(this);  // the plot, results and report windows
   InstallStandIns();
   BindRunControls();
   files_.Bind();
+  new SurfaceWindows(*this);  // the surface windows and their pop-up commands
   MDIForm_Load();
 }
 
 MainWindow::~MainWindow() {
+  editors_.reset();
   if (boundHost_ && &qv::host() == boundHost_) {
     boundHost_->SetStatusLabelProvider(nullptr);
     boundHost_->SetDialogParent(nullptr);
@@ -108,7 +109,8 @@ MainWindow::~MainWindow() {
   RunUi.SetSaveMenusEnabled = RunUi.SetSaveCalcResEnabled = nullptr;
   RunUi.SetAnimButtonEnabled = nullptr;
   RunUi.SetRecordCaption = nullptr;
-  RunUi.UnloadSurfaces = RunUi.CancelReplay = RunUi.ShowSimulations = nullptr;
+  RunUi.CancelReplay = RunUi.ShowSimulations = nullptr;
+  RunUi.LockProblemWindow = nullptr;
 }
 
 void MainWindow::BindRunControls() {
@@ -136,9 +138,11 @@ void MainWindow::BindRunControls() {
   RunUi.SetRecordCaption = [this](std::string_view c) {
     SScmdRecord->setText(QString::fromUtf8(c.data(), static_cast<int>(c.size())));
   };
-  RunUi.UnloadSurfaces = [] { Later().PSUnloadSurfaces(); };
   RunUi.CancelReplay = [] { Later().ReplayCancel(); };
   RunUi.ShowSimulations = [this] { ShowSimulationsDialog(this); };
+  RunUi.LockProblemWindow = [this](bool locked) {
+    if (editors_) editors_->LockProblemWindow(locked);
+  };
   connect(SScmdRecord, &QPushButton::clicked, this, [] { SScmdRecord_Click(); });
 }
 
@@ -248,29 +252,7 @@ void MainWindow::BuildToolbar() {
   addToolBar(Qt::TopToolBarArea, bar);
 }
 
-void MainWindow::BuildProblemWindowStandIn() {
-  // Stand-in for frmProbDef until the editors provide it: the group list.
-  auto* w = new QWidget;
-  w->setObjectName("frmProbDef");
-  auto* v = new QVBoxLayout(w);
-  v->addWidget(new QLabel("Device groups:", w));
-  lstDeviceGroups = new QListWidget(w);
-  lstDeviceGroups->setObjectName("lstDeviceGroups");
-  v->addWidget(lstDeviceGroups);
-  probWin_ = mdi_->addSubWindow(w);
-  probWin_->setAttribute(Qt::WA_DeleteOnClose, false);
-  probWin_->setWindowTitle("Problem Definition");
-  probWin_->resize(300, 260);
-  probWin_->hide();
-  ModelHooks.RefillGroupList = [this](const std::vector<std::string>& titles) {
-    lstDeviceGroups->clear();
-    for (const std::string& t : titles) lstDeviceGroups->addItem(QString::fromStdString(t));
-  };
-  ModelHooks.DisableAnimationButtons = [this] {
-    for (PushButton3D* b : {SScmdCancel, SScmdRecord, SScmdFowardPlay, SScmdBackPlay, SScmdPause})
-      b->setEnabled(false);
-  };
-}
+QMdiSubWindow* MainWindow::problemWindow() const { return editors_->problem->subWindow(); }
 
 void MainWindow::InstallStandIns() {
   LaterWindows& w = Later();
@@ -284,52 +266,10 @@ void MainWindow::InstallStandIns() {
     return empty;
   };
   auto mark = [this](std::function<void()> body) { return StandIn{std::move(body), this}; };
-  if (unset(w.ShowProblemWindow))
-    w.ShowProblemWindow = mark([this] {
-      if (!probWin_) return;
-      probWin_->show();
-      probWin_->raise();
-    });
-  if (unset(w.ResetProbDef))
-    w.ResetProbDef = mark([this] {
-      // Stand-in for the problem window's reset and accept.
-      NotifyGroupListChanged(ProbDef);
-      ProbDef.Dirty = 0;
-      ProbDef.ScalesRestored = 0;
-      for (PushButton3D* b : {SScmdCancel, SScmdRecord, SScmdFowardPlay, SScmdBackPlay, SScmdPause})
-        b->setEnabled(false);
-      SyncShowMenus();
-      if (RunState != kIdle) {
-        host().Beep();
-        return;
-      }
-      if (ProbDef.NumGroups > 0) {
-        const bool firstShowing = !deviceShownOnce_;
-        deviceShownOnce_ = true;
-        const bool wasVisible = device_->subWindow() && device_->subWindow()->isVisible();
-        device_->ShowWindow();
-        if (!wasVisible) device_->PlaceWindow();
-        if (device_->subWindow())
-          device_->subWindow()->setWindowTitle(QString::fromStdString(ProbDef.Desc.Trimmed()));
-        if (firstShowing) device_->ViewButtonClick(kViewFront);
-        // Lay the window out before drawing: the zoom out below sets the
-        // view window that later redraws and prints keep using.
-        device_->ApplyLayout();
-        PlaceElements();
-        RecalcGroupData();
-        RunState = kIdle;
-        DrawDeviceOnPicture();
-        device_->ZoomOutClick();
-      } else if (Canvas* pic = LayerpicCanvas()) {
-        pic->Cls();
-      }
-    });
-  if (unset(w.ShowCalcPreferences))
-    w.ShowCalcPreferences = mark([this] { StandInDialog(this, "frmCalcPreferences", "Calculation Preferences"); });
-  if (unset(w.ShowSaveCalcData))
-    w.ShowSaveCalcData = mark([this] { StandInDialog(this, "frmSaveCalcData", "Save Calculation Results"); });
-  for (auto* f : {&w.CloseElementEditor, &w.CloseGroupEditor, &w.UnloadAllGroupPlots, &w.PSUnloadSurfaces,
-                  &w.CloseResultsWindow, &w.ReplayCancel, &w.SavePlotWinLayout})
+  // The calculation preferences, parented to this window: marked as its
+  // own so that the entry goes with the window.
+  if (unset(w.ShowCalcPreferences)) w.ShowCalcPreferences = mark([this] { ShowCalcPreferencesDialog(this); });
+  for (auto* f : {&w.ReplayCancel})
     if (unset(*f)) *f = mark(nothing);
 }
 
@@ -338,6 +278,7 @@ void MainWindow::MDIForm_Load() {
   // GeometryChanged -1.
   Pi = 4.0 * std::atan(1.0);
   InitDesignOnLoad();
+  ElementEditorOpen = 0;
   View.DeviceWindowShown = 0;
   Run.LoopPointsSet = 10;
   Run.RotPointsSet = 10.0;
@@ -405,13 +346,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   QCoreApplication::quit();
 }
 
-void MainWindow::mnuprintsetup_Click() {
-  QPageSetupDialog dialog(&ProgramPrinter(), this);
-  dialog.exec();  // cancel and errors are ignored
-}
+void MainWindow::mnuprintsetup_Click() { ShowPrintSetup(this); }  // a cancel keeps the choice
 
 void MainWindow::mnuprint_Click() {
-  PrinterCanvas printer(ProgramPrinter());
+  PrintJob job;
+  if (!job.ready()) return;  // no PDF file chosen
+  PrinterCanvas printer(job.printer());
   Services().DrawDevice(printer, View.ViewDir, 1);
 }
 
@@ -452,20 +392,60 @@ void MainWindow::mnuCalcPreferences_Click() {
   Later().ShowCalcPreferences();
 }
 
-void MainWindow::mnucascade_Click() { mdi_->cascadeSubWindows(); }
+namespace {
+
+// The child windows that Cascade and Tile arrange: visible, not minimised.
+QList<QMdiSubWindow*> ArrangedWindows(QMdiArea* mdi) {
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : mdi->subWindowList())
+    if (w->isVisible() && !w->isMinimized()) windows << w;
+  return windows;
+}
+
+// A window at a place of its own, never smaller than its minimum size.
+void PlaceChild(QMdiSubWindow* w, const QRect& r) {
+  w->showNormal();
+  w->setGeometry(QRect(r.topLeft(), r.size().expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize())));
+}
+
+}  // namespace
+
+void MainWindow::mnucascade_Click() {
+  // Each window one title bar down and right of the previous one, all of
+  // the same size: the area less the offsets, but at least 60 % of it (the
+  // offsets start again at the top-left when they would pass that).
+  const QList<QMdiSubWindow*> windows = ArrangedWindows(mdi_);
+  if (windows.isEmpty()) return;
+  const QSize area = mdi_->viewport()->size();
+  const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
+  const int n = static_cast<int>(windows.size());
+  const QSize least(static_cast<int>(0.6 * area.width()), static_cast<int>(0.6 * area.height()));
+  const int fit = std::max(1, std::min((area.width() - least.width()) / step, (area.height() - least.height()) / step) + 1);
+  const int rows = std::min(n, fit);
+  const QSize size(std::max(least.width(), area.width() - (rows - 1) * step),
+                   std::max(least.height(), area.height() - (rows - 1) * step));
+  for (int i = 0; i < n; ++i) {
+    const int k = i % rows;
+    PlaceChild(windows[i], QRect(QPoint(k * step, k * step), size));
+    windows[i]->raise();
+  }
+}
 
 void MainWindow::mnutile_Click() {
-  // Tiled vertically: the visible child windows side by side, full height.
-  QList<QMdiSubWindow*> windows;
-  for (QMdiSubWindow* w : mdi_->subWindowList())
-    if (w->isVisible() && !w->isMinimized()) windows << w;
+  // Side by side, full height, up to three windows; more are tiled in a
+  // grid of rows and columns, so none becomes a strip.
+  const QList<QMdiSubWindow*> windows = ArrangedWindows(mdi_);
   if (windows.isEmpty()) return;
   const QSize area = mdi_->viewport()->size();
   const int n = static_cast<int>(windows.size());
-  const int width = area.width() / n;
+  const int cols = n <= 3 ? n : static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  const int rows = (n + cols - 1) / cols;
   for (int i = 0; i < n; ++i) {
-    windows[i]->showNormal();
-    windows[i]->setGeometry(i * width, 0, i == n - 1 ? area.width() - i * width : width, area.height());
+    const int r = i / cols, c = i % cols;
+    const int inRow = r == rows - 1 ? n - r * cols : cols;  // the last row may hold fewer
+    const int x0 = c * area.width() / inRow, x1 = (c + 1) * area.width() / inRow;
+    const int y0 = r * area.height() / rows, y1 = (r + 1) * area.height() / rows;
+    PlaceChild(windows[i], QRect(x0, y0, x1 - x0, y1 - y0));
   }
 }
 

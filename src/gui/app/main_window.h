@@ -24,6 +24,7 @@ namespace qv::gui {
 
 inline constexpr const char* kMainCaption = "Quorvane Beta Version 2.0j";
 
+class EditorWindows;
 class LayerDisplay;
 class QtHost;
 
@@ -46,9 +47,11 @@ class MainWindow : public QMainWindow {
   QWidget* picRecCntrls = nullptr;
   PushButton3D *SScmdCancel = nullptr, *SScmdRecord = nullptr, *SScmdFowardPlay = nullptr,
                *SScmdBackPlay = nullptr, *SScmdPause = nullptr, *SScmdAutoMan = nullptr;
-  // The problem window (a stand-in until the editors provide frmProbDef).
-  QMdiSubWindow* problemWindow() const { return probWin_; }
+  // The problem window frmProbDef's sub-window and group list, and the
+  // editors' windows.
+  QMdiSubWindow* problemWindow() const;
   QListWidget* lstDeviceGroups = nullptr;
+  EditorWindows& editors() { return *editors_; }
 
   // Makes the host's dialogs children of this window and its status label
   // the device window's txtStatus.
@@ -87,7 +90,6 @@ class MainWindow : public QMainWindow {
  private:
   void BuildMenus();
   void BuildToolbar();
-  void BuildProblemWindowStandIn();
   void InstallStandIns();
   void BindRunControls();
   void RefreshWindowMenu();
@@ -97,12 +99,11 @@ class MainWindow : public QMainWindow {
 
   QMdiArea* mdi_ = nullptr;
   LayerDisplay* device_ = nullptr;
-  QPointer<QMdiSubWindow> probWin_;
+  std::unique_ptr<EditorWindows> editors_;
   QMenu* windowMenu_ = nullptr;
   std::vector<QAction*> windowListActions_;
   FileCommands files_;
   bool ended_ = false;
-  bool deviceShownOnce_ = false;  // the problem's accept selects the front view the first time
   QtHost* boundHost_ = nullptr;
   // A stand-in procedure for a window of another subsystem, with its owner.
   struct StandIn {

@@ -25,7 +25,10 @@ QLabel* Centred(const QString& text, QWidget* parent, int pt = 10, bool bold = f
 }
 }  // namespace
 
-SplashWindow::SplashWindow(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+// A frameless dialog on top rather than a splash-screen window, which window
+// managers keep from the keyboard focus: its first key press must reach it.
+SplashWindow::SplashWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName("frmSplash");
   SplashDone = 0;  // Form_Load
   auto* outer = new QVBoxLayout(this);
@@ -63,8 +66,15 @@ void SplashWindow::Start(int intervalMs) {
   show();
   adjustSize();
   if (QScreen* s = QApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+  raise();
   activateWindow();
-  setFocus();
+  setFocus(Qt::ActiveWindowFocusReason);
+  grabKeyboard();  // the first key press closes it wherever the focus was
+}
+
+void SplashWindow::hideEvent(QHideEvent* event) {
+  releaseKeyboard();
+  QDialog::hideEvent(event);
 }
 
 void SplashWindow::Done(bool closeNow) {

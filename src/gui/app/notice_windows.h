@@ -18,11 +18,13 @@ class SplashWindow : public QDialog {
  public:
   explicit SplashWindow(QWidget* parent = nullptr);
   QFrame* Frame1 = nullptr;
-  // Starts the timer (enabled, 3000 ms) and shows the window without waiting.
+  // Starts the timer (enabled, 3000 ms) and shows the window without waiting;
+  // it takes the keyboard until it hides.
   void Start(int intervalMs = 3000);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -1,5 +1,7 @@
 #include "gui/platform/printer_canvas.h"
 
+#include <QPrinterInfo>
+
 namespace qv::gui {
 
 PrinterCanvas::PrinterCanvas(QPrinter& printer) : printer_(printer) {}
@@ -48,6 +50,8 @@ QPrinter& ProgramPrinter() {
   static QPrinter printer(QPrinter::HighResolution);
   static bool once = [] {
     printer.setColorMode(QPrinter::Color);
+    // Without an installed printer the program prints to a PDF file.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) printer.setOutputFormat(QPrinter::PdfFormat);
     return true;
   }();
   (void)once;

@@ -33,7 +33,8 @@ class PrinterCanvas : public PainterCanvas {
   std::unique_ptr<QPainter> painter_;
 };
 
-// The program's printer: colour mode, set up by Print Setup.
+// The program's printer: colour mode, set up by Print Setup; a PDF file
+// where no printer is installed.
 QPrinter& ProgramPrinter();
 
 }  // namespace qv::gui

@@ -1,6 +1,7 @@
 #include "gui/platform/qt_host.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -8,6 +9,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+
+#include "ui/canvas.h"
 
 namespace qv::gui {
 
@@ -129,6 +132,13 @@ std::optional<std::string> QtHost::SaveFileName(const FileRequest& request) {
   if (!request.initialName.empty()) dialog.selectFile(Q(request.initialName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<int32_t> QtHost::ChooseColor(int32_t initial) {
+  const QColor start(RedOf(initial), GreenOf(initial), BlueOf(initial));
+  const QColor chosen = QColorDialog::getColor(start, parent_);
+  if (!chosen.isValid()) return std::nullopt;
+  return Rgb(chosen.red(), chosen.green(), chosen.blue());
 }
 
 }  // namespace qv::gui

@@ -44,6 +44,8 @@ class QtHost : public Host {
                        std::string_view defaultText) override;
   std::optional<std::string> OpenFileName(const FileRequest& request) override;
   std::optional<std::string> SaveFileName(const FileRequest& request) override;
+  // QColorDialog started from the colour; nothing when cancelled.
+  std::optional<int32_t> ChooseColor(int32_t initial) override;
 
   // Repaints of the status label so far (for tests).
   int statusRepaints() const { return repaints_; }

@@ -1,5 +1,9 @@
 #include "gui/view/device_services.h"
 
+#include <QApplication>
+
+#include "gui/view/view_dialog_windows.h"
+
 #include "model/run_settings.h"
 #include "run/run_commands.h"
 #include "run/run_state.h"
@@ -7,6 +11,7 @@
 #include "view/device_drawing.h"
 #include "view/field_controls.h"
 #include "view/field_views.h"
+#include "view/picking.h"
 #include "view/projection.h"
 #include "view/view_state.h"
 
@@ -29,13 +34,13 @@ DeviceServices MakeServices() {
   s.ApplyClick = [] { qv::ApplyButton_Click(); };
   s.PauseClick = [] { qv::SScmdPause_Click(); };
   s.ModifyClick = [] { qv::SSCmdModify_Click(); };
-  // Stand-ins until the scale-factor dialog and the picking are connected.
-  auto nothing = [] {};
-  s.ZoomClick = nothing;
-  s.ShowScaleFactors = nothing;
-  s.LayerpicMouseDown = s.LayerpicMouseUp = [](int, double, double) {};
-  s.LayerpicMouseMove = [](int, double, double) {};
-  s.LayerpicDoubleClick = [](double, double) {};
+  s.ShowScaleFactors = [] { ShowScaleFactorsDialog(QApplication::activeWindow()); };
+  // Picking and the rubber-band zoom on the device picture.
+  s.ZoomClick = [] { qv::SScmdZoom_Click(); };
+  s.LayerpicMouseDown = [](int b, double x, double y) { qv::layerpic_MouseDown(b, 0, x, y); };
+  s.LayerpicMouseUp = [](int b, double x, double y) { qv::layerpic_MouseUp(b, 0, x, y); };
+  s.LayerpicMouseMove = [](int b, double x, double y) { qv::Layerpic_MouseMove(b, 0, x, y); };
+  s.LayerpicDoubleClick = [](double, double) { qv::layerpic_DblClick(); };
   s.PerViewMouseDown = [](int, double, double) {};
   return s;
 }

@@ -1,10 +1,9 @@
 // What the device window and the main window call in other subsystems:
 // the device drawing, zoom, the field views and field controls, the run
 // commands, the scale-factor dialog and the picking on the drawing
-// surface.  The drawing, zoom and field-control entries are the device
-// drawing core's procedures, the run commands the run control's; the
-// scale-factor dialog and the picking start as stand-ins that do nothing,
-// until the subsystem that builds them assigns its own.
+// surface.  The drawing, zoom, field-control, picking and scale-factor
+// entries are the device window's own procedures; the run commands are the
+// run control's.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +27,7 @@ struct DeviceServices {
   std::function<void()> DispMethod;
   // The run commands of the field-control frame and the Zoom button.
   std::function<void()> ApplyClick, PauseClick, ModifyClick, ZoomClick;
-  // The scale-factor dialog (modal); it removes the scale button's border.
+  // The scale-factor dialog (modal).
   std::function<void()> ShowScaleFactors;
   // A finished entry in the field scale box.
   std::function<void()> FieldScaleChanged;

@@ -17,8 +17,11 @@
 #include "run/run_hooks.h"
 #include "view/field_controls.h"
 #include "view/field_views.h"
+#include "results/plot_windows.h"
 #include "ui/host.h"
 #include "view/device_window_layout.h"
+#include "view/element_report.h"
+#include "view/picking.h"
 #include "view/view_state.h"
 
 namespace qv::gui {
@@ -180,6 +183,8 @@ LayerDisplay::~LayerDisplay() {
   RunUi.SetApplyCaption = RunUi.SetPauseCaption = nullptr;
   RunUi.SetApplyEnabled = RunUi.SetPauseEnabled = RunUi.SetModifyEnabled = nullptr;
   RunUi.SetShowMotionEnabled = RunUi.SetFieldControlsEnabled = RunUi.SetBusyCursor = nullptr;
+  PickWin = PickingHooks{};
+  ReportPlace = ReportPlacementHooks{};
 }
 
 void LayerDisplay::BuildToolbar() {
@@ -395,6 +400,7 @@ void LayerDisplay::Bind() {
   DeviceWin.CurrentViewCaption = [this] { return CurrentView->text().toStdString(); };
   DeviceWin.ScaleCaptionText = [this] { return txtScale->text().toStdString(); };
   BindRunControls();
+  BindPicking();
 }
 
 void LayerDisplay::BindRunControls() {
@@ -426,6 +432,36 @@ void LayerDisplay::BindRunControls() {
   RunUi.ShowMotionChanged = [this] {
     SSCmdReset->setDown(ShowMotionState != 0);
     if (txtToolTip->isVisible() && tipKind == 6) ShowTip();
+  };
+}
+
+void LayerDisplay::BindPicking() {
+  // The rubber band is painted over the picture at each repaint, inverting
+  // what lies under it, and never enters the picture's image.
+  PickWin.ShowBand = [this](double x1, double y1, double x2, double y2) {
+    Layerpic->SetOverlay([this, x1, y1, x2, y2](QPainter& p) {
+      const ImageCanvas& c = Layerpic->canvas();
+      const QPointF a(c.ToDeviceX(x1), c.ToDeviceY(y1));
+      const QPointF b(c.ToDeviceX(x2), c.ToDeviceY(y2));
+      p.save();
+      p.setCompositionMode(QPainter::CompositionMode_Difference);
+      p.setPen(QPen(Qt::white, 1));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(a, b).normalized());
+      p.restore();
+    });
+  };
+  PickWin.HideBand = [this] { Layerpic->SetOverlay(nullptr); };
+  PickWin.SetZoomPointer = [this](bool cross) {
+    if (cross)
+      Layerpic->setCursor(Qt::CrossCursor);
+    else
+      Layerpic->unsetCursor();
+  };
+  ReportPlace.LayerpicWidth = [this] { return Layerpic->width(); };
+  ReportPlace.ScreenHeight = [] {
+    const QScreen* screen = QApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 1024;
   };
 }
 
@@ -464,8 +500,10 @@ void LayerDisplay::FormLoad() {
   DispPolAngle->setText(QString::fromStdString(FormatPicture(FieldView.PangleDeg, "##0.0#")));
   // 6. (and 1.) Menu items of the main window.
   if (onLoad_) onLoad_();
-  // 7. Curve selection of the results: stand-in until the results window
-  // owns it (magnetization curve on, GMR-change curve off).
+  // 7. Curve selection of the results: magnetization curve on, GMR-change
+  // curve off.
+  CurveMagnetization = 1;
+  CurveGmrChange = 0;
   // 8. The polar/size view for the point (0, 0).
   Services().DrawAzim(0, 0);
   // 9. Status line and run method.
@@ -561,14 +599,17 @@ void LayerDisplay::ShowTip() {
 void LayerDisplay::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   ApplyLayout();
+  // The picture is drawn again for its new size once the resizing is over
+  // (the drawing pumps events, which it must not do inside this event).
+  if (redrawPending_ || !loaded_) return;
+  redrawPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    redrawPending_ = false;
+    if (loaded_ && ProbDef.NumGroups > 0 && isVisible()) DrawDeviceOnPicture();
+  });
 }
 
-void LayerDisplay::ApplyLayout() {
-  Toolbar1->setGeometry(0, 0, width(), Px(456));
-  txtScale->setText(QString::fromStdString(ScaleCaption()));
-  txtScale->adjustSize();
-  CurrentView->adjustSize();
-  lblCalc->adjustSize();
+DeviceWindowMetrics LayerDisplay::Metrics() const {
   DeviceWindowMetrics m;
   m.W = Tw(width());
   m.H = Tw(height());
@@ -579,7 +620,16 @@ void LayerDisplay::ApplyLayout() {
   m.scaleWidth = Tw(txtScale->width());
   m.scaleHeight = Tw(txtScale->height());
   m.calcHeight = Tw(lblCalc->height());
-  const DeviceWindowLayout l = LayoutDeviceWindow(m);
+  return m;
+}
+
+void LayerDisplay::ApplyLayout() {
+  Toolbar1->setGeometry(0, 0, width(), Px(456));
+  txtScale->setText(QString::fromStdString(ScaleCaption()));
+  txtScale->adjustSize();
+  CurrentView->adjustSize();
+  lblCalc->adjustSize();
+  const DeviceWindowLayout l = LayoutDeviceWindow(Metrics());
   Layerpic->setGeometry(Px(l.layerpic.left), Px(l.layerpic.top), Px(l.layerpic.width), Px(l.layerpic.height));
   ViewFrame->move(Px(l.viewFrame.left), Px(l.viewFrame.top));
   CurrentView->move(Px(l.currentViewLeft), Px(l.currentViewTop));
@@ -604,6 +654,19 @@ void LayerDisplay::ZoomOutClick() {
 void LayerDisplay::ScaleButtonClick() {
   Scale_Factor_Button->SetBorder(true);
   Services().ShowScaleFactors();
+  // However the dialog closed, the button is released and the caption shows
+  // the scales in force.
+  Scale_Factor_Button->SetBorder(false);
+  PlaceScaleCaption();
+}
+
+void LayerDisplay::PlaceScaleCaption() {
+  // Right-aligned with the picture, where the resize puts it; the view
+  // window is left as it is.
+  txtScale->setText(QString::fromStdString(ScaleCaption()));
+  txtScale->adjustSize();
+  const DeviceWindowLayout l = LayoutDeviceWindow(Metrics());
+  txtScale->move(Px(l.scaleLeft), Px(l.scaleTop));
 }
 
 void LayerDisplay::ShowMotionButtonClick() { ShowMotionClick(); }

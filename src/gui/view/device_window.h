@@ -18,6 +18,7 @@
 #include "gui/platform/buttons_3d.h"
 #include "gui/platform/image_canvas.h"
 #include "gui/platform/numeric_box.h"
+#include "view/device_window_layout.h"
 
 class QGroupBox;
 class QMdiArea;
@@ -81,6 +82,9 @@ class LayerDisplay : public QWidget {
   void ShowMagnitudeCaption();
   // Re-runs the resize layout for the current size.
   void ApplyLayout();
+  // Sets the scale caption from the scale factors and places it as the
+  // resize does, without touching the view window.
+  void PlaceScaleCaption();
 
   // Controls, by their names.
   QWidget* Toolbar1 = nullptr;
@@ -126,9 +130,12 @@ class LayerDisplay : public QWidget {
   void ShowTip();
   void Bind();
   void BindRunControls();
+  void BindPicking();
+  DeviceWindowMetrics Metrics() const;
 
   QPointer<QMdiSubWindow> sub_;
   bool loaded_ = false;
+  bool redrawPending_ = false;  // a redraw after a resize is queued
   std::function<void()> onLoad_;
 };
 

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "gui/app/notice_windows.h"
 #include "ui/host.h"
 
 namespace qv::gui {
@@ -85,8 +86,10 @@ FieldDataWindow::FieldDataWindow(QWidget* parent) : QDialog(parent) {
 
   connect(accept, &QPushButton::clicked, this, &FieldDataWindow::AcceptDataButton_Click);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(help, &QPushButton::clicked, this,
-          [] { host().MsgBox(kUnderConstructionText, "", MsgIcon::Exclamation); });
+  connect(help, &QPushButton::clicked, this, [this] {
+    WarningNotice notice(this);  // frmWarning, modal
+    notice.exec();
+  });
   connect(RunMethodCombo, &QComboBox::activated, this, &FieldDataWindow::MethodChosen);
 
   form_ = LoadFieldData();

@@ -1,0 +1,87 @@
+// Program-wide values of the device definition editors and the calls from
+// the editors' logic into their windows and the other windows they touch
+// (device window, main window).  Each hook does nothing until the GUI (or a
+// test) sets it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/element.h"
+
+namespace qv {
+
+// -1 after an element store, an element delete or a group clone; the group
+// editor's OK reads it, the problem's Accept clears it.
+extern int16_t GroupStructureChanged;
+// -1 when the group editor may be unloaded; 0 after its close question was
+// refused.
+extern int16_t GroupEditorMayClose;
+// The element editor's mode flags (-1 selects the mode).
+extern int16_t AddingElement;
+extern int16_t InsertingElement;
+extern int16_t EditingElement;
+extern int16_t CloneElementPending;
+// 1 while the element editor window is open, else 0.
+extern int16_t ElementEditorOpen;
+// Working coupling lists of the element being edited, counted from 1.
+extern std::vector<XCouplingRec> EditXCouplings;
+extern std::vector<GCouplingRec> EditGCouplings;
+// Results of the coupling-partner pick dialogs: -1, or the element index.
+extern int16_t PickedXPartner;
+extern int16_t PickedGPartner;
+// Set by the dynamic properties' overlap box; the element editor clears it
+// when it opens.
+extern int16_t OverlapCancelled;
+// Presentation of the element being edited (0x00BBGGRR; arrows per side).
+extern int32_t OutlineColor;
+extern int32_t ArrowColor;
+extern int16_t ArrowDensity;
+// Remembered enabled state of the main window's replay buttons Forward and
+// Back (-1 enabled), applied by the problem's Accept.
+extern int16_t FwdEnabled;
+extern int16_t BackEnabled;
+
+// Whether the group editor's load has given the device view its defaults
+// and GroupTitleText its first text since start-up.
+extern bool GroupViewDefaultsSet;
+extern bool GroupTitleTextSet;
+
+// Calls from the editors into windows.
+struct EditorWindowHooks {
+  // Device window.
+  std::function<void()> ClearDevicePicture;
+  // Shows the device window and gives it the focus; placeFirst: it was not
+  // visible and is moved into place first.
+  std::function<void(bool placeFirst)> ShowDeviceWindow;
+  std::function<bool()> DeviceWindowVisible;
+  std::function<void()> SelectFrontViewButton;  // border on ZXView_Front, "Z-X Front View"
+  std::function<void(const std::string&)> SetDeviceCaption;
+  std::function<void(const std::string&)> SetScaleCaption;  // txtScale
+  std::function<void(const std::string&)> SetCalcLabel;     // lblCalc
+  std::function<void()> DrawAndZoomOut;  // DrawDevice in ViewDir, then the zoom-out command
+  // The magnitude labels: kA/m shown in S.I. (cgsUnits 0), Oe in C.G.S.
+  std::function<void(int16_t cgsUnits)> ShowMagnitudeLabels;
+  // The field-scale box and the magnitude read-out multiplied by factor
+  // (their leading numbers, 0 when none), then the scale re-applied and the
+  // field views redrawn.
+  std::function<void(double factor)> RescaleFieldDisplays;
+  // Main window.
+  std::function<void(bool save, bool saveAs)> SetSaveMenus;
+  std::function<void(bool on)> SetSaveAsMenu;
+  std::function<void()> DisableReplayButtons;
+  // Forward and Back from FwdEnabled / BackEnabled, Cancel enabled.
+  std::function<void()> EnableReplayButtons;
+  std::function<void()> SyncShowMenus;
+  // Problem window: its list, description and method list from the design.
+  std::function<void()> RefreshProblemWindow;
+};
+
+extern EditorWindowHooks EditorHooks;
+
+// Puts every value above back to its program-start value (the hooks stay).
+void ResetEditorState();
+
+}  // namespace qv

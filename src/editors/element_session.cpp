@@ -1,0 +1,564 @@
+#include "editors/element_session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include "editors/editor_state.h"
+#include "editors/group_session.h"
+#include "editors/renumbering.h"
+#include "engine/device_preprocess.h"
+#include "model/angles.h"
+#include "model/model_ops.h"
+#include "model/number_format.h"
+#include "model/palette.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "ui/host.h"
+
+namespace qv {
+
+ElementSession ElemEdit;
+
+namespace {
+
+using B = ElemBox;
+
+// The boxes' initial texts.
+const std::pair<B, const char*> kInitialTexts[] = {
+    {B::Length, "1000.0"},
+    {B::GWidth, "1000.0"},
+    {B::Thickness, "1000.0"},
+    {B::x, "0.0"},
+    {B::y, "0.0"},
+    {B::z, "0.0"},
+    {B::Magnetization, "800.0"},
+    {B::Resistivity, "75.0"},
+    {B::UOrientation, "0.0"},
+    {B::AzimuthalCoord, "0.0"},
+    {B::UMagnitude, "0.0"},
+    {B::POrientation, "0.0"},
+    {B::txtPinPolar, "90"},
+    {B::PMagnitude, "0.0"},
+    {B::CurrentField, "0.0"},
+    {B::txtPerm, "0"},
+    {B::txtAmrRatio, "0.0"},
+    {B::txtMagAzim, "0"},
+    {B::txtMagPolar, "0"},
+    {B::UpperField, "0.0"},
+    {B::GMRUpper, "100.0"},
+};
+
+ElementForm InitialForm() {
+  ElementForm f;
+  for (const auto& [box, text] : kInitialTexts) f[box] = std::string_view(text);
+  return f;
+}
+
+std::string P(double v, const char* picture) { return FormatPicture(v, picture); }
+float Lenient(B b) { return LenientReadingFloat(ElemEdit.form[b]); }
+float Strict(B b) { return StrictReadingFloat(ElemEdit.form[b]).value_or(0.0f); }
+
+// Display factor f and entry factor K of the session's unit system.
+float ShowOe(float oe) { return OeToDisplay(oe, ElemEdit.units); }
+float StoreOe(float shown) { return DisplayToOe(shown, ElemEdit.units); }
+
+template <class Rec>
+struct Kind {
+  std::vector<Rec>* list;
+  int16_t* count;
+  CouplingFrame* frame;
+  B valueBox;
+};
+
+Kind<XCouplingRec> XKind() {
+  return {&EditXCouplings, &ElemEdit.pnumECE, &ElemEdit.x, B::UpperField};
+}
+Kind<GCouplingRec> GKind() {
+  return {&EditGCouplings, &ElemEdit.pnumGCE, &ElemEdit.g, B::GMRUpper};
+}
+
+std::string ValueText(const XCouplingRec& c) { return NumberText(ShowOe(c.Field)); }
+std::string ValueText(const GCouplingRec& c) { return NumberText(c.Ratio); }
+
+template <class Rec>
+bool HotValid(const Kind<Rec>& k) {
+  return k.frame->hot >= 1 && k.frame->hot <= *k.count && k.frame->hot <= OneBasedCount(*k.list);
+}
+
+template <class Rec>
+void Show(const Kind<Rec>& k, int n) {
+  if (n < 1 || n > *k.count || n > OneBasedCount(*k.list)) return;
+  k.frame->hot = n;
+  const Rec& c = (*k.list)[static_cast<std::size_t>(n)];
+  k.frame->plane = c.Plane;
+  ElemEdit.form[k.valueBox] = ValueText(c);
+}
+
+// The element's couplings into the working list and the frame.
+template <class Rec>
+void LoadCouplings(const Kind<Rec>& k, const std::vector<Rec>& src, int16_t srcCount) {
+  const int16_t n =
+      static_cast<int16_t>(std::min<long>(srcCount > 0 ? srcCount : 0, OneBasedCount(src)));
+  *k.count = n;
+  k.frame->names.clear();
+  k.frame->enabled = false;
+  k.frame->hot = 0;
+  if (n <= 0) return;
+  k.frame->enabled = true;
+  k.list->assign(src.begin(), src.begin() + n + 1);
+  for (int i = 1; i <= n; ++i)
+    k.frame->names.push_back(
+        CouplingPartnerName(EditGroup, (*k.list)[static_cast<std::size_t>(i)].PartnerElem));
+  Show(k, 1);
+}
+
+template <class Rec>
+void Define(const Kind<Rec>& k, int16_t picked, Rec rec) {
+  if (picked < 0) return;
+  const int n = *k.count + 1;
+  OneBasedResize(*k.list, n);
+  (*k.list)[static_cast<std::size_t>(n)] = rec;
+  k.frame->names.push_back(CouplingPartnerName(EditGroup, picked));
+  *k.count = static_cast<int16_t>(n);
+  Show(k, n);
+  k.frame->enabled = true;
+}
+
+template <class Rec>
+void Delete(const Kind<Rec>& k) {
+  if (k.frame->names.empty()) {
+    host().MsgBox("No group element to delete!", "", MsgIcon::Exclamation, MsgButtons::Ok);
+    return;
+  }
+  if (!host().AskYesNo("Proceed with deletion?", "Warning!")) return;
+  const int p = *k.count;
+  const int i = std::clamp(k.frame->hot - 1, 0, p - 1);
+  const int b = i > 0 ? i : 1;
+  if (i + 1 < static_cast<int>(k.list->size())) k.list->erase(k.list->begin() + i + 1);
+  *k.count = static_cast<int16_t>(p - 1);
+  if (p == 1) {
+    k.frame->names.clear();
+    k.frame->enabled = false;
+    k.frame->hot = 0;
+    return;
+  }
+  OneBasedResize(*k.list, p - 1);
+  if (i < static_cast<int>(k.frame->names.size())) k.frame->names.erase(k.frame->names.begin() + i);
+  Show(k, b);
+}
+
+template <class Rec>
+void StoreCouplings(const Kind<Rec>& k, std::vector<Rec>& dst, int16_t& dstCount) {
+  dstCount = *k.count;
+  if (*k.count > 0) dst.assign(k.list->begin(), k.list->begin() + *k.count + 1);
+}
+
+void CloseSession() {
+  ElemEdit.open = false;
+  ElementEditorOpen = 0;
+  LayerBox_GotFocus();  // the group editor's list takes the focus
+}
+
+bool BadTemplate(const std::string& t) { return !t.empty() && !StrictReadingFloat(t); }
+
+}  // namespace
+
+ElemMode CurrentElemMode() {
+  if (AddingElement == -1) return ElemMode::Add;
+  if (InsertingElement == -1) return ElemMode::Insert;
+  if (EditingElement == -1) return ElemMode::Edit;
+  return ElemMode::None;
+}
+
+CouplingFrame& Frame(char kind) { return kind == 'x' ? ElemEdit.x : ElemEdit.g; }
+
+void OpenElementSession() {
+  ElementSession s;
+  s.open = true;
+  s.form = InitialForm();
+  s.units = CGSUnits;
+  s.partnerGroup = GroupEdit.target;
+  s.dynamicPropsEnabled = DynamicCalc != 0;
+  ElemEdit = s;
+  OverlapCancelled = 0;
+  ElementEditorOpen = 1;
+  SelectMagnetType(kMagnetic);
+  OneBasedResize(EditXCouplings, 1);
+  OneBasedResize(EditGCouplings, 1);
+  LoadInfo();
+}
+
+void LoadInfo() {
+  Pi = 4.0 * std::atan(1.0);
+  ElemEdit.pnumECE = ElemEdit.pnumGCE = 0;
+  ElemEdit.hemisphere = 1;
+  ElemEdit.pbkLen = ElemEdit.pbkWidth = ElemEdit.pbkThick = -10.0f;
+  ArrowColor = PaletteColour(kPaletteLightRed);
+  ArrowDensity = 2;
+  ElemEdit.newElemNumber = static_cast<int16_t>(EditGroup.NumElems + 1);
+  ElemEdit.recordToEdit = static_cast<int16_t>(GroupEdit.selected);
+  const int count = static_cast<int>(GroupEdit.layerBox.size());
+  const int sel = GroupEdit.selected;
+  if (EditingElement == -1 && count >= 2) {
+    if (sel + 1 <= count - 1) ElemEdit.nextEnabled = true;
+    if (sel > 0) ElemEdit.prevEnabled = true;
+  }
+  if (AddingElement != -1 && InsertingElement != -1) {
+    FillElemForm();
+    return;
+  }
+  ElemEdit.form[B::LayerName] = "Unnamed " + std::to_string(ElemEdit.newElemNumber);
+  OutlineColor = PaletteColour(TakeNextElementColour());
+  ElemEdit.form.curAxis = 0;
+  ElemEdit.gyroRatio = 2;
+  ElemEdit.damping = 0;
+  if (CloneElementPending != 0) {
+    FillElemForm();
+    CloneElementPending = 0;
+    if (IsElementIndex(EditGroup, ElemEdit.recordToEdit))
+      ElemEdit.form[B::LayerName] =
+          "Copy of " +
+          EditGroup.Elements[static_cast<std::size_t>(ElemEdit.recordToEdit)].Name.str();
+  }
+}
+
+void FillElemForm() {
+  if (!IsElementIndex(EditGroup, ElemEdit.recordToEdit)) return;
+  ElemRec& e = EditGroup.Elements[static_cast<std::size_t>(ElemEdit.recordToEdit)];
+  ElementForm& f = ElemEdit.form;
+  f[B::LayerName] = e.Name.str();
+  f[B::Length] = P(e.Length, "######0.0#");
+  f[B::GWidth] = P(e.Width, "######0.0#");
+  f[B::Thickness] = P(e.Thickness, "######0.0#");
+  f[B::UpperField] = P(e.UpperField, "#0.0#");
+  f[B::x] = P(e.RelX, "#0.0#");
+  f[B::y] = P(e.RelY, "#0.0#");
+  f[B::z] = P(e.RelZ, "#0.0#");
+  f[B::Magnetization] = P(e.Ms, "##0.00#");
+  f[B::Resistivity] = P(e.Resistivity, "#0.0#");
+  f[B::UOrientation] = P(e.AnisAzim, "#0.0#");
+  f[B::AzimuthalCoord] = P(e.AnisPolar, "#0.0#");
+  f[B::UMagnitude] = P(ShowOe(e.AnisField), "#0.00#");
+  f[B::POrientation] = P(e.PinAzim, "#0.0#");
+  f[B::PMagnitude] = P(ShowOe(e.PinField), "#0.00#");
+  f.gmrEnabled = e.GmrEnabled == -1;
+  f.material = e.Material.str();
+  OutlineColor = e.OutlineColor;
+  ArrowColor = e.ArrowColor;
+  ArrowDensity = e.ArrowDensity;
+  f.independent = e.CurIndependent != 0;
+  f.curAxis = e.CurAxis;
+  f[B::CurrentField] = P(e.Current, "#0.0#");
+  f[B::GMRUpper] = P(e.GmrRatioOld, "#0.0#");
+  ElemEdit.damping = e.Damping;
+  ElemEdit.gyroRatio = e.GyroRatio;
+  f[B::txtAmrRatio] = NumberText(e.AmrRatio);
+  ElemEdit.pbkLen = e.PrevLength;
+  ElemEdit.pbkWidth = e.PrevWidth;
+  ElemEdit.pbkThick = e.PrevThickness;
+  float magnitude = 0;
+  MagToAngles(e.Mx, e.My, e.Mz, e.MagAzim, e.MagPolar, magnitude);
+  f[B::txtMagAzim] = P(e.MagAzim, "#0.0#");
+  f[B::txtMagPolar] = P(e.MagPolar, "#0.0#");
+  f[B::txtPinPolar] = P(e.PinPolar, "#0.0#");
+  SelectMagnetType(e.MagnetType);
+  ElemEdit.hemisphere = e.Hemisphere;
+  LoadCouplings(XKind(), e.XCouplings, e.NumXC);
+  LoadCouplings(GKind(), e.GCouplings, e.NumGC);
+  f[B::txtPerm] = NumberText(e.Permeability);
+  SelectPermOption(e.PermMode);
+}
+
+void SelectMaterial(const std::string& material) {
+  ElemEdit.form.material = material;
+  if (auto p = PresetOf(material)) {
+    ElemEdit.form[B::Magnetization] = p->magnetization;
+    ElemEdit.form[B::Resistivity] = p->resistivity;
+    SelectMagnetType(p->magnetType);
+    ElemEdit.form.gmrEnabled = p->gmrEnabled;
+  }
+}
+
+void SelectMagnetType(int16_t type) {
+  ElemEdit.form.magnetType = std::clamp<int16_t>(type, 0, 3);
+  const MagControls c = MagnetTypeReaction(ElemEdit.form.magnetType);
+  ElemEdit.form.magOn = c.magnetic;
+  ElemEdit.form.permValueOn = c.permValue;
+}
+
+void SelectPermOption(int16_t option) {
+  ElemEdit.form.permOption = std::clamp<int16_t>(option, 0, 2);
+  ElemEdit.form.permValueOn = PermValueEnabled(ElemEdit.form.permOption);
+}
+
+void SelectCurrentMode(bool independent) { ElemEdit.form.independent = independent; }
+
+LeaveOutcome LeaveElemBox(ElemBox box) {
+  std::string& text = ElemEdit.form[box];
+  if (box == B::UpperField || box == B::GMRUpper) {
+    LeaveOutcome out{text, false, false};
+    const bool isX = box == B::UpperField;
+    CouplingFrame& fr = isX ? ElemEdit.x : ElemEdit.g;
+    const int16_t count = isX ? ElemEdit.pnumECE : ElemEdit.pnumGCE;
+    if (!fr.enabled || fr.hot < 1 || fr.hot > count) return out;
+    const auto v = StrictReadingFloat(text);
+    if (!v) {
+      host().Beep();
+      out.beep = out.refocus = true;
+      return out;
+    }
+    if (isX && fr.hot <= OneBasedCount(EditXCouplings))
+      EditXCouplings[static_cast<std::size_t>(fr.hot)].Field = StoreOe(*v);
+    if (!isX && fr.hot <= OneBasedCount(EditGCouplings))
+      EditGCouplings[static_cast<std::size_t>(fr.hot)].Ratio = *v;
+    return out;
+  }
+  LeaveOutcome out = LeaveBox(box, text);
+  text = out.text;
+  if (out.beep) host().Beep();
+  return out;
+}
+
+std::optional<ElemBox> FirstBadBox() {
+  const ElementForm& f = ElemEdit.form;
+  static const B kOrder[] = {B::txtAmrRatio,
+                             B::Magnetization,
+                             B::Resistivity,
+                             B::txtPerm,
+                             B::Length,
+                             B::GWidth,
+                             B::Thickness,
+                             B::x,
+                             B::y,
+                             B::z,
+                             B::txtMagAzim,
+                             B::txtMagPolar,
+                             B::UOrientation,
+                             B::AzimuthalCoord,
+                             B::UMagnitude,
+                             B::POrientation,
+                             B::txtPinPolar,
+                             B::PMagnitude,
+                             B::CurrentField};
+  for (B b : kOrder) {
+    const LeaveRule rule = LeaveRuleOf(b);
+    const bool bad = rule == LeaveRule::Template ? BadTemplate(f[b]) : !StrictReadingFloat(f[b]);
+    if (bad) return b;
+  }
+  // The shown coupling's field and ratio are committed on leaving their
+  // box; a text left there that is not a number would be lost silently.
+  if (ElemEdit.x.enabled && !StrictReadingFloat(f[B::UpperField])) return B::UpperField;
+  if (ElemEdit.g.enabled && !StrictReadingFloat(f[B::GMRUpper])) return B::GMRUpper;
+  return std::nullopt;
+}
+
+std::optional<ElemBox> AcceptInfo() {
+  if (auto bad = FirstBadBox()) {
+    host().Beep();
+    return bad;
+  }
+  const ElementForm& f = ElemEdit.form;
+  EditGroup.Modified = -1;
+  GroupEdit.okEnabled = true;
+  GroupEdit.elementsChanged = true;
+  const std::string name = f[B::LayerName];
+  float prevMs = 0;
+  bool placedNew = false;
+  switch (CurrentElemMode()) {
+    case ElemMode::Add: {
+      ElemEdit.recordToEdit = static_cast<int16_t>(ElemEdit.newElemNumber - 1);
+      const auto idx = static_cast<std::size_t>(ElemEdit.recordToEdit);
+      EditGroup.Elements.resize(std::max(EditGroup.Elements.size(), idx + 1));
+      EditGroup.Elements[idx] = ElemRec{};
+      GroupEdit.layerBox.push_back(name);
+      EditGroup.Elements[idx].IsNew = -1;
+      EditGroup.NumElems = static_cast<int16_t>(EditGroup.NumElems + 1);
+      GroupEdit.selected = ElemEdit.recordToEdit;
+      AddingElement = 0;
+      placedNew = true;
+      break;
+    }
+    case ElemMode::Insert: {
+      const int at = std::clamp(GroupEdit.selected, 0, std::max<int>(EditGroup.NumElems, 0));
+      const ElemRec copy = IsElementIndex(EditGroup, at)
+                               ? EditGroup.Elements[static_cast<std::size_t>(at)]
+                               : ElemRec{};
+      EditGroup.Elements.resize(static_cast<std::size_t>(std::max<int>(EditGroup.NumElems, 0)));
+      EditGroup.Elements.insert(EditGroup.Elements.begin() + at, copy);
+      ElemEdit.recordToEdit = static_cast<int16_t>(at);
+      GroupEdit.layerBox.insert(GroupEdit.layerBox.begin() +
+                                    std::min<int>(at, static_cast<int>(GroupEdit.layerBox.size())),
+                                name);
+      EditGroup.Elements[static_cast<std::size_t>(at)].IsNew = -1;
+      EditGroup.NumElems = static_cast<int16_t>(EditGroup.NumElems + 1);
+      GroupEdit.selected = at;
+      InsertingElement = 0;
+      ProcGCAdjust(EditGroup, at);
+      ProcXCAdjust(EditGroup, at);
+      // The new element's own couplings were picked among the elements
+      // before the insertion: those at or past it moved up one place.
+      ShiftPartnersFrom(EditXCouplings, ElemEdit.pnumECE, at);
+      ShiftPartnersFrom(EditGCouplings, ElemEdit.pnumGCE, at);
+      prevMs = EditGroup.Elements[static_cast<std::size_t>(at)].Ms;
+      placedNew = true;
+      break;
+    }
+    case ElemMode::Edit:
+      if (ElemEdit.recordToEdit >= 0 &&
+          ElemEdit.recordToEdit < static_cast<int>(GroupEdit.layerBox.size()))
+        GroupEdit.layerBox[static_cast<std::size_t>(ElemEdit.recordToEdit)] = name;
+      GroupEdit.selected = ElemEdit.recordToEdit;
+      EditingElement = 0;
+      break;
+    case ElemMode::None:
+      return std::nullopt;
+  }
+  if (!IsElementIndex(EditGroup, ElemEdit.recordToEdit)) return std::nullopt;
+  ElemRec& e = EditGroup.Elements[static_cast<std::size_t>(ElemEdit.recordToEdit)];
+  if (placedNew) e.PrevSoftMs = prevMs;
+  e.Name = name;
+  e.Length = Lenient(B::Length);
+  e.Width = Lenient(B::GWidth);
+  e.Thickness = Lenient(B::Thickness);
+  e.UpperField = Lenient(B::UpperField);
+  e.LowerField = 0;
+  e.RelX = Lenient(B::x);
+  e.RelY = Lenient(B::y);
+  e.RelZ = Lenient(B::z);
+  e.Ms = Lenient(B::Magnetization);
+  e.Resistivity = Lenient(B::Resistivity);
+  e.AnisPolar = Lenient(B::AzimuthalCoord);
+  e.AnisAzim = Lenient(B::UOrientation);
+  e.AnisField = StoreOe(Lenient(B::UMagnitude));
+  e.PinAzim = Lenient(B::POrientation);
+  e.PinPolar = Strict(B::txtPinPolar);
+  e.PinField = StoreOe(Lenient(B::PMagnitude));
+  e.GmrEnabled = f.gmrEnabled ? -1 : 0;
+  e.Material = f.material;
+  e.OutlineColor = OutlineColor;
+  e.ArrowColor = ArrowColor;
+  e.ArrowDensity = ArrowDensity;
+  e.CurIndependent = f.independent ? -1 : 0;
+  e.CurCommon = f.independent ? 0 : -1;
+  e.CurAxis = f.curAxis;
+  e.Current = Lenient(B::CurrentField);
+  e.AmrRatio = Strict(B::txtAmrRatio);
+  e.Damping = ElemEdit.damping;
+  e.GyroRatio = ElemEdit.gyroRatio;
+  e.PrevLength = ElemEdit.pbkLen;
+  e.PrevWidth = ElemEdit.pbkWidth;
+  e.PrevThickness = ElemEdit.pbkThick;
+  e.MagAzim = Strict(B::txtMagAzim);
+  e.MagPolar = Strict(B::txtMagPolar);
+  e.MagnetType = f.magnetType;
+  e.Hemisphere = ElemEdit.hemisphere;
+  // A new element, and a magnetic one without a direction, take the
+  // direction of the angle boxes; a nonmagnetic one has none.
+  const bool noDirection = e.Mx == 0 && e.My == 0 && e.Mz == 0;
+  if (e.IsNew == -1 || (noDirection && e.MagnetType != kNonmagnetic)) {
+    const int16_t isNew = e.IsNew;
+    e.IsNew = -1;
+    ApplyInitialDirection(e);
+    e.IsNew = isNew;
+  }
+  if (e.MagnetType == kNonmagnetic) e.Mx = e.My = e.Mz = 0;
+  e.HDir1 = 1.0f;
+  e.HDir2 = e.HDir3 = e.PrevHDir1 = e.PrevHDir2 = e.PrevHDir3 = 0;
+  StoreCouplings(XKind(), e.XCouplings, e.NumXC);
+  StoreCouplings(GKind(), e.GCouplings, e.NumGC);
+  e.Permeability = Strict(B::txtPerm);
+  e.PermMode = f.permOption;
+  GroupStructureChanged = -1;
+  return std::nullopt;
+}
+
+std::optional<ElemBox> ElementOK() {
+  if (auto bad = AcceptInfo()) return bad;
+  if (EditorHooks.SetSaveMenus) EditorHooks.SetSaveMenus(false, false);
+  CloseSession();
+  return std::nullopt;
+}
+
+void ElementCancel() {
+  AddingElement = InsertingElement = EditingElement = 0;
+  CloneElementPending = 0;
+  CloseSession();
+}
+
+namespace {
+
+std::optional<ElemBox> Step(int delta) {
+  const bool next = ElemEdit.nextEnabled, prev = ElemEdit.prevEnabled;
+  ElemEdit.nextEnabled = ElemEdit.prevEnabled = false;
+  if (auto bad = AcceptInfo()) {
+    ElemEdit.nextEnabled = next;
+    ElemEdit.prevEnabled = prev;
+    return bad;
+  }
+  SelectLayer(GroupEdit.selected + delta);
+  EditingElement = -1;
+  LoadInfo();
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ElemBox> ElementNext() { return Step(1); }
+std::optional<ElemBox> ElementPrevious() { return Step(-1); }
+
+bool DefineCouplingBegin(char) {
+  if (EditGroup.NumElems <= 0) {
+    host().MsgBox("No group element to couple with!", "", MsgIcon::Exclamation, MsgButtons::Ok);
+    return false;
+  }
+  PickedXPartner = PickedGPartner = -1;
+  return true;
+}
+
+std::vector<std::string> PickList() {
+  std::vector<std::string> names;
+  const int n = std::min<int>(EditGroup.NumElems, static_cast<int>(EditGroup.Elements.size()));
+  for (int i = 0; i < n; ++i)
+    names.push_back(EditGroup.Elements[static_cast<std::size_t>(i)].Name.str());
+  return names;
+}
+
+void DefineCouplingFinish(char kind, int16_t picked) {
+  if (kind == 'x') {
+    PickedXPartner = picked;
+    Define(XKind(), picked, NewXCoupling(picked, ElemEdit.partnerGroup));
+  } else {
+    PickedGPartner = picked;
+    Define(GKind(), picked, NewGCoupling(picked, ElemEdit.partnerGroup));
+  }
+}
+
+void ShowCoupling(char kind, int n) {
+  if (kind == 'x')
+    Show(XKind(), n);
+  else
+    Show(GKind(), n);
+}
+
+void CouplingComboClick(char kind, int index) { ShowCoupling(kind, index + 1); }
+
+void CouplingPlaneClick(char kind, int16_t plane) {
+  CouplingFrame& fr = Frame(kind);
+  fr.plane = plane;
+  if (kind == 'x') {
+    if (HotValid(XKind())) EditXCouplings[static_cast<std::size_t>(fr.hot)].Plane = plane;
+  } else if (HotValid(GKind())) {
+    EditGCouplings[static_cast<std::size_t>(fr.hot)].Plane = plane;
+  }
+}
+
+void DeleteCoupling(char kind) {
+  if (kind == 'x')
+    Delete(XKind());
+  else
+    Delete(GKind());
+}
+
+}  // namespace qv

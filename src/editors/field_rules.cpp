@@ -1,0 +1,98 @@
+#include "editors/field_rules.h"
+
+#include "model/element.h"
+#include "model/number_format.h"
+
+namespace qv {
+
+BoxKeys KeysOf(ElemBox b) {
+  switch (b) {
+    case ElemBox::Length:
+    case ElemBox::GWidth:
+    case ElemBox::Thickness:
+    case ElemBox::Resistivity:
+    case ElemBox::UMagnitude:
+    case ElemBox::PMagnitude:
+      return BoxKeys::Unsigned;
+    case ElemBox::x:
+    case ElemBox::y:
+    case ElemBox::z:
+    case ElemBox::Magnetization:
+    case ElemBox::UOrientation:
+    case ElemBox::AzimuthalCoord:
+    case ElemBox::txtPinPolar:
+    case ElemBox::CurrentField:
+      return BoxKeys::Signed;
+    default:
+      return BoxKeys::Any;
+  }
+}
+
+LeaveRule LeaveRuleOf(ElemBox b) {
+  if (KeysOf(b) != BoxKeys::Any) return LeaveRule::Template;
+  if (b == ElemBox::POrientation) return LeaveRule::Reformat;
+  if (b == ElemBox::txtPerm) return LeaveRule::NumberOrZero;
+  return LeaveRule::None;
+}
+
+bool SelectsOnEntry(ElemBox b) { return LeaveRuleOf(b) == LeaveRule::Template; }
+
+bool KeyPasses(BoxKeys keys, int k) {
+  if (keys == BoxKeys::Any) return true;
+  if ((k >= '0' && k <= '9') || k == 8 || k == '.') return true;
+  return keys == BoxKeys::Signed && k == '-';
+}
+
+std::string ElemFormat(double v) { return FormatPicture(v, "######0.0#"); }
+
+LeaveOutcome LeaveBox(LeaveRule rule, const std::string& text) {
+  LeaveOutcome out{text, false, false};
+  switch (rule) {
+    case LeaveRule::None:
+      return out;
+    case LeaveRule::Template:
+      if (text.empty()) {
+        out.text = ElemFormat(0);
+        return out;
+      }
+      if (text == "-") {
+        out.refocus = true;
+        return out;
+      }
+      [[fallthrough]];
+    case LeaveRule::Reformat:
+      if (auto v = StrictReadingFloat(text)) {
+        out.text = ElemFormat(*v);
+      } else {
+        out.beep = out.refocus = true;
+      }
+      return out;
+    case LeaveRule::NumberOrZero:
+      if (!StrictReadingFloat(text)) {
+        out.text = std::string(1, '0');  // (a literal here trips a false -Wrestrict in GCC 12)
+        out.beep = out.refocus = true;
+      }
+      return out;
+  }
+  return out;
+}
+
+LeaveOutcome LeaveBox(ElemBox box, const std::string& text) {
+  return LeaveBox(LeaveRuleOf(box), text);
+}
+
+std::optional<MaterialPreset> PresetOf(const std::string& m) {
+  if (m == "Copper") return MaterialPreset{ElemFormat(0), ElemFormat(21), kNonmagnetic, false};
+  if (m == "Permalloy") return MaterialPreset{ElemFormat(800), ElemFormat(75), kMagnetic, true};
+  if (m == "Cobalt") return MaterialPreset{ElemFormat(1300), ElemFormat(80), kMagnetic, true};
+  return std::nullopt;
+}
+
+MagControls MagnetTypeReaction(int16_t t) {
+  const bool on = t != kNonmagnetic;
+  return MagControls{on, on};
+}
+
+bool PermValueEnabled(int16_t permOption) { return permOption == kPermNormal; }
+
+}  // namespace qv

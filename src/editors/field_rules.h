@@ -1,0 +1,92 @@
+// The element editor's box rules: which keys each numeric box takes, what
+// leaving a box does to its text (reformat, "0.0" for an empty box, keep
+// the focus), the material presets and the enable state the magnet type
+// and the permeability option give the magnetic controls.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qv {
+
+// The element editor's text boxes (named as the window's controls).
+enum class ElemBox : int {
+  LayerName,
+  Length,
+  GWidth,
+  Thickness,
+  x,
+  y,
+  z,
+  Magnetization,
+  Resistivity,
+  UOrientation,
+  AzimuthalCoord,
+  UMagnitude,
+  POrientation,
+  txtPinPolar,
+  PMagnitude,
+  CurrentField,
+  txtPerm,
+  txtAmrRatio,
+  txtMagAzim,
+  txtMagPolar,
+  UpperField,
+  GMRUpper,
+  Count
+};
+
+enum class BoxKeys { Any, Unsigned, Signed };
+// What leaving the box does.
+enum class LeaveRule {
+  None,          // nothing
+  Template,      // "" -> "0.0"; "-" keeps the focus (no beep); else strict, "######0.0#"
+  Reformat,      // strict reading, "######0.0#"; failure (also "") beeps and keeps the focus
+  NumberOrZero,  // not a number: beep, "0", keep the focus; a number stays as typed
+};
+
+BoxKeys KeysOf(ElemBox box);
+LeaveRule LeaveRuleOf(ElemBox box);
+// Whether the box selects its text when it is entered.
+bool SelectsOnEntry(ElemBox box);
+
+// The key filter: true when the character passes (digits, backspace 8 and
+// "." for unsigned boxes, also "-" for signed ones, anything for others).
+bool KeyPasses(BoxKeys keys, int keyAscii);
+
+struct LeaveOutcome {
+  std::string text;  // the box's text afterwards
+  bool beep = false;
+  bool refocus = false;  // the focus goes back to the box
+};
+LeaveOutcome LeaveBox(LeaveRule rule, const std::string& text);
+LeaveOutcome LeaveBox(ElemBox box, const std::string& text);
+
+// The element editor's display format "######0.0#".
+std::string ElemFormat(double v);
+
+// The preset of a material: texts of the magnetization and resistivity
+// boxes, the magnet type and the GMR check box; none for "Other" and any
+// text that is not a preset (compared exactly).
+struct MaterialPreset {
+  std::string magnetization, resistivity;
+  int16_t magnetType = 0;
+  bool gmrEnabled = true;
+};
+std::optional<MaterialPreset> PresetOf(const std::string& material);
+
+// Enable state of the magnetic controls: the frame, magnetization and
+// resistivity (with their labels), the permeability frame and options, and
+// the permeability value box with its label.
+struct MagControls {
+  bool magnetic = true;   // frame, magnetization, resistivity, permeability frame and options
+  bool permValue = true;  // lblPerm, txtPerm
+};
+// The magnet-type reaction: Nonmagnetic turns them off, every other type
+// on (the value box included, whatever the permeability option).
+MagControls MagnetTypeReaction(int16_t magnetType);
+// The permeability reaction: the value box is enabled only for "Normal".
+bool PermValueEnabled(int16_t permOption);
+
+}  // namespace qv

@@ -1,0 +1,312 @@
+#include "editors/group_session.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editors/editor_state.h"
+#include "editors/element_session.h"
+#include "editors/problem_window.h"
+#include "editors/renumbering.h"
+#include "model/model_events.h"
+#include "model/model_ops.h"
+#include "model/number_format.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "ui/host.h"
+#include "view/view_state.h"
+
+namespace qv {
+
+GroupSession GroupEdit;
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+void SaveMenusByElements() {
+  const bool on = EditGroup.NumElems > 0;
+  if (EditorHooks.SetSaveMenus) EditorHooks.SetSaveMenus(on, on);
+}
+
+void Notice(const char* text) { host().MsgBox(text, "", MsgIcon::Exclamation, MsgButtons::Ok); }
+
+}  // namespace
+
+bool RefuseWhileRunning() {
+  if (RunState == kRunning) {
+    host().Beep();
+    return true;
+  }
+  return false;
+}
+
+void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption,
+                      const std::string& title) {
+  GroupSession s;
+  s.open = true;
+  s.mode = mode;
+  s.target = target;
+  s.units = CGSUnits;
+  s.caption = caption;
+  // Form_Load.
+  if (!GroupViewDefaultsSet) {
+    View.ProjAngle = 45 * Pi / 180;
+    View.XScale = 1;
+    View.ZScale = 1;
+    GroupViewDefaultsSet = true;
+  }
+  s.okEnabled = true;
+  s.commonCurrent = FormatGeneral(EditGroup.CommonCurrent);
+  s.title = title;
+  if (!GroupTitleTextSet) {
+    // The load runs before the title is filled in: the box still holds its
+    // initial text.
+    GroupTitleText = "Untitled";
+    GroupTitleTextSet = true;
+  }
+  GroupEdit = s;
+  SaveMenusByElements();
+  // The element list.
+  if (mode == kGroupEditNew) {
+    GroupEdit.okEnabled = false;
+  } else {
+    const int n = std::min<int>(EditGroup.NumElems, static_cast<int>(EditGroup.Elements.size()));
+    for (int i = 0; i < n; ++i)
+      GroupEdit.layerBox.push_back(EditGroup.Elements[static_cast<std::size_t>(i)].Name.str());
+    if (n > 0) GroupEdit.selected = 0;
+    GroupEdit.deleteEnabled = GroupEdit.editEnabled = GroupEdit.insertEnabled = true;
+  }
+  if (EditorHooks.RefreshProblemWindow) EditorHooks.RefreshProblemWindow();
+}
+
+bool GroupCancelProc() {
+  if (EditGroup.Modified == 0 && !ElemEdit.open) return true;
+  return host().AskYesNo(
+      "All changes to group '" + GroupEdit.title + "' will be discarded! Do you want to continue ?",
+      "Attention!");
+}
+
+bool UnloadGroupEditor() {
+  if (!GroupEdit.open) return true;
+  if ((!GroupEdit.layerBox.empty() || ElemEdit.open) && !GroupCancelProc()) {
+    GroupEditorMayClose = 0;
+    return false;
+  }
+  if (ElemEdit.open) ElementCancel();
+  GroupEdit.open = false;
+  // The element editor's OK and the editor's load switched the Save menus
+  // by the working copy; without a store they follow the design again.
+  if (EditorHooks.SetSaveMenus)
+    EditorHooks.SetSaveMenus(ProbDef.NumGroups > 0 && ProbDef.Dirty != 0, ProbDef.NumGroups > 0);
+  if (EditorHooks.RefreshProblemWindow) EditorHooks.RefreshProblemWindow();
+  return true;
+}
+
+bool AddButton_Click() {
+  if (RefuseWhileRunning()) {
+    CloneElementPending = 0;  // a refused clone leaves no pending clone behind
+    return false;
+  }
+  AddingElement = -1;
+  InsertingElement = EditingElement = 0;
+  return true;
+}
+
+bool InsertButton_Click() {
+  if (RefuseWhileRunning()) return false;
+  if (GroupEdit.selected < 0) return false;
+  InsertingElement = -1;
+  AddingElement = EditingElement = 0;
+  CloneElementPending = 0;
+  return true;
+}
+
+bool EditButton_Click() {
+  if (RefuseWhileRunning()) return false;
+  if (GroupEdit.selected < 0) {
+    Notice("No item selected to edit");
+    return false;
+  }
+  EditingElement = -1;
+  AddingElement = InsertingElement = 0;
+  CloneElementPending = 0;
+  return true;
+}
+
+bool CloneButton_Click() {
+  if (GroupEdit.selected < 0) {
+    Notice("No item selected to clone!");
+    return false;
+  }
+  CloneElementPending = -1;
+  return AddButton_Click();
+}
+
+void SelectLayer(int index) {
+  GroupEdit.selected =
+      index >= 0 && index < static_cast<int>(GroupEdit.layerBox.size()) ? index : -1;
+}
+
+void LayerBox_GotFocus() {
+  if (GroupEdit.layerBox.empty()) return;
+  GroupEdit.okEnabled = GroupEdit.deleteEnabled = GroupEdit.editEnabled = GroupEdit.insertEnabled =
+      true;
+}
+
+void DeleteButton_Click() {
+  if (RefuseWhileRunning()) return;
+  if (GroupEdit.selected < 0) {
+    Notice("No item selected to delete");
+    return;
+  }
+  if (host().AskYesNo("All data in the selected item will be lost! Do you want to continue ?",
+                      "Warning!"))
+    ProcDeleteLayer();
+  SaveMenusByElements();
+}
+
+void ProcDeleteLayer() {
+  EditGroup.Modified = -1;
+  GroupStructureChanged = -1;
+  GroupEdit.elementsChanged = true;
+  const int elem = GroupEdit.selected;
+  if (elem < 0) return;
+  if (IsElementIndex(EditGroup, elem)) {
+    ProcGCDelete(EditGroup, elem);
+    ProcXCDelete(EditGroup, elem);
+    EditGroup.Elements.erase(EditGroup.Elements.begin() + elem);
+    EditGroup.NumElems = static_cast<int16_t>(EditGroup.NumElems - 1);
+    EditGroup.Elements.resize(static_cast<std::size_t>(std::max<int>(EditGroup.NumElems, 0)));
+    if (EditGroup.NumElems <= 0) {
+      EditGroup.NumElems = 0;
+      EditGroup.Elements.assign(1, ElemRec{});
+    }
+  }
+  if (elem < static_cast<int>(GroupEdit.layerBox.size()))
+    GroupEdit.layerBox.erase(GroupEdit.layerBox.begin() + elem);
+  if (EditorHooks.SetSaveAsMenu) EditorHooks.SetSaveAsMenu(true);
+  if (GroupEdit.layerBox.empty()) {
+    GroupEdit.selected = -1;
+    GroupEdit.deleteEnabled = GroupEdit.editEnabled = GroupEdit.okEnabled =
+        GroupEdit.insertEnabled = false;
+  } else {
+    GroupEdit.selected = static_cast<int>(GroupEdit.layerBox.size()) - 1;
+    LayerBox_GotFocus();
+  }
+  EditGroup.Modified = -1;
+}
+
+void SetCircuitType(int16_t index) { EditGroup.CircuitType = index; }
+
+LeaveOutcome CommonCurrentLeave(const std::string& text) {
+  LeaveOutcome out{text, false, false};
+  if (auto v = StrictReadingFloat(text)) {
+    GroupEdit.commonCurrent = text;
+    EditGroup.CommonCurrent = *v;
+  } else {
+    host().Beep();
+    out.beep = out.refocus = true;
+  }
+  return out;
+}
+
+void TitleChanged(const std::string& text) { GroupEdit.title = text; }
+
+void TitleLeave() {
+  GroupTitleText = GroupEdit.title;
+  GroupTitleTextSet = true;
+}
+
+void KeepRunOwnedFields(const GroupRec& live, GroupRec& copy, bool structureChanged) {
+  copy.StartX = live.StartX, copy.StartY = live.StartY, copy.StartZ = live.StartZ;
+  copy.StepDX = live.StepDX, copy.StepDY = live.StepDY, copy.StepDZ = live.StepDZ;
+  copy.CurLeg = live.CurLeg;
+  copy.StepsLeft = live.StepsLeft;
+  for (std::size_t k = 0; k < copy.Plots.size(); ++k) {
+    PlotDesc& c = copy.Plots[k];
+    const PlotDesc& l = live.Plots[k];
+    c.XMin = l.XMin, c.XMax = l.XMax, c.YMin = l.YMin, c.YMax = l.YMax;
+    c.RecXMin = l.RecXMin, c.RecXMax = l.RecXMax, c.RecYMin = l.RecYMin, c.RecYMax = l.RecYMax;
+    c.PlotWin = l.PlotWin, c.WinLoaded = l.WinLoaded, c.SurfWin = l.SurfWin;
+  }
+  copy.MScale = live.MScale, copy.GmrScale = live.GmrScale, copy.AmrScale = live.AmrScale;
+  copy.NumPosPts = live.NumPosPts, copy.PosPtsShown = live.PosPtsShown;
+  copy.NumFieldPts = live.NumFieldPts, copy.FieldPtsShown = live.FieldPtsShown;
+  copy.NumTimePts = live.NumTimePts, copy.TimePtsShown = live.TimePtsShown;
+  copy.RecFrame = live.RecFrame;
+  copy.Distance = live.Distance;
+  copy.Spare = live.Spare;
+  copy.FieldTable = live.FieldTable;
+  copy.PosTable = live.PosTable;
+  copy.TimeTable = live.TimeTable;
+  copy.FieldFirst = live.FieldFirst, copy.FieldLast = live.FieldLast,
+  copy.FieldCursor = live.FieldCursor;
+  copy.PosFirst = live.PosFirst, copy.PosLast = live.PosLast, copy.PosCursor = live.PosCursor;
+  copy.TimeFirst = live.TimeFirst, copy.TimeLast = live.TimeLast, copy.TimeCursor = live.TimeCursor;
+  copy.PosPending = live.PosPending, copy.FieldPending = live.FieldPending,
+  copy.TimePending = live.TimePending;
+  copy.FrameFlags = live.FrameFlags;
+  if (!structureChanged && live.NumElems == copy.NumElems) {
+    copy.Elements = live.Elements;
+  }
+}
+
+bool GroupOK() {
+  if (RefuseWhileRunning()) return false;
+  if (Trim(GroupEdit.title).empty()) {
+    Notice("Device description needed!");
+    return false;
+  }
+  if (EditorHooks.SetSaveMenus) EditorHooks.SetSaveMenus(true, true);
+  const int16_t mode = GroupEdit.mode;
+  if (mode == kGroupEditClone) {
+    ClearPlotWinFlags(EditGroup);
+    GroupStructureChanged = -1;
+  }
+  const bool structural = GroupStructureChanged != 0;
+  if (structural) {
+    ProbDef.Dirty = -1;
+    GeometryChanged = -1;
+    NotifyAnimationButtonsDisabled();
+    ProbDef.RecordingExists = 0;
+  }
+  // Storing a group is a user edit, whatever changed.
+  ProbDef.Dirty = -1;
+  EditGroup.Title = GroupEdit.title;
+  if (mode == kGroupEditEdit && IsGroupIndex(ProbDef, GroupEdit.target)) {
+    const GroupRec& live = ProbDef.Groups[static_cast<std::size_t>(GroupEdit.target)];
+    if (live.OriginX != EditGroup.OriginX || live.OriginY != EditGroup.OriginY ||
+        live.OriginZ != EditGroup.OriginZ)
+      GeometryChanged = -1;
+    GroupRec copy = EditGroup;
+    KeepRunOwnedFields(ProbDef.Groups[static_cast<std::size_t>(GroupEdit.target)], copy,
+                       structural || GroupEdit.elementsChanged);
+    ApplyCommonCurrent(copy);
+    ReplaceGroup(ProbDef, copy, GroupEdit.target);
+  } else {
+    ApplyCommonCurrent(EditGroup);
+    GroupEditMode = mode;  // AppendGroup points a clone's couplings at its new index
+    AppendGroup(ProbDef, EditGroup);
+    // A coupling names a partner in its own group: point the new group's
+    // couplings at the index it received, whatever the session expected.
+    RenumGrpGCoupling(ProbDef, ProbDef.NumGroups - 1);
+    RenumGrpXCoupling(ProbDef, ProbDef.NumGroups - 1);
+  }
+  EditGroup.Modified = 0;
+  GroupEdit.open = false;
+  if (EditorHooks.RefreshProblemWindow) EditorHooks.RefreshProblemWindow();
+  ProbAccept();
+  return true;
+}
+
+bool GroupCancel() {
+  if (RefuseWhileRunning()) return false;
+  GroupEditorMayClose = -1;
+  return UnloadGroupEditor();
+}
+
+}  // namespace qv

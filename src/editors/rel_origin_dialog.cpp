@@ -1,0 +1,37 @@
+#include "editors/rel_origin_dialog.h"
+
+#include <array>
+#include <optional>
+
+#include "model/number_format.h"
+#include "model/program_state.h"
+#include "ui/host.h"
+
+namespace qv {
+
+RelOriginForm LoadRelOrigin(const GroupRec& group) {
+  return {FormatGeneral(group.OriginX), FormatGeneral(group.OriginY), FormatGeneral(group.OriginZ)};
+}
+
+int AcceptRelOrigin(const RelOriginForm& form, GroupRec& group) {
+  const std::array<const std::string*, 3> texts{&form.X, &form.Y, &form.Z};
+  std::array<float, 3> v{};
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<float> read = StrictReadingFloat(*texts[static_cast<size_t>(i)]);
+    if (!read) {
+      host().MsgBox(kIncorrectInputText, "", MsgIcon::Exclamation, MsgButtons::Ok);
+      return i;
+    }
+    v[static_cast<size_t>(i)] = *read;
+  }
+  const bool fromStart = v[0] != group.StartX || v[1] != group.StartY || v[2] != group.StartZ;
+  const bool fromOrigin = v[0] != group.OriginX || v[1] != group.OriginY || v[2] != group.OriginZ;
+  if (fromStart) ProbDef.Dirty = -1;
+  if (fromStart || fromOrigin) GeometryChanged = -1;
+  group.OriginX = group.StartX = v[0];
+  group.OriginY = group.StartY = v[1];
+  group.OriginZ = group.StartZ = v[2];
+  return -1;
+}
+
+}  // namespace qv

@@ -1,0 +1,135 @@
+#include "editors/renumbering.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "model/model_ops.h"
+
+namespace qv {
+
+namespace {
+
+std::size_t ElementCount(const GroupRec& g) {
+  return std::min<std::size_t>(g.NumElems > 0 ? static_cast<std::size_t>(g.NumElems) : 0,
+                               g.Elements.size());
+}
+
+// Entries 1..count that the list really holds.
+template <class List>
+long Usable(int16_t count, const List& list) {
+  return std::min<long>(count > 0 ? count : 0, OneBasedCount(list));
+}
+
+// Rebuilds one element's list keeping the couplings for which keep() holds,
+// each passed through fix(); the count follows.
+template <class Rec, class Keep, class Fix>
+void Filter(std::vector<Rec>& list, int16_t& count, Keep keep, Fix fix) {
+  const long n = Usable(count, list);
+  std::vector<Rec> kept(1);
+  for (long k = 1; k <= n; ++k) {
+    Rec c = list[static_cast<std::size_t>(k)];
+    if (!keep(c)) continue;
+    fix(c);
+    kept.push_back(c);
+  }
+  count = static_cast<int16_t>(kept.size() - 1);
+  if (count == 0) kept.clear();
+  list = std::move(kept);
+}
+
+template <class Rec>
+void ForEachList(GroupRec& g, std::vector<Rec> ElemRec::*list, int16_t ElemRec::*count,
+                 const std::function<void(std::vector<Rec>&, int16_t&)>& f) {
+  const std::size_t n = ElementCount(g);
+  for (std::size_t i = 0; i < n; ++i) f(g.Elements[i].*list, g.Elements[i].*count);
+}
+
+template <class Rec>
+void DelGroup(ProbDefRec& d, int grpNum, std::vector<Rec> ElemRec::*list, int16_t ElemRec::*count) {
+  const std::size_t groups =
+      std::min<std::size_t>(d.NumGroups > 0 ? d.NumGroups : 0, d.Groups.size());
+  for (std::size_t g = 0; g < groups; ++g) {
+    ForEachList<Rec>(d.Groups[g], list, count, [grpNum](std::vector<Rec>& l, int16_t& c) {
+      Filter(
+          l, c, [grpNum](const Rec& r) { return r.PartnerGroup != grpNum; },
+          [grpNum](Rec& r) {
+            if (r.PartnerGroup > grpNum) --r.PartnerGroup;
+          });
+    });
+  }
+}
+
+template <class Rec>
+void InsGroup(ProbDefRec& d, int grpNum, std::vector<Rec> ElemRec::*list, int16_t ElemRec::*count) {
+  const std::size_t groups =
+      std::min<std::size_t>(d.NumGroups > 0 ? d.NumGroups : 0, d.Groups.size());
+  for (std::size_t g = 0; g < groups; ++g) {
+    ForEachList<Rec>(d.Groups[g], list, count, [grpNum](std::vector<Rec>& l, int16_t& c) {
+      const long n = Usable(c, l);
+      for (long k = 1; k <= n; ++k)
+        if (l[static_cast<std::size_t>(k)].PartnerGroup >= grpNum)
+          ++l[static_cast<std::size_t>(k)].PartnerGroup;
+    });
+  }
+}
+
+template <class Rec>
+void DelElem(GroupRec& g, int elem, std::vector<Rec> ElemRec::*list, int16_t ElemRec::*count) {
+  ForEachList<Rec>(g, list, count, [elem](std::vector<Rec>& l, int16_t& c) {
+    Filter(
+        l, c, [elem](const Rec& r) { return r.PartnerElem != elem; },
+        [elem](Rec& r) {
+          if (r.PartnerElem > elem) --r.PartnerElem;
+        });
+  });
+}
+
+template <class Rec>
+void Shift(std::vector<Rec>& l, long count, int elem) {
+  const long n = std::min<long>(count > 0 ? count : 0, OneBasedCount(l));
+  for (long k = 1; k <= n; ++k)
+    if (l[static_cast<std::size_t>(k)].PartnerElem >= elem)
+      ++l[static_cast<std::size_t>(k)].PartnerElem;
+}
+
+template <class Rec>
+void AdjElem(GroupRec& g, int elem, std::vector<Rec> ElemRec::*list, int16_t ElemRec::*count) {
+  ForEachList<Rec>(g, list, count, [elem](std::vector<Rec>& l, int16_t& c) { Shift(l, c, elem); });
+}
+
+}  // namespace
+
+void DelRenumGrpXCoupling(ProbDefRec& d, int grpNum) {
+  DelGroup(d, grpNum, &ElemRec::XCouplings, &ElemRec::NumXC);
+}
+void DelRenumGrpGCoupling(ProbDefRec& d, int grpNum) {
+  DelGroup(d, grpNum, &ElemRec::GCouplings, &ElemRec::NumGC);
+}
+void InsRenumGrpXCoupling(ProbDefRec& d, int grpNum) {
+  InsGroup(d, grpNum, &ElemRec::XCouplings, &ElemRec::NumXC);
+}
+void InsRenumGrpGCoupling(ProbDefRec& d, int grpNum) {
+  InsGroup(d, grpNum, &ElemRec::GCouplings, &ElemRec::NumGC);
+}
+void ProcXCDelete(GroupRec& g, int elem) {
+  DelElem(g, elem, &ElemRec::XCouplings, &ElemRec::NumXC);
+}
+void ProcGCDelete(GroupRec& g, int elem) {
+  DelElem(g, elem, &ElemRec::GCouplings, &ElemRec::NumGC);
+}
+void ProcXCAdjust(GroupRec& g, int elem) {
+  AdjElem(g, elem, &ElemRec::XCouplings, &ElemRec::NumXC);
+}
+void ProcGCAdjust(GroupRec& g, int elem) {
+  AdjElem(g, elem, &ElemRec::GCouplings, &ElemRec::NumGC);
+}
+void ShiftPartnersFrom(std::vector<XCouplingRec>& l, int count, int elem) { Shift(l, count, elem); }
+void ShiftPartnersFrom(std::vector<GCouplingRec>& l, int count, int elem) { Shift(l, count, elem); }
+
+std::string CouplingPartnerName(const GroupRec& g, int partnerElem) {
+  if (!IsElementIndex(g, partnerElem))
+    return "(missing element " + std::to_string(partnerElem) + ")";
+  return g.Elements[static_cast<std::size_t>(partnerElem)].Name.str();
+}
+
+}  // namespace qv

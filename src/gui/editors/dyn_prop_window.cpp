@@ -1,0 +1,82 @@
+#include "gui/editors/dyn_prop_window.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv::gui {
+
+DynPropWindow::DynPropWindow(const DynamicProps& values, QWidget* parent)
+    : QDialog(parent), values_(values) {
+  setObjectName("frmDynProp");
+  setWindowTitle("Dynamic Properties...");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(128, 128, 0));
+  setPalette(pal);
+  setAutoFillBackground(true);
+
+  auto* top = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  lblDampConst = new QLabel("Damping Constant (GHz/Oe) :", this);
+  lblDampConst2 = new QLabel("Damping Constant (GHz/kA/m) :", this);
+  txtDampConst = new QLineEdit("0", this);
+  txtDampConst->setObjectName("txtDampConst");
+  lblGyroRatio = new QLabel("Gyromagnetic Ratio :", this);
+  cboGyroRatio = new QComboBox(this);
+  cboGyroRatio->setObjectName("cboGyroRatio");
+  grid->addWidget(lblDampConst, 0, 0);
+  grid->addWidget(lblDampConst2, 0, 0);
+  grid->addWidget(txtDampConst, 0, 1);
+  grid->addWidget(lblGyroRatio, 1, 0);
+  grid->addWidget(cboGyroRatio, 1, 1);
+  top->addLayout(grid);
+  auto* buttons = new QHBoxLayout;
+  cmdOK = new QPushButton("&OK", this);
+  cmdCancel = new QPushButton("&Cancel", this);
+  cmdHelp = new QPushButton("&Help", this);  // no reaction
+  buttons->addWidget(cmdOK);
+  buttons->addWidget(cmdCancel);
+  buttons->addWidget(cmdHelp);
+  top->addLayout(buttons);
+  cmdOK->setDefault(true);
+
+  form_ = LoadDynProp(values_);
+  lblDampConst->setVisible(form_.ShowCgsLabel);
+  lblDampConst2->setVisible(!form_.ShowCgsLabel);
+  txtDampConst->setText(QString::fromStdString(form_.DampConst));
+  cboGyroRatio->addItems({"0", "1", "2"});
+  cboGyroRatio->setCurrentIndex(form_.GyroIndex);
+
+  setFixedSize(sizeHint().expandedTo(QSize(241, 158)));  // at least 3612 x 2376 twips
+
+  connect(cmdOK, &QPushButton::clicked, this, &DynPropWindow::cmdOK_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &DynPropWindow::reject);
+}
+
+void DynPropWindow::cmdOK_Click() {
+  DynPropForm f = form_;
+  f.DampConst = txtDampConst->text().toStdString();
+  f.GyroIndex = cboGyroRatio->currentIndex();
+  if (!AcceptDynProp(f, values_)) {  // beeped: the damping is typed again
+    txtDampConst->setFocus(Qt::OtherFocusReason);
+    txtDampConst->selectAll();
+    return;
+  }
+  QDialog::accept();
+}
+
+bool ShowDynPropDialog(QWidget* parent, DynamicProps& values) {
+  DynPropWindow dialog(values, parent);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  values = dialog.values();
+  return true;
+}
+
+}  // namespace qv::gui

@@ -1,0 +1,177 @@
+#include "gui/editors/editor_windows.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QScreen>
+
+#include "editors/editor_state.h"
+#include "editors/element_session.h"
+#include "editors/group_session.h"
+#include "editors/problem_window.h"
+#include "gui/app/later_windows.h"
+#include "gui/app/main_window.h"
+#include "gui/editors/element_editor_window.h"
+#include "gui/editors/group_editor_window.h"
+#include "gui/editors/problem_window.h"
+#include "gui/view/device_services.h"
+#include "gui/view/device_window.h"
+#include "model/model_events.h"
+#include "model/number_format.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "results/result_tables.h"
+#include "ui/canvas.h"
+#include "view/view_state.h"
+
+namespace qv::gui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A label or box text multiplied by f: its leading number (0 when none),
+// written back in the general text form of a double.
+QString Scaled(const QString& text, double f) {
+  return Q(FormatGeneral(LenientReading(text.toStdString()) * f));
+}
+
+}  // namespace
+
+EditorWindows::EditorWindows(MainWindow& main) : main_(main) {
+  QMdiArea* area = main.mdiArea();
+  problem = new ProbDefWindow;
+  problem->Attach(area);
+  group = new GroupEditorWindow;
+  group->Attach(area);
+  element = new ElementEditorWindow;
+  element->Attach(area);
+
+  problem->SetOnGroupEditorOpened([this] { group->ShowSession(); });
+  group->SetOnShowElementEditor([this] {
+    group->setEnabled(false);
+    element->OpenSession();
+  });
+  element->SetOnClosed([this] {
+    group->setEnabled(true);
+    group->Refresh();
+    if (GroupEdit.open) group->LayerBox->setFocus();
+  });
+  BindCore();
+}
+
+EditorWindows::~EditorWindows() {
+  EditorHooks = EditorWindowHooks{};
+  ModelHooks.RefillGroupList = nullptr;
+  LaterWindows& w = Later();
+  w.ShowProblemWindow = nullptr;
+  w.ResetProbDef = nullptr;
+  w.CloseElementEditor = nullptr;
+  w.CloseGroupEditor = nullptr;
+}
+
+void EditorWindows::BindCore() {
+  MainWindow* main = &main_;
+  LayerDisplay* device = main_.deviceWindow();
+  EditorWindowHooks& h = EditorHooks;
+  h.ClearDevicePicture = [device] {
+    // A device window not loaded has no drawing to clear (and is not loaded for it).
+    if (!device->loaded()) return;
+    if (Canvas* pic = LayerpicCanvas()) pic->Cls();
+  };
+  h.DeviceWindowVisible = [device] {
+    return device->subWindow() && device->subWindow()->isVisible();
+  };
+  h.ShowDeviceWindow = [device](bool placeFirst) {
+    device->ShowWindow();
+    QMdiSubWindow* sub = device->subWindow();
+    if (!sub) return;
+    if (placeFirst) {
+      // Left 0, top a third of the screen height, three quarters of the
+      // width by two thirds of the height (bounded by the MDI area).
+      QSize screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableSize()
+                                                   : QSize(1280, 1024);
+      if (sub->mdiArea())
+        screen = screen.boundedTo(sub->mdiArea()->size().expandedTo(QSize(640, 480)));
+      sub->setGeometry(0, screen.height() / 3, screen.width() * 3 / 4, screen.height() * 2 / 3);
+    }
+    sub->raise();
+    sub->setFocus();
+  };
+  h.SelectFrontViewButton = [device] {
+    for (size_t i = 0; i < device->viewButtons.size(); ++i)
+      device->viewButtons[i]->SetBorder(i == 0);
+    device->CurrentView->setText(Q(ViewCaption(kViewFront)));
+    device->CurrentView->adjustSize();
+  };
+  h.SetDeviceCaption = [device](const std::string& caption) {
+    if (device->subWindow()) device->subWindow()->setWindowTitle(Q(caption));
+  };
+  h.SetScaleCaption = [device](const std::string& caption) {
+    device->txtScale->setText(Q(caption));
+    device->txtScale->adjustSize();
+  };
+  h.SetCalcLabel = [device](const std::string& text) {
+    device->lblCalc->setText(Q(text));
+    device->lblCalc->adjustSize();
+  };
+  h.DrawAndZoomOut = [device] {
+    // Laid out before drawing: the zoom out sets the view window that later
+    // redraws and prints keep using.
+    device->ApplyLayout();
+    DrawDeviceOnPicture();
+    device->ZoomOutClick();
+  };
+  h.ShowMagnitudeLabels = [device](int16_t) { device->ShowMagnitudeCaption(); };
+  h.RescaleFieldDisplays = [device](double f) {
+    device->FieldScale->setText(Scaled(device->FieldScale->text(), f));
+    device->DispMag->setText(Scaled(device->DispMag->text(), f));
+  };
+  h.SetSaveMenus = [main](bool save, bool saveAs) {
+    main->SetSaveEnabled(save);
+    main->SetSaveAsEnabled(saveAs);
+  };
+  h.SetSaveAsMenu = [main](bool on) { main->SetSaveAsEnabled(on); };
+  h.EnableReplayButtons = [main] {
+    main->SScmdFowardPlay->setEnabled(FwdEnabled != 0);
+    main->SScmdBackPlay->setEnabled(BackEnabled != 0);
+    main->SScmdCancel->setEnabled(true);
+  };
+  h.SyncShowMenus = [main] { main->SyncShowMenus(); };
+  h.RefreshProblemWindow = [this] { Refresh(); };
+  ModelHooks.RefillGroupList = [this](const std::vector<std::string>&) { problem->Refresh(); };
+
+  LaterWindows& w = Later();
+  w.ShowProblemWindow = [this] { problem->ShowWindow(); };
+  w.ResetProbDef = [this] {
+    problem->EnsureLoaded();
+    Refresh();
+  };
+  w.CloseElementEditor = [this] { element->CloseSession(); };
+  w.CloseGroupEditor = [this] {
+    GroupEditorMayClose = -1;
+    UnloadGroupEditor();
+    Refresh();
+  };
+}
+
+void EditorWindows::LockProblemWindow(bool locked) { problem->LockProblemWindow(locked); }
+
+void EditorWindows::Refresh() {
+  problem->Refresh();
+  group->Refresh();
+  if (!ElemEdit.open && element->subWindow() && element->subWindow()->isVisible())
+    element->subWindow()->hide();
+  group->setEnabled(!ElemEdit.open);
+}
+
+void EditorWindows::SelectUnitOption(int16_t cgsUnits) { problem->SelectUnitOption(cgsUnits); }
+
+bool EditorWindows::EditorsMayClose() {
+  const bool ok = qv::EditorsMayClose();
+  Refresh();
+  return ok;
+}
+
+}  // namespace qv::gui

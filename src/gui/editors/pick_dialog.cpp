@@ -1,0 +1,50 @@
+#include "gui/editors/pick_dialog.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv::gui {
+
+PickPartnerDialog::PickPartnerDialog(char kind, const std::vector<std::string>& names,
+                                     QWidget* parent)
+    : QDialog(parent) {
+  const bool x = kind == 'x';
+  setObjectName(x ? "frmElemToXCouple" : "frmElemToGCouple");
+  setWindowTitle(x ? "Select element to Exchange Couple" : "Select element to GMR couple");
+  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  auto* v = new QVBoxLayout(this);
+  combo = new QComboBox(this);
+  combo->setObjectName(x ? "cboElemToXCouple" : "cboElemToGCouple");
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  for (const std::string& n : names) combo->addItem(QString::fromStdString(n));
+  combo->setCurrentIndex(names.empty() ? -1 : 0);
+  combo->setMinimumWidth(320);
+  v->addWidget(combo);
+  auto* h = new QHBoxLayout;
+  auto* ok = new QPushButton("&OK", this);
+  ok->setObjectName("cmdOk");
+  auto* cancel = new QPushButton("&Cancel", this);
+  cancel->setObjectName("cmdCancel");
+  ok->setDefault(true);
+  h->addWidget(ok);
+  h->addWidget(cancel);
+  v->addLayout(h);
+  connect(ok, &QPushButton::clicked, this, &PickPartnerDialog::cmdOK_Click);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PickPartnerDialog::cmdOK_Click() {
+  picked_ = static_cast<int16_t>(combo->findText(combo->currentText(), Qt::MatchExactly));
+  accept();
+}
+
+int16_t PickPartner(char kind, const std::vector<std::string>& names, QWidget* parent) {
+  PickPartnerDialog dialog(kind, names, parent);
+  dialog.exec();
+  return dialog.picked();
+}
+
+}  // namespace qv::gui

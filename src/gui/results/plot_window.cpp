@@ -1,0 +1,142 @@
+#include "gui/results/plot_window.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QScreen>
+
+#include "results/plot_windows.h"
+
+namespace qv::gui {
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+
+}  // namespace
+
+PlotWindow::PlotWindow(WinHandle handle, QWidget* parent)
+    : CanvasWidget(parent,
+                   PlotWindowBackColour(FindPlotWindow(handle) ? FindPlotWindow(handle)->Family
+                                                               : PlotFamily::Field)),
+      handle_(handle) {
+  const PlotWindowData* data = FindPlotWindow(handle);
+  const PlotFamily family = data ? data->Family : PlotFamily::Field;
+  setObjectName(PlotWindowClassName(family));
+  canvas().SetForeColor(Rgb(0, 0, 0));
+  connect(this, &CanvasWidget::mouseDown, this,
+          [this](int button, double x, double y) { PlotWindowMouseDown(handle_, button, x, y); });
+  connect(this, &CanvasWidget::mouseUp, this, [this](int button, double, double) {
+    if (PlotWindowMouseUp(handle_, button)) emit dataPlotMenuWanted();
+  });
+}
+
+void PlotWindow::resizeEvent(QResizeEvent* event) {
+  CanvasWidget::resizeEvent(event);  // the picture takes the new size first
+  RedrawPlotWindow(handle_);
+}
+
+PlotWindowsGui::PlotWindowsGui(QMdiArea* area, QMenu* dataPlotMenu, QObject* parent)
+    : QObject(parent), area_(area), menu_(dataPlotMenu) {
+  PlotWindowsUi.Created = [this](WinHandle h) { Create(h); };
+  PlotWindowsUi.Closing = [this](WinHandle h) { Destroy(h); };
+  PlotWindowsUi.Show = [this](WinHandle h) {
+    if (QMdiSubWindow* s = subWindow(h)) {
+      s->show();
+      s->raise();
+    }
+  };
+  PlotWindowsUi.CaptionChanged = [this](WinHandle h, const std::string& caption) {
+    if (QMdiSubWindow* s = subWindow(h)) s->setWindowTitle(QString::fromStdString(caption));
+  };
+  PlotWindowsUi.CanvasOf = [this](WinHandle h) -> Canvas* {
+    PlotWindow* w = window(h);
+    return w ? &w->canvas() : nullptr;
+  };
+  PlotWindowsUi.GetPlace = [this](WinHandle h) -> std::optional<PlotWindowPlace> {
+    QMdiSubWindow* s = subWindow(h);
+    if (!s) return std::nullopt;
+    const QRect g = s->geometry();
+    return PlotWindowPlace{g.left() * kTwipsPerPixel, g.top() * kTwipsPerPixel,
+                           g.width() * kTwipsPerPixel, g.height() * kTwipsPerPixel};
+  };
+  PlotWindowsUi.SetPlace = [this](WinHandle h, const PlotWindowPlace& p) {
+    if (QMdiSubWindow* s = subWindow(h))
+      s->setGeometry(
+          static_cast<int>(p.Left / kTwipsPerPixel), static_cast<int>(p.Top / kTwipsPerPixel),
+          static_cast<int>(p.Width / kTwipsPerPixel), static_cast<int>(p.Height / kTwipsPerPixel));
+  };
+}
+
+PlotWindowsGui::~PlotWindowsGui() {
+  // The windows go with the main window; the registry forgets them first.
+  PlotWindowsUi.Created = nullptr;
+  PlotWindowsUi.Closing = nullptr;
+  PlotWindowsUi.Show = nullptr;
+  PlotWindowsUi.CaptionChanged = nullptr;
+  PlotWindowsUi.CanvasOf = nullptr;
+  PlotWindowsUi.GetPlace = nullptr;
+  PlotWindowsUi.SetPlace = nullptr;
+  CloseAllPlotWindows();
+}
+
+PlotWindow* PlotWindowsGui::window(WinHandle handle) const {
+  auto it = windows_.find(handle);
+  return it == windows_.end() ? nullptr : it->second.window.data();
+}
+
+QMdiSubWindow* PlotWindowsGui::subWindow(WinHandle handle) const {
+  auto it = windows_.find(handle);
+  return it == windows_.end() ? nullptr : it->second.sub.data();
+}
+
+void PlotWindowsGui::Create(WinHandle handle) {
+  if (!area_) return;
+  auto* w = new PlotWindow(handle);
+  // A sizeable tool window without minimise and maximise buttons.
+  auto* sub = area_->addSubWindow(w, Qt::SubWindow | Qt::Tool | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  sub->setWindowTitle(QString::fromStdString(PlotWindowCaption(handle)));
+  sub->installEventFilter(this);
+  // Form_Load: square, a 2.5th of the screen's width.
+  const int side =
+      QGuiApplication::primaryScreen()
+          ? static_cast<int>(QGuiApplication::primaryScreen()->geometry().width() / 2.5)
+          : 400;
+  sub->resize(side, side);
+  sub->hide();
+  connect(w, &PlotWindow::dataPlotMenuWanted, this, [this] {
+    if (menu_) menu_->popup(QCursor::pos());
+  });
+  windows_[handle] = Entry{sub, w};
+}
+
+void PlotWindowsGui::Destroy(WinHandle handle) {
+  auto it = windows_.find(handle);
+  if (it == windows_.end()) return;
+  QPointer<QMdiSubWindow> sub = it->second.sub;
+  windows_.erase(it);
+  if (sub) {
+    sub->removeEventFilter(this);
+    sub->hide();
+    sub->deleteLater();
+  }
+}
+
+bool PlotWindowsGui::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close) {
+    for (const auto& [h, e] : windows_) {
+      if (e.sub != watched) continue;
+      event->ignore();
+      const WinHandle handle = h;
+      if (PlotWindowMayClose(handle)) ClosePlotWindow(handle);  // Form_Unload
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace qv::gui

@@ -1,0 +1,67 @@
+// The plot windows frmMvH (field plots), frmDRvH (distance plots) and
+// frmMvAz (time plots): child windows of the main window whose picture is
+// the canvas the results core draws on.  Each window is bound to the group
+// and kind of its registry entry (results/plot_windows.h); it redraws its
+// curve at every resize, shows the value under the left button in the
+// status line, pops up the data-plot menu on a right click and refuses to
+// close during a run.
+#pragma once
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <map>
+
+#include "gui/platform/image_canvas.h"
+#include "model/design.h"
+
+namespace qv::gui {
+
+class PlotWindow : public CanvasWidget {
+  Q_OBJECT
+ public:
+  PlotWindow(WinHandle handle, QWidget* parent = nullptr);
+  WinHandle handle() const { return handle_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ signals:
+  // A right click published the curve selection: pop up the data-plot menu.
+  void dataPlotMenuWanted();
+
+ private:
+  WinHandle handle_;
+};
+
+// Binds the registry's hooks to Qt windows in the MDI area; the data-plot
+// menu pops up on a right click.  Unbinds and closes its windows when it
+// goes.
+class PlotWindowsGui : public QObject {
+  Q_OBJECT
+ public:
+  PlotWindowsGui(QMdiArea* area, QMenu* dataPlotMenu, QObject* parent = nullptr);
+  ~PlotWindowsGui() override;
+
+  PlotWindow* window(WinHandle handle) const;
+  QMdiSubWindow* subWindow(WinHandle handle) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Create(WinHandle handle);
+  void Destroy(WinHandle handle);
+
+  QPointer<QMdiArea> area_;
+  QPointer<QMenu> menu_;
+  struct Entry {
+    QPointer<QMdiSubWindow> sub;
+    QPointer<PlotWindow> window;
+  };
+  std::map<WinHandle, Entry> windows_;
+};
+
+}  // namespace qv::gui

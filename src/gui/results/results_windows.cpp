@@ -1,0 +1,123 @@
+#include "gui/results/results_windows.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/design_commands.h"
+#include "engine/solver_hooks.h"
+#include "gui/app/later_windows.h"
+#include "gui/app/main_window.h"
+#include "gui/platform/print_target.h"
+#include "gui/platform/printer_canvas.h"
+#include "gui/results/plot_window.h"
+#include "gui/results/report_dialogs.h"
+#include "gui/results/results_window.h"
+#include "gui/view/device_window.h"
+#include "model/program_state.h"
+#include "results/plot_draw.h"
+#include "results/plot_drivers.h"
+#include "results/plot_files.h"
+#include "results/plot_windows.h"
+#include "results/result_tables.h"
+#include "ui/host.h"
+#include "view/element_report.h"
+
+namespace qv::gui {
+
+namespace {
+
+void ReportCurvePrintFailure(const char* why) {
+  host().MsgBox(std::string("The curve could not be printed.\n") + why, "", MsgIcon::Exclamation,
+                MsgButtons::Ok);
+}
+
+}  // namespace
+
+ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
+  plots_ = new PlotWindowsGui(main->mdiArea(), main->menu("DataPlot"), this);
+  results_ = std::make_unique<ResultsWindowHost>(main->mdiArea());
+  connect(main->action("mnuSaveAs2"), &QAction::triggered, this, &ResultsWindows::mnuSaveAs2_Click);
+  connect(main->action("mnuPrint2"), &QAction::triggered, this, &ResultsWindows::mnuPrint2_Click);
+
+  LaterWindows& later = Later();
+  later.UnloadAllGroupPlots = [] { qv::UnloadAllGroupPlots(); };
+  later.CloseResultsWindow = [this] { results_->Close(); };
+  later.ShowSaveCalcData = [this] { ShowSaveCalcData(); };
+  later.ShowResultsText = [this](const std::string& caption, const std::string& text) {
+    results_->Show(caption, text);
+  };
+  later.PlaceResultsWindow = [this](int left, int top) { results_->Place(left, top); };
+  later.ShowGroupOutput = [main] { ShowGroupOutputDialog(main); };
+  // The device window's element report shows in the same text window.
+  ViewToResults.ShowReportText = [this](const std::string& caption, const std::string& text, int left,
+                                        int top) {
+    results_->Show(caption, text);
+    results_->Place(left, top);
+  };
+
+  LayerDisplay* device = main->deviceWindow();
+  ResultsUi.SetCalcLabel = [device](std::string_view text) {
+    device->EnsureLoaded();
+    device->lblCalc->setText(QString::fromLatin1(text.data(), static_cast<int>(text.size())));
+    device->lblCalc->adjustSize();
+  };
+  SolverCalls.UpdateAllTimePlots = [] { qv::UpdateAllTimePlots(); };
+  FileHooks.PlotWindowPlace = [](WinHandle h) -> std::optional<PlotWindowRect> {
+    const std::optional<PlotWindowPlace> p = GetPlotWindowPlace(h);
+    if (!p) return std::nullopt;
+    return PlotWindowRect{p->Left, p->Top, p->Width, p->Height};
+  };
+}
+
+ResultsWindows::~ResultsWindows() {
+  LaterWindows& later = Later();
+  later.UnloadAllGroupPlots = nullptr;
+  later.CloseResultsWindow = nullptr;
+  later.ShowSaveCalcData = nullptr;
+  later.ShowResultsText = nullptr;
+  later.PlaceResultsWindow = nullptr;
+  later.ShowGroupOutput = nullptr;
+  ViewToResults.ShowReportText = nullptr;
+  ResultsUi.SetCalcLabel = nullptr;
+  SolverCalls.UpdateAllTimePlots = nullptr;
+  FileHooks.PlotWindowPlace = nullptr;
+}
+
+void ResultsWindows::mnuSaveAs2_Click() { SaveCurveData(); }
+
+void ResultsWindows::mnuPrint2_Click() {
+  auto selected = [] {
+    return CurPlotGroup >= 0 && CurPlotGroup < ProbDef.NumGroups &&
+           CurPlotGroup < static_cast<int>(ProbDef.Groups.size());
+  };
+  if (!selected()) {
+    host().Beep();  // no curve selected, or its group is gone
+    return;
+  }
+  PrintJob job;  // may ask for the PDF file, which pumps events
+  if (!job.ready()) return;
+  if (!selected()) return;
+  PrinterCanvas printer(job.printer());
+  if (!printer.BeginDoc()) {
+    ReportCurvePrintFailure("The printer could not start a document.");
+    return;
+  }
+  const GroupRec& group = ProbDef.Groups[static_cast<size_t>(CurPlotGroup)];
+  const int16_t count = static_cast<int16_t>(std::clamp<int32_t>(CurPlotCount, 0, kMaxTablePoints));
+  const bool printed = PrintGroupCurve(group, printer, count, static_cast<int16_t>(CurPlotXCol),
+                                       static_cast<int16_t>(CurPlotYCol), CurPlotXMin, CurPlotYMin,
+                                       CurPlotXMax, CurPlotYMax, CurPlotTable, CurPlotTitle);
+  if (!printed) ReportCurvePrintFailure("The printer stopped before the end of the document.");
+}
+
+void ResultsWindows::ShowSaveCalcData() {
+  SaveCalcDataDialog dialog(main_);
+  dialog.exec();
+}
+
+bool ShowGroupOutputDialog(QWidget* parent) {
+  GroupOutputDialog dialog(parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace qv::gui

@@ -1,0 +1,135 @@
+#include "gui/results/surface_windows.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+#include "gui/app/main_window.h"
+#include "gui/platform/printer_canvas.h"
+#include "gui/results/surface_form.h"
+#include "model/program_state.h"
+#include "model/surface_data.h"
+#include "gui/platform/print_target.h"
+#include "results/plot_files.h"
+#include "results/surface_window.h"
+
+namespace qv::gui {
+
+namespace {
+
+SurfaceWindows* bound = nullptr;
+
+// Prints on the program's printer; without an installed printer that is a
+// PDF file the user chooses (a cancelled choice prints nothing).
+void PrintOnProgramPrinter(bool (*print)(Canvas&)) {
+  PrintJob job;
+  if (!job.ready()) return;
+  PrinterCanvas printer(job.printer());
+  print(printer);
+}
+
+}  // namespace
+
+SurfaceWindows::SurfaceWindows(MainWindow& main) : QObject(&main), main_(main) {
+  bound = this;
+  SurfaceHooks.Created = [this](WinHandle h) { Create(h); };
+  SurfaceHooks.Closing = [this](WinHandle h) { Destroy(h); };
+  SurfaceHooks.Changed = [this](WinHandle h) {
+    if (SurfaceForm* f = form(h)) f->Sync();
+  };
+  SurfaceHooks.CurveCanvas = [this](WinHandle h) -> Canvas* {
+    SurfaceForm* f = form(h);
+    return f ? &f->curveCanvas() : nullptr;
+  };
+  auto on = [this](const char* name, auto fn) {
+    if (QAction* a = main_.action(name)) connect(a, &QAction::triggered, this, fn);
+  };
+  on("munPSSurSave", [] { SaveSurfaceData(); });
+  on("mnuPSSurfPrint", [] { PrintOnProgramPrinter(PrintSurfacePlot); });
+  on("mnuPSCurveSave", [] { SaveSurfaceCutTrace(); });
+  on("mnuPSCurvePrint", [] { PrintOnProgramPrinter(PrintSurfaceCutTrace); });
+}
+
+SurfaceWindows::~SurfaceWindows() {
+  if (bound == this) {
+    bound = nullptr;
+    SurfaceHooks.Created = nullptr;
+    SurfaceHooks.Closing = nullptr;
+    SurfaceHooks.Changed = nullptr;
+    SurfaceHooks.CurveCanvas = nullptr;
+  }
+  for (auto& [h, sub] : windows_) {
+    if (SurfaceWindowData* w = FindSurfaceWindow(h)) w->Surface.OnRefresh = nullptr;
+  }
+}
+
+SurfaceForm* SurfaceWindows::form(WinHandle h) const {
+  QMdiSubWindow* sub = subWindow(h);
+  return sub ? qobject_cast<SurfaceForm*>(sub->widget()) : nullptr;
+}
+
+QMdiSubWindow* SurfaceWindows::subWindow(WinHandle h) const {
+  auto it = windows_.find(h);
+  return it == windows_.end() ? nullptr : it->second.data();
+}
+
+void SurfaceWindows::Create(WinHandle h) {
+  auto* f = new SurfaceForm(h);
+  QMdiSubWindow* sub = main_.mdiArea()->addSubWindow(
+      f, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  sub->setObjectName("frmSurfaceWindow");
+  sub->installEventFilter(this);
+  windows_[h] = sub;
+  connect(f, &SurfaceForm::popupCurveMenu, this, [this] {
+    if (QMenu* m = main_.menu("PSCurve")) m->popup(QCursor::pos());
+  });
+  connect(f, &SurfaceForm::popupSurfaceMenu, this, [this] {
+    if (QMenu* m = main_.menu("PSSurface")) m->popup(QCursor::pos());
+  });
+  if (SurfaceWindowData* w = FindSurfaceWindow(h)) {
+    w->Surface.OnRefresh = [this, h] {
+      if (SurfaceForm* sf = form(h)) sf->Sync();
+    };
+  }
+  SurfaceFormLoad(h);
+  sub->show();
+  f->Sync();
+  // The creator fills the caption and texts after the window exists.
+  QMetaObject::invokeMethod(f, "Sync", Qt::QueuedConnection);
+}
+
+void SurfaceWindows::Destroy(WinHandle h) {
+  auto it = windows_.find(h);
+  if (it == windows_.end()) return;
+  QPointer<QMdiSubWindow> sub = it->second;
+  windows_.erase(it);
+  if (CurSurfaceForm == h) CurSurfaceForm = kNoWindow;
+  if (sub) {
+    sub->removeEventFilter(this);
+    sub->hide();
+    sub->deleteLater();
+  }
+}
+
+bool SurfaceWindows::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Close) {
+    for (auto& [h, sub] : windows_) {
+      if (sub != watched) continue;
+      const WinHandle handle = h;
+      if (!SurfaceFormMayClose()) {
+        event->ignore();
+        return true;
+      }
+      event->ignore();  // the core closes it: the Closing hook destroys the widget
+      CloseSurfaceWindow(handle);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace qv::gui

@@ -1,0 +1,145 @@
+#include "results/plot_setup.h"
+
+#include "model/number_format.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "model/surface_data.h"
+#include "results/plot_draw.h"
+#include "results/plot_drivers.h"
+#include "results/plot_family.h"
+#include "results/plot_kinds.h"
+#include "results/plot_windows.h"
+
+namespace qv {
+
+namespace {
+
+int16_t& BindFlag(PlotFamily family) {
+  switch (family) {
+    case PlotFamily::Field:
+      return FieldPlotsBind;
+    case PlotFamily::Distance:
+      return PosPlotsBind;
+    case PlotFamily::Time:
+    default:
+      return TimePlotsBind;
+  }
+}
+
+// The widening the axes drawing applies, for a target that is not there.
+void WidenDegenerate(float& lo, float& hi) {
+  if (lo == hi) {
+    lo -= 50.0f;
+    hi += 50.0f;
+  }
+}
+
+void DrawEmptyAxes(Canvas* target, PlotDesc& d) {
+  if (target != nullptr) {
+    DrawPlotAxes(*target, d.XMin, d.YMin, d.XMax, d.YMax, 3);
+  } else {
+    WidenDegenerate(d.XMin, d.XMax);
+    WidenDegenerate(d.YMin, d.YMax);
+  }
+}
+
+void SetUpSurfaceWindow(PlotDesc& d, int kind) {
+  const WinHandle h = CreateSurfaceWindow();
+  d.SurfWin = h;
+  if (SurfaceWindowData* s = FindSurfaceWindow(h)) {
+    s->Caption = d.Caption;
+    s->Surface.ClearData();
+    s->Surface.DefaultValue = 0;
+    s->Surface.SetNumScans(Run.ScanCount);
+    s->TotScansText = FormatGeneral(static_cast<int32_t>(Run.ScanCount));
+    s->ParamNameText = Run.ParamName;
+    s->ParamUnitsText = Run.ParamUnits;
+    s->ParamValueText = FormatGeneral(Run.ParamStart);
+    s->CurrentScanText = std::string(1, '1');  // scan 1 of ScanCount
+    s->xLabel = SurfaceXLabel(kind, CGSUnits);
+    s->zLabel = SurfaceZLabel(kind, CGSUnits);
+    s->yLabel = Run.ParamAxisLabel;
+  }
+  DrawEmptyAxes(SurfaceCurveCanvas(h), d);
+}
+
+// The window of the kind when it is open and bound to this group and kind.
+bool OwnWindow(WinHandle h, int16_t group, int kind) {
+  const PlotWindowData* w = FindPlotWindow(h);
+  return w != nullptr && w->BoundGroup == group && w->BoundKind == kind;
+}
+
+void InitFamily(PlotFamily family, void (*reset)(GroupRec&), std::initializer_list<int> kinds) {
+  const int16_t n = DriverGroupCount();
+  for (CurGroup = 0; CurGroup < n; ++CurGroup) {
+    GroupRec& g = ProbDef.Groups[static_cast<size_t>(CurGroup)];
+    reset(g);
+    for (int k : kinds) InitPlotKind(g, k);
+  }
+  BindFlag(family) = 0;
+}
+
+}  // namespace
+
+void InitPlotKind(GroupRec& group, int kind) {
+  const PlotKindInfo& info = KindInfo(kind);
+  PlotDesc& d = group.Plots[static_cast<size_t>(kind)];
+  const int16_t n = CurGroup;
+
+  // 1. No longer wanted: its window goes, the bounds stay.
+  if (d.CurveOn == 0 && d.WinLoaded != 0) {
+    if (OwnWindow(d.PlotWin, n, kind)) ClosePlotWindow(d.PlotWin);
+    d.WinLoaded = 0;
+    d.PlotWin = kNoWindow;
+    return;
+  }
+  // 2. Initial bounds (a replay keeps the recorded ones).
+  if (ReplayMode == 0) {
+    const PlotBounds b = InitialPlotBounds(kind, group, Run);
+    d.XMin = b.XMin;
+    d.XMax = b.XMax;
+    d.YMin = b.YMin;
+    d.YMax = b.YMax;
+  }
+  if (d.CurveOn == 0) return;
+  d.Caption = PlotCaption(kind, n, CGSUnits);
+
+  if (Run.ParamScanOn != 0) {
+    SetUpSurfaceWindow(d, kind);
+    return;
+  }
+
+  PlotMode = info.plotMode;
+  BindFlag(info.family) = -1;
+  const bool reuse = d.WinLoaded != 0 && OwnWindow(d.PlotWin, n, kind);
+  if (!reuse) {
+    // A window the group editor's OK left open without its flag is
+    // replaced, so no kind ever has two windows.
+    if (d.WinLoaded == 0 && OwnWindow(d.PlotWin, n, kind)) ClosePlotWindow(d.PlotWin);
+    d.PlotWin = CreatePlotWindow(n, static_cast<int16_t>(kind));
+    SetPlotWindowTag(d.PlotWin, "");
+  }
+  SetPlotWindowTag(d.PlotWin, kTagBegin);
+  d.WinLoaded = -1;
+  DrawEmptyAxes(PlotWindowCanvas(d.PlotWin), d);
+  SetPlotWindowCaption(d.PlotWin, d.Caption);
+  if (!reuse) ShowPlotWindow(d.PlotWin);
+}
+
+void InitAllFieldPlots() {
+  InitFamily(PlotFamily::Field, ResetFieldData,
+             {kPlotMvsH, kPlotMvsPolar, kPlotMvsAzim, kPlotGmrVsH, kPlotAmrVsH});
+}
+
+void InitAllTimePlots() {
+  InitFamily(PlotFamily::Time, ResetTimeData,
+             {kPlotMvsTime, kPlotMxVsTime, kPlotMyVsTime, kPlotMzVsTime});
+}
+
+void InitAllPosPlots() {
+  InitFamily(PlotFamily::Distance, ResetPosData,
+             {kPlotGmrVsDist, kPlotAmrVsDist, kPlotMxVsDist, kPlotMyVsDist, kPlotMzVsDist,
+              kPlotHxVsDist, kPlotHyVsDist, kPlotHzVsDist});
+}
+
+}  // namespace qv

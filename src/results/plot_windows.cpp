@@ -1,0 +1,310 @@
+#include "results/plot_windows.h"
+
+#include <algorithm>
+#include <map>
+
+#include "model/number_format.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "model/surface_data.h"
+#include "results/plot_draw.h"
+#include "results/result_tables.h"
+#include "ui/host.h"
+
+namespace qv {
+
+int16_t PlotMode = 0;
+int16_t FieldPlotsBind = 0, PosPlotsBind = 0, TimePlotsBind = 0;
+std::string SavedStatusText;
+int16_t CurveMagnetization = 0, CurveGmrChange = 0;
+PlotWindowHooks PlotWindowsUi;
+
+namespace {
+
+std::map<WinHandle, PlotWindowData> windows;
+WinHandle nextHandle = 1;
+
+int16_t& BindFlagOf(PlotFamily family) {
+  switch (family) {
+    case PlotFamily::Field:
+      return FieldPlotsBind;
+    case PlotFamily::Distance:
+      return PosPlotsBind;
+    case PlotFamily::Time:
+    default:
+      return TimePlotsBind;
+  }
+}
+
+int GroupCount() {
+  return std::clamp<int>(ProbDef.NumGroups, 0, static_cast<int>(ProbDef.Groups.size()));
+}
+
+bool Holds(int group, int kind, WinHandle handle) {
+  if (group < 0 || group >= GroupCount() || kind < 0 || kind >= kNumPlots) return false;
+  return ProbDef.Groups[static_cast<size_t>(group)].Plots[static_cast<size_t>(kind)].PlotWin ==
+         handle;
+}
+
+// The group whose descriptor of the window's kind holds the handle, or -1.
+int GroupHolding(const PlotWindowData& w, WinHandle handle) {
+  if (Holds(w.BoundGroup, w.BoundKind, handle)) return w.BoundGroup;
+  for (int g = 0; g < GroupCount(); ++g)
+    if (Holds(g, w.BoundKind, handle)) return g;
+  return -1;
+}
+
+const char* kReadoutPicture = "#####0.#";
+
+}  // namespace
+
+const char* PlotWindowClassName(PlotFamily family) {
+  switch (family) {
+    case PlotFamily::Field:
+      return "frmMvH";
+    case PlotFamily::Distance:
+      return "frmDRvH";
+    case PlotFamily::Time:
+    default:
+      return "frmMvAz";
+  }
+}
+
+const char* PlotWindowDefaultCaption(PlotFamily family) {
+  switch (family) {
+    case PlotFamily::Field:
+      return "M vs H";
+    case PlotFamily::Distance:
+      return "DR vs H";
+    case PlotFamily::Time:
+    default:
+      return "M vs Az";
+  }
+}
+
+int32_t PlotWindowBackColour(PlotFamily family) {
+  switch (family) {
+    case PlotFamily::Field:
+      return Rgb(255, 255, 255);
+    case PlotFamily::Distance:
+      return Rgb(192, 192, 192);
+    case PlotFamily::Time:
+    default:
+      return Rgb(255, 255, 192);
+  }
+}
+
+WinHandle CreatePlotWindow(int16_t group, int16_t kind) {
+  const PlotKindInfo& info = KindInfo(kind);
+  const WinHandle h = nextHandle++;
+  PlotWindowData& w = windows[h];
+  w.BoundGroup = group;
+  w.BoundKind = kind;
+  w.Family = info.family;
+  w.Caption = PlotWindowDefaultCaption(info.family);
+  if (PlotWindowsUi.Created) PlotWindowsUi.Created(h);
+  return h;
+}
+
+PlotWindowData* FindPlotWindow(WinHandle handle) {
+  auto it = windows.find(handle);
+  return it == windows.end() ? nullptr : &it->second;
+}
+
+bool PlotWindowOpen(WinHandle handle) { return FindPlotWindow(handle) != nullptr; }
+
+bool ClosePlotWindow(WinHandle handle) {
+  PlotWindowData* w = FindPlotWindow(handle);
+  if (w == nullptr) return false;
+  const PlotFamily family = w->Family;
+  // A read-out still on the status line goes with its window.
+  if (!w->ReadoutText.empty() && host().Status() == w->ReadoutText)
+    host().SetStatus(SavedStatusText);
+  if (PlotWindowsUi.Closing) PlotWindowsUi.Closing(handle);
+  windows.erase(handle);
+  BindFlagOf(family) = -1;
+  return true;
+}
+
+void CloseAllPlotWindows() {
+  while (!windows.empty()) ClosePlotWindow(windows.begin()->first);
+}
+
+int PlotWindowCount() { return static_cast<int>(windows.size()); }
+
+std::string PlotWindowTag(WinHandle handle) {
+  const PlotWindowData* w = FindPlotWindow(handle);
+  return w ? w->Tag : std::string();
+}
+
+void SetPlotWindowTag(WinHandle handle, std::string_view tag) {
+  if (PlotWindowData* w = FindPlotWindow(handle)) w->Tag = std::string(tag);
+}
+
+std::string PlotWindowCaption(WinHandle handle) {
+  const PlotWindowData* w = FindPlotWindow(handle);
+  return w ? w->Caption : std::string();
+}
+
+void SetPlotWindowCaption(WinHandle handle, const std::string& caption) {
+  PlotWindowData* w = FindPlotWindow(handle);
+  if (w == nullptr) return;
+  w->Caption = caption;
+  if (PlotWindowsUi.CaptionChanged) PlotWindowsUi.CaptionChanged(handle, caption);
+}
+
+void ShowPlotWindow(WinHandle handle) {
+  if (PlotWindowOpen(handle) && PlotWindowsUi.Show) PlotWindowsUi.Show(handle);
+}
+
+Canvas* PlotWindowCanvas(WinHandle handle) {
+  if (!PlotWindowOpen(handle) || !PlotWindowsUi.CanvasOf) return nullptr;
+  return PlotWindowsUi.CanvasOf(handle);
+}
+
+Canvas* SurfaceCurveCanvas(WinHandle surfaceWindow) {
+  // The live-curve picture picCurve of the surface window.
+  if (surfaceWindow == kNoWindow || !SurfaceHooks.CurveCanvas) return nullptr;
+  return SurfaceHooks.CurveCanvas(surfaceWindow);
+}
+
+std::optional<PlotWindowPlace> GetPlotWindowPlace(WinHandle handle) {
+  if (!PlotWindowOpen(handle) || !PlotWindowsUi.GetPlace) return std::nullopt;
+  return PlotWindowsUi.GetPlace(handle);
+}
+
+void SetPlotWindowPlace(WinHandle handle, const PlotWindowPlace& place) {
+  if (PlotWindowOpen(handle) && PlotWindowsUi.SetPlace) PlotWindowsUi.SetPlace(handle, place);
+}
+
+void RekeyPlotWindows() {
+  std::vector<WinHandle> orphans;
+  for (auto& [h, w] : windows) {
+    const int g = GroupHolding(w, h);
+    if (g < 0) {
+      orphans.push_back(h);
+    } else {
+      w.BoundGroup = static_cast<int16_t>(g);
+    }
+  }
+  for (WinHandle h : orphans) ClosePlotWindow(h);
+}
+
+GroupRec* PlotWindowGroup(WinHandle handle) {
+  PlotWindowData* w = FindPlotWindow(handle);
+  if (w == nullptr) return nullptr;
+  const int g = GroupHolding(*w, handle);
+  if (g < 0) return nullptr;
+  w->BoundGroup = static_cast<int16_t>(g);
+  return &ProbDef.Groups[static_cast<size_t>(g)];
+}
+
+namespace {
+
+int16_t Count16(int32_t n) {
+  return static_cast<int16_t>(std::clamp<int32_t>(n, 0, kMaxTablePoints));
+}
+
+int16_t ShownCount(const GroupRec& g, PlotFamily family) {
+  const bool replay = ReplayMode != 0;
+  switch (family) {
+    case PlotFamily::Field:
+      return Count16(replay ? g.FieldCursor : g.FieldPtsShown);
+    case PlotFamily::Distance:
+      return Count16(replay ? g.PosCursor : g.PosPtsShown);
+    case PlotFamily::Time:
+    default:
+      return Count16(replay ? g.TimeCursor : g.TimePtsShown);
+  }
+}
+
+// Refresh: the window's copy of its descriptor's bounds.
+void CopyBounds(PlotWindowData& w, const GroupRec& g) {
+  const PlotDesc& d = g.Plots[static_cast<size_t>(w.BoundKind)];
+  w.BoundXMin = d.XMin;
+  w.BoundYMin = d.YMin;
+  w.BoundXMax = d.XMax;
+  w.BoundYMax = d.YMax;
+}
+
+}  // namespace
+
+int16_t PlotWindowPointCount(WinHandle handle) {
+  PlotWindowData* w = FindPlotWindow(handle);
+  const GroupRec* g = PlotWindowGroup(handle);
+  if (w == nullptr || g == nullptr) return 0;
+  return ShownCount(*g, w->Family);
+}
+
+void RedrawPlotWindow(WinHandle handle) {
+  PlotWindowData* w = FindPlotWindow(handle);
+  Canvas* c = PlotWindowCanvas(handle);
+  if (w == nullptr || c == nullptr) return;
+  const GroupRec* g = PlotWindowGroup(handle);
+  if (g == nullptr) {
+    c->Cls();
+    c->Refresh();
+    return;
+  }
+  CopyBounds(*w, *g);
+  const PlotKindInfo& k = KindInfo(w->BoundKind);
+  PlotGroupCurve(*g, *c, ShownCount(*g, w->Family), k.xCol, k.yCol, w->BoundXMin, w->BoundYMin,
+                 w->BoundXMax, w->BoundYMax, FamilyTableCode(w->Family));
+}
+
+void PlotWindowMouseDown(WinHandle handle, int button, double x, double y) {
+  PlotWindowData* w = FindPlotWindow(handle);
+  if (w == nullptr) return;
+  if (const GroupRec* g = PlotWindowGroup(handle)) CopyBounds(*w, *g);
+  if (button != 1) return;
+  const std::string current = host().Status();
+  // A second press while the read-out shows keeps the text saved first.
+  if (w->ReadoutText.empty() || current != w->ReadoutText) SavedStatusText = current;
+  w->ReadoutText = w->Caption + ": = " + FormatPicture(y, kReadoutPicture) + " : " +
+                   FormatPicture(x, kReadoutPicture);
+  host().SetStatus(w->ReadoutText);
+}
+
+bool PlotWindowMouseUp(WinHandle handle, int button) {
+  PlotWindowData* w = FindPlotWindow(handle);
+  if (w == nullptr) return false;
+  if (button == 1) {
+    if (!w->ReadoutText.empty() && host().Status() == w->ReadoutText)
+      host().SetStatus(SavedStatusText);
+    w->ReadoutText.clear();
+    return false;
+  }
+  if (PlotWindowGroup(handle) == nullptr) return false;
+  const PlotKindInfo& k = KindInfo(w->BoundKind);
+  CurPlotGroup = w->BoundGroup;
+  CurPlotTable = FamilyTableCode(w->Family);
+  CurPlotTitle = w->Caption;
+  CurPlotXCol = k.xCol;
+  CurPlotYCol = k.yCol;
+  CurPlotCount = PlotWindowPointCount(handle);
+  CurPlotXMin = w->BoundXMin;
+  CurPlotYMin = w->BoundYMin;
+  CurPlotXMax = w->BoundXMax;
+  CurPlotYMax = w->BoundYMax;
+  return true;
+}
+
+bool PlotWindowMayClose(WinHandle) {
+  if (RunState != kIdle) {
+    host().Beep();
+    return false;
+  }
+  return true;
+}
+
+void ResetPlotWindowState() {
+  windows.clear();
+  nextHandle = 1;
+  PlotMode = 0;
+  FieldPlotsBind = PosPlotsBind = TimePlotsBind = 0;
+  SavedStatusText.clear();
+  CurveMagnetization = CurveGmrChange = 0;
+  PlotWindowsUi = {};
+}
+
+}  // namespace qv

@@ -1,0 +1,235 @@
+#include "run/calc_preferences.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "model/design.h"
+#include "model/number_format.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "ui/host.h"
+
+namespace qv {
+
+std::string& CalcPrefsForm::Text(CalcPrefBox box) {
+  switch (box) {
+    case CalcPrefBox::TimeStep:
+      return TimeStep;
+    case CalcPrefBox::MaxTime:
+      return MaxTime;
+    case CalcPrefBox::NumIter:
+      return NumIter;
+    case CalcPrefBox::ConvTol:
+      break;
+  }
+  return ConvTol;
+}
+
+std::string& CalcPrefsForm::Kept(CalcPrefBox box) {
+  switch (box) {
+    case CalcPrefBox::TimeStep:
+      return TimeStepKept;
+    case CalcPrefBox::MaxTime:
+      return MaxTimeKept;
+    case CalcPrefBox::NumIter:
+      return NumIterKept;
+    case CalcPrefBox::ConvTol:
+      break;
+  }
+  return ConvTolKept;
+}
+
+namespace {
+
+constexpr CalcPrefBox kBoxes[] = {CalcPrefBox::TimeStep, CalcPrefBox::MaxTime, CalcPrefBox::NumIter,
+                                  CalcPrefBox::ConvTol};
+
+// Elements a group really holds: its count, bounded by its array.
+int ElemCount(const GroupRec& g) {
+  return std::clamp(static_cast<int>(g.NumElems), 0, static_cast<int>(g.Elements.size()));
+}
+
+int GroupCount(const ProbDefRec& d) {
+  return std::clamp(static_cast<int>(d.NumGroups), 0, static_cast<int>(d.Groups.size()));
+}
+
+// The element of the copy the form has chosen, or nothing.
+ElemRec* ChosenElement(const CalcPrefsForm& f) {
+  if (f.ChosenGroup < 0 || f.ChosenGroup >= GroupCount(ProbDefCopy)) return nullptr;
+  GroupRec& g = ProbDefCopy.Groups[static_cast<std::size_t>(f.ChosenGroup)];
+  if (f.ChosenElem < 0 || f.ChosenElem >= ElemCount(g)) return nullptr;
+  return &g.Elements[static_cast<std::size_t>(f.ChosenElem)];
+}
+
+void SetText(CalcPrefsForm& f, CalcPrefBox box, std::string text) {
+  f.Kept(box) = text;
+  f.Text(box) = std::move(text);
+}
+
+bool IterationSettingsDiffer(const ProbDefRec& a, const ProbDefRec& b) {
+  return a.IterMethod != b.IterMethod || a.TimeStepNs != b.TimeStepNs ||
+         a.MaxTimeNs != b.MaxTimeNs || a.DynConvTol != b.DynConvTol ||
+         a.StatConvTol != b.StatConvTol || a.DynMaxIter != b.DynMaxIter ||
+         a.StatMaxIter != b.StatMaxIter;
+}
+
+// Whether some element's ignore flags differ between the two records
+// (which hold the same groups and elements: the copy was taken from the
+// design and the dialog adds or removes nothing).
+bool IgnoreFlagsDiffer(const ProbDefRec& a, const ProbDefRec& b) {
+  const int ng = std::min(GroupCount(a), GroupCount(b));
+  for (int g = 0; g < ng; ++g) {
+    const GroupRec& ga = a.Groups[static_cast<std::size_t>(g)];
+    const GroupRec& gb = b.Groups[static_cast<std::size_t>(g)];
+    const int ne = std::min(ElemCount(ga), ElemCount(gb));
+    for (int e = 0; e < ne; ++e) {
+      const ElemRec& ea = ga.Elements[static_cast<std::size_t>(e)];
+      const ElemRec& eb = gb.Elements[static_cast<std::size_t>(e)];
+      if (ea.CondX != eb.CondX || ea.CondY != eb.CondY || ea.CondZ != eb.CondZ) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+CalcPrefsForm LoadCalcPreferences() {
+  CalcPrefsForm f;
+  ProbDefCopy = ProbDef;
+  f.Dynamic = DynamicCalc != 0;
+  const ProbDefRec& c = ProbDefCopy;
+  float tol;
+  int16_t iter;
+  if (f.Dynamic) {
+    SetText(f, CalcPrefBox::TimeStep, FormatGeneral(c.TimeStepNs));
+    SetText(f, CalcPrefBox::MaxTime, FormatGeneral(c.MaxTimeNs));
+    tol = c.DynConvTol;
+    iter = c.DynMaxIter;
+  } else {
+    // The time boxes keep their "0": a static calculation has no times.
+    tol = c.StatConvTol;
+    iter = c.StatMaxIter;
+  }
+  SetText(f, CalcPrefBox::ConvTol, FormatGeneral(tol));
+  SetText(f, CalcPrefBox::NumIter, FormatGeneral(static_cast<int32_t>(iter)));
+
+  const int ng = GroupCount(c);
+  for (int g = 0; g < ng; ++g) f.Groups.push_back(c.Groups[static_cast<std::size_t>(g)].Title);
+  if (ng > 0) CalcPrefsGroup_Click(f, 0);
+
+  CalcPrefsOption_Click(f, c.IterMethod != 0 ? 1 : 0);
+  return f;
+}
+
+void CalcPrefsOption_Click(CalcPrefsForm& f, int16_t index) {
+  const bool user = index != 0;
+  if (user) {
+    // TurnOnControls
+    f.DynTimesFrameEnabled = f.Dynamic;
+    if (f.Dynamic) f.TimeBoxesEnabled = true;
+    f.NumIterEnabled = !f.Dynamic;
+  } else {
+    // TurnOffControls
+    f.DynTimesFrameEnabled = false;
+    f.TimeBoxesEnabled = false;
+    f.NumIterEnabled = false;
+  }
+  f.Method = user ? 1 : 0;
+  ProbDefCopy.IterMethod = f.Method;
+}
+
+void CalcPrefsGroup_Click(CalcPrefsForm& f, int index) {
+  f.Elements.clear();
+  f.ChosenElem = -1;
+  f.IgnoreX = f.IgnoreY = f.IgnoreZ = false;
+  f.IgnoreEnabled = false;
+  if (index < 0 || index >= GroupCount(ProbDefCopy)) {
+    f.ChosenGroup = -1;
+    return;
+  }
+  f.ChosenGroup = index;
+  const GroupRec& g = ProbDefCopy.Groups[static_cast<std::size_t>(index)];
+  const int ne = ElemCount(g);
+  for (int e = 0; e < ne; ++e)
+    f.Elements.push_back(g.Elements[static_cast<std::size_t>(e)].Name.str());
+  // A group without elements leaves the list empty and the check boxes
+  // cleared and disabled: there is no element whose flags they could show.
+  if (ne > 0) CalcPrefsElem_Click(f, 0);
+}
+
+void CalcPrefsElem_Click(CalcPrefsForm& f, int index) {
+  f.ChosenElem = index;
+  const ElemRec* e = ChosenElement(f);
+  if (!e) {
+    f.ChosenElem = -1;
+    f.IgnoreX = f.IgnoreY = f.IgnoreZ = false;
+    f.IgnoreEnabled = false;
+    return;
+  }
+  f.IgnoreEnabled = true;
+  f.IgnoreX = e->CondX != 0;
+  f.IgnoreY = e->CondY != 0;
+  f.IgnoreZ = e->CondZ != 0;
+}
+
+void CalcPrefsIgnore_Click(CalcPrefsForm& f, CalcPrefAxis axis, bool checked) {
+  ElemRec* e = ChosenElement(f);
+  if (!e) return;
+  const int16_t flag = checked ? 1 : 0;
+  switch (axis) {
+    case CalcPrefAxis::X:
+      e->CondX = flag;
+      f.IgnoreX = checked;
+      break;
+    case CalcPrefAxis::Y:
+      e->CondY = flag;
+      f.IgnoreY = checked;
+      break;
+    case CalcPrefAxis::Z:
+      e->CondZ = flag;
+      f.IgnoreZ = checked;
+      break;
+  }
+}
+
+bool CalcPrefsLeaveBox(CalcPrefsForm& f, CalcPrefBox box) {
+  const std::string& text = f.Text(box);
+  if (text == f.Kept(box)) return true;
+  const std::optional<float> value = StrictReadingFloat(text);
+  std::optional<int16_t> count;
+  if (value && box == CalcPrefBox::NumIter) count = RoundToInt16(static_cast<double>(*value));
+  if (!value || (box == CalcPrefBox::NumIter && !count)) {
+    host().Beep();
+    return false;
+  }
+  ProbDefRec& c = ProbDefCopy;
+  switch (box) {
+    case CalcPrefBox::TimeStep:
+      c.TimeStepNs = *value;
+      break;
+    case CalcPrefBox::MaxTime:
+      c.MaxTimeNs = *value;
+      break;
+    case CalcPrefBox::NumIter:
+      (f.Dynamic ? c.DynMaxIter : c.StatMaxIter) = *count;
+      break;
+    case CalcPrefBox::ConvTol:
+      (f.Dynamic ? c.DynConvTol : c.StatConvTol) = *value;
+      break;
+  }
+  f.Kept(box) = text;
+  return true;
+}
+
+std::optional<CalcPrefBox> AcceptCalcPreferences(CalcPrefsForm& f) {
+  for (CalcPrefBox box : kBoxes)
+    if (!CalcPrefsLeaveBox(f, box)) return box;
+  const bool changed =
+      IterationSettingsDiffer(ProbDefCopy, ProbDef) || IgnoreFlagsDiffer(ProbDefCopy, ProbDef);
+  const int16_t dirty = ProbDef.Dirty;
+  ProbDef = ProbDefCopy;
+  ProbDef.Dirty = changed ? int16_t{-1} : dirty;
+  return std::nullopt;
+}
+
+}  // namespace qv

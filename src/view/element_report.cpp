@@ -1,0 +1,228 @@
+#include "view/element_report.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "model/number_format.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+
+namespace qv {
+
+ViewResultsHooks ViewToResults;
+ReportPlacementHooks ReportPlace;
+
+namespace {
+
+std::string G(float v) { return FormatGeneral(v); }
+std::string G(double v) { return FormatGeneral(v); }
+std::string G(int16_t v) { return FormatGeneral(static_cast<int32_t>(v)); }
+
+int HeldElements(const GroupRec& g) {
+  return std::clamp<int>(g.NumElems, 0, static_cast<int>(g.Elements.size()));
+}
+
+const char* KindText(int16_t type) {
+  switch (type) {
+    case kMagnetic:
+      return "ferromagnetic";
+    case kNonmagnetic:
+      return "nonmagnetic";
+    case kFixedMagnet:
+      return "Permanent magnet";
+    case kSoftMagnet:
+      return "soft magnet";
+    default:
+      return "";
+  }
+}
+
+const char* PlaneText(int16_t plane) {
+  switch (plane) {
+    case kPlaneXY:
+      return ", in the X-Y plane,";
+    case kPlaneYZ:
+      return ", in the Y-Z plane,";
+    default:
+      return ", in the Z-X plane,";
+  }
+}
+
+const char* AxisText(int16_t axis) {
+  switch (axis) {
+    case 0:
+      return "Along x-axis";
+    case 1:
+      return "Along y-axis";
+    default:
+      return "Along z-axis";
+  }
+}
+
+// The partner's name without leading or trailing blanks; "" for an index
+// outside the group.
+std::string PartnerName(const GroupRec& g, int16_t index) {
+  if (index < 0 || index >= HeldElements(g)) return "";
+  const std::string& s = g.Elements[static_cast<std::size_t>(index)].Name.str();
+  const std::size_t b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::string CouplingHead(const GroupRec& g, int16_t partner, int16_t plane) {
+  return "Coupled to element \"" + G(partner) + " - " + PartnerName(g, partner) + PlaneText(plane) +
+         "\"";
+}
+
+class Lines {
+ public:
+  void Add(std::string_view s) {
+    if (!first_) text_ += "\r\n";
+    first_ = false;
+    text_ += s;
+  }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+std::string ElementReportText(const GroupRec& group, int e, int16_t cgsUnits, bool dynamicCalc) {
+  if (e < 0 || e >= HeldElements(group)) return "";
+  const ElemRec& el = group.Elements[static_cast<std::size_t>(e)];
+  const bool si = cgsUnits == 0;
+  const float f = si ? SiDisplayFactor() : 1.0f;
+  // A value held in Oe as shown, rounded to single precision.
+  auto shown = [f](float v) { return G(static_cast<float>(v * f)); };
+  auto vec = [&](float x, float y, float z) {
+    std::string s = "(";
+    s += shown(x);
+    s += ',';
+    s += shown(y);
+    s += ',';
+    s += shown(z);
+    s += ')';
+    return s;
+  };
+  const char* fieldUnit = si ? " kA/m" : " Oe";
+
+  Lines out;
+  out.Add("DESCRIPTION: " + el.Name.str());
+  out.Add("MATERIAL PROFILE: " + el.Material.str());
+  out.Add("");
+  out.Add("FILM GEOMETRY: ");
+  out.Add("Geometric origin (x,y,z) = (" + G(el.AbsX) + "," + G(el.AbsY) + "," + G(el.AbsZ) +
+          ") nm");
+  out.Add("Length = " + G(el.Length) + " nm");
+  out.Add("Width = " + G(el.Width) + " nm");
+  out.Add("Thickness = " + G(el.Thickness) + " nm");
+  out.Add("");
+  out.Add(si ? "DEMAGNETIZATION FACTORS(Nx+Ny+Nz = 1): "
+             : "DEMAGNETIZATION FACTORS(Nx+Ny+Nz = 4*pi): ");
+  out.Add("(Nx,Ny,Nz) = " + vec(el.Nx, el.Ny, el.Nz));
+  out.Add("");
+  out.Add("MAGNETIZATION STATE: ");
+  out.Add(std::string("Layer is ") + KindText(el.MagnetType));
+  out.Add("Magnetization = " + G(el.MagnetType == kSoftMagnet ? el.SoftMs : el.Ms) +
+          (si ? " kA/m" : " emu/cm^3"));
+  out.Add("Direction cosines (mx,my,mz) = (" + G(el.Mx) + "," + G(el.My) + "," + G(el.Mz) + ")");
+  out.Add("");
+
+  const long numXC = std::min<long>(el.NumXC, OneBasedCount(el.XCouplings));
+  if (numXC <= 0) {
+    out.Add("EXCHANGE COUPLING : None");
+  } else {
+    out.Add("EXCHANGE COUPLING :");
+    for (long k = 1; k <= numXC; ++k) {
+      const XCouplingRec& c = el.XCouplings[static_cast<std::size_t>(k)];
+      std::string value;
+      if (si) {
+        // The single-precision field as written, read back and converted
+        // in double precision.
+        const double field = ParseNumberForm(G(c.Field)).value_or(0.0);
+        value = G(field * static_cast<double>(f)) + " kA/m";
+      } else {
+        value = G(c.Field) + " Oe";
+      }
+      out.Add(CouplingHead(group, c.PartnerElem, c.Plane) + ", by a field of " + value);
+    }
+  }
+  out.Add("");
+
+  out.Add("ELECTRICAL PROPERTIES:");
+  out.Add(std::string("Layer is connected to ") +
+          (el.CurIndependent == -1 ? "Independent" : "Common") + " circuit");
+  out.Add(std::string("Direction of current flow = ") + AxisText(el.CurAxis));
+  out.Add("Resistivity = " + G(el.Resistivity) + " microOhm-cm");
+  out.Add("Applied current = " + G(el.Current) + " mA");
+  out.Add("");
+
+  out.Add("PINNNG FIELD:");
+  out.Add("Polar coordinate = " + G(el.PinPolar) + " Deg.");
+  out.Add("Azimuthal coordinate = " + G(el.PinAzim) + " Deg.");
+  out.Add("Magnitude of pinning field = " + shown(el.PinField) + fieldUnit);
+  out.Add("");
+
+  const long numGC = std::min<long>(el.NumGC, OneBasedCount(el.GCouplings));
+  if (numGC <= 0) {
+    out.Add("GMR COUPLING : None");
+  } else {
+    out.Add(std::string("GMR COUPLING : GMR coupling is ") +
+            (el.GmrEnabled == -1 ? "enabled" : "disabled"));
+    for (long k = 1; k <= numGC; ++k) {
+      const GCouplingRec& c = el.GCouplings[static_cast<std::size_t>(k)];
+      out.Add(CouplingHead(group, c.PartnerElem, c.Plane) + ", by a ratio of " +
+              G(static_cast<float>(c.Factor * 100.0f)) + " percent");
+    }
+  }
+  out.Add("");
+
+  out.Add("MAGNETIC UNIAXIAL ANSOTROPY:");
+  out.Add("Polar angular coordinate =  " + G(el.AnisPolar) + " Deg.");
+  out.Add("Azimuthal angular coordinate = " + G(el.AnisAzim) + " Deg.");
+  out.Add("Anisotropy Field Magnitude  = " + shown(el.AnisField) + fieldUnit);
+  out.Add("");
+
+  out.Add(si ? "INTERNAL MAGNETIC FIELDS (Hx, Hy, Hz) (kA/m):"
+             : "INTERNAL MAGNETIC FIELDS (Hx, Hy, Hz) (Oe):");
+  out.Add("Interlayer Magnetostatic field =  " + vec(el.HIntX, el.HIntY, el.HIntZ));
+  out.Add("Exchange coupling field =  " + vec(el.HExchX, el.HExchY, el.HExchZ));
+  out.Add("Pining field =  " + vec(el.HPinX, el.HPinY, el.HPinZ));
+  out.Add("Self Field =  " + vec(el.HCurX, el.HCurY, el.HCurZ));
+  out.Add("Anisotropy Field  =  " + vec(el.HAnisX, el.HAnisY, el.HAnisZ));
+  if (dynamicCalc) {
+    out.Add("");
+    out.Add("DYNAMIC PROPERTIES:");
+    if (si)
+      out.Add("Damping Constant (GHz/kA/m) =  " + G(static_cast<float>(el.Damping / f)));
+    else
+      out.Add("Damping Constant (GHz/Oe) =  " + G(el.Damping));
+    out.Add("Gyromagnetic Ratio = " + G(el.GyroRatio));
+  }
+  return out.Take();
+}
+
+std::string ElementReportCaption(int g, const ElemRec& el) {
+  return "Group " + FormatGeneral(static_cast<int32_t>(g)) + ": " + el.Name.str();
+}
+
+void ShowElementReport(int16_t g, int16_t e) {
+  if (g < 0 || g >= ProbDef.NumGroups || static_cast<std::size_t>(g) >= ProbDef.Groups.size())
+    return;
+  const GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
+  if (e < 0 || e >= HeldElements(grp)) return;
+  const std::string caption = ElementReportCaption(g, grp.Elements[static_cast<std::size_t>(e)]);
+  const std::string text = ElementReportText(grp, e, CGSUnits, DynamicCalc != 0);
+  // The placement getters are the window's; nothing of the design is
+  // referenced across them.
+  const int left = ReportPlace.LayerpicWidth ? ReportPlace.LayerpicWidth() : 0;
+  const int top =
+      ReportPlace.ScreenHeight ? static_cast<int>(ReportPlace.ScreenHeight() * 1.5 / 7) : 0;
+  if (ViewToResults.ShowReportText) ViewToResults.ShowReportText(caption, text, left, top);
+}
+
+}  // namespace qv

@@ -1,0 +1,60 @@
+#include "view/view_dialogs.h"
+
+#include "model/number_format.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "ui/host.h"
+#include "view/device_drawing.h"
+
+namespace qv {
+
+ScaleFactorTexts ScaleFactorsLoad() {
+  return {FormatGeneral(View.XScale), FormatGeneral(View.ZScale),
+          FormatPicture(180.0 * View.ProjAngle / Pi, "##0.0#")};
+}
+
+std::optional<int> ScaleFactorsApply(const ScaleFactorTexts& texts) {
+  std::array<double, 3> v{};
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<double> n = StrictReading(texts[static_cast<std::size_t>(i)]);
+    if (!n) {
+      host().Beep();
+      return i;
+    }
+    v[static_cast<std::size_t>(i)] = *n;
+  }
+  View.XScale = v[0];
+  View.ZScale = v[1];
+  View.ProjAngle = v[2] * Pi / 180;
+  RedrawDevice();
+  return std::nullopt;
+}
+
+PresentDialog::PresentDialog(const PresentationValues& values)
+    : values_(values), shown_(values.OutlineColor) {
+  if (values.ArrowDensity >= 1 && values.ArrowDensity <= kDensityItems)
+    densityIndex_ = values.ArrowDensity - 1;
+}
+
+void PresentDialog::optOA_Click(int index) {
+  option_ = index == 1 ? 1 : 0;
+  shown_ = option_ == 1 ? values_.ArrowColor : values_.OutlineColor;
+}
+
+void PresentDialog::cmdColor_Click() {
+  const std::optional<int32_t> chosen = host().ChooseColor(shown_);
+  if (!chosen) return;
+  shown_ = *chosen;
+  if (option_ == 1)
+    values_.ArrowColor = *chosen;
+  else
+    values_.OutlineColor = *chosen;
+}
+
+void PresentDialog::cboArrowDensity_Click(int index) {
+  if (index < 0 || index >= kDensityItems) return;
+  densityIndex_ = index;
+  values_.ArrowDensity = static_cast<int16_t>(index + 1);
+}
+
+}  // namespace qv

@@ -1,0 +1,107 @@
+#include "editors/dyn_prop_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "model/number_format.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "support/clean_program.h"
+#include "support/fake_host.h"
+
+namespace qv::test {
+namespace {
+
+class DynProp : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetProgram(); }
+  FakeHost fake;
+};
+
+TEST_F(DynProp, SiShowsTimesFourPiAndReadsBack) {
+  CGSUnits = 0;
+  DynamicProps v{1.0f, 1};
+  DynPropForm f = LoadDynProp(v);
+  EXPECT_FALSE(f.ShowCgsLabel);
+  EXPECT_EQ(f.DampConst, "12.56637");
+  EXPECT_EQ(f.GyroIndex, 1);
+  f.DampConst = "12.56637";
+  ASSERT_TRUE(AcceptDynProp(f, v));
+  EXPECT_EQ(NumberText(v.Damping), "0.9999999");
+  EXPECT_EQ(v.GyroRatio, 1.0f);
+}
+
+// The limits apply to the stored GHz/Oe value, after the conversion.
+TEST_F(DynProp, DampingIsLimitedInGigahertzPerOersted) {
+  const struct {
+    int16_t cgs;
+    const char* typed;
+    const char* stored;
+  } cases[] = {{1, "1500", "1000"},
+               {1, "-1500", "-1000"},
+               {0, "1500", "119.3662"},
+               {0, "-20000", "-1000"},
+               {1, "0.5", "0.5"}};
+  for (const auto& c : cases) {
+    CGSUnits = c.cgs;
+    DynamicProps v;
+    DynPropForm f = LoadDynProp(v);
+    EXPECT_EQ(f.ShowCgsLabel, c.cgs != 0);
+    f.DampConst = c.typed;
+    ASSERT_TRUE(AcceptDynProp(f, v)) << c.typed;
+    EXPECT_EQ(NumberText(v.Damping), c.stored) << c.typed;
+  }
+}
+
+TEST_F(DynProp, ANewElementOpensWithZeroAndRatioTwo) {
+  const DynPropForm f = LoadDynProp(DynamicProps{});
+  EXPECT_EQ(f.DampConst, "0");
+  EXPECT_EQ(f.GyroIndex, 2);
+}
+
+// A text that is not a number is refused whole: neither damping nor ratio
+// changes, so no half-applied value reaches the element editor.
+TEST_F(DynProp, ADampingThatDoesNotReadBeepsAndChangesNothing) {
+  for (const char* text : {"", "abc", "1.2.3", "-"}) {
+    DynamicProps v{3.0f, 0};
+    DynPropForm f = LoadDynProp(v);
+    f.DampConst = text;
+    f.GyroIndex = 2;
+    const int beeps = fake.beeps;
+    EXPECT_FALSE(AcceptDynProp(f, v)) << text;
+    EXPECT_EQ(fake.beeps, beeps + 1);
+    EXPECT_EQ(v.Damping, 3.0f);
+    EXPECT_EQ(v.GyroRatio, 0.0f);
+  }
+}
+
+// The form keeps the unit system it opened with: a switch of the display
+// units in between cannot change the stored value by 4 pi.
+TEST_F(DynProp, OkReadsWithTheUnitsOfTheOpening) {
+  CGSUnits = 1;
+  DynamicProps v{2.0f, 2};
+  const DynPropForm f = LoadDynProp(v);
+  CGSUnits = 0;
+  ASSERT_TRUE(AcceptDynProp(f, v));
+  EXPECT_EQ(v.Damping, 2.0f);
+}
+
+TEST_F(DynProp, RatiosRoundHalfToEvenAndUnknownOnesSelectNothing) {
+  EXPECT_EQ(LoadDynProp({0, 0.5f}).GyroIndex, 0);
+  EXPECT_EQ(LoadDynProp({0, 1.5f}).GyroIndex, 2);
+  EXPECT_EQ(LoadDynProp({0, 3}).GyroIndex, -1);
+  EXPECT_EQ(LoadDynProp({0, -1}).GyroIndex, -1);
+  DynamicProps v{0, 7};
+  DynPropForm f = LoadDynProp(v);
+  ASSERT_TRUE(AcceptDynProp(f, v));
+  EXPECT_EQ(v.GyroRatio, 7.0f);  // kept as found when no entry is chosen
+}
+
+TEST_F(DynProp, TheButtonFollowsTheCalculationMethod) {
+  SetCalcMethod(kCalcStatic);
+  EXPECT_FALSE(DynamicPropertiesEnabled());
+  SetCalcMethod(kCalcDynamic);
+  EXPECT_TRUE(DynamicPropertiesEnabled());
+}
+
+}  // namespace
+}  // namespace qv::test

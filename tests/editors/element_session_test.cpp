@@ -1,0 +1,314 @@
+#include "editors/element_session.h"
+
+#include <cmath>
+
+#include "editors_fixture.h"
+#include "model/palette.h"
+
+namespace qv::test {
+namespace {
+
+using B = ElemBox;
+
+class ElementSessionTest : public EditorsTest {
+ protected:
+  // A group editor session on a new group, or on a copy of g.
+  void NewGroupSession() {
+    EditGroup = GroupRec{};
+    NewGroup(EditGroup);
+    OpenGroupSession(kGroupEditNew, ProbDef.NumGroups, "Device Group Editor", "G");
+  }
+  void Open(ElemMode mode, int selected = -1) {
+    SelectLayer(selected);
+    AddingElement = mode == ElemMode::Add ? -1 : 0;
+    InsertingElement = mode == ElemMode::Insert ? -1 : 0;
+    EditingElement = mode == ElemMode::Edit ? -1 : 0;
+    OpenElementSession();
+  }
+  ElemRec& Elem(int i) { return EditGroup.Elements[static_cast<std::size_t>(i)]; }
+};
+
+TEST_F(ElementSessionTest, NewElementDefaultsAndTheColourCounter) {
+  NewGroupSession();
+  Open(ElemMode::Add);
+  EXPECT_EQ(ElemEdit.form[B::LayerName], "Unnamed 1");
+  EXPECT_EQ(ElemEdit.form[B::Length], "1000.0");
+  EXPECT_EQ(ElemEdit.form[B::txtPinPolar], "90");
+  EXPECT_EQ(ElemEdit.form[B::GMRUpper], "100.0");
+  EXPECT_EQ(ElemEdit.form.material, "Permalloy");
+  EXPECT_EQ(OutlineColor, PaletteColour(1));
+  EXPECT_FALSE(GroupEdit.okEnabled);
+  ASSERT_FALSE(ElementOK());
+  EXPECT_EQ(EditGroup.NumElems, 1);
+  EXPECT_EQ(Elem(0).Name.Trimmed(), "Unnamed 1");
+  EXPECT_EQ(Elem(0).Ms, 800.0f);
+  EXPECT_EQ(Elem(0).PinPolar, 90.0f);
+  EXPECT_EQ(Elem(0).CurCommon, -1);
+  EXPECT_EQ(Elem(0).OutlineColor, PaletteColour(1));
+  EXPECT_EQ(Elem(0).ArrowColor, PaletteColour(kPaletteLightRed));
+  EXPECT_EQ(Elem(0).PrevLength, -10.0f);
+  EXPECT_EQ(Elem(0).Mz, 1.0f);
+  EXPECT_TRUE(GroupEdit.okEnabled);
+  EXPECT_EQ(GroupStructureChanged, -1);
+  EXPECT_EQ(GroupEdit.layerBox, std::vector<std::string>{"Unnamed 1"});
+  // A cancelled new element still advances the counter; the next gets 3.
+  Open(ElemMode::Add);
+  EXPECT_EQ(ElemEdit.form[B::LayerName], "Unnamed 2");
+  ElementCancel();
+  EXPECT_EQ(EditGroup.NumElems, 1);
+  Open(ElemMode::Add);
+  EXPECT_EQ(OutlineColor, PaletteColour(3));
+  ElementCancel();
+  EXPECT_EQ(ElementEditorOpen, 0);
+  EXPECT_EQ(AddingElement, 0);
+}
+
+TEST_F(ElementSessionTest, InitialDirectionFromTheAngleBoxes) {
+  NewGroupSession();
+  Open(ElemMode::Add);
+  ElemEdit.form[B::txtMagAzim] = "90";
+  ElemEdit.form[B::txtMagPolar] = "90";
+  ASSERT_FALSE(ElementOK());
+  EXPECT_EQ(Elem(0).Mx, 0.0f);
+  EXPECT_EQ(Elem(0).My, 1.0f);
+  EXPECT_EQ(Elem(0).Mz, 0.0f);
+  // An accepted magnetic element read with a zero magnetization takes its
+  // direction from the boxes too; a nonmagnetic one is stored with none.
+  Elem(0).IsNew = 0;
+  Elem(0).Mx = Elem(0).My = Elem(0).Mz = 0;
+  Open(ElemMode::Edit, 0);
+  ElemEdit.form[B::txtMagAzim] = "0";
+  ElemEdit.form[B::txtMagPolar] = "90";
+  ASSERT_FALSE(ElementOK());
+  EXPECT_EQ(Elem(0).Mx, 1.0f);
+  Open(ElemMode::Edit, 0);
+  SelectMaterial("Copper");
+  ASSERT_FALSE(ElementOK());
+  EXPECT_EQ(Elem(0).MagnetType, kNonmagnetic);
+  EXPECT_EQ(Elem(0).Mx, 0.0f);
+  EXPECT_EQ(Elem(0).Resistivity, 21.0f);
+  EXPECT_EQ(Elem(0).GmrEnabled, 0);
+}
+
+TEST_F(ElementSessionTest, MaterialMagnetTypeAndPermeabilityReactions) {
+  NewGroupSession();
+  Open(ElemMode::Add);
+  SelectMaterial("Copper");
+  EXPECT_EQ(ElemEdit.form[B::Magnetization], "0.0");
+  EXPECT_EQ(ElemEdit.form.magnetType, kNonmagnetic);
+  EXPECT_FALSE(ElemEdit.form.magOn);
+  EXPECT_FALSE(ElemEdit.form.gmrEnabled);
+  SelectMaterial("Permalloy");
+  EXPECT_EQ(ElemEdit.form[B::Magnetization], "800.0");
+  EXPECT_EQ(ElemEdit.form[B::Resistivity], "75.0");
+  EXPECT_TRUE(ElemEdit.form.magOn);
+  SelectMaterial("Other");
+  EXPECT_EQ(ElemEdit.form[B::Magnetization], "800.0");
+  EXPECT_EQ(ElemEdit.form.material, "Other");
+  SelectPermOption(kPermPlusInfinity);
+  EXPECT_FALSE(ElemEdit.form.permValueOn);
+  SelectMagnetType(kNonmagnetic);
+  SelectMagnetType(kSoftMagnet);
+  EXPECT_TRUE(ElemEdit.form.permValueOn);
+  EXPECT_EQ(ElemEdit.form.permOption, kPermPlusInfinity);
+}
+
+TEST_F(ElementSessionTest, SiDisplayAndEntryOfFields) {
+  GroupRec g = MakeGroup("G", {"A", "B"});
+  g.Elements[0].AnisField = 100;
+  AddX(g.Elements[0], 0, 1, 100);
+  EditSession(g, 0);
+  Open(ElemMode::Edit, 0);
+  EXPECT_EQ(ElemEdit.form[B::UMagnitude], "7.958");
+  EXPECT_EQ(ElemEdit.form[B::UpperField], "7.957747");
+  CouplingComboClick('x', 0);
+  EXPECT_EQ(ElemEdit.form[B::UpperField], "7.957747");
+  ElemEdit.form[B::UpperField] = "1";
+  EXPECT_FALSE(LeaveElemBox(B::UpperField).beep);
+  EXPECT_NEAR(EditXCouplings[1].Field, 12.56637f, 1e-4);
+  // A unit switch while the session is open does not change how it stores.
+  CGSUnits = 1;
+  ElemEdit.form[B::UMagnitude] = "10";
+  ASSERT_FALSE(ElementOK());
+  EXPECT_NEAR(Elem(0).AnisField, 125.6637f, 1e-3);
+  EXPECT_NEAR(Elem(0).XCouplings[1].Field, 12.56637f, 1e-4);
+  // In C.G.S. the numbers are unchanged.
+  Open(ElemMode::Edit, 0);
+  EXPECT_EQ(ElemEdit.form[B::UMagnitude], "125.664");
+  ElementCancel();
+}
+
+TEST_F(ElementSessionTest, CloneNamesAndCopies) {
+  GroupRec g = MakeGroup("G", {"A"});
+  g.Elements[0].Name = std::string(50, 'n');
+  g.Elements[0].OutlineColor = PaletteColour(9);
+  AddG(g.Elements[0], 0, 0);
+  EditSession(g, 0);
+  SelectLayer(0);
+  ASSERT_TRUE(CloneButton_Click());
+  OpenElementSession();
+  const std::string expected = "Copy of " + std::string(50, 'n');
+  EXPECT_EQ(ElemEdit.form[B::LayerName], expected);
+  ASSERT_FALSE(ElementOK());
+  EXPECT_EQ(GroupEdit.layerBox[1], expected);
+  EXPECT_EQ(Elem(1).Name.str(), expected.substr(0, 50));
+  EXPECT_EQ(Elem(1).OutlineColor, PaletteColour(9));
+  EXPECT_EQ(Elem(1).NumGC, 1);
+  EXPECT_EQ(NextElementColour, 3);  // the counter advanced all the same (1 went to A)
+}
+
+TEST_F(ElementSessionTest, RefusedCloneLeavesNoPendingClone) {
+  GroupRec g = MakeGroup("G", {"A"});
+  EditSession(g, 0);
+  SelectLayer(0);
+  RunState = kRunning;
+  EXPECT_FALSE(CloneButton_Click());
+  RunState = kIdle;
+  ASSERT_TRUE(AddButton_Click());
+  OpenElementSession();
+  EXPECT_EQ(ElemEdit.form[B::LayerName], "Unnamed 2");
+  ElementCancel();
+  EXPECT_EQ(CurrentElemMode(), ElemMode::None);
+}
+
+TEST_F(ElementSessionTest, StoreValidatesEveryBoxFirst) {
+  GroupRec g = MakeGroup("G", {"A"});
+  EditSession(g, 0);
+  const GroupRec before = EditGroup;
+  Open(ElemMode::Add);
+  ElemEdit.form[B::Length] = "250";
+  ElemEdit.form[B::x] = "-";
+  ElemEdit.form[B::txtAmrRatio] = "1.5";
+  const int beeps = host.beeps;
+  EXPECT_EQ(ElementOK(), B::x);
+  EXPECT_EQ(host.beeps, beeps + 1);
+  EXPECT_TRUE(ElemEdit.open);
+  EXPECT_EQ(EditGroup, before);
+  EXPECT_EQ(CurrentElemMode(), ElemMode::Add);
+  ElemEdit.form[B::x] = "";
+  ElemEdit.form[B::txtPinPolar] = "9o";
+  EXPECT_EQ(ElementOK(), B::txtPinPolar);
+  ElemEdit.form[B::txtPinPolar] = "45";
+  // A coupling field left unread in its box counts as well.
+  DefineCouplingFinish('x', 0);
+  ElemEdit.form[B::UpperField] = "abc";
+  EXPECT_EQ(ElementOK(), B::UpperField);
+  ElemEdit.form[B::UpperField] = "0";
+  EXPECT_FALSE(ElementOK());
+  EXPECT_EQ(Elem(1).Length, 250.0f);
+  EXPECT_EQ(Elem(1).AmrRatio, 1.5f);
+  EXPECT_EQ(Elem(1).PinPolar, 45.0f);
+}
+
+TEST_F(ElementSessionTest, InsertedElementKeepsItsPickedPartners) {
+  // A (0), B (1); insert in front of B a new element coupled to B.
+  GroupRec g = MakeGroup("G", {"A", "B"});
+  AddX(g.Elements[0], 0, 1);
+  EditSession(g, 0);
+  Open(ElemMode::Insert, 1);
+  ASSERT_TRUE(DefineCouplingBegin('x'));
+  EXPECT_EQ(PickList().size(), 2u);
+  DefineCouplingFinish('x', 1);
+  DefineCouplingFinish('x', 0);
+  ASSERT_TRUE(DefineCouplingBegin('g'));
+  DefineCouplingFinish('g', 1);
+  ASSERT_FALSE(ElementOK());
+  ASSERT_EQ(EditGroup.NumElems, 3);
+  EXPECT_EQ(GroupEdit.layerBox[1], "Unnamed 3");
+  EXPECT_EQ(Elem(2).Name.Trimmed(), "B");
+  EXPECT_EQ(Elem(0).XCouplings[1].PartnerElem, 2);  // A still names B
+  ASSERT_EQ(Elem(1).NumXC, 2);
+  EXPECT_EQ(Elem(1).XCouplings[1].PartnerElem, 2);  // the new element names B
+  EXPECT_EQ(Elem(1).XCouplings[2].PartnerElem, 0);
+  EXPECT_EQ(Elem(1).GCouplings[1].PartnerElem, 2);
+  EXPECT_EQ(Elem(1).GCouplings[1].Ratio, 100.0f);
+}
+
+TEST_F(ElementSessionTest, NextAndPreviousInEditMode) {
+  GroupRec g = MakeGroup("G", {"A", "B", "C"});
+  EditSession(g, 0);
+  Open(ElemMode::Edit, 1);
+  EXPECT_TRUE(ElemEdit.nextEnabled);
+  EXPECT_TRUE(ElemEdit.prevEnabled);
+  ElemEdit.form[B::LayerName] = "B2";
+  ASSERT_FALSE(ElementNext());
+  EXPECT_EQ(GroupEdit.selected, 2);
+  EXPECT_EQ(ElemEdit.form[B::LayerName].substr(0, 1), "C");
+  EXPECT_FALSE(ElemEdit.nextEnabled);
+  EXPECT_TRUE(ElemEdit.prevEnabled);
+  EXPECT_EQ(Elem(1).Name.Trimmed(), "B2");
+  EXPECT_EQ(GroupEdit.layerBox[1], "B2");
+  // A refused store keeps the element and the buttons.
+  ElemEdit.form[B::z] = "1.2.3";
+  EXPECT_EQ(ElementPrevious(), B::z);
+  EXPECT_EQ(GroupEdit.selected, 2);
+  EXPECT_TRUE(ElemEdit.prevEnabled);
+  ElementCancel();
+}
+
+TEST_F(ElementSessionTest, CouplingDeleteShowsTheOneBefore) {
+  struct Case {
+    int selected;       // 0-based entry deleted
+    const char* left;   // partners left
+    const char* shown;  // the coupling shown afterwards
+  };
+  const Case cases[] = {{0, "BC", "B"}, {1, "AC", "A"}, {2, "AB", "B"}};
+  for (const Case& c : cases) {
+    GroupRec g = MakeGroup("G", {"A", "B", "C"});
+    EditSession(g, 0);
+    Open(ElemMode::Edit, 0);
+    for (int16_t p = 0; p < 3; ++p) {
+      ASSERT_TRUE(DefineCouplingBegin('x'));
+      DefineCouplingFinish('x', p);
+      CouplingPlaneClick('x', static_cast<int16_t>(p == 1 ? kPlaneYZ : kPlaneXY));
+    }
+    CouplingComboClick('x', c.selected);
+    host.answers.push_back(MsgResult::Yes);
+    DeleteCoupling('x');
+    std::string left;
+    for (const std::string& n : ElemEdit.x.names) left += n.substr(0, 1);
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(ElemEdit.x.names[static_cast<std::size_t>(ElemEdit.x.hot - 1)].substr(0, 1), c.shown);
+    EXPECT_EQ(ElemEdit.x.plane, EditXCouplings[static_cast<std::size_t>(ElemEdit.x.hot)].Plane);
+    ElementCancel();
+  }
+  // No kept, then the only one deleted; No to the question keeps it.
+  GroupRec g = MakeGroup("G", {"A"});
+  EditSession(g, 0);
+  Open(ElemMode::Edit, 0);
+  DeleteCoupling('g');
+  EXPECT_EQ(host.messages.back().text, "No group element to delete!");
+  DefineCouplingFinish('g', 0);
+  EXPECT_EQ(ElemEdit.form[B::GMRUpper], "100");
+  DeleteCoupling('g');  // the default answer is No
+  EXPECT_EQ(ElemEdit.pnumGCE, 1);
+  host.answers.push_back(MsgResult::Yes);
+  DeleteCoupling('g');
+  EXPECT_EQ(ElemEdit.pnumGCE, 0);
+  EXPECT_FALSE(ElemEdit.g.enabled);
+  EXPECT_TRUE(ElemEdit.g.names.empty());
+}
+
+TEST_F(ElementSessionTest, NewCouplingsNameTheSessionsGroup) {
+  GroupRec g0 = MakeGroup("G0", {"A"});
+  AppendGroup(ProbDef, g0);
+  GroupRec g = MakeGroup("G1", {"A", "B"});
+  AppendGroup(ProbDef, g);
+  EditSession(ProbDef.Groups[1], 1);
+  CurGroup = 2;  // the plot drivers leave it at the group count
+  Open(ElemMode::Edit, 0);
+  DefineCouplingFinish('x', 1);
+  ASSERT_FALSE(ElementOK());
+  EXPECT_EQ(Elem(0).XCouplings[1].PartnerGroup, 1);
+}
+
+TEST_F(ElementSessionTest, NoElementToCoupleWith) {
+  NewGroupSession();
+  Open(ElemMode::Add);
+  EXPECT_FALSE(DefineCouplingBegin('x'));
+  EXPECT_EQ(host.messages.back().text, "No group element to couple with!");
+  ElementCancel();
+}
+
+}  // namespace
+}  // namespace qv::test

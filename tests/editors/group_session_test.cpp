@@ -1,0 +1,109 @@
+#include "editors/group_session.h"
+
+#include "editors/problem_window.h"
+#include "editors_fixture.h"
+
+namespace qv::test {
+namespace {
+
+using GroupSessionTest = EditorsTest;
+
+TEST_F(GroupSessionTest, DeletingTheLastElementDisablesTheElementCommandsAndSave) {
+  bool save = true, saveAs = true;
+  EditorHooks.SetSaveMenus = [&](bool s, bool a) { save = s, saveAs = a; };
+  GroupRec g = MakeGroup("G", {"A"});
+  AddX(g.Elements[0], 0, 0);
+  EditSession(g, 0);
+  EXPECT_TRUE(save);
+  SelectLayer(0);
+  DeleteButton_Click();  // No
+  EXPECT_EQ(EditGroup.NumElems, 1);
+  host.answers.push_back(MsgResult::Yes);
+  DeleteButton_Click();
+  EXPECT_EQ(host.messages.back().text,
+            "All data in the selected item will be lost! Do you want to continue ?");
+  EXPECT_EQ(EditGroup.NumElems, 0);
+  EXPECT_EQ(EditGroup.Elements.size(), 1u);
+  EXPECT_FALSE(GroupEdit.okEnabled || GroupEdit.deleteEnabled || GroupEdit.editEnabled ||
+               GroupEdit.insertEnabled);
+  EXPECT_FALSE(save || saveAs);
+  EXPECT_EQ(GroupStructureChanged, -1);
+  DeleteButton_Click();
+  EXPECT_EQ(host.messages.back().text, "No item selected to delete");
+}
+
+TEST_F(GroupSessionTest, CancelAsksOnlyWhenTheCopyChanged) {
+  GroupRec g = MakeGroup("T", {"A"});
+  EditSession(g, 0);
+  EXPECT_TRUE(GroupCancel());
+  EXPECT_TRUE(host.messages.empty());
+  EditSession(g, 0);
+  EditGroup.Modified = -1;
+  EXPECT_FALSE(GroupCancel());
+  EXPECT_EQ(host.messages.back().text,
+            "All changes to group 'T' will be discarded! Do you want to continue ?");
+  EXPECT_EQ(host.messages.back().title, "Attention!");
+  EXPECT_TRUE(GroupEdit.open);
+  host.answers.push_back(MsgResult::Yes);
+  EXPECT_TRUE(GroupCancel());
+  EXPECT_FALSE(GroupEdit.open);
+  RunState = kRunning;
+  EditSession(g, 0);
+  EXPECT_FALSE(GroupCancel());
+  EXPECT_EQ(host.beeps, 1);
+}
+
+TEST_F(GroupSessionTest, CancelGivesTheSaveMenusBackToTheDesign) {
+  // The element editor's OK disables Save and Save As; a group edit that
+  // ends without a store must not leave a design of groups unsavable.
+  GroupRec g = MakeGroup("T", {"A"});
+  AppendGroup(ProbDef, g);
+  bool save = true, saveAs = false;
+  EditorHooks.SetSaveMenus = [&](bool s, bool a) { save = s, saveAs = a; };
+  EditSession(g, 0);
+  SelectLayer(0);
+  ASSERT_TRUE(EditButton_Click());
+  OpenElementSession();
+  ASSERT_FALSE(ElementOK());
+  EXPECT_FALSE(saveAs);
+  host.answers.push_back(MsgResult::Yes);
+  EXPECT_TRUE(GroupCancel());
+  EXPECT_TRUE(saveAs);
+  EXPECT_FALSE(save);  // nothing unsaved
+}
+
+TEST_F(GroupSessionTest, CommonCurrentIsReadStrictly) {
+  GroupRec g = MakeGroup("T", {"A"});
+  EditSession(g, 0);
+  EXPECT_FALSE(CommonCurrentLeave("2.5").beep);
+  EXPECT_EQ(EditGroup.CommonCurrent, 2.5f);
+  const LeaveOutcome bad = CommonCurrentLeave("2,5");
+  EXPECT_TRUE(bad.beep && bad.refocus);
+  EXPECT_EQ(bad.text, "2,5");
+  EXPECT_EQ(EditGroup.CommonCurrent, 2.5f);
+  ASSERT_TRUE(GroupOK());
+  EXPECT_EQ(ProbDef.NumGroups, 1);  // a New/Edit target outside the design is appended
+}
+
+TEST_F(GroupSessionTest, StoreWithoutStructuralChangeKeepsTheRecording) {
+  GroupRec g = MakeGroup("T", {"A"});
+  AppendGroup(ProbDef, g);
+  ProbDef.RecordingExists = -1;
+  int disabled = 0;
+  ModelHooks.DisableAnimationButtons = [&] { ++disabled; };
+  ASSERT_TRUE(ProbEditGroup(0));
+  SetCircuitType(kCircuitSerial);
+  ASSERT_TRUE(GroupOK());
+  EXPECT_EQ(ProbDef.RecordingExists, -1);
+  EXPECT_EQ(disabled, 0);
+  EXPECT_EQ(ProbDef.Groups[0].CircuitType, kCircuitSerial);
+  ASSERT_TRUE(ProbEditGroup(0));
+  EditGroup.OriginX = 5;  // the origin dialog's change
+  GeometryChanged = 0;
+  ASSERT_TRUE(GroupOK());
+  EXPECT_EQ(GeometryChanged, -1);
+  ModelHooks.DisableAnimationButtons = nullptr;
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,246 @@
+#include "editors/motion_leg_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/model_ops.h"
+#include "model/program_state.h"
+#include "support/clean_program.h"
+#include "support/fake_host.h"
+
+namespace qv::test {
+namespace {
+
+class MotionLegs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgram();
+    NewGroup(group);
+  }
+  // A leg with distinct values in every field the dialogs edit.
+  static MotionLegRec Leg(float azim, int16_t steps) {
+    MotionLegRec leg;
+    InitMotionLeg(leg);
+    leg.Azim = azim, leg.Polar = 90, leg.Magnitude = 2.5f, leg.NumSteps = steps;
+    leg.StepTime = 0.25, leg.RampOn = 1, leg.RampStart = -3, leg.RampEnd = 7.5f;
+    leg.StartTime = 4;
+    return leg;
+  }
+  FakeHost fake;
+  GroupRec group;
+};
+
+TEST_F(MotionLegs, ANewLegShowsZeroEverywhereAndTenNanosecondsWithTheRampOff) {
+  MotionLegForm f = LoadMotionLegs(group, true);
+  EXPECT_EQ(f.ShownLeg, 0);
+  EXPECT_EQ(f.Entries, std::vector<std::string>{"0"});
+  for (const std::string* box :
+       {&f.Azim, &f.Polar, &f.Magnitude, &f.NumDispSteps, &f.CIStartVal, &f.CIEndVal})
+    EXPECT_EQ(*box, "0");
+  EXPECT_EQ(f.Interval, "10");
+  EXPECT_FALSE(f.RampOn);
+
+  group.Legs[0] = Leg(45, 3);
+  f = LoadMotionLegs(group, true);
+  AddMotionLeg(f, group);
+  ASSERT_EQ(group.Legs.size(), 2u);
+  EXPECT_EQ(f.ShownLeg, 1);
+  EXPECT_EQ(f.Entries, (std::vector<std::string>{"0", "1"}));
+  EXPECT_EQ(f.Azim, "0");
+  EXPECT_EQ(f.NumDispSteps, "0");
+  EXPECT_EQ(f.Interval, "10");
+  EXPECT_FALSE(f.RampOn);
+  EXPECT_EQ(group.Legs[1].Flag, 1);
+}
+
+TEST_F(MotionLegs, ShowingALegFillsEveryBoxAndTheRampSwitch) {
+  group.Legs = {Leg(45, 3), Leg(-12.75f, 8)};
+  group.Legs[1].RampOn = 0;
+  MotionLegForm f = LoadMotionLegs(group, true);
+  EXPECT_EQ(f.Azim, "45");
+  EXPECT_EQ(f.Polar, "90");
+  EXPECT_EQ(f.Magnitude, "2.5");
+  EXPECT_EQ(f.NumDispSteps, "3");
+  EXPECT_EQ(f.Interval, "0.25");
+  EXPECT_TRUE(f.RampOn);
+  EXPECT_EQ(f.CIStartVal, "-3");
+  EXPECT_EQ(f.CIEndVal, "7.5");
+  ShowMotionLeg(f, group, 1);
+  EXPECT_EQ(f.ShownLeg, 1);
+  EXPECT_EQ(f.Azim, "-12.75");
+  EXPECT_FALSE(f.RampOn);
+  ShowMotionLeg(f, group, 5);  // not a leg: nothing changes
+  EXPECT_EQ(f.ShownLeg, 1);
+}
+
+// Each box reaches its own field of the leg on display; a text that does
+// not convert beeps and keeps the previous value.
+TEST_F(MotionLegs, LeavingABoxStoresItsFieldOrBeepsAndKeepsTheLeg) {
+  group.Legs = {Leg(45, 3), Leg(10, 8)};
+  MotionLegForm f = LoadMotionLegs(group, true);
+  ShowMotionLeg(f, group, 1);
+  struct Case {
+    MotionBox box;
+    const char* text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {MotionBox::Azim, "-30.5", true},
+      {MotionBox::Polar, " 60 ", true},
+      {MotionBox::Magnitude, "1e3", true},
+      {MotionBox::NumDispSteps, "2.5", true},
+      {MotionBox::Interval, "0.1", true},
+      {MotionBox::CIStartVal, "-1.25", true},
+      {MotionBox::CIEndVal, "4", true},
+      {MotionBox::Azim, "abc", false},
+      {MotionBox::Polar, "", false},
+      {MotionBox::Magnitude, "1.2.3", false},
+      {MotionBox::NumDispSteps, "32768", false},
+      {MotionBox::NumDispSteps, "x", false},
+      {MotionBox::Interval, "-", false},
+  };
+  for (const Case& c : cases) {
+    const int beeps = fake.beeps;
+    EXPECT_EQ(LeaveMotionBox(f, group, c.box, c.text), c.ok) << c.text;
+    EXPECT_EQ(fake.beeps - beeps, c.ok ? 0 : 1) << c.text;
+  }
+  const MotionLegRec& leg = group.Legs[1];
+  EXPECT_EQ(leg.Azim, -30.5f);
+  EXPECT_EQ(leg.Polar, 60.0f);
+  EXPECT_EQ(leg.Magnitude, 1000.0f);
+  EXPECT_EQ(leg.NumSteps, 2);  // 2.5 rounds half to even
+  EXPECT_EQ(leg.StepTime, 0.1);
+  EXPECT_EQ(leg.RampStart, -1.25f);
+  EXPECT_EQ(leg.RampEnd, 4.0f);
+  EXPECT_EQ(group.Legs[0], Leg(45, 3));  // the other leg is untouched
+}
+
+TEST_F(MotionLegs, StepCountsRoundHalfToEvenWithinSixteenBits) {
+  MotionLegForm f = LoadMotionLegs(group, false);
+  const std::pair<const char*, int16_t> cases[] = {
+      {"3.5", 4}, {"4.5", 4}, {"-2.5", -2}, {"32767", 32767}, {"-32768", -32768}, {"7.49", 7}};
+  for (const auto& [text, steps] : cases) {
+    ASSERT_TRUE(LeaveMotionBox(f, group, MotionBox::NumDispSteps, text)) << text;
+    EXPECT_EQ(group.Legs[0].NumSteps, steps) << text;
+  }
+}
+
+TEST_F(MotionLegs, TheRampSwitchSetsTheLegOnDisplay) {
+  MotionLegForm f = LoadMotionLegs(group, true);
+  SetMotionRamp(f, group, true);
+  EXPECT_TRUE(f.RampOn);
+  EXPECT_EQ(group.Legs[0].RampOn, 1);
+  SetMotionRamp(f, group, false);
+  EXPECT_FALSE(f.RampOn);
+  EXPECT_EQ(group.Legs[0].RampOn, 0);
+}
+
+TEST_F(MotionLegs, DeletingAsksAndShowsTheNeighbour) {
+  group.Legs = {Leg(0, 1), Leg(1, 2), Leg(2, 3)};
+  MotionLegForm f = LoadMotionLegs(group, false);
+
+  fake.answers = {MsgResult::No};
+  EXPECT_FALSE(DeleteMotionLeg(f, group));
+  EXPECT_EQ(group.Legs.size(), 3u);
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].text, "Proceed with deletion?");
+  EXPECT_EQ(fake.messages[0].title, "Warning!");
+  EXPECT_EQ(fake.messages[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(fake.messages[0].defaultButton, 2);
+
+  // Leg 0 of several: the former leg 1 is now leg 0 and shown.
+  fake.answers = {MsgResult::Yes};
+  EXPECT_TRUE(DeleteMotionLeg(f, group));
+  ASSERT_EQ(group.Legs.size(), 2u);
+  EXPECT_EQ(f.ShownLeg, 0);
+  EXPECT_EQ(f.Azim, "1");
+  EXPECT_EQ(f.Entries, (std::vector<std::string>{"0", "1"}));
+
+  // The last of several: the leg before it is shown.
+  ShowMotionLeg(f, group, 1);
+  fake.answers = {MsgResult::Yes};
+  EXPECT_TRUE(DeleteMotionLeg(f, group));
+  ASSERT_EQ(group.Legs.size(), 1u);
+  EXPECT_EQ(f.ShownLeg, 0);
+  EXPECT_EQ(f.Azim, "1");
+  EXPECT_EQ(f.Entries, std::vector<std::string>{"0"});
+
+  // The only leg: one leg with the default values stays.
+  fake.answers = {MsgResult::Yes};
+  EXPECT_TRUE(DeleteMotionLeg(f, group));
+  ASSERT_EQ(group.Legs.size(), 1u);
+  MotionLegRec fresh = group.Legs[0];
+  InitMotionLeg(fresh);
+  EXPECT_EQ(group.Legs[0], fresh);
+  EXPECT_EQ(group.Legs[0].NumSteps, 0);
+  EXPECT_EQ(f.Azim, "0");
+  EXPECT_EQ(f.Interval, "10");
+}
+
+TEST_F(MotionLegs, CancelRestoresExactlyTheLegsFoundAtOpening) {
+  group.Legs = {Leg(0, 1), Leg(1, 2)};
+  const std::vector<MotionLegRec> before = group.Legs;
+  MotionLegForm f = LoadMotionLegs(group, true);
+  AddMotionLeg(f, group);
+  ASSERT_TRUE(LeaveMotionBox(f, group, MotionBox::Azim, "77"));
+  ShowMotionLeg(f, group, 0);
+  fake.answers = {MsgResult::Yes};
+  DeleteMotionLeg(f, group);
+  ASSERT_TRUE(LeaveMotionBox(f, group, MotionBox::Interval, "3"));
+  SetMotionRamp(f, group, false);
+  const int16_t dirty = ProbDef.Dirty;
+  CancelMotionLegs(f, group);
+  EXPECT_EQ(group.Legs, before);
+  EXPECT_EQ(group.Modified, 0);
+  EXPECT_EQ(ProbDef.Dirty, dirty);
+}
+
+TEST_F(MotionLegs, OkSetsTheMotionCountersAndMarksTheChange) {
+  group.Legs = {Leg(0, 5), Leg(1, 2), Leg(2, 9)};
+  group.NumElems = 1;
+  group.Elements.assign(1, ElemRec{});
+  ProbDef.Dirty = 0;
+  MotionLegForm f = LoadMotionLegs(group, false);
+  AcceptMotionLegs(f, group);
+  EXPECT_EQ(group.StepsLeft, 5);
+  EXPECT_EQ(group.LastLeg, 2);
+  EXPECT_EQ(group.Modified, -1);
+  EXPECT_EQ(ProbDef.Dirty, -1);
+
+  // A group without elements is marked modified, the design is not.
+  GroupRec empty;
+  NewGroup(empty);
+  ProbDef.Dirty = 0;
+  f = LoadMotionLegs(empty, false);
+  AddMotionLeg(f, empty);
+  AcceptMotionLegs(f, empty);
+  EXPECT_EQ(empty.LastLeg, 1);
+  EXPECT_EQ(empty.Modified, -1);
+  EXPECT_EQ(ProbDef.Dirty, 0);
+}
+
+// The static dialog never shows the step duration or the ramp, and leaves
+// them as they are.
+TEST_F(MotionLegs, TheStaticDialogKeepsStepTimeAndRamp) {
+  group.Legs = {Leg(0, 1)};
+  MotionLegForm f = LoadMotionLegs(group, false);
+  ASSERT_TRUE(LeaveMotionBox(f, group, MotionBox::Magnitude, "4"));
+  AcceptMotionLegs(f, group);
+  EXPECT_EQ(group.Legs[0].StepTime, 0.25);
+  EXPECT_EQ(group.Legs[0].RampOn, 1);
+  EXPECT_EQ(group.Legs[0].RampStart, -3.0f);
+  EXPECT_EQ(group.Legs[0].StartTime, 4.0f);
+}
+
+TEST_F(MotionLegs, AGroupWithoutLegsGetsLegZero) {
+  group.Legs.clear();
+  MotionLegForm f = LoadMotionLegs(group, false);
+  ASSERT_EQ(group.Legs.size(), 1u);
+  EXPECT_EQ(f.LegsBackup.size(), 1u);
+  EXPECT_EQ(f.Interval, "10");
+}
+
+}  // namespace
+}  // namespace qv::test

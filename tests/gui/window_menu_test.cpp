@@ -1,0 +1,185 @@
+// The Window menu with several child windows (Cascade and Tile keep every
+// window at a usable size, the device picture is drawn again after a
+// resize), Print Setup and printing without a printer, and the splash
+// taking the keyboard focus.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPrintDialog>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "gui/app/later_windows.h"
+#include "gui/app/main_window.h"
+#include "gui/app/notice_windows.h"
+#include "gui/platform/print_target.h"
+#include "gui/platform/printer_canvas.h"
+#include "gui/view/device_window.h"
+#include "model/model_ops.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "results/plot_drivers.h"
+#include "results/result_tables.h"
+#include "scripted_qt_host.h"
+#include "view/view_state.h"
+
+using qv::gui::MainWindow;
+
+namespace {
+
+void CleanProgram() {
+  qv::ResetRunSettings();
+  qv::ResetProgramState();
+  qv::ResetResultsState();
+  qv::ResetViewState();
+}
+
+void AddGroup() {
+  qv::GroupRec g;
+  qv::NewGroup(g);
+  g.Title = "Group A";
+  g.Elements[0] = qv::NewElement(g);
+  g.NumElems = 1;
+  g.MScale = 10;
+  qv::AppendGroup(qv::ProbDef, g);
+}
+
+// The main window with the device window and four plot windows open.
+struct Busy {
+  qv::test::ScriptedQtHost host;
+  MainWindow main;
+  Busy() {
+    main.BindHost(host);
+    main.resize(1200, 900);
+    main.show();
+    AddGroup();
+    qv::gui::Later().ResetProbDef();  // shows and draws the device window
+    for (int k : {qv::kPlotMvsH, qv::kPlotGmrVsH, qv::kPlotMvsTime, qv::kPlotMxVsDist})
+      qv::ProbDef.Groups[0].Plots[static_cast<size_t>(k)].CurveOn = 1;
+    qv::InitAllFieldPlots();
+    qv::InitAllTimePlots();
+    qv::InitAllPosPlots();
+  }
+  QList<QMdiSubWindow*> Visible() {
+    QList<QMdiSubWindow*> out;
+    for (QMdiSubWindow* w : main.mdiArea()->subWindowList())
+      if (w->isVisible()) out << w;
+    return out;
+  }
+};
+
+int InkPixels(const QImage& image, QColor back) {
+  int n = 0;
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2)
+      if (image.pixelColor(x, y) != back) ++n;
+  return n;
+}
+
+}  // namespace
+
+class WindowMenuTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { CleanProgram(); }
+
+  void cascadeKeepsEveryWindowUsable() {
+    Busy b;
+    const QSize area = b.main.mdiArea()->viewport()->size();
+    b.main.mnucascade_Click();
+    const QList<QMdiSubWindow*> windows = b.Visible();
+    QVERIFY(windows.size() >= 5);  // problem, device and four plots
+    for (QMdiSubWindow* w : windows) {
+      QVERIFY2(w->width() >= 0.6 * area.width() - 1, qPrintable(w->windowTitle()));
+      QVERIFY2(w->height() >= 0.6 * area.height() - 1, qPrintable(w->windowTitle()));
+      QVERIFY(w->geometry().right() <= area.width() + 1);
+    }
+    const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) QVERIFY(b.main.grab().save(dir + "/window_menu_cascade.png"));
+  }
+
+  void tileGivesEveryWindowAShare() {
+    Busy b;
+    const QSize area = b.main.mdiArea()->viewport()->size();
+    b.main.mnutile_Click();
+    const QList<QMdiSubWindow*> windows = b.Visible();
+    const int n = static_cast<int>(windows.size());
+    for (QMdiSubWindow* w : windows) {
+      QVERIFY(w->width() >= area.width() / 3 - 1);
+      QVERIFY(w->height() >= area.height() / 3 - 1);
+    }
+    for (int i = 0; i < n; ++i)
+      for (int j = i + 1; j < n; ++j)
+        QVERIFY(!windows[i]->geometry().intersects(windows[j]->geometry()));
+    const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) QVERIFY(b.main.grab().save(dir + "/window_menu_tile.png"));
+  }
+
+  void deviceResizeRedrawsThePicture() {
+    Busy b;
+    qv::gui::LayerDisplay* device = b.main.deviceWindow();
+    qv::gui::ImageCanvas& pic = device->Layerpic->canvas();
+    const QColor back = pic.image().pixelColor(0, 0);
+    QTRY_VERIFY(InkPixels(pic.image(), back) > 0);
+    pic.Cls();
+    QCOMPARE(InkPixels(pic.image(), back), 0);
+    b.main.mnutile_Click();
+    QTRY_VERIFY(InkPixels(device->Layerpic->canvas().image(), back) > 0);
+  }
+
+  void printSetupIsThePrinterDialog() {
+    qv::test::ScriptedQtHost host;
+    MainWindow w;
+    if (!qv::gui::PrinterInstalled())
+      QCOMPARE(qv::gui::ProgramPrinter().outputFormat(), QPrinter::PdfFormat);
+    bool printDialog = false;
+    QTimer::singleShot(0, [&printDialog] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QPrintDialog*>(top); d && d->isVisible()) {
+          printDialog = true;
+          d->reject();
+        }
+    });
+    w.mnuprintsetup_Click();
+    QVERIFY(printDialog);
+  }
+
+  void printWithoutAPrinterAsksForTheFile() {
+    qv::test::ScriptedQtHost host;
+    MainWindow w;
+    w.BindHost(host);
+    AddGroup();
+    QPrinter& printer = qv::gui::ProgramPrinter();
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString());
+    w.deviceWindow()->EnsureLoaded();
+    // Cancelled: nothing printed, nothing said.
+    w.action("mnuPrint")->trigger();
+    QCOMPARE(host.saveRequests.size(), size_t(1));
+    QVERIFY(host.messages.empty());
+    // Chosen: the drawing goes to that file, which the next print asks again.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("device.pdf");
+    host.saveNames.push_back(path.toStdString());
+    w.action("mnuPrint")->trigger();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("%PDF"));
+    QVERIFY(host.messages.empty());
+    QVERIFY(printer.outputFileName().isEmpty());
+    printer.setOutputFormat(format);
+  }
+
+  void splashTakesTheKeyboardFocus() {
+    qv::gui::SplashWindow s;
+    s.Start(3000);
+    QTRY_VERIFY(s.isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(qv::gui::SplashDone, int16_t(1));
+    QVERIFY(!s.isVisible());
+  }
+};
+
+QTEST_MAIN(WindowMenuTest)
+#include "window_menu_test.moc"

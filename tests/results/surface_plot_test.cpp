@@ -1,0 +1,160 @@
+#include "results/surface_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "results/surface_graph.h"
+#include "support/recording_canvas.h"
+#include "surface_fixture.h"
+
+namespace qv {
+namespace {
+
+using test::AddLoopScan;
+using test::AddScan;
+using test::Primitive;
+using test::RecordingCanvas;
+
+TEST(SurfacePlot, BoundsAreNeverEmpty) {
+  SurfaceData s;
+  SurfaceAxes a = SurfaceBounds(s);  // no points at all
+  for (size_t k = 0; k < 3; ++k) EXPECT_LT(a.lo[k], a.hi[k]);
+  AddScan(s, {{5, 5, 5}});  // one point: every span 0
+  a = SurfaceBounds(s);
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_LT(a.lo[k], 5.0f);
+    EXPECT_GT(a.hi[k], 5.0f);
+  }
+  AddScan(s, {{1e30f, 1e30f, 1e30f}});
+  a = SurfaceBounds(s);
+  EXPECT_LT(a.lo[2], a.hi[2]);
+  EXPECT_GE(SurfaceGridDivisions(), 1);
+  // A zero span gives cut position 0, never a division by zero.
+  SurfaceAxes flat;
+  flat.lo[2] = flat.hi[2] = 3;
+  EXPECT_EQ(CutPositionOf(flat, 0, 7), 0.0);
+}
+
+TEST(SurfacePlot, TracesOfTheThreePlanesThroughHysteresisScans) {
+  SurfaceData s;
+  AddLoopScan(s, 0, 1);
+  AddLoopScan(s, 10, 2);
+  SurfaceControlState c;  // cut position 0: the middle of each cut axis
+
+  c.CutPlaneType = 0;  // X-Y at z = 0: two crossings per scan, round the loop
+  CutTracePoints t = ComputeCutTrace(s, c);
+  EXPECT_EQ(t.x, (std::vector<float>{0, 10, 10, 0}));
+  EXPECT_EQ(t.y, (std::vector<float>{2.5f, 2.5f, -2.5f, -2.5f}));
+
+  c.CutPlaneType = 1;  // Y-Z at x = 0: a point on the cut counts once
+  t = ComputeCutTrace(s, c);
+  EXPECT_EQ(t.x, (std::vector<float>{0, 10, 10, 0}));
+  EXPECT_EQ(t.y, (std::vector<float>{-1, -2, 2, 1}));
+
+  c.CutPlaneType = 2;  // X-Z at y = 5: halfway between the scans
+  t = ComputeCutTrace(s, c);
+  ASSERT_EQ(t.Count(), 10);
+  EXPECT_EQ(t.x[0], -10);
+  EXPECT_FLOAT_EQ(t.y[0], -1.5f);
+  EXPECT_FLOAT_EQ(t.y[4], 1.5f);
+
+  c.CutPosition = -5;  // y = 0: the first scan itself
+  t = ComputeCutTrace(s, c);
+  ASSERT_EQ(t.Count(), 10);
+  EXPECT_EQ(t.y[0], -1);
+
+  c.CutPlaneType = 0;
+  c.CutPosition = 6;  // z beyond the bounds: no crossing
+  EXPECT_EQ(ComputeCutTrace(s, c).Count(), 0);
+  EXPECT_EQ(ComputeCutTrace(SurfaceData{}, SurfaceControlState{}).Count(), 0);
+}
+
+// No primitive of a drawing carries a coordinate that is not finite.
+void ExpectFinite(const RecordingCanvas& canvas) {
+  for (const Primitive& p : canvas.prims)
+    for (double v : {p.x1, p.y1, p.x2, p.y2}) ASSERT_TRUE(std::isfinite(v));
+}
+
+TEST(SurfacePlot, ViewsFromEverySideIncludingThePolesDrawFinitePictures) {
+  SurfaceWindowData w;
+  AddLoopScan(w.Surface, 0, 1);
+  AddLoopScan(w.Surface, 10, 2);
+  w.Control.ShowAxes = w.Control.ShowGrid = w.Control.ShowCutPlane = w.Control.ShowCutTrace = true;
+  for (bool perspective : {false, true}) {
+    w.Control.Perspective = perspective;
+    for (const auto& eye : {std::array<float, 3>{0, 0, 5}, {0, 0, -5}, {2, -2, 1}, {0, 0, 0}}) {
+      w.Control.ViewX = eye[0];
+      w.Control.ViewY = eye[1];
+      w.Control.ViewZ = eye[2];
+      RecordingCanvas canvas;
+      DrawSurface(canvas, w);
+      ExpectFinite(canvas);
+      EXPECT_GT(canvas.OfKind(Primitive::Line).size(), 40u);
+    }
+  }
+}
+
+TEST(SurfacePlot, DrawingFollowsTheDisplayFlags) {
+  SurfaceWindowData w;
+  w.xLabel = "H (kA/m)";
+  AddLoopScan(w.Surface, 0, 1);
+  AddLoopScan(w.Surface, 10, 2);
+  RecordingCanvas plain;
+  DrawSurface(plain, w);
+  EXPECT_EQ(plain.prims.front().kind, Primitive::Clear);
+  EXPECT_EQ(plain.prims.front().back, 16776960);  // cyan background
+  EXPECT_TRUE(plain.OfKind(Primitive::Text).empty());
+  // 9 segments per scan and 10 lines between the two scans.
+  EXPECT_EQ(plain.OfKind(Primitive::Line).size(), 28u);
+
+  w.Control.ShowAxes = true;
+  w.Control.ShowCutTrace = true;
+  RecordingCanvas flagged;
+  DrawSurface(flagged, w);
+  bool label = false;
+  for (const Primitive& p : flagged.OfKind(Primitive::Text)) label |= p.text == "H (kA/m)";
+  EXPECT_TRUE(label);
+  int traceLines = 0;
+  for (const Primitive& p : flagged.OfKind(Primitive::Line)) traceLines += p.fore == Rgb(255, 0, 0) && p.width == 2;
+  EXPECT_EQ(traceLines, 3);  // the X-Y trace's four points
+}
+
+TEST(SurfacePlot, PrintingEndsTheDocumentWithTheCaption) {
+  SurfaceWindowData w;
+  w.Caption = "Group0: M vs H";
+  AddLoopScan(w.Surface, 0, 1);
+  RecordingCanvas printer;
+  ASSERT_TRUE(PrintSurface(printer, w));
+  EXPECT_EQ(printer.endDocs, 1);
+  ASSERT_FALSE(printer.OfKind(Primitive::Text).empty());
+  EXPECT_EQ(printer.OfKind(Primitive::Text).front().text, "Group0: M vs H");
+}
+
+TEST(SurfaceGraph, ScalesToItsPointsAndDrawsTheHeadingAlone) {
+  TraceGraphState g;
+  g.Heading = "M vs. Ms";
+  RecordingCanvas empty;
+  DrawTraceGraph(empty, g);  // no points: heading and frame
+  EXPECT_EQ(empty.OfKind(Primitive::Text).front().text, "M vs. Ms");
+  for (const Primitive& p : empty.OfKind(Primitive::Line)) EXPECT_NE(p.fore, 255);
+
+  g.X = {1, 2, 3};
+  g.Y = {5, 5, 5};  // a flat curve: its y span is widened
+  const GraphWindow win = TraceGraphWindow(g);
+  EXPECT_EQ(win.xMin, 1);
+  EXPECT_EQ(win.xMax, 3);
+  EXPECT_LT(win.yMin, 5);
+  EXPECT_GT(win.yMax, 5);
+  RecordingCanvas canvas;
+  DrawTraceGraph(canvas, g);
+  int red = 0;
+  for (const Primitive& p : canvas.OfKind(Primitive::Line)) red += p.fore == 255 && p.width == 2;
+  EXPECT_EQ(red, 2);
+  RecordingCanvas printer;
+  EXPECT_TRUE(PrintTraceGraph(printer, g));
+  EXPECT_EQ(printer.endDocs, 1);
+}
+
+}  // namespace
+}  // namespace qv

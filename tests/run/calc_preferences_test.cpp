@@ -1,0 +1,270 @@
+#include "run/calc_preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/device_preprocess.h"
+#include "engine/static_solver.h"
+#include "model/model_ops.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "support/clean_program.h"
+#include "support/fake_host.h"
+
+namespace qv::test {
+namespace {
+
+// A design of three groups: "One" with one element, "Two" with three and
+// "Empty" with none.
+class CalcPreferences : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetProgram();
+    AddGroup("One", 1);
+    AddGroup("Two", 3);
+    AddGroup("Empty", 0);
+    ProbDef.Dirty = 0;
+  }
+  void TearDown() override { ResetProgram(); }
+
+  static void AddGroup(const char* title, int elements) {
+    GroupRec g;
+    NewGroup(g);
+    g.Title = title;
+    for (int e = 0; e < elements; ++e) {
+      if (e > 0) g.Elements.emplace_back();
+      g.Elements[static_cast<std::size_t>(e)] = NewElement(g);
+      ++g.NumElems;
+    }
+    AppendGroup(ProbDef, g);
+  }
+  static ElemRec& El(ProbDefRec& d, int g, int e) {
+    return d.Groups[static_cast<std::size_t>(g)].Elements[static_cast<std::size_t>(e)];
+  }
+  // Types text into a box and leaves it.
+  static bool Type(CalcPrefsForm& f, CalcPrefBox box, const std::string& text) {
+    f.Text(box) = text;
+    return CalcPrefsLeaveBox(f, box);
+  }
+
+  FakeHost fake;
+};
+
+TEST_F(CalcPreferences, StaticDesignKeepsTheTimeBoxesAtZeroAndDisabled) {
+  SetCalcMethod(kCalcStatic);
+  ProbDef.TimeStepNs = 0.25f;
+  ProbDef.MaxTimeNs = 7;
+  ProbDef.StatConvTol = 0.5f;
+  ProbDef.StatMaxIter = 250;
+  CalcPrefsForm f = LoadCalcPreferences();
+  EXPECT_EQ(f.TimeStep, "0");
+  EXPECT_EQ(f.MaxTime, "0");
+  EXPECT_EQ(f.ConvTol, "0.5");
+  EXPECT_EQ(f.NumIter, "250");
+  EXPECT_EQ(f.Method, 0);
+  EXPECT_FALSE(f.DynTimesFrameEnabled);
+  EXPECT_FALSE(f.NumIterEnabled);
+  // User-defined enables the iteration box only.
+  CalcPrefsOption_Click(f, 1);
+  EXPECT_FALSE(f.DynTimesFrameEnabled);
+  EXPECT_TRUE(f.NumIterEnabled);
+  EXPECT_EQ(ProbDefCopy.IterMethod, 1);
+  // OK writes nothing of the shown "0" into the times.
+  ASSERT_FALSE(AcceptCalcPreferences(f));
+  EXPECT_EQ(ProbDef.TimeStepNs, 0.25f);
+  EXPECT_EQ(ProbDef.MaxTimeNs, 7.0f);
+  EXPECT_EQ(ProbDef.IterMethod, 1);
+}
+
+TEST_F(CalcPreferences, DynamicDesignShowsItsTimesAndNeverEnablesTheIterationBox) {
+  SetCalcMethod(kCalcDynamic);
+  ProbDef.IterMethod = 1;
+  ProbDef.TimeStepNs = 0.25f;
+  ProbDef.MaxTimeNs = 1.0e-5f;
+  ProbDef.DynMaxIter = 42;
+  CalcPrefsForm f = LoadCalcPreferences();
+  EXPECT_EQ(f.TimeStep, "0.25");
+  EXPECT_EQ(f.MaxTime, "1E-05");
+  EXPECT_EQ(f.ConvTol, "0.01");
+  EXPECT_EQ(f.NumIter, "42");
+  EXPECT_EQ(f.Method, 1);
+  EXPECT_TRUE(f.DynTimesFrameEnabled && f.TimeBoxesEnabled);
+  EXPECT_FALSE(f.NumIterEnabled);
+  // Typed times stay in the copy when the method goes back to default.
+  EXPECT_TRUE(Type(f, CalcPrefBox::TimeStep, "0.5"));
+  EXPECT_TRUE(Type(f, CalcPrefBox::MaxTime, "20"));
+  CalcPrefsOption_Click(f, 0);
+  EXPECT_FALSE(f.DynTimesFrameEnabled || f.TimeBoxesEnabled || f.NumIterEnabled);
+  EXPECT_EQ(ProbDefCopy.TimeStepNs, 0.5f);
+  EXPECT_EQ(ProbDefCopy.MaxTimeNs, 20.0f);
+  EXPECT_EQ(ProbDefCopy.IterMethod, 0);
+  // The tolerance of the dynamic calculation changes, the static one not.
+  EXPECT_TRUE(Type(f, CalcPrefBox::ConvTol, "-0.2"));
+  EXPECT_EQ(ProbDefCopy.DynConvTol, -0.2f);
+  EXPECT_EQ(ProbDefCopy.StatConvTol, 1.0f);
+  ASSERT_FALSE(AcceptCalcPreferences(f));
+  EXPECT_EQ(ProbDef.DynConvTol, -0.2f);
+  EXPECT_EQ(ProbDef.TimeStepNs, 0.5f);
+}
+
+TEST_F(CalcPreferences, IterationCountsRoundHalfToEvenAndFailOutsideSixteenBits) {
+  SetCalcMethod(kCalcStatic);
+  struct Case {
+    const char* text;
+    bool ok;
+    int16_t stored;
+  };
+  const Case cases[] = {{"12.5", true, 12},       {"13.5", true, 14},  {"-5", true, -5},
+                        {" 7 ", true, 7},         {"1E3", true, 1000}, {"32767", true, 32767},
+                        {"-32768", true, -32768}, {"40000", false, 0}, {"32767.5", false, 0},
+                        {"", false, 0},           {"12a", false, 0},   {"1E39", false, 0}};
+  for (const Case& c : cases) {
+    CalcPrefsForm f = LoadCalcPreferences();
+    const int beeps = fake.beeps;
+    EXPECT_EQ(Type(f, CalcPrefBox::NumIter, c.text), c.ok) << c.text;
+    EXPECT_EQ(fake.beeps, beeps + (c.ok ? 0 : 1)) << c.text;
+    EXPECT_EQ(f.NumIter, c.text) << "the text stays as typed";
+    EXPECT_EQ(ProbDefCopy.StatMaxIter, c.ok ? c.stored : 100) << c.text;
+    EXPECT_EQ(ProbDefCopy.DynMaxIter, 100) << c.text;
+  }
+}
+
+TEST_F(CalcPreferences, BadTextsFailForEveryBoxAndOkStopsAtThePendingOne) {
+  SetCalcMethod(kCalcDynamic);
+  CalcPrefsForm f = LoadCalcPreferences();
+  for (CalcPrefBox box : {CalcPrefBox::TimeStep, CalcPrefBox::MaxTime, CalcPrefBox::ConvTol}) {
+    EXPECT_FALSE(Type(f, box, "1E39"));
+    EXPECT_FALSE(Type(f, box, "."));
+    f.Text(box) = f.Kept(box);
+  }
+  EXPECT_EQ(ProbDefCopy.TimeStepNs, 0.0f);
+  EXPECT_EQ(ProbDefCopy.DynConvTol, 0.01f);
+  // A text typed but not yet left is checked by OK: a bad one keeps the
+  // dialog open and copies nothing, a good one is written.
+  CalcPrefsIgnore_Click(f, CalcPrefAxis::X, true);
+  f.MaxTime = "x";
+  const int beeps = fake.beeps;
+  EXPECT_EQ(AcceptCalcPreferences(f), CalcPrefBox::MaxTime);
+  EXPECT_EQ(fake.beeps, beeps + 1);
+  EXPECT_EQ(El(ProbDef, 0, 0).CondX, 0);
+  EXPECT_EQ(ProbDef.Dirty, 0);
+  f.MaxTime = "3";
+  EXPECT_FALSE(AcceptCalcPreferences(f));
+  EXPECT_EQ(ProbDef.MaxTimeNs, 3.0f);
+  EXPECT_EQ(El(ProbDef, 0, 0).CondX, 1);
+}
+
+TEST_F(CalcPreferences, ListsGroupsAndElementsAndDisablesTheChecksOfAnEmptyGroup) {
+  El(ProbDef, 1, 1).Name = "Free layer";
+  El(ProbDef, 1, 1).CondY = 1;
+  CalcPrefsForm f = LoadCalcPreferences();
+  EXPECT_EQ(f.Groups, (std::vector<std::string>{"One", "Two", "Empty"}));
+  EXPECT_EQ(f.ChosenGroup, 0);
+  EXPECT_EQ(f.ChosenElem, 0);
+  ASSERT_EQ(f.Elements.size(), 1u);
+  EXPECT_EQ(f.Elements[0].size(), 50u);
+  EXPECT_TRUE(f.IgnoreEnabled);
+  CalcPrefsGroup_Click(f, 1);
+  ASSERT_EQ(f.Elements.size(), 3u);
+  EXPECT_EQ(f.Elements[1], std::string("Free layer") + std::string(40, ' '));
+  EXPECT_EQ(f.ChosenElem, 0);
+  CalcPrefsElem_Click(f, 1);
+  EXPECT_FALSE(f.IgnoreX);
+  EXPECT_TRUE(f.IgnoreY);
+  EXPECT_FALSE(f.IgnoreZ);
+
+  CalcPrefsGroup_Click(f, 2);
+  EXPECT_TRUE(f.Elements.empty());
+  EXPECT_EQ(f.ChosenElem, -1);
+  EXPECT_FALSE(f.IgnoreEnabled);
+  EXPECT_FALSE(f.IgnoreX || f.IgnoreY || f.IgnoreZ);
+  CalcPrefsIgnore_Click(f, CalcPrefAxis::Z, true);  // nothing to write into
+  EXPECT_FALSE(f.IgnoreZ);
+  ASSERT_FALSE(AcceptCalcPreferences(f));
+  EXPECT_EQ(ProbDef.Dirty, 0) << "nothing changed";
+}
+
+TEST_F(CalcPreferences, OkMarksTheDesignChangedOnlyWhenSomethingChanged) {
+  ProbDef.Dirty = 0;
+  CalcPrefsForm f = LoadCalcPreferences();
+  // Re-typing the same value, or toggling a flag back, is no change.
+  EXPECT_TRUE(Type(f, CalcPrefBox::ConvTol, "1.0"));
+  CalcPrefsIgnore_Click(f, CalcPrefAxis::Y, true);
+  CalcPrefsIgnore_Click(f, CalcPrefAxis::Y, false);
+  ASSERT_FALSE(AcceptCalcPreferences(f));
+  EXPECT_EQ(ProbDef.Dirty, 0);
+  // A changed design stays changed.
+  ProbDef.Dirty = -1;
+  f = LoadCalcPreferences();
+  ASSERT_FALSE(AcceptCalcPreferences(f));
+  EXPECT_EQ(ProbDef.Dirty, -1);
+  ProbDef.Dirty = 0;
+  f = LoadCalcPreferences();
+  EXPECT_TRUE(Type(f, CalcPrefBox::ConvTol, "2"));
+  ASSERT_FALSE(AcceptCalcPreferences(f));
+  EXPECT_EQ(ProbDef.Dirty, -1);
+  EXPECT_EQ(ProbDef.StatConvTol, 2.0f);
+}
+
+// Element 2 of group 1 is a 1000 x 200 x 10 nm film magnetized along +x,
+// alone among non-magnetic elements, in 3000 Oe along +z.
+class IgnoreInASolve : public CalcPreferences {
+ protected:
+  void SetUp() override {
+    CalcPreferences::SetUp();
+    SetCalcMethod(kCalcStatic);
+    for (GroupRec& g : ProbDef.Groups)
+      for (ElemRec& e : g.Elements) {
+        e.MagnetType = kNonmagnetic;
+        e.Mx = e.My = e.Mz = 0;
+      }
+    ElemRec& e = El(ProbDef, 1, 2);
+    e.MagnetType = kMagnetic;
+    e.Length = 1000, e.Width = 200, e.Thickness = 10;
+    e.Mx = 1, e.My = 0, e.Mz = 0;
+    PlaceElements();
+    RecalcGroupData();
+    for (GroupRec& g : ProbDef.Groups)
+      for (ElemRec& el : g.Elements) el.HApplZ = 3000;
+  }
+  // Turn of element 2 of group 1 in the next solve, degrees.
+  static double TurnInASolve() {
+    const ElemRec before = El(ProbDef, 1, 2);
+    RunStaticCalc();
+    const ElemRec& after = El(ProbDef, 1, 2);
+    const double dot = before.Mx * after.Mx + before.My * after.My + before.Mz * after.Mz;
+    return std::acos(std::fmin(1.0, dot)) * 180 / std::numbers::pi;
+  }
+  static CalcPrefsForm CheckIgnoreZ() {
+    CalcPrefsForm f = LoadCalcPreferences();
+    CalcPrefsGroup_Click(f, 1);
+    CalcPrefsElem_Click(f, 2);
+    CalcPrefsIgnore_Click(f, CalcPrefAxis::Z, true);
+    EXPECT_EQ(El(ProbDefCopy, 1, 2).CondZ, 1);
+    return f;
+  }
+};
+
+TEST_F(IgnoreInASolve, CancelLeavesTheFlagAndTheFieldTurnsTheElement) {
+  CheckIgnoreZ();  // and Cancel: the copy is dropped
+  EXPECT_EQ(El(ProbDef, 1, 2).CondZ, 0);
+  EXPECT_EQ(ProbDef.Dirty, 0);
+  EXPECT_GT(TurnInASolve(), 5.0);
+}
+
+TEST_F(IgnoreInASolve, OkSetsTheFlagAndTheNextSolveLeavesTheDirection) {
+  CalcPrefsForm f = CheckIgnoreZ();
+  ASSERT_FALSE(AcceptCalcPreferences(f));
+  EXPECT_EQ(El(ProbDef, 1, 2).CondZ, 1);
+  EXPECT_EQ(El(ProbDef, 1, 2).CondX, 0);
+  EXPECT_EQ(ProbDef.Dirty, -1);
+  EXPECT_LT(TurnInASolve(), 1e-3);
+  EXPECT_FLOAT_EQ(El(ProbDef, 1, 2).Mx, 1.0f);
+}
+
+}  // namespace
+}  // namespace qv::test
