@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "editors/dyn_prop_dialog.h"
 #include "editors/editor_state.h"
 #include "editors/group_session.h"
 #include "editors/renumbering.h"
@@ -180,7 +181,7 @@ void OpenElementSession() {
   s.form = InitialForm();
   s.units = CGSUnits;
   s.partnerGroup = GroupEdit.target;
-  s.dynamicPropsEnabled = DynamicCalc != 0;
+  s.dynamicPropsEnabled = DynamicPropertiesEnabled();
   ElemEdit = s;
   OverlapCancelled = 0;
   ElementEditorOpen = 1;

@@ -14,6 +14,7 @@
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "results/plot_drivers.h"
+#include "results/plot_windows.h"
 #include "ui/host.h"
 #include "view/field_controls.h"
 #include "view/field_views.h"
@@ -227,6 +228,9 @@ void ProbDeleteGroup(int selected) {
     ProbDef.NumGroups = 0;
     ProbDef.Groups.assign(1, GroupRec{});
   }
+  // The groups after it moved down: every plot window is bound again to the
+  // group that holds it, and the deleted group's windows close.
+  RekeyPlotWindows();
   NotifyGroupListChanged(ProbDef);
   if (ProbDef.NumGroups == 0) Call(EditorHooks.SetSaveMenus, false, false);
   GeometryChanged = -1;

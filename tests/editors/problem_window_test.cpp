@@ -2,6 +2,8 @@
 
 #include "editors_fixture.h"
 #include "engine/sim_time.h"
+#include "results/plot_drivers.h"
+#include "results/plot_window_fixture.h"
 #include "view/view_state.h"
 
 namespace qv::test {
@@ -164,6 +166,26 @@ TEST_F(ProblemWindowTest, DeleteGroupRenumbersAndAccepts) {
   EXPECT_EQ(ProbDef.NumGroups, 0);
   EXPECT_FALSE(saveMenus);
   EXPECT_GE(clears, 1);
+}
+
+TEST_F(ProblemWindowTest, DeleteGroupRebindsThePlotWindowsOfTheGroupsAfterIt) {
+  FakePlotWindows wins;
+  wins.Install();
+  AddGroups(3);
+  Desc(2, kPlotMvsTime).CurveOn = 1;
+  InitAllTimePlots();
+  const WinHandle h = Desc(2, kPlotMvsTime).PlotWin;
+  ASSERT_TRUE(PlotWindowOpen(h));
+  host.answers.push_back(MsgResult::Yes);
+  ProbDeleteGroup(0);
+  ASSERT_TRUE(PlotWindowOpen(h));
+  EXPECT_EQ(FindPlotWindow(h)->BoundGroup, 1);
+  EXPECT_EQ(PlotWindowGroup(h), &ProbDef.Groups[1]);
+  // Deleting the group that holds it closes the window.
+  host.answers.push_back(MsgResult::Yes);
+  ProbDeleteGroup(1);
+  EXPECT_FALSE(PlotWindowOpen(h));
+  EXPECT_EQ(wins.closed, std::vector<WinHandle>{h});
 }
 
 TEST_F(ProblemWindowTest, MethodSwitchSetsTheLabelAndTime) {

@@ -6,23 +6,32 @@
 #include <QMdiArea>
 #include <QScreen>
 
+#include "editors/dyn_prop_dialog.h"
 #include "editors/editor_state.h"
 #include "editors/element_session.h"
 #include "editors/group_session.h"
 #include "editors/problem_window.h"
+#include "editors/shields_editor.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
+#include "gui/editors/dyn_prop_window.h"
 #include "gui/editors/element_editor_window.h"
 #include "gui/editors/group_editor_window.h"
+#include "gui/editors/motion_leg_window.h"
 #include "gui/editors/problem_window.h"
+#include "gui/editors/rel_origin_window.h"
+#include "gui/editors/shields_window.h"
 #include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
+#include "gui/view/view_dialog_windows.h"
 #include "model/model_events.h"
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "results/result_tables.h"
 #include "ui/canvas.h"
+#include "view/picking.h"
+#include "view/view_dialogs.h"
 #include "view/view_state.h"
 
 namespace qv::gui {
@@ -53,6 +62,33 @@ EditorWindows::EditorWindows(MainWindow& main) : main_(main) {
     group->setEnabled(false);
     element->OpenSession();
   });
+  group->SetOnMotionSpecs([this] { ShowMotionSpecsDialog(group); });
+  group->SetOnCoordinate([this] {
+    if (ShowRelOriginDialog(group)) group->Refresh();
+  });
+  group->SetOnDataOutput([] {
+    if (Later().ShowGroupOutput) Later().ShowGroupOutput();
+  });
+  // The element editor's dialogs work on its working values; the element
+  // receives them when the editor stores it.
+  element->SetOnDynamicProperties([this] {
+    DynamicProps values{ElemEdit.damping, ElemEdit.gyroRatio};
+    if (!ShowDynPropDialog(element, values)) return;
+    ElemEdit.damping = values.Damping;
+    ElemEdit.gyroRatio = values.GyroRatio;
+  });
+  element->SetOnPresentation([this] {
+    const PresentationValues v =
+        ShowPresentDialog(PresentationValues{OutlineColor, ArrowColor, ArrowDensity}, element);
+    OutlineColor = v.OutlineColor;
+    ArrowColor = v.ArrowColor;
+    ArrowDensity = v.ArrowDensity;
+  });
+  problem->SetOnEditShields([this] {
+    ShowShieldsEditorDialog(problem);
+    problem->txtTopShieldSelect->setVisible(TopShieldNoticeShown());
+    problem->txtBottomShieldSelect->setVisible(BottomShieldNoticeShown());
+  });
   element->SetOnClosed([this] {
     group->setEnabled(true);
     group->Refresh();
@@ -63,6 +99,7 @@ EditorWindows::EditorWindows(MainWindow& main) : main_(main) {
 
 EditorWindows::~EditorWindows() {
   EditorHooks = EditorWindowHooks{};
+  ViewToEditors = ViewEditorHooks{};
   ModelHooks.RefillGroupList = nullptr;
   LaterWindows& w = Later();
   w.ShowProblemWindow = nullptr;
@@ -141,6 +178,15 @@ void EditorWindows::BindCore() {
   h.SyncShowMenus = [main] { main->SyncShowMenus(); };
   h.RefreshProblemWindow = [this] { Refresh(); };
   ModelHooks.RefillGroupList = [this](const std::vector<std::string>&) { problem->Refresh(); };
+
+  // The device window's double click opens the group editor on the picked
+  // group and selects the element in it.
+  ViewToEditors.ElementEditorOpen = [] { return ElementEditorOpen != 0; };
+  ViewToEditors.EditGroup = [this](int16_t g) { return problem->EditGroupAt(g, -1); };
+  ViewToEditors.SelectElement = [this](int16_t e) {
+    SelectLayer(e);
+    group->Refresh();
+  };
 
   LaterWindows& w = Later();
   w.ShowProblemWindow = [this] { problem->ShowWindow(); };

@@ -14,6 +14,7 @@
 
 #include "editors/group_session.h"
 #include "editors/problem_window.h"
+#include "editors/shields_editor.h"
 #include "model/program_state.h"
 
 namespace qv::gui {
@@ -155,8 +156,8 @@ void ProbDefWindow::Refresh() {
     const QSignalBlocker b4(optMagUnits[0]), b5(optMagUnits[1]);
     optMagUnits[CGSUnits == 0 ? 0 : 1]->setChecked(true);
   }
-  txtTopShieldSelect->setVisible(TopShieldOn != 0);
-  txtBottomShieldSelect->setVisible(BottomShieldOn != 0);
+  txtTopShieldSelect->setVisible(TopShieldNoticeShown());
+  txtBottomShieldSelect->setVisible(BottomShieldNoticeShown());
   editorLocked_ = GroupEdit.open;
   ApplyLocks();
 }
@@ -206,14 +207,20 @@ void ProbDefWindow::lstDeviceGroups_DblClick() {
   OpenedGroupEditor(ProbListDoubleClick(Selected()));
 }
 
-void ProbDefWindow::EditGroupAt(int group, int element) {
+int ProbDefWindow::EditGroupAt(int group, int element) {
   {
     const QSignalBlocker block(lstDeviceGroups);
     lstDeviceGroups->setCurrentRow(group);
   }
   const bool opened = ProbEditGroup(Selected());
-  if (opened) SelectLayer(element);
+  // The element is selected only in an Edit session on that very group
+  // (the Edit may have been refused, or another session kept open).
+  const bool onGroup = opened && GroupEdit.open && GroupEdit.mode == kGroupEditEdit &&
+                       GroupEdit.target == group;
+  const int listed = onGroup ? static_cast<int>(GroupEdit.layerBox.size()) : -1;
+  if (element >= 0 && element < listed) SelectLayer(element);
   OpenedGroupEditor(opened);
+  return listed;
 }
 
 void ProbDefWindow::SScmdDelete_Click() {

@@ -60,8 +60,10 @@ class ProbDefWindow : public QWidget {
   void lstDeviceGroups_DblClick();
   // The device window's double click on element `element` of group
   // `group`: that group selected and edited, with the element selected in
-  // the group editor.
-  void EditGroupAt(int group, int element);
+  // the group editor when it exists (-1 selects none).  Returns the number
+  // of entries in the group editor's element list when the editor is now
+  // open in Edit mode on `group`, else -1.
+  int EditGroupAt(int group, int element);
 
   QLabel* lblDesc = nullptr;
   QLineEdit* txtDesc = nullptr;
