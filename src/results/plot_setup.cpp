@@ -14,18 +14,6 @@ namespace qv {
 
 namespace {
 
-int16_t& BindFlag(PlotFamily family) {
-  switch (family) {
-    case PlotFamily::Field:
-      return FieldPlotsBind;
-    case PlotFamily::Distance:
-      return PosPlotsBind;
-    case PlotFamily::Time:
-    default:
-      return TimePlotsBind;
-  }
-}
-
 // The widening the axes drawing applies, for a target that is not there.
 void WidenDegenerate(float& lo, float& hi) {
   if (lo == hi) {
@@ -76,7 +64,7 @@ void InitFamily(PlotFamily family, void (*reset)(GroupRec&), std::initializer_li
     reset(g);
     for (int k : kinds) InitPlotKind(g, k);
   }
-  BindFlag(family) = 0;
+  BindFlagOf(family) = 0;
 }
 
 }  // namespace
@@ -110,7 +98,7 @@ void InitPlotKind(GroupRec& group, int kind) {
   }
 
   PlotMode = info.plotMode;
-  BindFlag(info.family) = -1;
+  BindFlagOf(info.family) = -1;
   const bool reuse = d.WinLoaded != 0 && OwnWindow(d.PlotWin, n, kind);
   if (!reuse) {
     // A window the group editor's OK left open without its flag is

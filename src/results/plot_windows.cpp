@@ -19,11 +19,6 @@ std::string SavedStatusText;
 int16_t CurveMagnetization = 0, CurveGmrChange = 0;
 PlotWindowHooks PlotWindowsUi;
 
-namespace {
-
-std::map<WinHandle, PlotWindowData> windows;
-WinHandle nextHandle = 1;
-
 int16_t& BindFlagOf(PlotFamily family) {
   switch (family) {
     case PlotFamily::Field:
@@ -35,6 +30,12 @@ int16_t& BindFlagOf(PlotFamily family) {
       return TimePlotsBind;
   }
 }
+
+namespace {
+
+std::map<WinHandle, PlotWindowData> windows;
+WinHandle nextHandle = 1;
+
 
 int GroupCount() {
   return std::clamp<int>(ProbDef.NumGroups, 0, static_cast<int>(ProbDef.Groups.size()));

@@ -33,6 +33,9 @@ extern int16_t PlotMode;
 // window sets its family's flag again.  A window is bound to its group and
 // kind when it is created, whatever these say.
 extern int16_t FieldPlotsBind, PosPlotsBind, TimePlotsBind;
+// The bind flag of a family's windows (FieldPlotsBind, PosPlotsBind or
+// TimePlotsBind).
+int16_t& BindFlagOf(PlotFamily family);
 // The device window's status text while a plot read-out is shown.
 extern std::string SavedStatusText;
 // Curve-selection settings of the results (the device window's load sets

@@ -1,3 +1,4 @@
+#include "gui/platform/dialog_buttons.h"
 #include "gui/editors/dyn_prop_window.h"
 
 #include <QComboBox>
@@ -38,14 +39,11 @@ DynPropWindow::DynPropWindow(const DynamicProps& values, QWidget* parent)
   grid->addWidget(cboGyroRatio, 1, 1);
   top->addLayout(grid);
   auto* buttons = new QHBoxLayout;
-  cmdOK = new QPushButton("&OK", this);
-  cmdCancel = new QPushButton("&Cancel", this);
-  cmdHelp = new QPushButton("&Help", this);  // no reaction
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
-  buttons->addWidget(cmdHelp);
+  const DialogButtons b = AddDialogButtons(buttons, this);  // Help has no reaction
+  cmdOK = b.ok;
+  cmdCancel = b.cancel;
+  cmdHelp = b.help;
   top->addLayout(buttons);
-  cmdOK->setDefault(true);
 
   form_ = LoadDynProp(values_);
   lblDampConst->setVisible(form_.ShowCgsLabel);

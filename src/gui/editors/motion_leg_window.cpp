@@ -1,3 +1,4 @@
+#include "gui/platform/dialog_buttons.h"
 #include "gui/editors/motion_leg_window.h"
 
 #include <QApplication>
@@ -95,14 +96,11 @@ MotionLegWindow::MotionLegWindow(bool dynamic, GroupRec& group, QWidget* parent)
   legButtons->addWidget(cmdDelete);
   top->addLayout(legButtons);
   auto* buttons = new QHBoxLayout;
-  cmdOK = new QPushButton("&OK", this);
-  cmdCancel = new QPushButton("&Cancel", this);
-  cmdHelp = new QPushButton("&Help", this);  // no reaction
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
-  buttons->addWidget(cmdHelp);
+  const DialogButtons b = AddDialogButtons(buttons, this);  // Help has no reaction
+  cmdOK = b.ok;
+  cmdCancel = b.cancel;
+  cmdHelp = b.help;
   top->addLayout(buttons);
-  cmdOK->setDefault(true);
 
   connect(cmdOK, &QPushButton::clicked, this, &MotionLegWindow::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &MotionLegWindow::reject);

@@ -1,3 +1,4 @@
+#include "gui/platform/dialog_buttons.h"
 #include "gui/run/calc_preferences_window.h"
 
 #include <QApplication>
@@ -99,15 +100,12 @@ CalcPreferencesWindow::CalcPreferencesWindow(QWidget* parent) : QDialog(parent) 
   left->addWidget(fraVecCond);
 
   auto* buttons = new QVBoxLayout;
-  cmdOK = new QPushButton("&OK", this);
-  cmdCancel = new QPushButton("&Cancel", this);
-  cmdHelp = new QPushButton("&Help", this);  // no reaction
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
-  buttons->addWidget(cmdHelp);
+  const DialogButtons b = AddDialogButtons(buttons, this);  // Help has no reaction
+  cmdOK = b.ok;
+  cmdCancel = b.cancel;
+  cmdHelp = b.help;
   buttons->addStretch();
   top->addLayout(buttons);
-  cmdOK->setDefault(true);
 
   txtTimeStep->setObjectName("txtTimeStep");
   txtMaxTime->setObjectName("txtMaxTime");
