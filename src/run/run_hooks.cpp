@@ -19,77 +19,80 @@ void Call(const std::function<void(std::string_view)>& f, std::string_view text)
   if (f) f(text);
 }
 
+// Keeps the state the run layer sets, then shows it through the hook.
+template <class Kept, class Value, class Hook>
+void Keep(Kept& kept, Value value, const Hook& hook) {
+  kept = value;
+  Call(hook, value);
+}
+
 }  // namespace
 
 void SetApplyCaption(std::string_view caption) {
-  RunControls.applyCaption = caption;
-  Call(RunUi.SetApplyCaption, caption);
+  Keep(RunControls.applyCaption, caption, RunUi.SetApplyCaption);
 }
 
 void SetApplyEnabled(bool enabled) {
-  RunControls.applyEnabled = enabled;
-  Call(RunUi.SetApplyEnabled, enabled);
+  Keep(RunControls.applyEnabled, enabled, RunUi.SetApplyEnabled);
 }
 
 void SetPauseCaption(std::string_view caption) {
-  RunControls.pauseCaption = caption;
-  Call(RunUi.SetPauseCaption, caption);
+  Keep(RunControls.pauseCaption, caption, RunUi.SetPauseCaption);
 }
 
 void SetPauseEnabled(bool enabled) {
-  RunControls.pauseEnabled = enabled;
-  Call(RunUi.SetPauseEnabled, enabled);
+  Keep(RunControls.pauseEnabled, enabled, RunUi.SetPauseEnabled);
 }
 
 void SetModifyEnabled(bool enabled) {
-  RunControls.modifyEnabled = enabled;
-  Call(RunUi.SetModifyEnabled, enabled);
+  Keep(RunControls.modifyEnabled, enabled, RunUi.SetModifyEnabled);
 }
 
 void SetShowMotionEnabled(bool enabled) {
-  RunControls.showMotionEnabled = enabled;
-  Call(RunUi.SetShowMotionEnabled, enabled);
+  Keep(RunControls.showMotionEnabled, enabled, RunUi.SetShowMotionEnabled);
 }
 
 void SetFieldControlsEnabled(bool enabled) {
-  RunControls.fieldControlsEnabled = enabled;
-  Call(RunUi.SetFieldControlsEnabled, enabled);
+  Keep(RunControls.fieldControlsEnabled, enabled, RunUi.SetFieldControlsEnabled);
 }
 
-void SetBusyCursor(bool busy) {
-  RunControls.busyCursor = busy;
-  Call(RunUi.SetBusyCursor, busy);
-}
+void SetBusyCursor(bool busy) { Keep(RunControls.busyCursor, busy, RunUi.SetBusyCursor); }
 
 void LockProblemWindow(bool locked) {
-  RunControls.problemWindowLocked = locked;
-  Call(RunUi.LockProblemWindow, locked);
+  Keep(RunControls.problemWindowLocked, locked, RunUi.LockProblemWindow);
 }
 
 void SetSaveMenusEnabled(bool enabled) {
-  RunControls.saveMenusEnabled = enabled;
-  Call(RunUi.SetSaveMenusEnabled, enabled);
+  Keep(RunControls.saveMenusEnabled, enabled, RunUi.SetSaveMenusEnabled);
 }
 
 void SetSaveCalcResEnabled(bool enabled) {
-  RunControls.saveCalcResEnabled = enabled;
-  Call(RunUi.SetSaveCalcResEnabled, enabled);
+  Keep(RunControls.saveCalcResEnabled, enabled, RunUi.SetSaveCalcResEnabled);
 }
 
 void SetAnimButtonEnabled(AnimButton button, bool enabled) {
   switch (button) {
-    case AnimButton::Cancel: RunControls.replayCancelEnabled = enabled; break;
-    case AnimButton::Record: RunControls.recordEnabled = enabled; break;
-    case AnimButton::ForwardPlay: RunControls.forwardPlayEnabled = enabled; break;
-    case AnimButton::BackPlay: RunControls.backPlayEnabled = enabled; break;
-    case AnimButton::Pause: RunControls.animPauseEnabled = enabled; break;
+    case AnimButton::Cancel:
+      RunControls.replayCancelEnabled = enabled;
+      break;
+    case AnimButton::Record:
+      RunControls.recordEnabled = enabled;
+      break;
+    case AnimButton::ForwardPlay:
+      RunControls.forwardPlayEnabled = enabled;
+      break;
+    case AnimButton::BackPlay:
+      RunControls.backPlayEnabled = enabled;
+      break;
+    case AnimButton::Pause:
+      RunControls.animPauseEnabled = enabled;
+      break;
   }
   if (RunUi.SetAnimButtonEnabled) RunUi.SetAnimButtonEnabled(button, enabled);
 }
 
 void SetRecordCaption(std::string_view caption) {
-  RunControls.recordCaption = caption;
-  Call(RunUi.SetRecordCaption, caption);
+  Keep(RunControls.recordCaption, caption, RunUi.SetRecordCaption);
 }
 
 void RunDrawDevice() { Call(RunUi.DrawDevice); }
