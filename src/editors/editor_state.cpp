@@ -19,8 +19,6 @@ int16_t OverlapCancelled = 0;
 int32_t OutlineColor = 0;
 int32_t ArrowColor = PaletteColour(kPaletteLightRed);
 int16_t ArrowDensity = 2;
-int16_t FwdEnabled = 0;
-int16_t BackEnabled = 0;
 
 bool GroupViewDefaultsSet = false;
 bool GroupTitleTextSet = false;
@@ -39,7 +37,6 @@ void ResetEditorState() {
   OutlineColor = 0;
   ArrowColor = PaletteColour(kPaletteLightRed);
   ArrowDensity = 2;
-  FwdEnabled = BackEnabled = 0;
   GroupViewDefaultsSet = GroupTitleTextSet = false;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/element.h"
+#include "model/run_settings.h"
 
 namespace qv {
 
@@ -39,10 +40,8 @@ extern int16_t OverlapCancelled;
 extern int32_t OutlineColor;
 extern int32_t ArrowColor;
 extern int16_t ArrowDensity;
-// Remembered enabled state of the main window's replay buttons Forward and
-// Back (-1 enabled), applied by the problem's Accept.
-extern int16_t FwdEnabled;
-extern int16_t BackEnabled;
+// The remembered states of the replay buttons, FwdEnabled and BackEnabled,
+// are with the recording counters in model/run_settings.h.
 
 // Whether the group editor's load has given the device view its defaults
 // and GroupTitleText its first text since start-up.

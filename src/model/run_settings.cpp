@@ -18,6 +18,8 @@ int32_t ReplayFrame = 0;
 int16_t ReplayMode = 0;
 int16_t ReplayInit = 0;
 int16_t ReplayForwardDir = -1;
+int16_t FwdEnabled = 0;
+int16_t BackEnabled = 0;
 
 FieldViewState FieldView;
 int16_t ShowMotionState = 0;
@@ -39,6 +41,7 @@ void ResetRunSettings() {
   ReplayMode = 0;
   ReplayInit = 0;
   ReplayForwardDir = -1;
+  FwdEnabled = BackEnabled = 0;
   FieldView = FieldViewState{};
   ShowMotionState = 0;
   View = ViewSettings{};

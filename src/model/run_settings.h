@@ -118,6 +118,11 @@ extern int32_t ReplayFrame;  // frame being shown
 extern int16_t ReplayMode;   // non-zero while a replay shows recorded frames
 extern int16_t ReplayInit;   // replay prepared since the last run, New or Open
 extern int16_t ReplayForwardDir;  // -1 forward, 0 backward
+// Enabled states (-1 enabled, 0 disabled) the replay last gave the main
+// window's Forward and Reverse Play buttons at an end of the recording; the
+// problem window's Accept restores the buttons from them.
+extern int16_t FwdEnabled;
+extern int16_t BackEnabled;
 
 // ---- Field views and the motion preview -----------------------------------
 

@@ -2,7 +2,8 @@
 // commands open or close: the problem window, the editors, the plot,
 // surface and results windows, the calculation preferences, the group
 // report dialog and the replay's Cancel.  The main window binds the
-// calculation preferences to their dialog (gui/run) and the results windows
+// calculation preferences to their dialog (gui/run) and the replay's Cancel
+// to the replay (run/replay.h), and the results windows
 // assign theirs when the main window creates them; every other entry starts
 // as a minimal stand-in until the subsystem that builds the window assigns
 // its own procedure.
@@ -29,7 +30,8 @@ struct LaterWindows {
   // surface windows are closed by the core's PSUnloadSurfaces.)
   std::function<void()> CloseElementEditor, CloseGroupEditor;
   std::function<void()> UnloadAllGroupPlots, CloseResultsWindow;
-  // frmMain.SScmdCancel_Click: stops a replay in progress.
+  // frmMain.SScmdCancel_Click: stops a replay in progress (only while the
+  // Cancel button is enabled).
   std::function<void()> ReplayCancel;
   // frmResults: caption and whole text (loaded when needed, shown in
   // front), and its left and top in the MDI area (pixels).

@@ -19,6 +19,7 @@
 #include "editors/editor_state.h"
 #include "gui/run/simulations_dialog.h"
 #include "run/frame_recording.h"
+#include "run/replay.h"
 #include "run/run_commands.h"
 #include "run/run_hooks.h"
 #include "gui/app/later_windows.h"
@@ -111,6 +112,7 @@ MainWindow::~MainWindow() {
   RunUi.SetRecordCaption = nullptr;
   RunUi.CancelReplay = RunUi.ShowSimulations = nullptr;
   RunUi.LockProblemWindow = nullptr;
+  ReplayUi = ReplayUiHooks{};
 }
 
 void MainWindow::BindRunControls() {
@@ -144,6 +146,27 @@ void MainWindow::BindRunControls() {
     if (editors_) editors_->LockProblemWindow(locked);
   };
   connect(SScmdRecord, &QPushButton::clicked, this, [] { SScmdRecord_Click(); });
+  BindReplay();
+}
+
+void MainWindow::BindReplay() {
+  auto text = [](std::string_view c) { return QString::fromUtf8(c.data(), static_cast<int>(c.size())); };
+  ReplayUi.SetPauseCaption = [this, text](std::string_view c) { SScmdPause->setText(text(c)); };
+  ReplayUi.SetAutoManCaption = [this, text](std::string_view c) { SScmdAutoMan->setText(text(c)); };
+  ReplayUi.SetAutoManEnabled = [this](bool on) { SScmdAutoMan->setEnabled(on); };
+  ReplayUi.SetSaveAsEnabled = [this](bool on) {
+    SaveAsMenuEnabled = on;
+    UpdateFileMenu();
+  };
+  ReplayUi.CancelEnabled = [this] { return SScmdCancel->isEnabled(); };
+  // The Open command and Apply cancel a replay through this entry; it acts
+  // only while SScmdCancel is enabled.
+  Later().ReplayCancel = [] { frmMain::SScmdCancel_Click(); };
+  connect(SScmdCancel, &QPushButton::clicked, this, [] { frmMain::SScmdCancel_Click(); });
+  connect(SScmdPause, &QPushButton::clicked, this, [] { frmMain::SScmdPause_Click(); });
+  connect(SScmdFowardPlay, &QPushButton::clicked, this, [] { frmMain::SScmdFowardPlay_Click(); });
+  connect(SScmdBackPlay, &QPushButton::clicked, this, [] { frmMain::SScmdBackPlay_Click(); });
+  connect(SScmdAutoMan, &QPushButton::clicked, this, [] { frmMain::SScmdAutoMan_Click(); });
 }
 
 QAction* MainWindow::Add(QMenu* menu, const char* name, const char* caption, bool enabled,
@@ -232,6 +255,11 @@ void MainWindow::BuildToolbar() {
   picRecCntrls->setObjectName("picRecCntrls");
   auto* h = new QHBoxLayout(picRecCntrls);
   h->setContentsMargins(4, 2, 4, 2);
+  auto label = [&](const char* name, const char* caption) {
+    auto* l = new QLabel(QString::fromLatin1(caption), picRecCntrls);
+    l->setObjectName(name);
+    h->addWidget(l);
+  };
   auto button = [&](const char* name, const char* caption, bool enabled) {
     auto* b = new PushButton3D(caption, picRecCntrls);
     b->setObjectName(name);
@@ -239,14 +267,16 @@ void MainWindow::BuildToolbar() {
     h->addWidget(b);
     return b;
   };
-  // The run control's replay and recording buttons (their actions are the
-  // run control's; they start disabled until a recording exists).
-  SScmdRecord = button("SScmdRecord", "&Record", false);
-  SScmdBackPlay = button("SScmdBackPlay", "<< &Back", false);
-  SScmdFowardPlay = button("SScmdFowardPlay", "&Forward >>", false);
-  SScmdPause = button("SScmdPause", "Pa&use", false);
+  // The recording and replay buttons start disabled until a recording
+  // exists; the mode button shows the mode of a new design.
+  label("lblRecCntrls", "Animation Recording Controls");
   SScmdCancel = button("SScmdCancel", "&Cancel", false);
-  SScmdAutoMan = button("SScmdAutoMan", "Automatic", true);
+  SScmdPause = button("SScmdPause", "Pa&use", false);
+  SScmdRecord = button("SScmdRecord", "&Record", false);
+  SScmdFowardPlay = button("SScmdFowardPlay", "&Foward Play", false);
+  SScmdBackPlay = button("SScmdBackPlay", "Re&verse Play", false);
+  label("lblReplayMode", "Replay Mode:");
+  SScmdAutoMan = button("SScmdAutoMan", "A&uto", true);
   h->addStretch();
   bar->addWidget(picRecCntrls);
   addToolBar(Qt::TopToolBarArea, bar);
@@ -256,7 +286,6 @@ QMdiSubWindow* MainWindow::problemWindow() const { return editors_->problem->sub
 
 void MainWindow::InstallStandIns() {
   LaterWindows& w = Later();
-  auto nothing = [] {};
   // Only empty entries get a stand-in, marked as this window's; the window
   // takes back those still in place when it goes, so no stand-in outlives
   // the window it refers to and a real procedure set later is kept.
@@ -269,8 +298,6 @@ void MainWindow::InstallStandIns() {
   // The calculation preferences, parented to this window: marked as its
   // own so that the entry goes with the window.
   if (unset(w.ShowCalcPreferences)) w.ShowCalcPreferences = mark([this] { ShowCalcPreferencesDialog(this); });
-  for (auto* f : {&w.ReplayCancel})
-    if (unset(*f)) *f = mark(nothing);
 }
 
 void MainWindow::MDIForm_Load() {

@@ -92,6 +92,7 @@ class MainWindow : public QMainWindow {
   void BuildToolbar();
   void InstallStandIns();
   void BindRunControls();
+  void BindReplay();
   void RefreshWindowMenu();
   void MDIForm_Load();
   QAction* Add(QMenu* menu, const char* name, const char* caption, bool enabled = true,

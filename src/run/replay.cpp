@@ -1,0 +1,332 @@
+#include "run/replay.h"
+
+#include <algorithm>
+#include <array>
+
+#include "model/element.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "results/plot_drivers.h"
+#include "run/frame_recording.h"
+#include "run/run_hooks.h"
+#include "ui/host.h"
+
+namespace qv {
+
+int16_t ReplayPaused = 0;
+int16_t ReplayCancel = 0;
+ReplayUiHooks ReplayUi;
+ReplayControlState ReplayControls;
+
+namespace {
+
+// Frames shown by the replay pass in progress, and whether a play press is
+// being served (a press nested in its event pump is ignored).
+long passShown = 0;
+bool playing = false;
+
+int32_t GroupTotal() {
+  return std::min<int32_t>(ProbDef.NumGroups, static_cast<int32_t>(ProbDef.Groups.size()));
+}
+
+GroupRec& Group(int32_t g) { return ProbDef.Groups[static_cast<std::size_t>(g)]; }
+
+template <typename T>
+bool Holds(const std::vector<T>& v, int32_t k) {
+  return k >= 1 && k <= OneBasedCount(v);
+}
+
+void SetReplayPauseCaption(std::string_view caption) {
+  ReplayControls.pauseCaption = caption;
+  if (ReplayUi.SetPauseCaption) ReplayUi.SetPauseCaption(caption);
+}
+
+void SetAutoManCaption(std::string_view caption) {
+  ReplayControls.autoManCaption = caption;
+  if (ReplayUi.SetAutoManCaption) ReplayUi.SetAutoManCaption(caption);
+}
+
+void SetAutoManEnabled(bool on) {
+  ReplayControls.autoManEnabled = on;
+  if (ReplayUi.SetAutoManEnabled) ReplayUi.SetAutoManEnabled(on);
+}
+
+// The recorded range, limited to the frames the design holds: a range read
+// from a file or left by an earlier recording never reaches past the
+// FrameFields array.  An empty range stays empty (FrameLast = FrameFirst - 1).
+void ClampReplayRange() {
+  const int32_t held = static_cast<int32_t>(OneBasedCount(ProbDef.FrameFields));
+  FrameFirst = std::max<int32_t>(FrameFirst, 1);
+  FrameLast = std::min<int32_t>(FrameLast, held);
+  if (FrameFirst > FrameLast + 1) FrameFirst = FrameLast + 1;
+  if (FrameFirst <= FrameLast) ReplayFrame = std::clamp(ReplayFrame, FrameFirst, FrameLast);
+}
+
+// Every cursor moves by step where the group's flags of ReplayFrame are set;
+// a group whose flags do not reach the frame (added after the recording)
+// keeps its cursors.
+void MoveCursors(int32_t step) {
+  if (ReplayFrame < FrameFirst || ReplayFrame > FrameLast) return;
+  for (int32_t g = 0; g < GroupTotal(); ++g) {
+    GroupRec& gr = Group(g);
+    if (!Holds(gr.FrameFlags, ReplayFrame)) continue;
+    const FrameFlagsRec& f = gr.FrameFlags[static_cast<std::size_t>(ReplayFrame)];
+    if (f.FieldPt != 0) gr.FieldCursor += step;
+    if (f.PosPt != 0) gr.PosCursor += step;
+    if (f.TimePt != 0) gr.TimeCursor += step;
+  }
+}
+
+void CursorsToFirst() {
+  for (int32_t g = 0; g < GroupTotal(); ++g) {
+    GroupRec& gr = Group(g);
+    gr.FieldCursor = gr.FieldFirst;
+    gr.PosCursor = gr.PosFirst;
+    gr.TimeCursor = gr.TimeFirst;
+  }
+}
+
+// One frame's pump: once, then waiting while paused.
+void PumpFrame() {
+  host().DoEvents();
+  while (ReplayPaused == 1) host().WaitEvents();
+}
+
+// The shared loop of ReplayForward and ReplayBackward.  False when Cancel
+// ended it.
+bool ReplayLoop(void (*step)()) {
+  SetAnimButtonEnabled(AnimButton::Pause, true);
+  for (;;) {
+    step();
+    if (ReplayFrame < FrameFirst || ReplayFrame > FrameLast) break;
+    ShowFrame();
+    PumpFrame();
+    if (ReplayCancel != 0) return false;
+    if (ReplayAtLimit() == 1) break;
+  }
+  SetAnimButtonEnabled(AnimButton::Pause, false);
+  return true;
+}
+
+// A play press in either direction; in AutoRepeat the direction alternates
+// after every uncancelled pass, in this one loop.
+void Play(bool forward) {
+  if (ReplayPaused != 0 || playing) return;
+  struct Guard {
+    Guard() { playing = true; }
+    ~Guard() { playing = false; }
+  } guard;
+  ClampReplayRange();
+  for (;;) {
+    ReplayCancel = 0;
+    ReplayForwardDir = forward ? -1 : 0;
+    if (ReplayInit == 0) InitReplay();
+    RefreshBeforeReplay();
+    if (ProbDef.AutoManMode == 0) {
+      forward ? StepForwardOnce() : StepBackwardOnce();
+      return;
+    }
+    passShown = 0;
+    forward ? ReplayForward() : ReplayBackward();
+    // A pass that showed no frame (a recording of one frame or none) ends
+    // the alternation: it would otherwise turn forever without pumping.
+    if (ReplayCancel != 0 || ProbDef.AutoManMode != 2 || passShown == 0 || ReplayPaused != 0) return;
+    forward = !forward;
+  }
+}
+
+}  // namespace
+
+std::string_view AutoManCaption(int16_t mode) {
+  switch (mode) {
+    case 2: return "Auto&Repeat";
+    case 0: return "&Manual";
+    default: return "A&uto";
+  }
+}
+
+namespace frmMain {
+
+void SScmdAutoMan_Click() {
+  switch (ProbDef.AutoManMode) {
+    case 1: ProbDef.AutoManMode = 2; break;
+    case 2: ProbDef.AutoManMode = 0; break;
+    default: ProbDef.AutoManMode = 1; break;
+  }
+  SetAutoManCaption(AutoManCaption(ProbDef.AutoManMode));
+}
+
+void SScmdFowardPlay_Click() { Play(true); }
+void SScmdBackPlay_Click() { Play(false); }
+
+void SScmdPause_Click() {
+  if (ReplayPaused != 0) {
+    ReplayPaused = 0;
+    SetReplayPauseCaption("Pa&use");
+    host().SetStatus(PausedStatusText);
+  } else {
+    ReplayPaused = 1;
+    PausedStatusText = host().Status();
+    SetReplayPauseCaption("&Continue");
+    host().SetStatus("Recording paused...");
+    SetAutoManEnabled(true);
+  }
+}
+
+void SScmdCancel_Click() {
+  const bool enabled = ReplayUi.CancelEnabled ? ReplayUi.CancelEnabled() : RunControls.replayCancelEnabled;
+  if (!enabled) return;
+  ReplayCancel = 1;
+  ReplayPaused = 0;
+  SetReplayPauseCaption("Pa&use");
+  RunState = kIdle;
+  ReplayMode = 0;
+  SetAnimButtonEnabled(AnimButton::Pause, false);
+  SetAutoManEnabled(true);
+  if (ReplayUi.SetSaveAsEnabled) ReplayUi.SetSaveAsEnabled(true);
+  host().SetStatus("Ready");
+}
+
+}  // namespace frmMain
+
+void InitReplay() {
+  ReplayMode = 1;
+  ReplayInit = 1;
+  RestoreRecordedScales();
+  CursorsToFirst();
+}
+
+void RefreshBeforeReplay() {
+  if (PlotsReinitPending != 0) {
+    InitAllFieldPlots();
+    InitAllTimePlots();
+    InitAllPosPlots();
+  }
+  PlotsReinitPending = 0;
+}
+
+void ReplayForward() {
+  host().SetStatus("Foward Replay...");
+  if (!ReplayLoop(&AdvanceFrame)) return;
+  SetReplayAtEnd();
+  host().SetStatus("Ready");
+}
+
+void ReplayBackward() {
+  host().SetStatus("Backward Replay...");
+  if (!ReplayLoop(&RetreatFrame)) return;
+  SetReplayAtStart();
+  host().SetStatus("Ready");
+}
+
+int16_t ReplayAtLimit() { return ReplayFrame <= FrameFirst || ReplayFrame >= FrameLast ? 1 : 0; }
+
+void AdvanceFrame() {
+  SetAnimButtonEnabled(AnimButton::ForwardPlay, true);
+  SetAnimButtonEnabled(AnimButton::BackPlay, true);
+  ReplayFrame += 1;
+  MoveCursors(+1);
+}
+
+void RetreatFrame() {
+  SetAnimButtonEnabled(AnimButton::ForwardPlay, true);
+  SetAnimButtonEnabled(AnimButton::BackPlay, true);
+  ReplayFrame -= 1;
+  MoveCursors(-1);
+}
+
+void SetReplayAtEnd() {
+  for (int32_t g = 0; g < GroupTotal(); ++g) {
+    GroupRec& gr = Group(g);
+    gr.FieldCursor = gr.FieldLast;
+    gr.PosCursor = gr.PosLast;
+    gr.TimeCursor = gr.TimeLast;
+  }
+  ReplayFrame = FrameLast;
+  SetAnimButtonEnabled(AnimButton::ForwardPlay, false);
+  FwdEnabled = 0;
+  SetAnimButtonEnabled(AnimButton::BackPlay, true);
+  BackEnabled = -1;
+}
+
+void SetReplayAtStart() {
+  CursorsToFirst();
+  ReplayFrame = FrameFirst;
+  SetAnimButtonEnabled(AnimButton::ForwardPlay, true);
+  FwdEnabled = -1;
+  SetAnimButtonEnabled(AnimButton::BackPlay, false);
+  BackEnabled = 0;
+}
+
+void StepForwardOnce() {
+  AdvanceFrame();
+  if (ReplayAtLimit() == 1) {
+    SetReplayAtEnd();
+  } else {
+    ShowFrame();
+  }
+}
+
+void StepBackwardOnce() {
+  RetreatFrame();
+  if (ReplayAtLimit() == 1) {
+    SetReplayAtStart();
+  } else {
+    ShowFrame();
+  }
+}
+
+void ShowFrame() {
+  ++passShown;
+  for (int32_t g = 0; g < GroupTotal(); ++g) {
+    GroupRec& gr = Group(g);
+    gr.PosPtsShown = gr.PosLast;
+    gr.FieldPtsShown = gr.FieldLast;
+    gr.TimePtsShown = gr.TimeLast;
+  }
+  ReplayMode = 1;
+  LoadFrameState();
+  // The drawing hooks pump events: no reference into the groups is held
+  // across them.
+  RunDrawAzimNew();
+  RunDispParam();
+  RunDrawDevice();
+  UpdateAllPosPlots();
+  UpdateAllFieldPlots();
+  UpdateAllTimePlots();
+  for (int32_t g = 0; g < GroupTotal(); ++g) Group(g).PosPending = 0;
+}
+
+void LoadFrameState() {
+  const int32_t k = ReplayFrame;
+  if (Holds(ProbDef.FrameFields, k)) {
+    const FrameFieldRec& f = ProbDef.FrameFields[static_cast<std::size_t>(k)];
+    Run.FieldMag = f.HMag;
+    Run.FieldPolar = f.HPolar;
+    Run.FieldAzim = f.HAzim;
+  }
+  for (int32_t g = 0; g < GroupTotal(); ++g) {
+    for (ElemRec& e : Group(g).Elements) {
+      // An element added after the recording has no snapshot of the frame:
+      // it keeps its present state.
+      if (!Holds(e.Snapshots, k)) continue;
+      const ElemSnapshotRec& s = e.Snapshots[static_cast<std::size_t>(k)];
+      e.AbsX = s.AbsX, e.AbsY = s.AbsY, e.AbsZ = s.AbsZ;
+      e.Mx = s.Mx, e.My = s.My, e.Mz = s.Mz;
+      float* const fields[18] = {&e.HIntX,  &e.HIntY,  &e.HIntZ,  &e.HPinX,  &e.HPinY,  &e.HPinZ,
+                                 &e.HCurX,  &e.HCurY,  &e.HCurZ,  &e.HAnisX, &e.HAnisY, &e.HAnisZ,
+                                 &e.HExchX, &e.HExchY, &e.HExchZ, &e.HEffX,  &e.HEffY,  &e.HEffZ};
+      for (std::size_t i = 0; i < 18; ++i) *fields[i] = s.Fields[i];
+    }
+  }
+}
+
+void ResetReplay() {
+  ReplayPaused = ReplayCancel = 0;
+  ReplayUi = ReplayUiHooks{};
+  ReplayControls = ReplayControlState{};
+  passShown = 0;
+  playing = false;
+}
+
+}  // namespace qv

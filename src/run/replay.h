@@ -1,0 +1,80 @@
+// Replay of a recorded run: the frames of the last recording are shown
+// again one by one (applied field, element positions, magnetizations and
+// field vectors put back into the model), the device and the field views
+// redrawn and the recorded plot points drawn (forward) or erased
+// (backward), without solving anything.  The main window's animation strip
+// drives it: Forward Play, Reverse Play, Pause, Cancel and the mode button
+// (Manual: one frame per press, Auto: to the end, AutoRepeat: to and fro).
+//
+// The replay loops pump window events once per frame, so Pause, Cancel and
+// the mode button are served between frames; the pause is a pumping wait
+// inside the loop.  The AutoRepeat alternation is a flat loop in the press
+// handler: it never nests deeper with each reversal.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+extern int16_t ReplayPaused;  // 1 while a replay is held by Pause
+extern int16_t ReplayCancel;  // 1 once Cancel was pressed; a play press clears it
+
+// The main-window controls the replay switches besides the animation
+// buttons of RunUi (which it sets through SetAnimButtonEnabled).  Every hook
+// does nothing until the main window binds it.
+struct ReplayUiHooks {
+  std::function<void(std::string_view caption)> SetPauseCaption;    // SScmdPause
+  std::function<void(std::string_view caption)> SetAutoManCaption;  // SScmdAutoMan
+  std::function<void(bool enabled)> SetAutoManEnabled;
+  std::function<void(bool enabled)> SetSaveAsEnabled;  // menu "S&ave As"
+  // Whether SScmdCancel is enabled now; unbound: the state the run control
+  // last gave it (RunControls.replayCancelEnabled).
+  std::function<bool()> CancelEnabled;
+};
+
+extern ReplayUiHooks ReplayUi;
+
+// The states the replay last gave those controls.
+struct ReplayControlState {
+  std::string pauseCaption = "Pa&use";
+  std::string autoManCaption = "A&uto";
+  bool autoManEnabled = true;
+};
+
+extern ReplayControlState ReplayControls;
+
+// The caption of the mode button for a replay mode (ProbDef.AutoManMode).
+std::string_view AutoManCaption(int16_t mode);
+
+// Event procedures of the main window's animation strip.
+namespace frmMain {
+void SScmdAutoMan_Click();
+void SScmdFowardPlay_Click();
+void SScmdBackPlay_Click();
+void SScmdPause_Click();
+// Acts only while SScmdCancel is enabled (the Open command and Apply call it
+// too).
+void SScmdCancel_Click();
+}  // namespace frmMain
+
+void InitReplay();
+void RefreshBeforeReplay();
+void ReplayForward();
+void ReplayBackward();
+void StepForwardOnce();
+void StepBackwardOnce();
+void AdvanceFrame();
+void RetreatFrame();
+void SetReplayAtEnd();
+void SetReplayAtStart();
+void ShowFrame();
+void LoadFrameState();
+int16_t ReplayAtLimit();
+
+// Puts the replay flags, hooks and control states back to their start.
+void ResetReplay();
+
+}  // namespace qv
