@@ -11,14 +11,16 @@
 // --threads N    worker threads of the table builds (default: all cores).
 // --plain        the plain single-threaded table build (no memo).
 //
-//   run_design --make-reference FILE [--groups 2] [--loop N]
+//   run_design --make-reference FILE [--groups 2] [--loop N] [--sweep-length S]
 //   run_design --make-spin-valve FILE
 //
 // writes the reference device of the speed benchmarks as a design file:
 // 64 Magnetic Permalloy elements of 1000 x 500 x 20 nm, an 8 x 8 array with
 // 200 nm gaps in one plane, in one group (or rows 4-7 in a second group),
 // static method, Single field 10 kA/m along x; --loop N makes it a Loop of
-// N points from +10 to -10 kA/m along x instead.
+// N points from +10 to -10 kA/m along x instead; --sweep-length S makes it a
+// parametric design of S scans sweeping the first element's length from
+// 1000 to 1500 nm, with the group's M vs H surface wanted.
 //
 // The host only counts pumps and measures the time between them; it shows
 // no window and answers every question with its default button.
@@ -33,6 +35,14 @@
 // --tables FILE  writes every column of the field, distance and time tables
 //                of every group as the recorders hold them (one row per
 //                point, tab-separated, a header line naming the columns).
+//
+// A design with a parametric scan runs every scan through the parametric
+// driver, as Apply runs it in the device window; the time per scan is
+// printed.
+// --surfaces FILE  writes each surface of the run as the surface window's
+//                Save writes it, one file per group and plot kind: the
+//                kind's number before the extension (FILE.3.dat), with more
+//                than one group the group number before that (FILE.g1.3.dat).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -43,27 +53,30 @@
 #include <string>
 #include <vector>
 
-#include "reference_device.h"
 #include "app/design_commands.h"
 #include "engine/device_preprocess.h"
 #include "engine/dynamic_solver.h"
 #include "engine/parallel_tables.h"
+#include "engine/sim_time.h"
+#include "engine/solver_hooks.h"
 #include "engine/static_solver.h"
 #include "engine/table_update.h"
 #include "model/design.h"
 #include "model/design_file.h"
 #include "model/model_ops.h"
+#include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "model/surface_data.h"
+#include "reference_device.h"
 #include "results/group_report.h"
 #include "results/observables.h"
+#include "results/plot_files.h"
+#include "results/plot_kinds.h"
 #include "results/result_tables.h"
 #include "run/device_motion.h"
 #include "run/run_commands.h"
-#include "engine/solver_hooks.h"
 #include "run/run_hooks.h"
-#include "model/number_format.h"
-#include "engine/sim_time.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -107,15 +120,20 @@ class CountingHost final : public Host {
 
 const char* MethodName(int16_t m) {
   switch (m) {
-    case kRunSingle: return "Single";
-    case kRunLoop: return "Loop";
-    case kRunRotation: return "Rotation";
-    case kRunFieldPulse: return "Field Pulse";
-    default: return "not chosen";
+    case kRunSingle:
+      return "Single";
+    case kRunLoop:
+      return "Loop";
+    case kRunRotation:
+      return "Rotation";
+    case kRunFieldPulse:
+      return "Field Pulse";
+    default:
+      return "not chosen";
   }
 }
 
-int MakeReference(const std::string& path, int groups, int loopPoints) {
+int MakeReference(const std::string& path, int groups, int loopPoints, int sweeps) {
   NewProblem(ProbDef);
   GroupRec first = ProbDef.Groups.empty() ? GroupRec{} : ProbDef.Groups[0];
   ProbDef.Groups.clear();
@@ -159,6 +177,22 @@ int MakeReference(const std::string& path, int groups, int loopPoints) {
     Run.LoopHMin = -10;
     Run.LoopPolarDegSet = 90;
     Run.LoopAzimDegSet = 0;
+    Run.LoopPointsSet = static_cast<int16_t>(std::min(loopPoints, 32767));
+  }
+  if (sweeps > 0) {
+    Run.ParamScanOn = 1;
+    Run.ParamPlotType = 0;
+    Run.ParamGroup = 0;
+    Run.ParamElement = 0;
+    Run.ParamIndex = 7;  // length, nm
+    Run.ScanCount = static_cast<int16_t>(std::min(sweeps, 32767));
+    Run.ParamStart = 1000;
+    Run.ParamEnd = 1500;
+    Run.ParamName = "Length (element 0 )";
+    Run.ParamUnits = "nm";
+    Run.ParamAxisLabel = "L(nm)";
+    Run.ParamIsAngle = 0;
+    ProbDef.Groups[0].Plots[kPlotMvsH].CurveOn = 1;
   }
   GeometryChanged = -1;
   PlaceElements();
@@ -258,11 +292,12 @@ bool WriteTables(const std::string& path) {
     int32_t GroupRec::*count;
   };
   const Kind kinds[] = {
-      {"field", "GMR\tH_Oe\tM_along_H\tH_azimuth_deg\tH_polar_deg\tAMR\tH_shown", &GroupRec::FieldTable,
-       &GroupRec::NumFieldPts},
+      {"field", "GMR\tH_Oe\tM_along_H\tH_azimuth_deg\tH_polar_deg\tAMR\tH_shown",
+       &GroupRec::FieldTable, &GroupRec::NumFieldPts},
       {"distance", "distance_nm\tGMR\tAMR\tMx\tMy\tMz\tHx_Oe\tHy_Oe\tHz_Oe", &GroupRec::PosTable,
        &GroupRec::NumPosPts},
-      {"time", "time_0.01ns\tM_along_H\tMx\tMy\tMz\tunused", &GroupRec::TimeTable, &GroupRec::NumTimePts},
+      {"time", "time_0.01ns\tM_along_H\tMx\tMy\tMz\tunused", &GroupRec::TimeTable,
+       &GroupRec::NumTimePts},
   };
   const int groups = std::min<int>(ProbDef.NumGroups, static_cast<int>(ProbDef.Groups.size()));
   for (int g = 0; g < groups; ++g) {
@@ -290,6 +325,8 @@ int Main(int argc, char** argv) {
   std::string reference;
   int referenceGroups = 1;
   int loopPoints = 0;
+  int sweeps = 0;
+  std::string surfaces;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--make-reference" && i + 1 < argc) {
@@ -300,6 +337,10 @@ int Main(int argc, char** argv) {
       return MakeSpinValve(argv[++i]);
     } else if (a == "--loop" && i + 1 < argc) {
       loopPoints = std::atoi(argv[++i]);
+    } else if (a == "--sweep-length" && i + 1 < argc) {
+      sweeps = std::atoi(argv[++i]);
+    } else if (a == "--surfaces" && i + 1 < argc) {
+      surfaces = argv[++i];
     } else if (a == "--tables" && i + 1 < argc) {
       tables = argv[++i];
     } else if (a == "--report" && i + 1 < argc) {
@@ -311,13 +352,17 @@ int Main(int argc, char** argv) {
     } else if (design.empty() && !a.starts_with("--")) {
       design = a;
     } else {
-      std::fprintf(stderr, "usage: run_design DESIGN.zel [--report FILE] [--tables FILE] [--threads N] [--plain]\n");
+      std::fprintf(
+          stderr,
+          "usage: run_design DESIGN.zel [--report FILE] [--tables FILE] [--threads N] [--plain]\n");
       return 2;
     }
   }
-  if (!reference.empty()) return MakeReference(reference, referenceGroups, loopPoints);
+  if (!reference.empty()) return MakeReference(reference, referenceGroups, loopPoints, sweeps);
   if (design.empty()) {
-    std::fprintf(stderr, "usage: run_design DESIGN.zel [--report FILE] [--tables FILE] [--threads N] [--plain]\n");
+    std::fprintf(
+        stderr,
+        "usage: run_design DESIGN.zel [--report FILE] [--tables FILE] [--threads N] [--plain]\n");
     return 2;
   }
 
@@ -371,7 +416,8 @@ int Main(int argc, char** argv) {
   }
   std::printf("design            %s\n", design.c_str());
   std::printf("groups            %d\n", static_cast<int>(ProbDef.NumGroups));
-  std::printf("method            %s, %s\n", DynamicCalc != 0 ? "dynamic" : "static", MethodName(stored));
+  std::printf("method            %s, %s\n", DynamicCalc != 0 ? "dynamic" : "static",
+              MethodName(stored));
   std::printf("table threads     %d\n", plain ? 1 : TableThreads());
 
   // Every redraw of the device ends a point (or a motion step): the first
@@ -391,14 +437,24 @@ int Main(int argc, char** argv) {
   const Clock::time_point t0 = Clock::now();
   const RunEnd end = ApplyButton_Click();
   const Clock::time_point t1 = Clock::now();
-  const char* endText = end == RunEnd::Completed ? "completed" : end == RunEnd::Stopped ? "stopped" : "other";
+  const char* endText = end == RunEnd::Completed ? "completed"
+                        : end == RunEnd::Stopped ? "stopped"
+                                                 : "other";
   std::printf("run               %10.3f ms (%s, status \"%s\")\n", Ms(t1 - t0), endText,
               counting.Status().c_str());
   // redraws[0] is the reset at the start (before the table build).
   if (redraws.size() >= 3) {
-    const double perPoint = Ms(redraws.back() - redraws[1]) / static_cast<double>(redraws.size() - 2);
-    std::printf("first point       %10.3f ms (includes the first table build)\n", Ms(redraws[1] - t0));
-    std::printf("per point after   %10.3f ms (%zu points and motion steps)\n", perPoint, redraws.size() - 2);
+    const double perPoint =
+        Ms(redraws.back() - redraws[1]) / static_cast<double>(redraws.size() - 2);
+    std::printf("first point       %10.3f ms (includes the first table build)\n",
+                Ms(redraws[1] - t0));
+    std::printf("per point after   %10.3f ms (%zu points and motion steps)\n", perPoint,
+                redraws.size() - 2);
+  }
+  if (Run.ParamScanOn != 0 && Run.ScanCount > 0) {
+    std::printf("scans             %d (%s)\n", static_cast<int>(Run.ScanCount),
+                Run.ParamName.c_str());
+    std::printf("per scan          %10.3f ms\n", Ms(t1 - t0) / Run.ScanCount);
   }
   std::printf("field-view shows  %ld\n", solved);
   std::printf("simulated time    %g ns\n", static_cast<double>(SimTime));
@@ -416,13 +472,43 @@ int Main(int argc, char** argv) {
     return 1;
   }
 
+  if (!surfaces.empty()) {
+    const int groups = ProbDef.NumGroups;
+    for (int g = 0; g < groups && g < static_cast<int>(ProbDef.Groups.size()); ++g) {
+      const GroupRec& group = ProbDef.Groups[static_cast<std::size_t>(g)];
+      for (int k = 0; k < kNumPlots; ++k) {
+        const SurfaceWindowData* w =
+            FindSurfaceWindow(group.Plots[static_cast<std::size_t>(k)].SurfWin);
+        if (w == nullptr) continue;
+        const std::string base = ReportName(surfaces, g, groups);
+        const std::size_t dot = base.find_last_of('.');
+        std::string tag = std::to_string(k);
+        tag.insert(tag.begin(), '.');
+        const std::string name =
+            dot == std::string::npos || base.find('/', dot) != std::string::npos
+                ? base + tag
+                : base.substr(0, dot) + tag + base.substr(dot);
+        const std::string text = SurfaceDataText(*w, Run.ParamStart, Run.ParamValue);
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+          std::fprintf(stderr, "Error saving data: %s\n", name.c_str());
+          return 1;
+        }
+        std::printf("surface           %s (%d scans)\n", name.c_str(),
+                    static_cast<int>(w->Surface.NumScans()));
+      }
+    }
+  }
+
   if (!report.empty()) {
     const int groups = ProbDef.NumGroups;
     const int16_t type = DynamicCalc != 0 ? kReportTime : kReportField;
     for (int g = 0; g < groups && g < static_cast<int>(ProbDef.Groups.size()); ++g) {
       const std::string name = ReportName(report, g, groups);
-      const std::string text =
-          CalcReportText(ProbDef.Groups[static_cast<std::size_t>(g)], type, CGSUnits, DynamicCalc != 0);
+      const std::string text = CalcReportText(ProbDef.Groups[static_cast<std::size_t>(g)], type,
+                                              CGSUnits, DynamicCalc != 0);
       // Through a temporary file in the same folder, renamed over the
       // target only once it is complete.
       const std::string temp = name + ".tmp";

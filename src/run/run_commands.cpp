@@ -5,6 +5,7 @@
 #include "results/plot_drivers.h"
 #include "run/device_motion.h"
 #include "run/frame_recording.h"
+#include "run/param_driver.h"
 #include "run/run_driver.h"
 #include "run/run_hooks.h"
 #include "ui/host.h"
@@ -97,6 +98,7 @@ void InstallRunControl() {
   SolverCalls.DrawDevice = [] { RunDrawDevice(); };
   SolverCalls.DrawAzimNew = [] { RunDrawAzimNew(); };
   SolverCalls.DispParam = [] { RunDispParam(); };
+  ParametricRun = ApplyBtnProcParam;
 }
 
 void ResetRunCommands() {

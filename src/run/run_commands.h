@@ -19,7 +19,7 @@ RunEnd ApplyButton_Click();
 // beep during a run).
 void SSCmdModify_Click();
 
-// The parametric driver, set by the parametric set-up.
+// The parametric driver (ApplyBtnProcParam, bound by InstallRunControl).
 extern std::function<RunEnd()> ParametricRun;
 
 // SSCmdReset_Click: idle, it runs the preview ("Replaying defined
@@ -32,7 +32,8 @@ void ShowMotionClick();
 extern std::function<void()> ShowMotionPreview;
 
 // Binds the engine's solver calls to the run control: StepGroupsDyn and
-// RecordFrame, the time-table recorder and the drawing hooks of RunUi.
+// RecordFrame, the time-table recorder and the drawing hooks of RunUi;
+// binds ParametricRun to the parametric driver.
 void InstallRunControl();
 
 // Program-start state of the run commands (no Apply pending).

@@ -17,15 +17,17 @@ RunSettings backup;  // the settings found at opening
 bool StoredSettingsDiffer(const RunSettings& a, const RunSettings& b) {
   return a.SingleHSet != b.SingleHSet || a.SinglePolarDegSet != b.SinglePolarDegSet ||
          a.SingleAzimDegSet != b.SingleAzimDegSet || a.SweepPoints != b.SweepPoints ||
-         a.LoopHMax != b.LoopHMax || a.LoopHMin != b.LoopHMin || a.LoopPolarDegSet != b.LoopPolarDegSet ||
-         a.LoopAzimDegSet != b.LoopAzimDegSet || a.RotPointsSet != b.RotPointsSet || a.RotHSet != b.RotHSet ||
+         a.LoopHMax != b.LoopHMax || a.LoopHMin != b.LoopHMin ||
+         a.LoopPolarDegSet != b.LoopPolarDegSet || a.LoopAzimDegSet != b.LoopAzimDegSet ||
+         a.RotPointsSet != b.RotPointsSet || a.RotHSet != b.RotHSet ||
          a.RotPolarStartSet != b.RotPolarStartSet || a.RotPolarEndSet != b.RotPolarEndSet ||
          a.RotAzimStartSet != b.RotAzimStartSet || a.RotAzimEndSet != b.RotAzimEndSet ||
          a.RunMethod != b.RunMethod || a.PulsePeakTime != b.PulsePeakTime ||
          a.PulseAmplitude != b.PulseAmplitude || a.PulseRiseTime != b.PulseRiseTime ||
          a.PulseFallTime != b.PulseFallTime || a.PulsePolarDeg != b.PulsePolarDeg ||
-         a.PulseAzimDeg != b.PulseAzimDeg || a.PulsePoints != b.PulsePoints || a.ParamScanOn != b.ParamScanOn ||
-         a.ScanCount != b.ScanCount || a.ParamStart != b.ParamStart || a.ParamEnd != b.ParamEnd;
+         a.PulseAzimDeg != b.PulseAzimDeg || a.PulsePoints != b.PulsePoints ||
+         a.ParamScanOn != b.ParamScanOn || a.ScanCount != b.ScanCount ||
+         a.ParamStart != b.ParamStart || a.ParamEnd != b.ParamEnd;
 }
 
 double Rad(double deg) { return deg * Pi / 180; }
@@ -89,13 +91,26 @@ std::optional<std::string> LeaveSimBox(SimBox box, std::string_view text) {
       if (m == kRunLoop) r.LoopAzimDegSet = f;
       if (m == kRunFieldPulse) r.PulseAzimDeg = f;
       break;
-    case SimBox::RiseTime: r.PulseRiseTime = f; break;
-    case SimBox::FallTime: r.PulseFallTime = f; break;
-    case SimBox::StartPolar: r.RotPolarStartSet = f; break;
-    case SimBox::EndPolar: r.RotPolarEndSet = f; break;
-    case SimBox::StartAzim: r.RotAzimStartSet = f; break;
-    case SimBox::EndAzim: r.RotAzimEndSet = f; break;
-    default: break;
+    case SimBox::RiseTime:
+      r.PulseRiseTime = f;
+      break;
+    case SimBox::FallTime:
+      r.PulseFallTime = f;
+      break;
+    case SimBox::StartPolar:
+      r.RotPolarStartSet = f;
+      break;
+    case SimBox::EndPolar:
+      r.RotPolarEndSet = f;
+      break;
+    case SimBox::StartAzim:
+      r.RotAzimStartSet = f;
+      break;
+    case SimBox::EndAzim:
+      r.RotAzimEndSet = f;
+      break;
+    default:
+      break;
   }
   return std::nullopt;
 }
@@ -106,7 +121,9 @@ std::string SettingText(double value) {
   return FormatGeneral(value);
 }
 
-std::string SettingText(const std::optional<double>& value) { return value ? SettingText(*value) : std::string(); }
+std::string SettingText(const std::optional<double>& value) {
+  return value ? SettingText(*value) : std::string();
+}
 
 int SimMethodCount() { return DynamicCalc != 0 ? 4 : 3; }
 
@@ -118,8 +135,10 @@ int OpenSimDialog() {
 }
 
 void CancelSimDialog() {
-  // The 30 settings the dialog edits; everything else (the working values,
-  // the parameter texts) stays as it is.
+  // The settings the dialog edits, with the swept parameter's name, units,
+  // axis label and angle flag (choosing a parameter rewrote them, and the
+  // surfaces and files of the next run are labelled from them); the working
+  // values stay as they are.
   RunSettings& r = Run;
   const RunSettings& b = backup;
   r.SingleHSet = b.SingleHSet;
@@ -152,6 +171,10 @@ void CancelSimDialog() {
   r.ParamIndex = b.ParamIndex;
   r.ParamStart = b.ParamStart;
   r.ParamEnd = b.ParamEnd;
+  r.ParamName = b.ParamName;
+  r.ParamUnits = b.ParamUnits;
+  r.ParamAxisLabel = b.ParamAxisLabel;
+  r.ParamIsAngle = b.ParamIsAngle;
 }
 
 void AcceptSimDialog() {
@@ -196,7 +219,8 @@ void AcceptSimDialog() {
       FieldView.PangleDeg = r.PulseAzimDeg;
       RunDispParam();
       break;
-    default: break;
+    default:
+      break;
   }
   RunDispMethod();
   if (StoredSettingsDiffer(backup, r)) ProbDef.Dirty = -1;

@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include "gui/run/simulations_dialog.h"
+#include "model/design.h"
+#include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "run/run_hooks.h"
@@ -18,6 +20,20 @@ void Clean() {
   qv::ResetRunSettings();
   qv::ResetProgramState();
   qv::ResetRunUi();
+}
+
+// One group of one element, 120 nm long, named "Free layer".
+void OneElementDesign() {
+  qv::GroupRec g;
+  qv::NewGroup(g);
+  g.Title = "Sensor";
+  g.Elements.clear();
+  qv::ElemRec e = qv::NewElement(g);
+  e.Length = 120;
+  e.Name = "Free layer";
+  g.Elements.push_back(e);
+  g.NumElems = 1;
+  qv::AppendGroup(qv::ProbDef, g);
 }
 
 // Types text into a box and leaves it, as the focus moving on does.
@@ -99,6 +115,56 @@ class SimulationsDialogTest : public QObject {
     Enter(d.txtNoDataPoints, "8");
     d.cmdOK->click();
     QCOMPARE(qv::Run.PulseTimeStep, 0.5f);
+  }
+
+  void parametricFrame() {
+    OneElementDesign();
+    qv::Run.RunMethod = qv::kRunLoop;
+    {
+      SimulationsDialog d;
+      d.show();
+      QVERIFY(!d.fraPSSpecs->isEnabled());
+      d.chkParamData->setChecked(true);
+      QVERIFY(d.fraPSSpecs->isEnabled());
+      QCOMPARE(d.lstPSParam->count(), 17);
+      QCOMPARE(d.cboPSGroup->currentText(), QString("Sensor"));
+      QCOMPARE(d.cboPSElem->currentText().trimmed(), QString("Free layer"));
+      d.lstPSParam->setCurrentRow(7);
+      QCOMPARE(QString::fromStdString(qv::Run.ParamName), QString("Length (element 0 )"));
+      QCOMPARE(d.txtPSStartVal->text(), QString("120"));
+      Enter(d.txtPSEndVal, "240");
+      Enter(d.txtPSNumSweeps, "5");
+      // External fields grey the Loop field boxes, not the points box.
+      d.optPSPlotType[1]->click();
+      QVERIFY(!d.txtMaxField->isEnabled());
+      QVERIFY(d.txtNoDataPoints->isEnabled());
+      QVERIFY(!d.cboPSGroup->isEnabled());
+      QCOMPARE(d.lstPSParam->count(), 4);
+      d.optPSPlotType[0]->click();
+      QVERIFY(d.txtMaxField->isEnabled());
+      d.lstPSParam->setCurrentRow(7);
+      Enter(d.txtPSEndVal, "240");
+      d.cmdOK->click();
+    }
+    QCOMPARE(qv::Run.ParamEnd, 240.0f);
+    QCOMPARE(int(qv::Run.ScanCount), 5);
+    // Reopened: the stored choice and its values; dynamic lists 18 entries.
+    qv::SetCalcMethod(qv::kCalcDynamic);
+    SimulationsDialog d;
+    d.show();
+    QVERIFY(d.chkParamData->isChecked());
+    QCOMPARE(d.lstPSParam->count(), 18);
+    QCOMPARE(d.lstPSParam->currentRow(), 7);
+    QCOMPARE(d.txtPSStartVal->text(), QString("120"));
+    QCOMPARE(d.txtPSEndVal->text(), QString("240"));
+    QCOMPARE(d.txtPSNumSweeps->text(), QString("5"));
+    const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+      QDir().mkpath(dir);
+      QVERIFY(QTest::qWaitForWindowExposed(&d));
+      QVERIFY(d.grab().save(dir + "/frmSimulations_parametric.png"));
+    }
+    d.cmdCancel->click();
   }
 
   void screenshot() {

@@ -6,6 +6,7 @@
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "run/param_setup.h"
 #include "ui/host.h"
 
 namespace qv::gui {
@@ -21,7 +22,8 @@ void Show(QWidget* w, bool shown, bool enabled = true) {
 
 }  // namespace
 
-QLabel* SimulationsDialog::Label(QWidget* parent, const char* name, const char* text, int x, int y) {
+QLabel* SimulationsDialog::Label(QWidget* parent, const char* name, const char* text, int x,
+                                 int y) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
   l->move(x, y);
@@ -50,8 +52,9 @@ void SimulationsDialog::Left(NumericBox* b, SimBox box) {
 SimulationsDialog::SimulationsDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("frmSimulations");
   setWindowTitle("Simulation Specifications...");
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(560, 330);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(560, 530);
 
   fraFieldData = new QGroupBox(" Field Data ", this);
   fraFieldData->setObjectName("fraFieldData");
@@ -104,9 +107,10 @@ SimulationsDialog::SimulationsDialog(QWidget* parent) : QDialog(parent) {
   cmdOK->setObjectName("cmdOK");
   cmdCancel->setObjectName("cmdCancel");
   cmdHelp->setObjectName("cmdHelp");
-  cmdOK->setGeometry(130, 292, 90, 28);
-  cmdCancel->setGeometry(230, 292, 90, 28);
-  cmdHelp->setGeometry(330, 292, 90, 28);
+  cmdOK->setGeometry(130, 492, 90, 28);
+  cmdCancel->setGeometry(230, 492, 90, 28);
+  cmdHelp->setGeometry(330, 492, 90, 28);
+  BuildParamFrame();
   connect(cmdOK, &QPushButton::clicked, this, [this] {
     accepted_ = true;
     AcceptSimDialog();
@@ -118,7 +122,9 @@ SimulationsDialog::SimulationsDialog(QWidget* parent) : QDialog(parent) {
   cboRunMethod->addItems({"Single", "Loop", "Rotation"});
   if (DynamicCalc != 0) cboRunMethod->addItem("Field Pulse");
   const int index = OpenSimDialog();
+  chkParamData->blockSignals(true);
   chkParamData->setChecked(Run.ParamScanOn != 0);
+  chkParamData->blockSignals(false);
   const bool cgs = CGSUnits != 0;
   lblField->setText(cgs ? "Field (Oe):" : "Field (kA/m):");
   lblMaxField->setText(cgs ? "Max. Field (Oe):" : "Max. Field (kA/m):");
@@ -127,12 +133,144 @@ SimulationsDialog::SimulationsDialog(QWidget* parent) : QDialog(parent) {
   for (QLabel* l : {lblField, lblMaxField, lblMinField, lblAmplitude}) l->adjustSize();
   cboRunMethod->setCurrentIndex(index);
   DisplayMode(index);
+  OpenParamFrame();
+  txtPSNumSweeps->setText(Text(FormatGeneral(static_cast<int32_t>(Run.ScanCount))));
+  SyncParamFrame();
   connect(cboRunMethod, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (i < 0) return;
     Run.RunMethod = static_cast<int16_t>(i);
     DisplayMode(i);
+    // A scan on: the lists and the greying follow the new method (Rotation
+    // greys the check box, so the scan is turned off there).
+    if (Run.ParamScanOn != 0) {
+      if (i == kRunRotation) {
+        chkParamData->setChecked(false);
+      } else {
+        PSPlotTypeClick(Run.ParamPlotType != 0 ? 1 : 0);
+      }
+      SyncParamFrame();
+    }
   });
-  if (QScreen* s = QApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+  if (QScreen* s = QApplication::primaryScreen())
+    move(s->availableGeometry().center() - rect().center());
+}
+
+void SimulationsDialog::BuildParamFrame() {
+  fraPSSpecs = new QGroupBox(" Parametric simulation specifications ", this);
+  fraPSSpecs->setObjectName("fraPSSpecs");
+  fraPSSpecs->setGeometry(10, 290, 540, 190);
+  fraPSPlotType = new QGroupBox(" Surface plot type ", fraPSSpecs);
+  fraPSPlotType->setObjectName("fraPSPlotType");
+  fraPSPlotType->setGeometry(8, 24, 160, 90);
+  const char* types[2] = {"For magnetic system", "For external fields"};
+  for (int i = 0; i < 2; ++i) {
+    optPSPlotType[i] = new QRadioButton(types[i], fraPSPlotType);
+    optPSPlotType[i]->setObjectName(QString("optPSPlotType%1").arg(i));
+    optPSPlotType[i]->setGeometry(10, 26 + 28 * i, 145, 22);
+    connect(optPSPlotType[i], &QRadioButton::clicked, this, [this, i] {
+      PSPlotTypeClick(i);
+      SyncParamFrame();
+    });
+  }
+  lblPSGroup = Label(fraPSSpecs, "lblPSGroup", "Group:", 180, 26);
+  cboPSGroup = new QComboBox(fraPSSpecs);
+  cboPSGroup->setObjectName("cboPSGroup");
+  cboPSGroup->setGeometry(180, 44, 150, 24);
+  lblPSElem = Label(fraPSSpecs, "lblPSElem", "Element:", 180, 74);
+  cboPSElem = new QComboBox(fraPSSpecs);
+  cboPSElem->setObjectName("cboPSElem");
+  cboPSElem->setGeometry(180, 92, 150, 24);
+  lblPSParam = Label(fraPSSpecs, "lblPSParam", "Parameters:", 340, 26);
+  lstPSParam = new QListWidget(fraPSSpecs);
+  lstPSParam->setObjectName("lstPSParam");
+  lstPSParam->setGeometry(340, 44, 192, 96);
+  lblPSStartVal = Label(fraPSSpecs, "lblPSStartVal", "Start value:", 8, 152);
+  txtPSStartVal = new NumericBox(KeyClass::AnyKey, fraPSSpecs);
+  txtPSStartVal->setObjectName("txtPSStartVal");
+  txtPSStartVal->setGeometry(80, 148, 90, 22);
+  lblPSEndVal = Label(fraPSSpecs, "lblPSEndVal", "End value:", 185, 152);
+  txtPSEndVal = new NumericBox(KeyClass::AnyKey, fraPSSpecs);
+  txtPSEndVal->setObjectName("txtPSEndVal");
+  txtPSEndVal->setGeometry(255, 148, 90, 22);
+  lblPSNumSweeps = Label(fraPSSpecs, "lblPSNumSweeps", "No. of sweeps:", 360, 152);
+  txtPSNumSweeps = new NumericBox(KeyClass::AnyKey, fraPSSpecs);
+  txtPSNumSweeps->setObjectName("txtPSNumSweeps");
+  txtPSNumSweeps->setGeometry(450, 148, 80, 22);
+  txtPSStartVal->setText("0");
+  txtPSEndVal->setText("0");
+  txtPSNumSweeps->setText("10");
+  fraPSSpecs->setEnabled(false);
+
+  connect(chkParamData, &QCheckBox::toggled, this, [this](bool on) {
+    PSCheckClick(on);
+    SyncParamFrame();
+  });
+  connect(cboPSGroup, &QComboBox::activated, this, [this](int i) {
+    PSGroupClick(i);
+    SyncParamFrame();
+  });
+  connect(cboPSElem, &QComboBox::activated, this, [this](int i) {
+    PSElemClick(i);
+    SyncParamFrame();
+  });
+  connect(lstPSParam, &QListWidget::currentRowChanged, this, [this](int i) {
+    if (i < 0) return;
+    PSParamClick(i);
+    SyncParamFrame();
+  });
+  auto leave = [this](NumericBox* b, bool (*read)(const std::string&)) {
+    connect(b, &NumericBox::left, this, [this, b, read] {
+      if (!b->isEnabled() || read(b->text().toStdString())) return;
+      host().Beep();
+      SyncParamFrame();
+      b->setFocus();
+    });
+  };
+  leave(txtPSStartVal, LeavePSStartBox);
+  leave(txtPSEndVal, LeavePSEndBox);
+  connect(txtPSNumSweeps, &NumericBox::left, this,
+          [this] { Left(txtPSNumSweeps, SimBox::NumSweeps); });
+}
+
+void SimulationsDialog::SyncParamFrame() {
+  const ParamFrame& f = PSFrame;
+  fraPSSpecs->setEnabled(f.enabled);
+  for (QWidget* w : {static_cast<QWidget*>(lblPSGroup), static_cast<QWidget*>(cboPSGroup),
+                     static_cast<QWidget*>(lblPSElem), static_cast<QWidget*>(cboPSElem)})
+    w->setEnabled(f.groupListsEnabled);
+  lblPSParam->setEnabled(f.paramListEnabled);
+  lstPSParam->setEnabled(f.paramListEnabled);
+  const int type = Run.ParamPlotType != 0 ? 1 : 0;
+  for (int i = 0; i < 2; ++i) {
+    optPSPlotType[i]->blockSignals(true);
+    optPSPlotType[i]->setChecked(i == type);
+    optPSPlotType[i]->blockSignals(false);
+  }
+  auto fill = [](QComboBox* c, const std::vector<std::string>& items, int sel) {
+    c->blockSignals(true);
+    c->clear();
+    for (const std::string& t : items) c->addItem(Text(t));
+    c->setCurrentIndex(sel);
+    c->blockSignals(false);
+  };
+  fill(cboPSGroup, f.groups, f.group);
+  fill(cboPSElem, f.elements, f.element);
+  lstPSParam->blockSignals(true);
+  bool same = lstPSParam->count() == static_cast<int>(f.params.size());
+  for (int i = 0; same && i < lstPSParam->count(); ++i)
+    same = lstPSParam->item(i)->text() == Text(f.params[static_cast<std::size_t>(i)]);
+  if (!same) {
+    lstPSParam->clear();
+    for (const std::string& t : f.params) lstPSParam->addItem(Text(t));
+  }
+  lstPSParam->setCurrentRow(f.param);
+  lstPSParam->blockSignals(false);
+  txtPSStartVal->setText(Text(f.startText));
+  txtPSEndVal->setText(Text(f.endText));
+  for (const auto& [name, on] : PSFrame.inputSwitches) {
+    if (auto* w = findChild<QWidget*>(QString::fromStdString(name))) w->setEnabled(on);
+  }
+  PSFrame.inputSwitches.clear();
 }
 
 void SimulationsDialog::DisplayMode(int method) {

@@ -1,6 +1,6 @@
 // frmSimulations, "Simulation Specifications...": the modal dialog in which
-// the run method and the field values of its sequence are entered (the
-// parametric frame comes with the parametric set-up).  The boxes are
+// the run method and the field values of its sequence are entered, with the
+// parametric frame below them (run/param_setup.h holds its logic).  The boxes are
 // checked when they are left (run/sim_dialog.h); Cancel and the close box
 // restore the settings found at opening, OK transfers them.
 #pragma once
@@ -10,7 +10,9 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "gui/platform/numeric_box.h"
 #include "run/sim_dialog.h"
@@ -27,13 +29,24 @@ class SimulationsDialog : public QDialog {
   QComboBox* cboRunMethod = nullptr;
   QCheckBox* chkParamData = nullptr;
   QGroupBox* fraFieldData = nullptr;
-  QLabel *lblNoDataPoints = nullptr, *lblMaxField = nullptr, *lblField = nullptr, *lblAmplitude = nullptr;
-  QLabel *lblMinField = nullptr, *lblFieldDuration = nullptr, *lblRiseTime = nullptr, *lblFallTime = nullptr;
+  QLabel *lblNoDataPoints = nullptr, *lblMaxField = nullptr, *lblField = nullptr,
+         *lblAmplitude = nullptr;
+  QLabel *lblMinField = nullptr, *lblFieldDuration = nullptr, *lblRiseTime = nullptr,
+         *lblFallTime = nullptr;
   QLabel *lblFieldPolar = nullptr, *lblFieldAzim = nullptr;
   NumericBox *txtNoDataPoints = nullptr, *txtMaxField = nullptr, *txtMinField = nullptr;
-  NumericBox *txtRiseTime = nullptr, *txtFallTime = nullptr, *txtFieldPolar = nullptr, *txtFieldAzim = nullptr;
+  NumericBox *txtRiseTime = nullptr, *txtFallTime = nullptr, *txtFieldPolar = nullptr,
+             *txtFieldAzim = nullptr;
   QGroupBox *fraPolarRange = nullptr, *fraAzimRange = nullptr;
-  NumericBox *txtStartPolar = nullptr, *txtEndPolar = nullptr, *txtStartAzim = nullptr, *txtEndAzim = nullptr;
+  NumericBox *txtStartPolar = nullptr, *txtEndPolar = nullptr, *txtStartAzim = nullptr,
+             *txtEndAzim = nullptr;
+  QGroupBox *fraPSSpecs = nullptr, *fraPSPlotType = nullptr;
+  QRadioButton* optPSPlotType[2] = {nullptr, nullptr};
+  QLabel *lblPSGroup = nullptr, *lblPSElem = nullptr, *lblPSParam = nullptr;
+  QComboBox *cboPSGroup = nullptr, *cboPSElem = nullptr;
+  QListWidget* lstPSParam = nullptr;
+  QLabel *lblPSStartVal = nullptr, *lblPSEndVal = nullptr, *lblPSNumSweeps = nullptr;
+  NumericBox *txtPSStartVal = nullptr, *txtPSEndVal = nullptr, *txtPSNumSweeps = nullptr;
   QPushButton *cmdOK = nullptr, *cmdCancel = nullptr, *cmdHelp = nullptr;
 
   // Arranges the field-data frame for a run method and fills its boxes.
@@ -46,6 +59,10 @@ class SimulationsDialog : public QDialog {
   NumericBox* Box(QWidget* parent, const char* name, int x, int y, SimBox box);
   QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y);
   void Left(NumericBox* b, SimBox box);
+  void BuildParamFrame();
+  // Shows the parametric frame's state (PSFrame) and applies its input
+  // switches.
+  void SyncParamFrame();
   bool accepted_ = false;
 };
 

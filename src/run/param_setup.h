@@ -1,0 +1,67 @@
+// The logic of the parametric frame of the simulation settings dialog: the
+// "Generate parametric data" check box, the surface plot type, the group,
+// element and parameter lists, and what choosing a parameter writes into
+// the parametric settings (name, units, axis label, angle flag, start and
+// end).  The state of the frame's controls is held here; the Qt dialog
+// shows it after every call and applies the input switches it lists.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qv {
+
+struct ParamFrame {
+  bool enabled = false;             // the frame and every control in it
+  bool groupListsEnabled = false;   // lblPSGroup, cboPSGroup, lblPSElem, cboPSElem
+  bool paramListEnabled = false;    // lblPSParam, lstPSParam
+  std::vector<std::string> groups;  // cboPSGroup: the group titles
+  int group = -1;                   // selected entry, -1 none
+  std::vector<std::string> elements;
+  int element = -1;
+  std::vector<std::string> params;  // lstPSParam
+  int param = -1;
+  std::string startText = "0", endText = "0";
+  // Run-method inputs (by control name) switched on or off, in order; the
+  // dialog applies and clears them.
+  std::vector<std::pair<std::string, bool>> inputSwitches;
+};
+
+extern ParamFrame PSFrame;
+
+// The element-property list (17 entries, 18 with a dynamic calculation)
+// and the field-parameter list of a run method, in the display units.
+std::vector<std::string> SysParamList();
+std::vector<std::string> FieldParamList(int runMethod);
+// The input controls of a run method the frame greys while one of its
+// field settings is swept.
+std::vector<std::string> MethodInputs(int runMethod);
+
+// The check box clicked (ParamScanOn := checked).
+void PSCheckClick(bool checked);
+void TurnOnPS();
+void TurnOffPS();
+// A plot-type option clicked (0 for magnetic system, 1 for external fields).
+void PSPlotTypeClick(int index);
+void DispPSSysCtrls();
+void DispPSFieldCtrls();
+void LoadSysParamList();
+void LoadFieldParamList(int runMethod);
+void PSGroupClick(int index);
+void PSElemClick(int index);
+void PSParamClick(int index);
+// The chosen parameter's name, units, axis label, angle flag and current
+// value as start and end.  An element property of an element outside the
+// design (an element-less group) sets nothing.
+void SetSysParamData();
+void SetFieldParamData();
+
+// The frame at the dialog's opening (after the backups are taken).
+void OpenParamFrame();
+// The start or end box left: its reading into ParamStart or ParamEnd, or
+// the reset text "0" (nothing written).
+bool LeavePSStartBox(const std::string& text);
+bool LeavePSEndBox(const std::string& text);
+
+}  // namespace qv

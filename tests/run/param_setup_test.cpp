@@ -1,0 +1,168 @@
+// The parametric frame's logic: the parameter lists, what a choice writes
+// into the parametric settings, the input switches of the plot type,
+// reopening with a stored choice, and Cancel restoring the labels.
+#include "run/param_setup.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "run/sim_dialog.h"
+#include "run_fixture.h"
+
+namespace qv::test {
+namespace {
+
+class ParamSetupTest : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    PSFrame = ParamFrame{};
+  }
+  // Every input switched to `on` in the last calls, cleared after.
+  std::vector<std::string> Switched(bool on) {
+    std::vector<std::string> v;
+    for (const auto& [name, state] : PSFrame.inputSwitches)
+      if (state == on) v.push_back(name);
+    PSFrame.inputSwitches.clear();
+    return v;
+  }
+};
+
+TEST_F(ParamSetupTest, ElementPropertyListAndChoices) {
+  AddGroup();
+  El(0, 0).Length = 120;
+  El(0, 0).Name = "Free layer";
+  DynamicCalc = 0;
+  EXPECT_EQ(SysParamList().size(), 17u);
+  DynamicCalc = 1;
+  ASSERT_EQ(SysParamList().size(), 18u);
+  EXPECT_EQ(SysParamList()[17], "Damping constant (GHz/kA/m)");
+  CGSUnits = 1;
+  EXPECT_EQ(SysParamList()[0], "Magnetization,M (emu/cc)");
+  CGSUnits = 0;
+
+  qv::Run.RunMethod = kRunLoop;
+  qv::Run.ParamScanOn = 1;
+  OpenSimDialog();
+  OpenParamFrame();
+  EXPECT_TRUE(PSFrame.enabled);
+  ASSERT_EQ(PSFrame.elements.size(), 1u);
+  EXPECT_EQ(PSFrame.elements[0].size(), 50u);  // the full stored width
+  PSParamClick(7);
+  EXPECT_EQ(qv::Run.ParamName, "Length (element 0 )");
+  EXPECT_EQ(qv::Run.ParamAxisLabel, "L(nm)");
+  EXPECT_EQ(qv::Run.ParamStart, 120);
+  EXPECT_EQ(qv::Run.ParamEnd, 120);
+  EXPECT_EQ(PSFrame.startText, "120");
+  EXPECT_EQ(PSFrame.endText, "120");
+
+  El(0, 0).Mx = 0, El(0, 0).My = 1, El(0, 0).Mz = 0;
+  PSParamClick(1);
+  EXPECT_NEAR(qv::Run.ParamStart, 90, 1e-4);
+  EXPECT_EQ(qv::Run.ParamIsAngle, -1);
+  PSParamClick(14);
+  EXPECT_EQ(qv::Run.ParamName, "Hp azimuthal orientation (Deg.) (element 0 )");
+  EXPECT_EQ(qv::Run.ParamUnits, "Deg.");
+}
+
+TEST_F(ParamSetupTest, ElementLessGroupSetsNothing) {
+  AddGroup();
+  AddGroup();
+  Grp(1).Elements.clear();
+  Grp(1).NumElems = 0;
+  qv::Run.ParamScanOn = 1;
+  OpenParamFrame();
+  qv::Run.ParamName = "kept";
+  qv::Run.ParamStart = 3;
+  PSGroupClick(1);
+  EXPECT_TRUE(PSFrame.elements.empty());
+  EXPECT_EQ(PSFrame.element, -1);
+  PSParamClick(0);
+  EXPECT_EQ(qv::Run.ParamName, "kept");
+  EXPECT_EQ(qv::Run.ParamStart, 3);
+}
+
+TEST_F(ParamSetupTest, ExternalFieldsGreyTheSweptInputsAndUncheckingFreesThem) {
+  AddGroup();
+  qv::Run.RunMethod = kRunLoop;
+  qv::Run.LoopHMaxSet = 250;
+  qv::Run.ParamPlotType = 1;
+  OpenSimDialog();
+  OpenParamFrame();
+  PSFrame.inputSwitches.clear();
+  PSCheckClick(true);
+  const std::vector<std::string> loop = MethodInputs(kRunLoop);
+  EXPECT_EQ(Switched(false), loop);
+  EXPECT_EQ(PSFrame.params.size(), 4u);
+  EXPECT_EQ(PSFrame.param, 0);
+  EXPECT_EQ(PSFrame.params[0], "Maximum field Hmax (kA/m)");
+  EXPECT_FALSE(PSFrame.groupListsEnabled);
+  EXPECT_EQ(qv::Run.ParamStart, 250);
+  EXPECT_EQ(qv::Run.ParamEnd, 250);
+  PSCheckClick(false);
+  EXPECT_EQ(Switched(true), loop);
+  EXPECT_FALSE(PSFrame.enabled);
+  EXPECT_EQ(qv::Run.ParamScanOn, 0);
+}
+
+TEST_F(ParamSetupTest, ReopeningRestoresTheStoredChoice) {
+  AddGroup();
+  qv::Run.RunMethod = kRunLoop;
+  qv::Run.LoopHMinSet = -80;
+  qv::Run.ParamScanOn = 1;
+  qv::Run.ParamPlotType = 1;
+  qv::Run.ParamIndex = 1;
+  qv::Run.ParamStart = -50;
+  qv::Run.ParamEnd = 50;
+  OpenSimDialog();
+  OpenParamFrame();
+  EXPECT_EQ(PSFrame.param, 1);
+  EXPECT_EQ(qv::Run.ParamName, "Minimum loop field");
+  EXPECT_EQ(qv::Run.ParamStart, -50);
+  EXPECT_EQ(qv::Run.ParamEnd, 50);
+  EXPECT_EQ(PSFrame.startText, "-50");
+  EXPECT_EQ(PSFrame.endText, "50");
+
+  // Both kept values zero: the current value stands as start and end.
+  qv::Run.ParamStart = qv::Run.ParamEnd = 0;
+  OpenParamFrame();
+  EXPECT_EQ(qv::Run.ParamStart, -80);
+  EXPECT_EQ(PSFrame.endText, "-80");
+
+  // A stored group beyond the last: group 0 and no parameter chosen.
+  qv::Run.ParamPlotType = 0;
+  qv::Run.ParamGroup = 4;
+  OpenParamFrame();
+  EXPECT_EQ(PSFrame.group, 0);
+  EXPECT_EQ(PSFrame.param, -1);
+}
+
+TEST_F(ParamSetupTest, CancelRestoresTheParameterLabels) {
+  AddGroup();
+  qv::Run.ParamName = "Width (element 0 )";
+  qv::Run.ParamUnits = "nm";
+  qv::Run.ParamAxisLabel = "W(nm)";
+  qv::Run.ParamIsAngle = 0;
+  qv::Run.ParamScanOn = 1;
+  OpenSimDialog();
+  OpenParamFrame();
+  PSParamClick(2);
+  EXPECT_EQ(qv::Run.ParamAxisLabel, "Polar(Deg.)");
+  CancelSimDialog();
+  EXPECT_EQ(qv::Run.ParamName, "Width (element 0 )");
+  EXPECT_EQ(qv::Run.ParamUnits, "nm");
+  EXPECT_EQ(qv::Run.ParamAxisLabel, "W(nm)");
+  EXPECT_EQ(qv::Run.ParamIsAngle, 0);
+}
+
+TEST_F(ParamSetupTest, StartAndEndBoxes) {
+  EXPECT_TRUE(LeavePSStartBox(" 2.5"));
+  EXPECT_EQ(qv::Run.ParamStart, 2.5f);
+  EXPECT_FALSE(LeavePSEndBox("x"));
+  EXPECT_EQ(PSFrame.endText, "0");
+  EXPECT_EQ(qv::Run.ParamEnd, 0);
+}
+
+}  // namespace
+}  // namespace qv::test
