@@ -268,7 +268,7 @@ class MainWindowTest : public QObject {
   }
 
   // Stand-ins go with the window; a procedure set later by its subsystem stays.
-  void standInsLeaveWithTheWindow() {
+  void entriesLeaveWithTheWindow() {
     qv::test::FakeHost fake;
     int calls = 0;
     {

@@ -19,17 +19,17 @@ void FileCommands::Bind() {
   MainWindow* main = &main_;
   // Each hook goes through Later() when called, so windows that other
   // subsystems provide later are reached as soon as they are set.
-  FileHooks.CancelReplay = [] { Later().ReplayCancel(); };
-  FileHooks.UnloadAllGroupPlots = [] { Later().UnloadAllGroupPlots(); };
+  FileHooks.CancelReplay = [] { Invoke(Later().ReplayCancel); };
+  FileHooks.UnloadAllGroupPlots = [] { Invoke(Later().UnloadAllGroupPlots); };
   // The core closes every surface window of the design (their windows go
   // through SurfaceHooks.Closing) and clears CurSurfaceForm.
   FileHooks.UnloadSurfaces = [] { PSUnloadSurfaces(); };
-  FileHooks.CloseElementEditor = [] { Later().CloseElementEditor(); };
-  FileHooks.CloseGroupEditor = [] { Later().CloseGroupEditor(); };
+  FileHooks.CloseElementEditor = [] { Invoke(Later().CloseElementEditor); };
+  FileHooks.CloseGroupEditor = [] { Invoke(Later().CloseGroupEditor); };
   FileHooks.CloseDeviceWindow = [main] { main->deviceWindow()->RequestClose(); };
-  FileHooks.CloseResultsWindow = [] { Later().CloseResultsWindow(); };
-  FileHooks.ResetProbDef = [] { Later().ResetProbDef(); };
-  FileHooks.ShowProbDefWindow = [] { Later().ShowProblemWindow(); };
+  FileHooks.CloseResultsWindow = [] { Invoke(Later().CloseResultsWindow); };
+  FileHooks.ResetProbDef = [] { Invoke(Later().ResetProbDef); };
+  FileHooks.ShowProbDefWindow = [] { Invoke(Later().ShowProblemWindow); };
   FileHooks.SelectUnitOption = [main](int16_t cgsUnits) { main->editors().SelectUnitOption(cgsUnits); };
   FileHooks.EditorsMayClose = [main] { return main->editors().EditorsMayClose(); };
   FileHooks.MenuStateChanged = [main] { main->UpdateFileMenu(); };

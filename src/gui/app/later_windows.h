@@ -3,10 +3,8 @@
 // surface and results windows, the calculation preferences, the group
 // report dialog and the replay's Cancel.  The main window binds the
 // calculation preferences to their dialog (gui/run) and the replay's Cancel
-// to the replay (run/replay.h), and the results windows
-// assign theirs when the main window creates them; every other entry starts
-// as a minimal stand-in until the subsystem that builds the window assigns
-// its own procedure.
+// to the replay (run/replay.h); the editor and results windows bind theirs
+// when the main window creates them.  An unset entry does nothing.
 #pragma once
 
 #include <functional>
@@ -42,5 +40,10 @@ struct LaterWindows {
 };
 
 LaterWindows& Later();
+
+// Calls an entry of Later(); an unset entry does nothing.
+inline void Invoke(const std::function<void()>& entry) {
+  if (entry) entry();
+}
 
 }  // namespace qv::gui

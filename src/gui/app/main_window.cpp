@@ -87,7 +87,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
       b->setEnabled(false);
   };
   new ResultsWindows(this);  // the plot, results and report windows
-  InstallStandIns();
+  // The calculation preferences, parented to this window.
+  Later().ShowCalcPreferences = PreferencesEntry{this};
   BindRunControls();
   files_.Bind();
   new SurfaceWindows(*this);  // the surface windows and their pop-up commands
@@ -100,10 +101,10 @@ MainWindow::~MainWindow() {
     boundHost_->SetStatusLabelProvider(nullptr);
     boundHost_->SetDialogParent(nullptr);
   }
-  for (std::function<void()>* f : standIns_) {
-    const StandIn* s = f->target<StandIn>();
-    if (s && s->owner == this) *f = nullptr;
-  }
+  // Taken back only while it is still this window's: a procedure set later
+  // by another window is kept.
+  if (const auto* e = Later().ShowCalcPreferences.target<PreferencesEntry>(); e && e->owner == this)
+    Later().ShowCalcPreferences = nullptr;
   DeviceWin.ChecksChanged = nullptr;
   ModelHooks.RefillGroupList = nullptr;
   ModelHooks.DisableAnimationButtons = nullptr;
@@ -140,7 +141,7 @@ void MainWindow::BindRunControls() {
   RunUi.SetRecordCaption = [this](std::string_view c) {
     SScmdRecord->setText(QString::fromUtf8(c.data(), static_cast<int>(c.size())));
   };
-  RunUi.CancelReplay = [] { Later().ReplayCancel(); };
+  RunUi.CancelReplay = [] { Invoke(Later().ReplayCancel); };
   RunUi.ShowSimulations = [this] { ShowSimulationsDialog(this); };
   RunUi.LockProblemWindow = [this](bool locked) {
     if (editors_) editors_->LockProblemWindow(locked);
@@ -284,21 +285,7 @@ void MainWindow::BuildToolbar() {
 
 QMdiSubWindow* MainWindow::problemWindow() const { return editors_->problem->subWindow(); }
 
-void MainWindow::InstallStandIns() {
-  LaterWindows& w = Later();
-  // Only empty entries get a stand-in, marked as this window's; the window
-  // takes back those still in place when it goes, so no stand-in outlives
-  // the window it refers to and a real procedure set later is kept.
-  auto unset = [this](std::function<void()>& f) {
-    const bool empty = !f;
-    if (empty) standIns_.push_back(&f);
-    return empty;
-  };
-  auto mark = [this](std::function<void()> body) { return StandIn{std::move(body), this}; };
-  // The calculation preferences, parented to this window: marked as its
-  // own so that the entry goes with the window.
-  if (unset(w.ShowCalcPreferences)) w.ShowCalcPreferences = mark([this] { ShowCalcPreferencesDialog(this); });
-}
+void MainWindow::PreferencesEntry::operator()() const { ShowCalcPreferencesDialog(owner); }
 
 void MainWindow::MDIForm_Load() {
   // DesignPath "", shields off, colour counter 1, NewProblem, ShowArrows 1,
@@ -317,7 +304,7 @@ void MainWindow::MDIForm_Load() {
   SaveAsMenuEnabled = false;
   UpdateFileMenu();
   UpdateCheckMarks();
-  Later().ShowProblemWindow();
+  Invoke(Later().ShowProblemWindow);
 }
 
 void MainWindow::BindHost(QtHost& host) {
@@ -390,7 +377,7 @@ void MainWindow::mnuexit_Click() {
   close();
 }
 
-void MainWindow::mnuDispProbWin_Click() { Later().ShowProblemWindow(); }
+void MainWindow::mnuDispProbWin_Click() { Invoke(Later().ShowProblemWindow); }
 
 void MainWindow::OverlayClick(const QString& name) {
   for (const Overlay& o : kOverlays) {
@@ -405,7 +392,7 @@ void MainWindow::OverlayClick(const QString& name) {
 
 void MainWindow::MatTypeFlag_Click() {}  // Qt flips the check mark; nothing else
 
-void MainWindow::SpSvCalcRes_Click() { Later().ShowSaveCalcData(); }
+void MainWindow::SpSvCalcRes_Click() { Invoke(Later().ShowSaveCalcData); }
 
 void MainWindow::mnuCalcPreferences_Click() {
   if (RunState != kIdle) {
@@ -416,7 +403,7 @@ void MainWindow::mnuCalcPreferences_Click() {
     host().MsgBox("Feature cannot be invoked for empty system", "Warning", MsgIcon::None, MsgButtons::Ok);
     return;
   }
-  Later().ShowCalcPreferences();
+  Invoke(Later().ShowCalcPreferences);
 }
 
 namespace {

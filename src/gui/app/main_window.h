@@ -90,7 +90,6 @@ class MainWindow : public QMainWindow {
  private:
   void BuildMenus();
   void BuildToolbar();
-  void InstallStandIns();
   void BindRunControls();
   void BindReplay();
   void RefreshWindowMenu();
@@ -106,13 +105,11 @@ class MainWindow : public QMainWindow {
   FileCommands files_;
   bool ended_ = false;
   QtHost* boundHost_ = nullptr;
-  // A stand-in procedure for a window of another subsystem, with its owner.
-  struct StandIn {
-    std::function<void()> body;
-    const MainWindow* owner;
-    void operator()() const { body(); }
+  // The calculation preferences entry of Later(), with the window it opens on.
+  struct PreferencesEntry {
+    MainWindow* owner;
+    void operator()() const;
   };
-  std::vector<std::function<void()>*> standIns_;
 };
 
 }  // namespace qv::gui

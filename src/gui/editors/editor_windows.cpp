@@ -67,7 +67,7 @@ EditorWindows::EditorWindows(MainWindow& main) : main_(main) {
     if (ShowRelOriginDialog(group)) group->Refresh();
   });
   group->SetOnDataOutput([] {
-    if (Later().ShowGroupOutput) Later().ShowGroupOutput();
+    Invoke(Later().ShowGroupOutput);
   });
   // The element editor's dialogs work on its working values; the element
   // receives them when the editor stores it.

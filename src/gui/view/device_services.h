@@ -39,7 +39,7 @@ struct DeviceServices {
   std::function<void(int button, double x, double y)> PerViewMouseDown, AzimViewMouseDown, XYViewMouseDown;
 };
 
-// The program-wide table, filled with the stand-ins.
+// The program-wide table of the device window's services.
 DeviceServices& Services();
 
 // DrawDevice on the device picture (when the window is bound) with ViewDir
