@@ -15,6 +15,7 @@
 #include "gui/view/device_window.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "device_window_fixture.h"
 #include "scripted_qt_host.h"
 #include "view/element_report.h"
 #include "view/picking.h"
@@ -55,18 +56,8 @@ void OneElementDesign() {
   qv::ProbDef.NumGroups = 1;
 }
 
-struct Fixture {
-  qv::test::ScriptedQtHost host;
-  QMdiArea area;
-  LayerDisplay* device = new LayerDisplay;
+struct Fixture : qv::test::DeviceWindowFixture<> {
   Fixture() {
-    area.resize(1200, 900);
-    device->Attach(&area);
-    host.SetStatusLabelProvider([d = device]() -> QLabel* {
-      d->EnsureLoaded();
-      return d->txtStatus;
-    });
-    area.show();
     OneElementDesign();
     qv::View.ViewDir = qv::kViewFront;
     device->ShowWindow();
@@ -74,10 +65,6 @@ struct Fixture {
     device->ApplyLayout();
     qv::gui::DrawDeviceOnPicture();
     QCoreApplication::processEvents();
-  }
-  ~Fixture() {
-    host.SetStatusLabelProvider(nullptr);
-    qv::DeviceWin = qv::DeviceWindowHooks{};
   }
   // The picture's pixel of a user coordinate.
   QPoint At(double x, double y) const {

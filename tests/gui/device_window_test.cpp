@@ -8,6 +8,7 @@
 #include "gui/view/device_window.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "device_window_fixture.h"
 #include "scripted_qt_host.h"
 #include "view/device_window_layout.h"
 #include "view/view_state.h"
@@ -25,24 +26,7 @@ void CleanProgram() {
 }
 
 // A device window in an MDI area with the host's status label bound to it.
-struct Fixture {
-  qv::test::ScriptedQtHost host;
-  QMdiArea area;
-  LayerDisplay* device = new LayerDisplay;
-  Fixture() {
-    area.resize(1200, 900);
-    device->Attach(&area);
-    host.SetStatusLabelProvider([d = device]() -> QLabel* {
-      d->EnsureLoaded();
-      return d->txtStatus;
-    });
-    area.show();
-  }
-  ~Fixture() {
-    host.SetStatusLabelProvider(nullptr);
-    qv::DeviceWin = qv::DeviceWindowHooks{};
-  }
-};
+using Fixture = qv::test::DeviceWindowFixture<>;
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
 #include "gui/view/field_data_window.h"
+#include "device_window_fixture.h"
 #include "gui/view/view_dialog_windows.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -74,27 +75,13 @@ void OneElementDesign() {
   qv::ProbDef.NumGroups = 1;
 }
 
-struct Fixture {
-  ColourHost host;
-  QMdiArea area;
-  LayerDisplay* device = new LayerDisplay;
+struct Fixture : qv::test::DeviceWindowFixture<ColourHost> {
   Fixture() {
-    area.resize(1200, 900);
-    device->Attach(&area);
-    host.SetStatusLabelProvider([d = device]() -> QLabel* {
-      d->EnsureLoaded();
-      return d->txtStatus;
-    });
-    area.show();
     OneElementDesign();
     device->ShowWindow();
     QCoreApplication::processEvents();
     device->ApplyLayout();
     qv::gui::DrawDeviceOnPicture();
-  }
-  ~Fixture() {
-    host.SetStatusLabelProvider(nullptr);
-    qv::DeviceWin = qv::DeviceWindowHooks{};
   }
   int Pixels(int32_t colour) const {
     const QImage image = device->Layerpic->canvas().image();
