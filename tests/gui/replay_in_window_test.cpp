@@ -15,36 +15,10 @@
 #include "results/plot_windows.h"
 #include "run/replay.h"
 #include "run/run_hooks.h"
+#include "loop_run_fixture.h"
 #include "scripted_qt_host.h"
 
 using qv::gui::MainWindow;
-
-namespace {
-
-void AddLoopGroup() {
-  qv::GroupRec g;
-  qv::NewGroup(g);
-  g.Title = "Group A";
-  qv::ElemRec e = qv::NewElement(g);
-  e.Length = 200, e.Width = 100, e.Thickness = 10;
-  e.PrevLength = e.PrevWidth = e.PrevThickness = -10.0f;
-  e.MagnetType = qv::kMagnetic;
-  e.Mx = 1, e.My = 0, e.Mz = 0;
-  g.Elements[0] = e;
-  g.NumElems = 1;
-  g.Plots[qv::kPlotMvsH].CurveOn = 1;
-  qv::AppendGroup(qv::ProbDef, g);
-}
-
-void SetLoop() {
-  qv::Run.RunMethod = qv::kRunLoop;
-  qv::Run.SweepPoints = 10;
-  qv::Run.LoopHMax = 100;
-  qv::Run.LoopHMin = -100;
-  qv::Run.FieldPolar = qv::Pi / 2;
-}
-
-}  // namespace
 
 class ReplayInWindowTest : public QObject {
   Q_OBJECT
@@ -81,9 +55,9 @@ class ReplayInWindowTest : public QObject {
     w.BindHost(host);
     w.resize(1200, 900);
     w.show();
-    AddLoopGroup();
+    qv::test::AddLoopGroup(true);
     qv::gui::Later().ResetProbDef();
-    SetLoop();
+    qv::test::SetLoop();
     qv::gui::LayerDisplay* d = w.deviceWindow();
 
     // Record from the first point to the end of the run.

@@ -13,35 +13,10 @@
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "run/run_hooks.h"
+#include "loop_run_fixture.h"
 #include "scripted_qt_host.h"
 
 using qv::gui::MainWindow;
-
-namespace {
-
-void AddOneGroup() {
-  qv::GroupRec g;
-  qv::NewGroup(g);
-  g.Title = "Group A";
-  qv::ElemRec e = qv::NewElement(g);
-  e.Length = 200, e.Width = 100, e.Thickness = 10;
-  e.PrevLength = e.PrevWidth = e.PrevThickness = -10.0f;
-  e.MagnetType = qv::kMagnetic;
-  e.Mx = 1, e.My = 0, e.Mz = 0;
-  g.Elements[0] = e;
-  g.NumElems = 1;
-  qv::AppendGroup(qv::ProbDef, g);
-}
-
-void SetLoop() {
-  qv::Run.RunMethod = qv::kRunLoop;
-  qv::Run.SweepPoints = 10;
-  qv::Run.LoopHMax = 100;
-  qv::Run.LoopHMin = -100;
-  qv::Run.FieldPolar = qv::Pi / 2;
-}
-
-}  // namespace
 
 class RunInWindowTest : public QObject {
   Q_OBJECT
@@ -57,10 +32,10 @@ class RunInWindowTest : public QObject {
     w.BindHost(host);
     w.resize(1200, 900);
     w.show();
-    AddOneGroup();
+    qv::test::AddLoopGroup(false);
     qv::gui::Later().ResetProbDef();
     qv::gui::LayerDisplay* d = w.deviceWindow();
-    SetLoop();
+    qv::test::SetLoop();
 
     // Device redraws, counted on top of the window's own.
     int redraws = 0;

@@ -1,0 +1,37 @@
+// A one-group design for Loop runs in the program's windows: group "Group A"
+// with one 200 x 100 x 10 nm magnetic element along +x (its tables still to
+// build), and the run settings of a 10-point Loop from +100 to -100 in the
+// field's display units at polar angle 90 degrees.
+#pragma once
+
+#include "model/model_ops.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+
+namespace qv::test {
+
+// Appends the group; with wantMvsH its M vs H plot is wanted.
+inline void AddLoopGroup(bool wantMvsH) {
+  GroupRec g;
+  NewGroup(g);
+  g.Title = "Group A";
+  ElemRec e = NewElement(g);
+  e.Length = 200, e.Width = 100, e.Thickness = 10;
+  e.PrevLength = e.PrevWidth = e.PrevThickness = -10.0f;
+  e.MagnetType = kMagnetic;
+  e.Mx = 1, e.My = 0, e.Mz = 0;
+  g.Elements[0] = e;
+  g.NumElems = 1;
+  if (wantMvsH) g.Plots[kPlotMvsH].CurveOn = 1;
+  AppendGroup(ProbDef, g);
+}
+
+inline void SetLoop() {
+  Run.RunMethod = kRunLoop;
+  Run.SweepPoints = 10;
+  Run.LoopHMax = 100;
+  Run.LoopHMin = -100;
+  Run.FieldPolar = Pi / 2;
+}
+
+}  // namespace qv::test
