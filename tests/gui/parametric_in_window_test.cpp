@@ -1,0 +1,118 @@
+// A parametric Loop run in the program's windows: the device window's Apply
+// sweeps element 0's Ms over three scans, the M vs H surface window gets
+// one scan of points per Ms value, and a design saved and opened again
+// brings the same surface back.  A screenshot of the surface window.
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/design_commands.h"
+#include "gui/app/later_windows.h"
+#include "gui/app/main_window.h"
+#include "gui/results/surface_form.h"
+#include "gui/view/device_window.h"
+#include "model/model_ops.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "model/surface_data.h"
+#include "run/param_setup.h"
+#include "loop_run_fixture.h"
+#include "scripted_qt_host.h"
+
+using qv::gui::MainWindow;
+using qv::gui::SurfaceForm;
+
+namespace {
+
+SurfaceForm* FormOf(MainWindow& main, qv::WinHandle h) {
+  for (SurfaceForm* f : main.mdiArea()->findChildren<SurfaceForm*>())
+    if (f->handle() == h) return f;
+  return nullptr;
+}
+
+}  // namespace
+
+class ParametricInWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    qv::ResetRunSettings();
+    qv::ResetProgramState();
+    qv::CloseAllSurfaceWindows();
+  }
+  void cleanup() { qv::CloseAllSurfaceWindows(); }
+
+  void msSweepFillsTheSurfaceAndSurvivesSaveAndOpen() {
+    qv::test::ScriptedQtHost host;
+    MainWindow w;
+    w.BindHost(host);
+    w.resize(1200, 900);
+    w.show();
+    qv::test::AddLoopGroup(true);
+    qv::gui::Later().ResetProbDef();
+    qv::test::SetLoop();
+    const float msBefore = qv::ProbDef.Groups[0].Elements[0].Ms;
+
+    // Ms (property 0) of element 0 of group 0 from 400 to 800 kA/m.
+    qv::Run.ParamScanOn = 1;
+    qv::Run.ParamPlotType = 0;
+    qv::Run.ParamGroup = 0;
+    qv::Run.ParamElement = 0;
+    qv::Run.ParamIndex = 0;
+    qv::SetSysParamData();  // its name, units and axis label, as the dialog sets them
+    qv::Run.ParamStart = 400;
+    qv::Run.ParamEnd = 800;
+    qv::Run.ScanCount = 3;
+    qv::gui::LayerDisplay* d = w.deviceWindow();
+    d->ApplyButton->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(d->txtStatus->text(), QString("Ready"));
+    QCOMPARE(int(qv::RunState), 0);
+    QCOMPARE(qv::Run.ParamStep, 200.0f);
+    QCOMPARE(qv::ProbDef.Groups[0].Elements[0].Ms, msBefore);  // the design is back
+
+    const qv::WinHandle h = qv::ProbDef.Groups[0].Plots[qv::kPlotMvsH].SurfWin;
+    const qv::SurfaceWindowData* s = qv::FindSurfaceWindow(h);
+    QVERIFY(s != nullptr);
+    QCOMPARE(s->Surface.NumScans(), int16_t(3));
+    for (int16_t scan = 1; scan <= 3; ++scan) {
+      const std::vector<qv::SurfacePoint>& pts = s->Surface.Scan(scan);
+      QVERIFY2(!pts.empty(), qPrintable(QString("scan %1 has no points").arg(scan)));
+      // y is the scan's Ms value.
+      for (const qv::SurfacePoint& p : pts) QCOMPARE(p.y, 400.0f + 200.0f * (scan - 1));
+    }
+    SurfaceForm* f = FormOf(w, h);
+    QVERIFY(f != nullptr);
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->lblTotScans->text(), QString("3"));
+    QVERIFY(!f->lblParamName->text().isEmpty());
+    if (const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+      QDir().mkpath(dir);
+      QVERIFY(f->parentWidget()->grab().save(dir + "/frmSurface_parametric_run.png"));
+    }
+
+    // Saved with the design and opened again: the same surface.
+    const qv::SurfaceData saved = s->Surface;
+    QTemporaryDir tmp;
+    qv::DesignPath = (tmp.path() + "/parametric.zel").toStdString();
+    QVERIFY(qv::SaveFileProc());
+    QVERIFY(host.messages.empty());
+    host.openNames.push_back(qv::DesignPath);
+    w.files().mnuopen_Click();
+    QCoreApplication::processEvents();
+    QVERIFY(host.messages.empty());
+    QVERIFY(qv::FindSurfaceWindow(h) == nullptr);  // the old window is gone
+    const qv::WinHandle reopened = qv::ProbDef.Groups[0].Plots[qv::kPlotMvsH].SurfWin;
+    const qv::SurfaceWindowData* r = qv::FindSurfaceWindow(reopened);
+    QVERIFY(r != nullptr);
+    QCOMPARE(r->Surface.NumScans(), int16_t(3));
+    for (int16_t scan = 1; scan <= 3; ++scan) QVERIFY(r->Surface.Scan(scan) == saved.Scan(scan));
+    QVERIFY(r->Surface == saved);
+    QVERIFY(FormOf(w, reopened) != nullptr);
+  }
+};
+
+QTEST_MAIN(ParametricInWindowTest)
+#include "parametric_in_window_test.moc"
