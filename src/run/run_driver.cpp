@@ -53,6 +53,22 @@ void RecordAndDraw(void (*first)(), void (*second)(), void (*third)()) {
   RunDrawDevice();
 }
 
+// One point of a Loop or Rotation at the field just set: show it, write it
+// into every element (f the display-unit factor), solve, advance the motion
+// one step, then, unless a stop (or a next scan) was requested, record the
+// frame and the distance point, then the other two tables in the given
+// order, and redraw the device.
+RunEnd SweepPoint(float f, bool testNextScan, void (*second)(), void (*third)()) {
+  RunDrawAzimNew();
+  RunDispParam();
+  WriteAppliedField(f, true);
+  Solve();
+  MoveAllGroups(0);
+  if (const RunEnd end = StopTest(testNextScan); end != RunEnd::Completed) return end;
+  RecordAndDraw(UpdateAllPosPlots, second, third);
+  return RunEnd::Completed;
+}
+
 // The start of every run: simulated time and the legs' timing back at 0, no
 // replay, the recording state, pi.
 void StartRun() {
@@ -178,13 +194,9 @@ RunEnd RunLoopPoints(int32_t half, float f, bool testNextScan) {
     if (b > half) dir = 1;
     H = H + dir * dH;
     Run.FieldMag = H;
-    RunDrawAzimNew();
-    RunDispParam();
-    WriteAppliedField(f, true);
-    Solve();
-    MoveAllGroups(0);
-    if (const RunEnd end = StopTest(testNextScan); end != RunEnd::Completed) return end;
-    RecordAndDraw(UpdateAllPosPlots, UpdateAllFieldPlots, UpdateAllTimePlots);
+    if (const RunEnd end = SweepPoint(f, testNextScan, UpdateAllFieldPlots, UpdateAllTimePlots);
+        end != RunEnd::Completed)
+      return end;
   }
   return RunEnd::Completed;
 }
@@ -201,13 +213,9 @@ RunEnd RunRotationPoints(int32_t points, float f, bool testNextScan) {
   for (int32_t a = 1; a <= points; ++a) {
     Run.FieldPolar = p0 + a * dP;
     Run.FieldAzim = a0 + a * dA;
-    RunDrawAzimNew();
-    RunDispParam();
-    WriteAppliedField(f, true);
-    Solve();
-    MoveAllGroups(0);
-    if (const RunEnd end = StopTest(testNextScan); end != RunEnd::Completed) return end;
-    RecordAndDraw(UpdateAllPosPlots, UpdateAllTimePlots, UpdateAllFieldPlots);
+    if (const RunEnd end = SweepPoint(f, testNextScan, UpdateAllTimePlots, UpdateAllFieldPlots);
+        end != RunEnd::Completed)
+      return end;
   }
   return RunEnd::Completed;
 }
