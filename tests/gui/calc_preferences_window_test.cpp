@@ -2,6 +2,7 @@
 // of a dynamic design, typed iteration counts, the ignore check boxes with
 // Cancel and with OK, a group without elements, and the main window's menu
 // command opening it.  A screenshot is saved under the window's class name.
+#include "screenshot.h"
 #include "gui/run/calc_preferences_window.h"
 
 #include <QApplication>
@@ -71,13 +72,6 @@ void CleanProgram() {
 
 ElemRec& El(int g, int e) {
   return ProbDef.Groups[static_cast<std::size_t>(g)].Elements[static_cast<std::size_t>(e)];
-}
-
-void Screenshot(QWidget& w) {
-  const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  QVERIFY(w.grab().save(dir + "/" + w.objectName() + ".png"));
 }
 
 void Show(QDialog& d) {
@@ -191,7 +185,7 @@ class CalcPreferencesWindowTest : public QObject {
         QCOMPARE(El(1, 2).CondZ, int16_t(0));
         QCOMPARE(ProbDef.Dirty, int16_t(0));
       } else {
-        Screenshot(w);
+        qv::test::SaveScreenshot(w);
         QTest::mouseClick(w.cmdOK, Qt::LeftButton);
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(El(1, 2).CondZ, int16_t(1));

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "screenshot.h"
 #include "editors/shields_editor.h"
 #include "gui/editors/dyn_prop_window.h"
 #include "gui/editors/motion_leg_window.h"
@@ -63,13 +64,6 @@ void CleanProgram() {
   EditGroup.Elements[0] = NewElement(EditGroup);
   EditGroup.NumElems = 1;
   ProbDef.Dirty = 0;
-}
-
-void Screenshot(QWidget& w) {
-  const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  QVERIFY(w.grab().save(dir + "/" + w.objectName() + ".png"));
 }
 
 void Show(QDialog& d) {
@@ -142,7 +136,7 @@ class EditorDialogsTest : public QObject {
     QCOMPARE(w.txtMagnitude->text(), QString("0"));
     // Typed and confirmed with Enter, without leaving the box: OK commits it.
     Type(w.txtAzim, "30");
-    Screenshot(w);
+    qv::test::SaveScreenshot(w);
     QTest::keyClick(w.txtAzim, Qt::Key_Return);
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QCOMPARE(EditGroup.Legs.size(), size_t(2));
@@ -193,7 +187,7 @@ class EditorDialogsTest : public QObject {
     Type(w.txtInterval, "2.5");
     Tab(w.txtInterval);
     QCOMPARE(EditGroup.Legs[2].StepTime, 2.5);
-    Screenshot(w);
+    qv::test::SaveScreenshot(w);
 
     w.cboSeqNo->setCurrentIndex(0);
     emit w.cboSeqNo->activated(0);
@@ -241,7 +235,7 @@ class EditorDialogsTest : public QObject {
     QVERIFY(w.lblDampConst2->isVisible() && !w.lblDampConst->isVisible());
     QCOMPARE(w.txtDampConst->text(), QString("12.56637"));
     QCOMPARE(w.cboGyroRatio->currentText(), QString("1"));
-    Screenshot(w);
+    qv::test::SaveScreenshot(w);
     Type(w.txtDampConst, "x1");
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     QCOMPARE(host_.beeps, 1);
@@ -288,7 +282,7 @@ class EditorDialogsTest : public QObject {
     QCOMPARE(w.windowTitle(), QString("Relative origin"));
     QCOMPARE(w.txtX->text(), QString("5"));
     QCOMPARE(w.txtY->text(), QString("0"));
-    Screenshot(w);
+    qv::test::SaveScreenshot(w);
     Type(w.txtY, "");
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     QCOMPARE(host_.messages, std::vector<std::string>{"Incorrect input!"});
@@ -338,7 +332,7 @@ class EditorDialogsTest : public QObject {
     Type(w.tbBottomShieldDist, "12.5");
     Tab(w.tbBottomShieldDist);
     QCOMPARE(w.tbBottomShieldDist->text(), QString("12.5"));
-    Screenshot(w);
+    qv::test::SaveScreenshot(w);
     ClickBox(w.cbIncludeBottom);  // unchecked: distance still stored
     QVERIFY(!w.tbBottomShieldDist->isEnabled());
     Type(w.tbTopShieldDist, "5");
@@ -376,7 +370,7 @@ class EditorDialogsTest : public QObject {
     QCOMPARE(w.windowTitle(), QString("WARNING - OVERLAP!!!!"));
     QCOMPARE(w.lblFirst->text(), QString("3"));
     QCOMPARE(w.lblSecond->text(), QString("4"));
-    Screenshot(w);
+    qv::test::SaveScreenshot(w);
     QTest::mouseClick(w.CancelButton, Qt::LeftButton);
     QCOMPARE(w.answer(), std::optional<int16_t>(1));
 

@@ -19,6 +19,8 @@
 #include <functional>
 #include <optional>
 
+#include "editors_fixture.h"
+#include "screenshot.h"
 #include "editors/editor_state.h"
 #include "editors/element_session.h"
 #include "editors/group_session.h"
@@ -44,6 +46,8 @@
 #include "view/view_state.h"
 
 using qv::gui::MainWindow;
+
+using qv::test::Type;
 
 namespace {
 
@@ -78,27 +82,6 @@ class WiringHost final : public qv::gui::QtHost {
   }
 };
 
-void CleanProgram() {
-  qv::test::ResetProgram();
-  qv::ResetEditorState();
-  qv::GroupEdit = qv::GroupSession{};
-  qv::ElemEdit = qv::ElementSession{};
-}
-
-void Screenshot(QWidget* w, const QString& name) {
-  const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  QVERIFY(w->grab().save(dir + "/" + name + ".png"));
-}
-
-void Type(QLineEdit* box, const QString& text) {
-  box->setFocus();
-  box->selectAll();
-  QTest::keyClick(box, Qt::Key_Backspace);
-  QTest::keyClicks(box, text);
-}
-
 // Clicks `button` and runs `action` on the modal dialog it opens, checked
 // to be of class `name`; true when the dialog opened and closed.
 bool ClickAndAnswer(QPushButton* button, const QString& name,
@@ -111,7 +94,7 @@ bool ClickAndAnswer(QPushButton* button, const QString& name,
     QApplication::setActiveWindow(d);
     (void)QTest::qWaitForWindowActive(d);
     if (seen) {
-      Screenshot(d, name + "_opened");
+      qv::test::SaveScreenshot(*d, name + "_opened");
       action(d);
     }
     if (d->isVisible()) d->reject();  // never leaves a dialog open
@@ -148,8 +131,8 @@ struct App {
 class EditorWiringTest : public QObject {
   Q_OBJECT
  private slots:
-  void init() { CleanProgram(); }
-  void cleanup() { CleanProgram(); }
+  void init() { qv::test::CleanEditorProgram(); }
+  void cleanup() { qv::test::CleanEditorProgram(); }
 
   void groupEditorOpensItsDialogs() {
     App app;
@@ -237,7 +220,7 @@ class EditorWiringTest : public QObject {
       p->cmdColor->click();  // cancelled
       p->cboArrowDensity->setCurrentIndex(4);
       emit p->cboArrowDensity->activated(4);
-      Screenshot(p, "frmPresent_fromLayer");
+      qv::test::SaveScreenshot(*p, "frmPresent_fromLayer");
       p->cmdClose->click();
     }));
     QCOMPARE(qv::OutlineColor, green);
@@ -260,7 +243,7 @@ class EditorWiringTest : public QObject {
     for (int y = 0; y < image.height() && !found; ++y)
       for (int x = 0; x < image.width() && !found; ++x) found = image.pixel(x, y) == want;
     QVERIFY(found);
-    Screenshot(app.w.deviceWindow()->subWindow(), "LayerDisplay_presentation");
+    qv::test::SaveScreenshot(*app.w.deviceWindow()->subWindow(), "LayerDisplay_presentation");
   }
 
   void problemWindowOpensTheShieldsAndShowsTheNotices() {
@@ -312,7 +295,7 @@ class EditorWiringTest : public QObject {
     QCOMPARE(qv::GroupEdit.mode, int16_t(qv::kGroupEditEdit));
     QCOMPARE(qv::GroupEdit.target, int16_t(0));
     QCOMPARE(app.film().LayerBox->currentRow(), 1);
-    Screenshot(app.film().subWindow(), "Film_fromDoubleClick");
+    qv::test::SaveScreenshot(*app.film().subWindow(), "Film_fromDoubleClick");
 
     // The element editor open: the hook says so and the double click only beeps.
     app.film().EditButton->click();

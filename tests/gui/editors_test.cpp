@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "editors_fixture.h"
+#include "screenshot.h"
 #include "app/design_commands.h"
 #include "editors/editor_state.h"
 #include "editors/element_session.h"
@@ -42,29 +44,9 @@
 using qv::ElemBox;
 using qv::gui::MainWindow;
 
+using qv::test::Type;
+
 namespace {
-
-void CleanProgram() {
-  qv::test::ResetProgram();
-  qv::ResetEditorState();
-  qv::GroupEdit = qv::GroupSession{};
-  qv::ElemEdit = qv::ElementSession{};
-}
-
-void Screenshot(QWidget* w, const QString& name) {
-  const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  QVERIFY(w->grab().save(dir + "/" + name + ".png"));
-}
-
-// Replaces the text of a box as a user does: select all, type.
-void Type(QLineEdit* box, const QString& text) {
-  box->setFocus();
-  box->selectAll();
-  QTest::keyClick(box, Qt::Key_Backspace);
-  QTest::keyClicks(box, text);
-}
 
 void Choose(QComboBox* combo, const QString& text) {
   const int i = combo->findText(text);
@@ -78,7 +60,7 @@ void PickNext(int index) {
   QTimer::singleShot(0, [index] {
     auto* d = qobject_cast<qv::gui::PickPartnerDialog*>(QApplication::activeModalWidget());
     QVERIFY(d);
-    Screenshot(d, d->objectName());
+    qv::test::SaveScreenshot(*d, d->objectName());
     d->combo->setCurrentIndex(index);
     d->cmdOK_Click();
   });
@@ -103,8 +85,8 @@ struct App {
 class EditorsTest : public QObject {
   Q_OBJECT
  private slots:
-  void init() { CleanProgram(); }
-  void cleanup() { CleanProgram(); }
+  void init() { qv::test::CleanEditorProgram(); }
+  void cleanup() { qv::test::CleanEditorProgram(); }
 
   void spinValveThroughTheWindows() {
     App app;
@@ -134,7 +116,7 @@ class EditorsTest : public QObject {
     Type(app.layer().box(ElemBox::PMagnitude), "10");
     Type(app.layer().box(ElemBox::txtMagAzim), "180");
     Type(app.layer().box(ElemBox::txtMagPolar), "90");
-    Screenshot(app.layer().subWindow(), "Layer_pinned");
+    qv::test::SaveScreenshot(*app.layer().subWindow(), "Layer_pinned");
     app.layer().OK->click();
     QVERIFY(!app.layer().subWindow()->isVisible());
     QVERIFY(app.film().isEnabled());
@@ -163,10 +145,10 @@ class EditorsTest : public QObject {
     QCOMPARE(app.layer().cboGCouplingElement->count(), 1);
     QCOMPARE(app.layer().box(ElemBox::GMRUpper)->text(), QString("100"));
     QVERIFY(app.layer().box(ElemBox::GMRUpper)->isEnabled());
-    Screenshot(app.layer().subWindow(), "Layer_free");
+    qv::test::SaveScreenshot(*app.layer().subWindow(), "Layer_free");
     app.layer().OK->click();
     QCOMPARE(app.film().LayerBox->count(), 3);
-    Screenshot(app.film().subWindow(), "Film");
+    qv::test::SaveScreenshot(*app.film().subWindow(), "Film");
 
     // OK stores the group and accepts the problem: the device is drawn.
     app.film().cmdOK->click();
@@ -190,8 +172,8 @@ class EditorsTest : public QObject {
              QString("Spin valve").leftJustified(50));
     QVERIFY(app.w.action("mnuSave")->isEnabled());
     app.prob().SScmdAccept->click();
-    Screenshot(app.w.problemWindow(), "frmProbDef");
-    Screenshot(&app.w, "frmProbDef_main");
+    qv::test::SaveScreenshot(*app.w.problemWindow(), "frmProbDef");
+    qv::test::SaveScreenshot(app.w, "frmProbDef_main");
 
     // Save writes the golden design file; it reopens to the same design.
     QTemporaryDir dir;

@@ -3,6 +3,7 @@
 // refused during a run, the data-plot pop-up with its Save and Print, the
 // redraw after a resize, the printed layout; the results text window
 // frmResults; screenshots of each window class.
+#include "screenshot.h"
 #include "results/plot_windows.h"
 
 #include <QFile>
@@ -80,13 +81,6 @@ bool HasColour(const QImage& image, QColor colour) {
     for (int x = 0; x < image.width(); ++x)
       if (image.pixelColor(x, y) == colour) return true;
   return false;
-}
-
-void Shot(QWidget* w, const QString& name) {
-  const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  QVERIFY(w->grab().save(dir + "/" + name + ".png"));
 }
 
 struct App {
@@ -331,7 +325,7 @@ class PlotWindowsTest : public QObject {
       QVERIFY(sub);
       sub->resize(420, 420);
       QVERIFY(HasColour(app.Plot(Desc(0, k).PlotWin)->canvas().image(), QColor(128, 0, 0)));
-      Shot(sub, sub->widget()->objectName());
+      qv::test::SaveScreenshot(*sub, sub->widget()->objectName());
     }
     qv::gui::Later().ShowResultsText("Element 0 of Group0",
                                      "ELEMENT: Element 0\r\nLength = 100 nm\r\nWidth = 100 nm\r\n");
@@ -344,7 +338,7 @@ class PlotWindowsTest : public QObject {
     auto* text = results->widget()->findChild<QPlainTextEdit*>("txtResults");
     QVERIFY(text->isReadOnly());
     QVERIFY(text->toPlainText().contains("Width = 100 nm"));
-    Shot(results, "frmResults");
+    qv::test::SaveScreenshot(*results, "frmResults");
     qv::gui::Later().CloseResultsWindow();
   }
 };

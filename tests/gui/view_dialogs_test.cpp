@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+#include "screenshot.h"
 #include "gui/platform/numeric_box.h"
 #include "gui/platform/qt_host.h"
 #include "gui/view/device_services.h"
@@ -103,13 +104,6 @@ void WhenShown(std::function<void(T*)> check) {
   });
 }
 
-void Screenshot(QWidget* w, const QString& file) {
-  const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
-  if (dir.isEmpty()) return;
-  QDir().mkpath(dir);
-  QVERIFY(w->grab().save(dir + "/" + file));
-}
-
 }  // namespace
 
 class ViewDialogsTest : public QObject {
@@ -129,7 +123,7 @@ class ViewDialogsTest : public QObject {
       QCOMPARE(d->Z_Scale->text(), QString("1"));
       QCOMPARE(d->Angle_Scale->text(), QString("45.0"));
       QVERIFY(f.device->Scale_Factor_Button->border());
-      Screenshot(d, "ScaleFactors.png");
+      qv::test::SaveScreenshot(*d, "ScaleFactors");
       d->X_Scale->setText("2");
       QTest::mouseClick(d->ApplyButton, Qt::LeftButton);
     });
@@ -199,7 +193,7 @@ class ViewDialogsTest : public QObject {
       QCOMPARE(d->picColor->palette().color(QPalette::Window), QColor(0, 0, 255));
       QCOMPARE(d->cboArrowDensity->count(), 10);
       QCOMPARE(d->cboArrowDensity->currentText(), QString("2"));
-      Screenshot(d, "frmPresent.png");
+      qv::test::SaveScreenshot(*d, "frmPresent");
       QTest::mouseClick(d->cmdColor, Qt::LeftButton);
       QCOMPARE(d->picColor->palette().color(QPalette::Window), QColor(0, 200, 0));
       // The arrows keep their colour; a cancelled dialog changes nothing.
@@ -225,7 +219,7 @@ class ViewDialogsTest : public QObject {
     qv::RedrawDevice();
     QVERIFY(f.Pixels(kGreen) > 0);
     QCOMPARE(f.Pixels(kBlue), 0);
-    Screenshot(f.device, "LayerDisplay_presentation.png");
+    qv::test::SaveScreenshot(*f.device, "LayerDisplay_presentation");
   }
 };
 
