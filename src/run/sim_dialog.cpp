@@ -13,6 +13,16 @@ namespace {
 
 RunSettings backup;  // the settings found at opening
 
+// The parametric settings the design file keeps while a scan is on.
+bool ParamSettingsDiffer(const RunSettings& a, const RunSettings& b) {
+  return a.ParamGroup != b.ParamGroup || a.ParamElement != b.ParamElement ||
+         a.ParamPlotType != b.ParamPlotType || a.ScanCount != b.ScanCount ||
+         a.ParamStart != b.ParamStart || a.ParamEnd != b.ParamEnd ||
+         a.ParamName != b.ParamName || a.ParamUnits != b.ParamUnits ||
+         a.ParamIndex != b.ParamIndex || a.ParamAxisLabel != b.ParamAxisLabel ||
+         a.ParamIsAngle != b.ParamIsAngle;
+}
+
 // The settings the design file keeps, for the Dirty test of OK.
 bool StoredSettingsDiffer(const RunSettings& a, const RunSettings& b) {
   return a.SingleHSet != b.SingleHSet || a.SinglePolarDegSet != b.SinglePolarDegSet ||
@@ -26,8 +36,7 @@ bool StoredSettingsDiffer(const RunSettings& a, const RunSettings& b) {
          a.PulseAmplitude != b.PulseAmplitude || a.PulseRiseTime != b.PulseRiseTime ||
          a.PulseFallTime != b.PulseFallTime || a.PulsePolarDeg != b.PulsePolarDeg ||
          a.PulseAzimDeg != b.PulseAzimDeg || a.PulsePoints != b.PulsePoints ||
-         a.ParamScanOn != b.ParamScanOn || a.ScanCount != b.ScanCount ||
-         a.ParamStart != b.ParamStart || a.ParamEnd != b.ParamEnd;
+         a.ParamScanOn != b.ParamScanOn || (b.ParamScanOn != 0 && ParamSettingsDiffer(a, b));
 }
 
 double Rad(double deg) { return deg * Pi / 180; }
@@ -130,9 +139,10 @@ int SimMethodCount() { return DynamicCalc != 0 ? 4 : 3; }
 int OpenSimDialog() {
   if (Run.RunMethod == kRunNotChosen) Run.RunMethod = kRunSingle;
   if (Run.RunMethod == kRunFieldPulse && DynamicCalc == 0) Run.RunMethod = kRunSingle;
-  backup = Run;
   return Run.RunMethod >= 0 && Run.RunMethod < SimMethodCount() ? Run.RunMethod : 0;
 }
+
+void SaveToBackups() { backup = Run; }
 
 void CancelSimDialog() {
   // The settings the dialog edits, with the swept parameter's name, units,
