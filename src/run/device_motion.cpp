@@ -95,6 +95,16 @@ void Solve() {
   }
 }
 
+// In a static calculation, some group has not finished its legs.  Every
+// static step uses up a step or a leg, so the motion tail still ends.
+bool StaticLegsLeft() {
+  if (DynamicCalc != 0) return false;
+  for (int32_t g = 0; g < GroupTotal(); ++g) {
+    if (CurrentLeg(ProbDef.Groups[static_cast<std::size_t>(g)]) != nullptr) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int16_t MoveGroupStatic(int32_t g) {
@@ -105,16 +115,20 @@ int16_t MoveGroupStatic(int32_t g) {
   const Step d = LegStep(*leg, 1.0);
   Displace(*gr, d);
   gr->Distance += std::fabs(leg->Magnitude);
-  if (gr->StepsLeft > 0) {
+  const bool counted = gr->StepsLeft > 0;
+  if (counted) {
     gr->PosPending = -1;
     GeometryChanged = -1;
   }
   // A step without a distance point (a leg of 0 steps) still moves the
   // elements: the position tables must follow.
-  if (d.dx != 0 || d.dy != 0 || d.dz != 0) GeometryChanged = -1;
+  const bool displaced = d.dx != 0 || d.dy != 0 || d.dz != 0;
+  if (displaced) GeometryChanged = -1;
   gr->StepsLeft -= 1;
   if (gr->StepsLeft < 1) NextLeg(*gr);
-  return 1;
+  // A leg of 0 steps that displaces nothing (the default leg 0) only passes
+  // on to the next leg: nothing moved.
+  return counted || displaced ? 1 : 0;
 }
 
 int16_t MoveGroupDynamic(int32_t g, float& dtMax) {
@@ -220,7 +234,12 @@ int16_t MoveAllGroups(int16_t advanceTime) {
 RunEnd RunMotionSim() {
   int32_t steps = 0;
   for (;;) {
-    if (MoveAllGroups(1) == 0) break;
+    if (MoveAllGroups(1) == 0) {
+      // A static group that only passed a leg of 0 steps moved nothing but
+      // may have legs to go; nothing changed, so nothing is solved.
+      if (StaticLegsLeft()) continue;
+      break;
+    }
     Solve();
     if (RunState == kStopRequested) {
       RunState = kIdle;

@@ -23,7 +23,9 @@ namespace qv {
 // leg with it.  When any group moved: RecalcGroupData and UpdateTables;
 // returns 1, else 0.
 int16_t MoveAllGroups(int16_t advanceTime);
-// One static step of group g; 1 if it moved, 0 when its legs are finished.
+// One static step of group g; 1 if it moved (or took a step of a leg, with
+// its distance point), 0 when its legs are finished or when it only passed
+// a leg of 0 steps that displaces nothing.
 int16_t MoveGroupStatic(int32_t g);
 // One dynamic step of group g; raises dtMax (ns) to the step's time; 1 if
 // it moved.
@@ -38,9 +40,10 @@ void MoveGroupBy(int32_t g, double dt);
 // StartTime of every group's current leg := t (finished groups skipped).
 void StampLegTime(float t);
 
-// The motion tail: step, solve, record and plot until no group moves, then
-// the completion redraws; enables "&Save Calculation results..." when a
-// step ran.  A stop seen after a solve ends it at once ("Run terminated...",
+// The motion tail: step, solve, record and plot until no group moves (a
+// static group passing a leg of 0 steps that moves nothing goes on to its
+// next leg without a solve), then the completion redraws; enables "&Save
+// Calculation results..." when a step ran.  A stop seen after a solve ends it at once ("Run terminated...",
 // RunState 0: Stopped); a next-scan request ends it at once too, leaving
 // RunState 3 to the parametric driver (NextScan).
 RunEnd RunMotionSim();

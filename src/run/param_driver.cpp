@@ -9,6 +9,7 @@
 #include "engine/sim_time.h"
 #include "engine/static_solver.h"
 #include "model/angles.h"
+#include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "results/plot_drivers.h"
@@ -52,16 +53,18 @@ void Solve() {
 }
 
 // The run-state test after a Single solve (the sweeps test inside their
-// point loops).
+// point loops), and once more at the end of every scan.  The scan loop
+// acts on a stop.
 RunEnd StopTest() {
-  if (RunState == kStopRequested) {
-    RunState = kIdle;
-    host().SetStatus("Run terminated...");
-    return RunEnd::Stopped;
-  }
+  if (RunState == kStopRequested) return RunEnd::Stopped;
   if (RunState == kNextScanRequested) return RunEnd::NextScan;
   return RunEnd::Completed;
 }
+
+// A damping constant typed in the display unit (GHz/(kA/m) in S.I.) as
+// held, GHz/Oe: divided by 4 pi in S.I., as the dynamic-properties dialog
+// reads it.
+float DampingFromDisplay(float v) { return CGSUnits != 0 ? v : v * SiDisplayFactor(); }
 
 // The field sequence of one scan by RunMethod.
 RunEnd RunScanPoints(int32_t half, float f) {
@@ -80,7 +83,6 @@ RunEnd RunScanPoints(int32_t half, float f) {
     case kRunLoop:
       return RunLoopPoints(half, f, true);
     case kRunFieldPulse:
-      SimTime = 0;
       return RunPulsePoints(f, true);
     default:
       return RunEnd::Completed;  // Rotation: the scan is its tail only
@@ -139,7 +141,7 @@ void PSSetSysParam(int16_t scan) {
       el->Thickness = v;
       break;
     case 10:
-      el->AnisField = v;
+      el->AnisField = DisplayToOe(v, CGSUnits);
       break;
     case 11:
       el->AnisAzim = v;
@@ -148,7 +150,7 @@ void PSSetSysParam(int16_t scan) {
       el->AnisPolar = v;
       break;
     case 13:
-      el->PinField = v;
+      el->PinField = DisplayToOe(v, CGSUnits);
       break;
     case 14:
       el->PinAzim = v;
@@ -160,12 +162,17 @@ void PSSetSysParam(int16_t scan) {
       el->Permeability = v;
       break;
     case 17:
-      el->Damping = v;
+      el->Damping = DampingFromDisplay(v);
       break;
     default:
       return;
   }
-  if (Run.ParamIndex >= 4 && Run.ParamIndex <= 6) PlaceElements();
+  // The elements stack by their thicknesses and relative origins, and the
+  // GMR factors, exchange overlaps, current shares and volume fractions
+  // follow from the properties: all of them are derived afresh for this
+  // scan's value; the tables follow at the next table update.
+  PlaceElements();
+  RecalcGroupData();
   GeometryChanged = -1;
 }
 
@@ -229,6 +236,8 @@ RunEnd ApplyBtnProcParam() {
     }
     for (int16_t scan = 1; scan <= count; ++scan) {
       if (scan == count) PSDisableNextScan();
+      // Every scan times its dynamic steps and motion from 0 ns.
+      ResetRunClock();
       if (Run.ParamPlotType == 0) {
         PSSetSysParam(scan);
       } else {
@@ -239,6 +248,9 @@ RunEnd ApplyBtnProcParam() {
         RunDrawDevice();
         end = RunMotionSim();
       }
+      // A request made in the redraws after the scan's last test (or in a
+      // tail that moved nothing) ends this scan, not the next.
+      if (end == RunEnd::Completed) end = StopTest();
       if (end == RunEnd::Stopped) {
         // The interrupted scan is kept on the surfaces; the design stays as
         // it left it.

@@ -261,7 +261,7 @@ void SetSysParamData() {
       break;
     case 10:
       SetParam("Magnetic anisotroy field", U("Oe", "kA/m"), U("Hk(Oe)", "Hk(kA/m)"), 0),
-          v = el->AnisField;
+          v = OeToDisplay(el->AnisField, CGSUnits);
       break;
     case 11:
       SetParam("Hk azimuthal orientation", "Deg.", "Azimuth(Deg.)", -1), v = el->AnisAzim;
@@ -270,7 +270,8 @@ void SetSysParamData() {
       SetParam("Hk polar orientation", "Deg.", "Polar(Deg.)", -1), v = el->AnisPolar;
       break;
     case 13:
-      SetParam("Pinning field, Hp", U("Oe", "kA/m"), U("Hp(Oe)", "Hp(kA/m)"), 0), v = el->PinField;
+      SetParam("Pinning field, Hp", U("Oe", "kA/m"), U("Hp(Oe)", "Hp(kA/m)"), 0),
+          v = OeToDisplay(el->PinField, CGSUnits);
       break;
     case 14:
       SetParam("Hp azimuthal orientation (Deg.)", "Deg.", "Azimuth(Deg.)", -1), v = el->PinAzim;
@@ -283,7 +284,7 @@ void SetSysParamData() {
       break;
     case 17:
       SetParam("Damping constant", U("GHz/Oe", "GHz/kA/m"), U("al(GHz/Oe)", "al(GHz/kA/m)"), 0),
-          v = el->Damping;
+          v = Cgs() ? el->Damping : el->Damping * SiEntryFactor();
       break;
     default:
       return;

@@ -52,12 +52,14 @@ void PSGroupClick(int index);
 void PSElemClick(int index);
 void PSParamClick(int index);
 // The chosen parameter's name, units, axis label, angle flag and current
-// value as start and end.  An element property of an element outside the
-// design (an element-less group) sets nothing.
+// value as start and end, in the units the list names: the anisotropy and
+// pinning fields in kA/m and the damping constant in GHz/(kA/m) in S.I.
+// (held in oersted and GHz/Oe).  An element property of an element outside
+// the design (an element-less group) sets nothing.
 void SetSysParamData();
 void SetFieldParamData();
 
-// The frame at the dialog's opening (after the backups are taken).
+// The frame at the dialog's opening (the backups are taken after it).
 void OpenParamFrame();
 // The start or end box left: its reading into ParamStart or ParamEnd, or
 // the reset text "0" (nothing written).

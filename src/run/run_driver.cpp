@@ -72,10 +72,7 @@ RunEnd SweepPoint(float f, bool testNextScan, void (*second)(), void (*third)())
 // The start of every run: simulated time and the legs' timing back at 0, no
 // replay, the recording state, pi.
 void StartRun() {
-  SimTime = 0;
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
-    for (MotionLegRec& leg : ProbDef.Groups[static_cast<std::size_t>(g)].Legs) leg.StartTime = 0;
-  }
+  ResetRunClock();
   ReplayMode = 0;
   ProbDef.RecordingExists = ProbDef.RecordingOn != 0 ? 1 : 0;
 }
@@ -184,6 +181,13 @@ void WriteAppliedField(float f, bool pending) {
 }
 
 int32_t LoopHalf(double n) { return RoundClampInt16(n / 2); }
+
+void ResetRunClock() {
+  SimTime = 0;
+  for (int32_t g = 0; g < GroupTotal(); ++g) {
+    for (MotionLegRec& leg : ProbDef.Groups[static_cast<std::size_t>(g)].Legs) leg.StartTime = 0;
+  }
+}
 
 RunEnd RunLoopPoints(int32_t half, float f, bool testNextScan) {
   float dH = 0;

@@ -31,6 +31,9 @@ void WriteAppliedField(float f, bool pending);
 // Half the number of points of a Loop of n points, rounded half to even and
 // held to the 16-bit range (5 gives 2, 7 gives 4, 1 gives 0).
 int32_t LoopHalf(double n);
+// SimTime := 0 ns and every leg's StartTime := 0: the dynamic motion is
+// timed from the start (every run, and every scan of a parametric run).
+void ResetRunClock();
 
 // The point loops of the sequences.  Each returns Completed after its last
 // point, Stopped when RunState was 2 at a stop test (RunState 0, "Run

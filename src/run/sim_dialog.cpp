@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 #include "model/number_format.h"
 #include "model/program_state.h"
@@ -13,21 +14,25 @@ namespace {
 
 RunSettings backup;  // the settings found at opening
 
-// The settings the design file keeps, for the Dirty test of OK.
+// The settings the design file keeps, and those it keeps only while a
+// scan is on.
+auto StoredSettings(const RunSettings& r) {
+  return std::tie(r.SingleHSet, r.SinglePolarDegSet, r.SingleAzimDegSet, r.SweepPoints, r.LoopHMax,
+                  r.LoopHMin, r.LoopPolarDegSet, r.LoopAzimDegSet, r.RotPointsSet, r.RotHSet,
+                  r.RotPolarStartSet, r.RotPolarEndSet, r.RotAzimStartSet, r.RotAzimEndSet,
+                  r.RunMethod, r.PulsePeakTime, r.PulseAmplitude, r.PulseRiseTime, r.PulseFallTime,
+                  r.PulsePolarDeg, r.PulseAzimDeg, r.PulsePoints, r.ParamScanOn);
+}
+auto StoredScanSettings(const RunSettings& r) {
+  return std::tie(r.ParamGroup, r.ParamElement, r.ParamPlotType, r.ScanCount, r.ParamStart,
+                  r.ParamEnd, r.ParamName, r.ParamUnits, r.ParamIndex, r.ParamAxisLabel,
+                  r.ParamIsAngle);
+}
+
+// The Dirty test of OK.
 bool StoredSettingsDiffer(const RunSettings& a, const RunSettings& b) {
-  return a.SingleHSet != b.SingleHSet || a.SinglePolarDegSet != b.SinglePolarDegSet ||
-         a.SingleAzimDegSet != b.SingleAzimDegSet || a.SweepPoints != b.SweepPoints ||
-         a.LoopHMax != b.LoopHMax || a.LoopHMin != b.LoopHMin ||
-         a.LoopPolarDegSet != b.LoopPolarDegSet || a.LoopAzimDegSet != b.LoopAzimDegSet ||
-         a.RotPointsSet != b.RotPointsSet || a.RotHSet != b.RotHSet ||
-         a.RotPolarStartSet != b.RotPolarStartSet || a.RotPolarEndSet != b.RotPolarEndSet ||
-         a.RotAzimStartSet != b.RotAzimStartSet || a.RotAzimEndSet != b.RotAzimEndSet ||
-         a.RunMethod != b.RunMethod || a.PulsePeakTime != b.PulsePeakTime ||
-         a.PulseAmplitude != b.PulseAmplitude || a.PulseRiseTime != b.PulseRiseTime ||
-         a.PulseFallTime != b.PulseFallTime || a.PulsePolarDeg != b.PulsePolarDeg ||
-         a.PulseAzimDeg != b.PulseAzimDeg || a.PulsePoints != b.PulsePoints ||
-         a.ParamScanOn != b.ParamScanOn || a.ScanCount != b.ScanCount ||
-         a.ParamStart != b.ParamStart || a.ParamEnd != b.ParamEnd;
+  if (StoredSettings(a) != StoredSettings(b)) return true;
+  return b.ParamScanOn != 0 && StoredScanSettings(a) != StoredScanSettings(b);
 }
 
 double Rad(double deg) { return deg * Pi / 180; }
@@ -130,9 +135,10 @@ int SimMethodCount() { return DynamicCalc != 0 ? 4 : 3; }
 int OpenSimDialog() {
   if (Run.RunMethod == kRunNotChosen) Run.RunMethod = kRunSingle;
   if (Run.RunMethod == kRunFieldPulse && DynamicCalc == 0) Run.RunMethod = kRunSingle;
-  backup = Run;
   return Run.RunMethod >= 0 && Run.RunMethod < SimMethodCount() ? Run.RunMethod : 0;
 }
+
+void SaveToBackups() { backup = Run; }
 
 void CancelSimDialog() {
   // The settings the dialog edits, with the swept parameter's name, units,

@@ -43,12 +43,16 @@ std::string SettingText(const std::optional<double>& value);  // "" without a va
 // Number of entries of the run-method list: 4 with a dynamic calculation.
 int SimMethodCount();
 // Opening: RunMethod 99 becomes 0; a Field Pulse choice under a static
-// calculation shows as Single.  Takes the backups.  Returns the list index.
+// calculation shows as Single.  Returns the list index.
 int OpenSimDialog();
+// The backups, taken at the very end of opening (after the parametric
+// frame has chosen its stored parameter and values).
+void SaveToBackups();
 // Closing without OK: every backed-up setting back, at its precision.
 void CancelSimDialog();
 // OK: TransferToLayerDisplay (the working values and the read-outs), and
-// Dirty set when a setting the design file stores changed since opening.
+// Dirty set only when a setting the design file stores differs from the
+// end of opening (the parametric ones only while a scan is on).
 void AcceptSimDialog();
 
 }  // namespace qv

@@ -4,11 +4,16 @@
 #include <QDir>
 #include <QtTest>
 
+#include "editors_fixture.h"
+#include "engine/solver_hooks.h"
 #include "gui/run/simulations_dialog.h"
 #include "model/design.h"
 #include "model/model_ops.h"
+#include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "model/surface_data.h"
+#include "run/run_commands.h"
 #include "run/run_hooks.h"
 #include "scripted_qt_host.h"
 
@@ -40,6 +45,48 @@ void OneElementDesign() {
 void Enter(qv::gui::NumericBox* box, const char* text) {
   box->setText(text);
   emit box->left();
+}
+
+// A second element, 300 nm long, named "Pinned layer", in group 0.
+void SecondElement() {
+  qv::GroupRec& g = qv::ProbDef.Groups[0];
+  qv::ElemRec e = g.Elements[0];
+  e.Length = 300;
+  e.Name = "Pinned layer";
+  g.Elements.push_back(e);
+  g.NumElems = 2;
+}
+
+// Shows the dialog as the active window, so that typing and Tab reach it.
+void ShowActive(SimulationsDialog& d) {
+  d.show();
+  QApplication::setActiveWindow(&d);
+  QVERIFY(QTest::qWaitForWindowActive(&d));
+}
+
+// Clicks entry row of the parameter list with the mouse.
+void ClickParam(SimulationsDialog& d, int row) {
+  QListWidgetItem* item = d.lstPSParam->item(row);
+  d.lstPSParam->scrollToItem(item);
+  QTest::mouseClick(d.lstPSParam->viewport(), Qt::LeftButton, {},
+                    d.lstPSParam->visualItemRect(item).center());
+}
+
+// Types text into a box as a user does and leaves it with Tab.
+void TypeAndTab(qv::gui::NumericBox* box, const char* text) {
+  qv::test::Type(box, text);
+  QTest::keyClick(box, Qt::Key_Tab);
+}
+
+// A scan of element 0's length in a Loop with both stored values 0, so that
+// opening puts the current length (120 nm) into the start and end boxes.
+void StoredLengthScan() {
+  OneElementDesign();
+  qv::Run.RunMethod = qv::kRunLoop;
+  qv::Run.ParamScanOn = 1;
+  qv::Run.ParamIndex = 7;
+  qv::Run.ParamStart = qv::Run.ParamEnd = 0;
+  qv::Run.SweepPoints = qv::Run.LoopPointsSet;  // OK's transfer changes nothing stored
 }
 
 }  // namespace
@@ -165,6 +212,112 @@ class SimulationsDialogTest : public QObject {
       QVERIFY(d.grab().save(dir + "/frmSimulations_parametric.png"));
     }
     d.cmdCancel->click();
+  }
+
+  // Length chosen for element 0, then element 1 chosen: a click on Length,
+  // the entry already chosen, takes element 1's name and length.
+  void reclickingTheChosenParameterChoosesItAgain() {
+    OneElementDesign();
+    SecondElement();
+    qv::Run.RunMethod = qv::kRunLoop;
+    qv::Run.ParamScanOn = 1;
+    SimulationsDialog d;
+    ShowActive(d);
+    ClickParam(d, 7);
+    QCOMPARE(QString::fromStdString(qv::Run.ParamName), QString("Length (element 0 )"));
+    QCOMPARE(d.txtPSStartVal->text(), QString("120"));
+    d.cboPSElem->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(d.cboPSElem, Qt::Key_Down);
+    QCOMPARE(int(qv::Run.ParamElement), 1);
+    QCOMPARE(QString::fromStdString(qv::Run.ParamName), QString("Length (element 0 )"));
+    ClickParam(d, 7);
+    QCOMPARE(QString::fromStdString(qv::Run.ParamName), QString("Length (element 1 )"));
+    QCOMPARE(d.txtPSStartVal->text(), QString("300"));
+    QCOMPARE(d.txtPSEndVal->text(), QString("300"));
+    QCOMPARE(qv::Run.ParamStart, 300.0f);
+    d.cmdOK->click();
+    QCOMPARE(qv::Run.ParamEnd, 300.0f);
+  }
+
+  // In S.I. a pinning-field sweep typed in kA/m: the element holds the
+  // equivalent oersted at each scan, and the surface's y axis holds the
+  // kA/m values under the label "Hp(kA/m)".
+  void siPinningSweepIsTypedAndRunInKiloAmperesPerMetre() {
+    qv::test::ScriptedQtHost host;
+    qv::CloseAllSurfaceWindows();
+    OneElementDesign();
+    qv::GroupRec& g = qv::ProbDef.Groups[0];
+    g.Elements[0].MagnetType = qv::kMagnetic;
+    g.Elements[0].Width = 60, g.Elements[0].Thickness = 10;
+    g.Elements[0].Mx = 1;
+    g.Plots[qv::kPlotMvsH].CurveOn = 1;
+    qv::Run.RunMethod = qv::kRunLoop;
+    qv::Run.LoopPointsSet = 2;
+    {
+      SimulationsDialog d;
+      ShowActive(d);
+      d.chkParamData->click();
+      ClickParam(d, 13);
+      QCOMPARE(d.lstPSParam->item(13)->text(), QString("Pinning field, Hp (kA/m)"));
+      TypeAndTab(d.txtPSStartVal, "10");
+      TypeAndTab(d.txtPSEndVal, "30");
+      TypeAndTab(d.txtPSNumSweeps, "3");
+      d.cmdOK->click();
+    }
+    QCOMPARE(qv::Run.ParamStart, 10.0f);
+    QCOMPARE(qv::Run.ParamEnd, 30.0f);
+    QCOMPARE(int(qv::Run.ScanCount), 3);
+    qv::InstallRunControl();
+    std::vector<float> held;  // Oe, at the first point of each scan
+    qv::RunUi.DrawAzimNew = [&] {
+      const float hp = qv::ProbDef.Groups[0].Elements[0].PinField;
+      if (held.empty() || held.back() != hp) held.push_back(hp);
+    };
+    QCOMPARE(qv::ApplyButton_Click(), qv::RunEnd::Completed);
+    const float s = 4 * qv::SinglePi();
+    QCOMPARE(held, (std::vector<float>{10 * s, 20 * s, 30 * s}));
+    const qv::SurfaceWindowData* w = qv::FindSurfaceWindow(qv::ProbDef.Groups[0].Plots[qv::kPlotMvsH].SurfWin);
+    QVERIFY(w != nullptr);
+    QCOMPARE(QString::fromStdString(w->yLabel), QString("Hp(kA/m)"));
+    for (int16_t scan = 1; scan <= 3; ++scan) {
+      QVERIFY(!w->Surface.Scan(scan).empty());
+      for (const qv::SurfacePoint& p : w->Surface.Scan(scan)) QCOMPARE(p.y, 10.0f * scan);
+    }
+    qv::ResetRunCommands();
+    qv::ResetSolverHooks();
+    qv::CloseAllSurfaceWindows();
+  }
+
+  // Cancel right after opening leaves the settings as the opened dialog
+  // showed them.
+  void cancelRightAfterOpeningChangesNothing() {
+    StoredLengthScan();
+    SimulationsDialog d;
+    ShowActive(d);
+    QCOMPARE(d.txtPSStartVal->text(), QString("120"));
+    const qv::RunSettings opened = qv::Run;
+    d.cmdCancel->click();
+    QCOMPARE(qv::Run.ParamStart, 120.0f);
+    QCOMPARE(qv::Run.ParamEnd, 120.0f);
+    QCOMPARE(qv::Run.ParamStart, opened.ParamStart);
+    QCOMPARE(int(qv::Run.ParamIndex), int(opened.ParamIndex));
+    QCOMPARE(qv::Run.ParamName, opened.ParamName);
+    QCOMPARE(int(qv::Run.RunMethod), int(opened.RunMethod));
+    QCOMPARE(int(qv::Run.ParamScanOn), 1);
+  }
+
+  // OK right after opening leaves Dirty as it was, clean or changed.
+  void okAfterOpeningWithoutTypingKeepsDirty() {
+    StoredLengthScan();
+    for (const int16_t dirty : {int16_t(0), int16_t(-1)}) {
+      qv::Run.ParamStart = qv::Run.ParamEnd = 0;
+      qv::ProbDef.Dirty = dirty;
+      SimulationsDialog d;
+      ShowActive(d);
+      d.cmdOK->click();
+      QCOMPARE(qv::Run.ParamStart, 120.0f);
+      QCOMPARE(int(qv::ProbDef.Dirty), int(dirty));
+    }
   }
 
   void screenshot() {

@@ -58,6 +58,13 @@ TEST_F(DeviceMotionTest, LegOfZeroStepsMakesOneStepWithoutADistancePoint) {
   EXPECT_EQ(GeometryChanged, -1);  // the elements moved: the tables must follow
   EXPECT_FLOAT_EQ(Grp(0).OriginX, 5);
   EXPECT_EQ(MoveGroupStatic(0), 0);
+  // The default leg (0 steps, no magnitude) passes on without moving.
+  ResetMotion();
+  Leg(0, 0).Magnitude = 0;
+  GeometryChanged = 0;
+  EXPECT_EQ(MoveGroupStatic(0), 0);
+  EXPECT_EQ(GeometryChanged, 0);
+  EXPECT_GT(Grp(0).CurLeg, Grp(0).LastLeg);
 }
 
 TEST_F(DeviceMotionTest, DynamicRampSetsTheCurrentAfterEachStepButTheLast) {
@@ -230,12 +237,29 @@ TEST_F(DeviceMotionTest, StopInTheMotionTailEndsItAfterTheSolve) {
   EXPECT_EQ(RunState, kIdle);
 }
 
-TEST_F(DeviceMotionTest, SingleRunOnDefaultLegsStepsOnceAndEnablesSaveResults) {
+// The default leg moves nothing: a static Single run solves its point
+// once, its motion tail takes no step and leaves "&Save Calculation
+// results..." as it was.  A real leg after it still runs in the tail.
+TEST_F(DeviceMotionTest, DefaultLegGivesTheTailNoStepButLaterLegsRun) {
   AddGroup();
   qv::Run.RunMethod = kRunSingle;
+  int solves = 0;
+  RunUi.DispParam = [&] { ++solves; };  // once after the point, once per tail step
   ApplyButton_Click();
-  EXPECT_TRUE(RunControls.saveCalcResEnabled);
+  EXPECT_EQ(solves, 1);
+  EXPECT_FALSE(RunControls.saveCalcResEnabled);
   EXPECT_FLOAT_EQ(Grp(0).OriginX, 0);
+
+  MotionLegRec& leg = AddLeg(0);
+  leg.Polar = 90;
+  leg.NumSteps = 3;
+  leg.Magnitude = 10;
+  solves = 0;
+  ApplyButton_Click();
+  EXPECT_EQ(solves, 4);
+  EXPECT_FLOAT_EQ(Grp(0).OriginX, 30);
+  EXPECT_EQ(Grp(0).NumPosPts, 3);
+  EXPECT_TRUE(RunControls.saveCalcResEnabled);
 }
 
 }  // namespace

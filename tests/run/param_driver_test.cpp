@@ -7,6 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/device_preprocess.h"
+#include "model/number_format.h"
+#include "model/surface_data.h"
+#include "results/surface_window.h"
+#include "run/param_setup.h"
 #include "run/run_commands.h"
 #include "run/run_fixture.h"
 #include "run/run_hooks.h"
@@ -49,6 +54,39 @@ class ParamDriverTest : public RunTest {
   std::vector<Scan> scans;
   bool idleDuringRun = false;
   std::function<void()> onPoint;
+
+  // Group 0 as a stack of three 100 x 50 x 10 nm elements on the common
+  // circuit along x, 10 uOhm-cm each: 0 and 2 Magnetic along +x with GMR
+  // couplings to 1, a Fixed Magnet along -x (ratios 100 and 50 %).
+  // Placed and derived as the problem window's Accept leaves a design.
+  static void SpinValveStack() {
+    ElemRec free = El(0, 0);
+    free.Resistivity = 10;
+    ElemRec fixed = free;
+    fixed.MagnetType = kFixedMagnet;
+    fixed.Mx = -1;
+    Grp(0).Elements = {free, fixed, free};
+    Grp(0).NumElems = 3;
+    for (const auto& [e, ratio] : {std::pair<int, float>{0, 100}, {2, 50}}) {
+      GCouplingRec c = NewGCoupling(1, 0);
+      c.Ratio = ratio;
+      El(0, e).GCouplings = {GCouplingRec{}, c};
+      El(0, e).NumGC = 1;
+    }
+    PlaceElements();
+    RecalcGroupData();
+  }
+  // A dynamic calculation of at most maxNs in steps of stepNs.
+  static void ShortDynamicCalc(float stepNs = 0.05f, float maxNs = 2) {
+    SetCalcMethod(kCalcDynamic);
+    ProbDef.IterMethod = 1;
+    ProbDef.TimeStepNs = stepNs;
+    ProbDef.MaxTimeNs = maxNs;
+  }
+  // The points of scan s of group 0's surface of plot kind k.
+  static const std::vector<SurfacePoint>& SurfaceScan(int kind, int16_t s) {
+    return FindSurfaceWindow(Grp(0).Plots[static_cast<std::size_t>(kind)].SurfWin)->Surface.Scan(s);
+  }
 };
 
 TEST_F(ParamDriverTest, ScansStepEvenlyAndEachStartsFromTheSavedDesign) {
@@ -171,6 +209,203 @@ TEST_F(ParamDriverTest, RequestsDuringTheMotionTail) {
     }
     EXPECT_EQ(RunState, kIdle);
   }
+}
+
+// A thickness sweep of the bottom element: in every scan, static or
+// dynamic, each element sits on the one below it.
+TEST_F(ParamDriverTest, ThicknessSweepRestacksTheElementsInEveryScan) {
+  SpinValveStack();
+  qv::Run.RunMethod = kRunSingle;
+  qv::Run.ParamIndex = 9;
+  qv::Run.ScanCount = 3;
+  qv::Run.ParamStart = 5;
+  qv::Run.ParamEnd = 25;
+  for (const bool dynamic : {false, true}) {
+    if (dynamic) ShortDynamicCalc();
+    std::vector<float> thickness;
+    bool stacked = true;
+    RunUi.DrawAzimNew = [&] {
+      thickness.push_back(El(0, 0).Thickness);
+      for (int e = 1; e < 3; ++e) stacked = stacked && El(0, e).AbsZ == El(0, e - 1).AbsZ + El(0, e - 1).Thickness;
+    };
+    EXPECT_EQ(ApplyButton_Click(), RunEnd::Completed);
+    EXPECT_EQ(thickness, (std::vector<float>{5, 15, 25})) << dynamic;
+    EXPECT_TRUE(stacked) << dynamic;
+  }
+}
+
+// The GMR of the saturated stack (0 and 2 along the field, 1 against it) is
+// 1 - (g0 + g2) / ((2 F0 + 1) g0 + (2 F2 + 1) g2), g the current shares and
+// F the GMR factors: every point of every scan has its scan's value, from
+// the first point on.  A dynamic resistivity sweep changes the shares; a
+// static length sweep of element 0 its share and its factor (F0 = 100 / L).
+TEST_F(ParamDriverTest, GmrSurfaceFollowsTheSweptPropertyFromEachScansFirstPoint) {
+  SpinValveStack();
+  Grp(0).Plots[kPlotGmrVsH].CurveOn = 1;
+  qv::Run.LoopPointsSet = 2;  // two points, both at 100 kA/m along +x
+  qv::Run.LoopHMax = qv::Run.LoopHMin = 100;
+  qv::Run.FieldPolar = Pi / 2;
+  qv::Run.ScanCount = 3;
+  struct Case {
+    bool dynamic;
+    int16_t index;
+    float start, end;
+    float (*gmr)(float v);
+  };
+  const Case cases[] = {
+      {true, 3, 10, 40, [](float rho) { return 1 - (1 / rho + 0.1f) / (3 / rho + 0.2f); }},
+      {false, 7, 100, 400,
+       [](float len) { return 1 - (1 / len + 0.01f) / ((200 / len + 1) / len + 0.02f); }},
+  };
+  for (const Case& c : cases) {
+    if (c.dynamic) {
+      ShortDynamicCalc(0.001f, 0.02f);  // steps of about 0.02 rad at 1250 Oe
+    } else {
+      SetCalcMethod(kCalcStatic);
+    }
+    qv::Run.ParamIndex = c.index;
+    qv::Run.ParamStart = c.start;
+    qv::Run.ParamEnd = c.end;
+    ASSERT_EQ(ApplyButton_Click(), RunEnd::Completed);
+    std::vector<float> first;
+    for (int16_t scan = 1; scan <= 3; ++scan) {
+      const float v = c.start + static_cast<float>(scan - 1) * (c.end - c.start) / 2;
+      const std::vector<SurfacePoint>& pts = SurfaceScan(kPlotGmrVsH, scan);
+      ASSERT_EQ(pts.size(), 2u) << c.index;
+      // (the static solve tilts the longer element a little off the field)
+      for (const SurfacePoint& p : pts) EXPECT_NEAR(p.z, c.gmr(v), 1e-4) << c.index << " " << v;
+      first.push_back(pts[0].z);
+    }
+    EXPECT_GT(first[0], first[1]) << c.index;
+    EXPECT_GT(first[1], first[2]) << c.index;
+  }
+}
+
+// Two identical dynamic Single scans of a group moving 3 steps of 1 ns at
+// 1 m/s: both start at 0 ns with the leg timed from 0, so both have the
+// same time points and move 3 nm.
+TEST_F(ParamDriverTest, IdenticalDynamicScansWithMotionAreAlike) {
+  ShortDynamicCalc();
+  Leg(0, 0).NumSteps = 3;
+  Leg(0, 0).StepTime = 1;
+  Leg(0, 0).Magnitude = 1;
+  Leg(0, 0).Polar = 90;
+  Grp(0).Plots[kPlotMvsTime].CurveOn = 1;
+  Grp(0).Plots[kPlotMxVsDist].CurveOn = 1;
+  qv::Run.RunMethod = kRunSingle;
+  qv::Run.ScanCount = 2;
+  qv::Run.ParamStart = qv::Run.ParamEnd = 800;
+  SimTime = 7;  // whatever an earlier run left
+  Leg(0, 0).StartTime = 5;
+  ASSERT_EQ(ApplyButton_Click(), RunEnd::Completed);
+  const std::vector<SurfacePoint>& t1 = SurfaceScan(kPlotMvsTime, 1);
+  const std::vector<SurfacePoint>& t2 = SurfaceScan(kPlotMvsTime, 2);
+  ASSERT_FALSE(t1.empty());
+  ASSERT_EQ(t1.size(), t2.size());
+  for (std::size_t i = 0; i < t1.size(); ++i) EXPECT_EQ(t1[i].x, t2[i].x) << i;
+  EXPECT_EQ(SurfaceScan(kPlotMxVsDist, 1), SurfaceScan(kPlotMxVsDist, 2));
+  ASSERT_EQ(SurfaceScan(kPlotMxVsDist, 2).size(), 3u);
+  EXPECT_FLOAT_EQ(SurfaceScan(kPlotMxVsDist, 2).back().x, 3);
+}
+
+// Next Scan or Cancel pressed on a surface window while scan 2 of 4 redraws
+// after its last test: after its last Loop point (the tail then moves
+// nothing), or after the last step of its motion tail.  Next Scan ends that
+// scan and scan 3 runs whole; Cancel ends the run in scan 2, whose value
+// the design keeps.
+TEST_F(ParamDriverTest, RequestsInTheRedrawsAfterAScansLastTest) {
+  qv::Run.ScanCount = 4;
+  qv::Run.ParamStart = 10;
+  qv::Run.ParamEnd = 40;
+  struct Case {
+    bool tail;  // Single scans moving 5 steps, else 4-point Loops
+    bool stop;
+  };
+  for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+    const int kind = c.tail ? kPlotMxVsDist : kPlotMvsH;
+    const std::size_t full = c.tail ? 5 : 4;
+    Grp(0).Plots[static_cast<std::size_t>(kind)].CurveOn = 1;
+    Leg(0, 0).NumSteps = c.tail ? 5 : 0;
+    Leg(0, 0).Magnitude = c.tail ? 1 : 0;
+    qv::Run.RunMethod = c.tail ? kRunSingle : kRunLoop;
+    bool inRedraw = false, pressed = false, idle = false;
+    RunUi.DrawDevice = [&] {
+      inRedraw = true;
+      host.DoEvents();  // as the device drawing does
+      inRedraw = false;
+    };
+    host.EveryPump([&] {
+      if (El(0, 0).Ms != 800 && RunState == kIdle) idle = true;
+      const int32_t rows = c.tail ? Grp(0).NumPosPts : Grp(0).NumFieldPts;
+      if (!inRedraw || pressed || El(0, 0).Ms != 20 || rows != static_cast<int32_t>(full)) return;
+      pressed = true;
+      if (c.stop) {
+        SurfaceCancelClick();
+      } else {
+        SurfaceNextScanClick();
+      }
+    });
+    const RunEnd end = ApplyButton_Click();
+    ASSERT_TRUE(pressed) << c.tail;
+    std::vector<std::size_t> sizes;
+    for (int16_t scan = 1; scan <= 4; ++scan) sizes.push_back(SurfaceScan(kind, scan).size());
+    if (c.stop) {
+      EXPECT_EQ(end, RunEnd::Stopped) << c.tail;
+      EXPECT_EQ(sizes, (std::vector<std::size_t>{full, full, 0, 0})) << c.tail;
+      EXPECT_EQ(El(0, 0).Ms, 20) << c.tail;
+      EXPECT_EQ(host.Status(), "Run terminated...") << c.tail;
+    } else {
+      EXPECT_EQ(end, RunEnd::Completed) << c.tail;
+      EXPECT_EQ(sizes, (std::vector<std::size_t>(4, full))) << c.tail;
+      EXPECT_EQ(El(0, 0).Ms, 800) << c.tail;
+      EXPECT_FALSE(idle) << c.tail;
+      EXPECT_EQ(host.Status(), "Ready") << c.tail;
+    }
+    EXPECT_EQ(RunState, kIdle);
+    host.EveryPump(nullptr);
+    El(0, 0).Ms = 800;
+    Grp(0).Plots[static_cast<std::size_t>(kind)].CurveOn = 0;
+  }
+}
+
+// The anisotropy and pinning fields and the damping constant are shown as
+// start value and swept in the display unit: kA/m and GHz/(kA/m) in S.I.,
+// held in oersted and GHz/Oe.  Resistivity shows how the group data follow.
+TEST_F(ParamDriverTest, FieldRowsAreShownAndSweptInTheDisplayUnit) {
+  SetCalcMethod(kCalcDynamic);
+  SpinValveStack();
+  const float s = SinglePi() * 4;  // oersted per kA/m
+  El(0, 0).AnisField = 10 * s;
+  El(0, 0).PinField = 20 * s;
+  El(0, 0).Damping = 0.5f / s;
+  struct Case {
+    int16_t index;
+    int16_t cgs;
+    float shown;  // start value shown
+    float held;   // held after sweeping 100 (display unit)
+    float ElemRec::*field;
+  };
+  const Case cases[] = {
+      {10, 0, 10, 100 * s, &ElemRec::AnisField}, {13, 0, 20, 100 * s, &ElemRec::PinField},
+      {17, 0, 0.5f, 100 * SiDisplayFactor(), &ElemRec::Damping},
+      {13, 1, 20 * s, 100, &ElemRec::PinField},  {17, 1, 0.5f / s, 100, &ElemRec::Damping},
+  };
+  for (const Case& c : cases) {
+    const float kept = El(0, 0).*c.field;
+    CGSUnits = c.cgs;
+    qv::Run.ParamIndex = c.index;
+    SetSysParamData();
+    EXPECT_NEAR(qv::Run.ParamStart, c.shown, 1e-5f * std::fabs(c.shown)) << c.index << " " << c.cgs;
+    qv::Run.ParamStart = 100;
+    PSSetSysParam(1);
+    EXPECT_FLOAT_EQ(El(0, 0).*c.field, c.held) << c.index << " " << c.cgs;
+    El(0, 0).*c.field = kept;
+  }
+  CGSUnits = 0;
+  qv::Run.ParamIndex = 3;
+  qv::Run.ParamStart = 40;
+  PSSetSysParam(1);
+  EXPECT_NEAR(El(0, 0).CurShare, 0.025f / 0.225f, 1e-6);  // the shares derived afresh
 }
 
 TEST_F(ParamDriverTest, SettersWriteElementPropertiesAndFieldSettings) {

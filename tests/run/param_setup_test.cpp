@@ -44,8 +44,7 @@ TEST_F(ParamSetupTest, ElementPropertyListAndChoices) {
 
   qv::Run.RunMethod = kRunLoop;
   qv::Run.ParamScanOn = 1;
-  OpenSimDialog();
-  OpenParamFrame();
+  OpenSettingsDialog();
   EXPECT_TRUE(PSFrame.enabled);
   ASSERT_EQ(PSFrame.elements.size(), 1u);
   EXPECT_EQ(PSFrame.elements[0].size(), 50u);  // the full stored width
@@ -88,8 +87,7 @@ TEST_F(ParamSetupTest, ExternalFieldsGreyTheSweptInputsAndUncheckingFreesThem) {
   qv::Run.RunMethod = kRunLoop;
   qv::Run.LoopHMaxSet = 250;
   qv::Run.ParamPlotType = 1;
-  OpenSimDialog();
-  OpenParamFrame();
+  OpenSettingsDialog();
   PSFrame.inputSwitches.clear();
   PSCheckClick(true);
   const std::vector<std::string> loop = MethodInputs(kRunLoop);
@@ -115,8 +113,7 @@ TEST_F(ParamSetupTest, ReopeningRestoresTheStoredChoice) {
   qv::Run.ParamIndex = 1;
   qv::Run.ParamStart = -50;
   qv::Run.ParamEnd = 50;
-  OpenSimDialog();
-  OpenParamFrame();
+  OpenSettingsDialog();
   EXPECT_EQ(PSFrame.param, 1);
   EXPECT_EQ(qv::Run.ParamName, "Minimum loop field");
   EXPECT_EQ(qv::Run.ParamStart, -50);
@@ -145,8 +142,8 @@ TEST_F(ParamSetupTest, CancelRestoresTheParameterLabels) {
   qv::Run.ParamAxisLabel = "W(nm)";
   qv::Run.ParamIsAngle = 0;
   qv::Run.ParamScanOn = 1;
-  OpenSimDialog();
-  OpenParamFrame();
+  qv::Run.ParamIndex = 8;  // opening chooses the width again
+  OpenSettingsDialog();
   PSParamClick(2);
   EXPECT_EQ(qv::Run.ParamAxisLabel, "Polar(Deg.)");
   CancelSimDialog();

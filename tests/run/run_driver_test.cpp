@@ -62,9 +62,9 @@ TEST_F(RunDriverTest, LoopPointCountIsTwiceTheRoundedHalf) {
     qv::Run.SweepPoints = c.n;
     ApplyButton_Click();
     EXPECT_EQ(qv::Run.SweepSteps, c.steps) << c.n;
-    // Without sweep points the default leg's step falls to the motion
-    // tail, which redraws the field views once more.
-    EXPECT_EQ(Points().size(), c.steps > 0 ? c.steps : 1) << c.n;
+    // The default leg (0 steps, no displacement) gives the motion tail no
+    // step: the field views show the sweep points only.
+    EXPECT_EQ(Points().size(), c.steps) << c.n;
     EXPECT_EQ(host.Status(), "Ready") << c.n;
   }
 }

@@ -14,7 +14,9 @@
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "run/run_commands.h"
+#include "run/param_setup.h"
 #include "run/run_hooks.h"
+#include "run/sim_dialog.h"
 #include "support/clean_program.h"
 #include "support/fake_host.h"
 
@@ -53,6 +55,15 @@ class RunTest : public ::testing::Test {
     g.NumElems = 1;
     AppendGroup(ProbDef, g);
     return ProbDef.NumGroups - 1;
+  }
+
+  // The settings dialog's opening as the window runs it: the run method,
+  // the parametric frame, then the backups.  Returns the method's entry.
+  static int OpenSettingsDialog() {
+    const int entry = OpenSimDialog();
+    OpenParamFrame();
+    SaveToBackups();
+    return entry;
   }
 
   static GroupRec& Grp(int g) { return ProbDef.Groups[static_cast<std::size_t>(g)]; }

@@ -3,6 +3,8 @@
 // precision, and OK's transfer.
 #include "run/sim_dialog.h"
 
+#include "run/param_setup.h"
+
 #include "run_fixture.h"
 
 namespace qv::test {
@@ -12,7 +14,7 @@ class SimDialogTest : public RunTest {};
 
 TEST_F(SimDialogTest, BoxesReadStrictlyAndResetOnFailure) {
   qv::Run.RunMethod = kRunLoop;
-  OpenSimDialog();
+  OpenSettingsDialog();
   EXPECT_EQ(LeaveSimBox(SimBox::MaxField, "abc"), std::optional<std::string>("0"));
   EXPECT_EQ(qv::Run.LoopHMaxSet, 0);
   EXPECT_EQ(LeaveSimBox(SimBox::MaxField, " 12.5 "), std::nullopt);
@@ -39,7 +41,7 @@ TEST_F(SimDialogTest, MethodListAndOpeningWithoutAChoice) {
   SetCalcMethod(kCalcDynamic);
   EXPECT_EQ(SimMethodCount(), 4);
   qv::Run.RunMethod = kRunNotChosen;
-  EXPECT_EQ(OpenSimDialog(), 0);
+  EXPECT_EQ(OpenSettingsDialog(), 0);
   CancelSimDialog();
   EXPECT_EQ(qv::Run.RunMethod, kRunSingle);
 }
@@ -47,7 +49,7 @@ TEST_F(SimDialogTest, MethodListAndOpeningWithoutAChoice) {
 TEST_F(SimDialogTest, CancelRestoresEveryValueAtItsPrecision) {
   qv::Run.RunMethod = kRunLoop;
   qv::Run.SingleHSet = Pi;  // a double-precision value
-  OpenSimDialog();
+  OpenSettingsDialog();
   qv::Run.RunMethod = kRunSingle;
   LeaveSimBox(SimBox::MaxField, "7");
   CancelSimDialog();
@@ -62,7 +64,7 @@ TEST_F(SimDialogTest, OkInFieldPulseGivesTheTimeStepAndMarksTheDesign) {
   SetCalcMethod(kCalcDynamic);
   qv::Run.RunMethod = kRunFieldPulse;
   ProbDef.Dirty = 0;
-  OpenSimDialog();
+  OpenSettingsDialog();
   LeaveSimBox(SimBox::RiseTime, "1");
   LeaveSimBox(SimBox::MinField, "2");
   LeaveSimBox(SimBox::FallTime, "1");
@@ -80,11 +82,61 @@ TEST_F(SimDialogTest, OkInLoopKeepsTheMagnitudeAndUnchangedOkKeepsDirty) {
   qv::Run.FieldMag = 3;
   qv::Run.SweepPoints = 10;  // the working values already match the entered ones
   ProbDef.Dirty = 0;
-  OpenSimDialog();
+  OpenSettingsDialog();
   AcceptSimDialog();
   EXPECT_EQ(qv::Run.FieldMag, 3);
   EXPECT_EQ(ProbDef.Dirty, 0);
   EXPECT_EQ(qv::Run.SweepPoints, 10);
+}
+
+// Opening puts the chosen parameter's current value into start and end
+// (both stored as 0): Cancel keeps what opening showed, and OK marks the
+// design changed only when a setting the file keeps differs from it; the
+// parametric ones count only while a scan is on.
+TEST_F(SimDialogTest, BackupsAndTheChangedTestFollowTheWholeOpening) {
+  AddGroup();
+  El(0, 0).Length = 120;
+  qv::Run.RunMethod = kRunLoop;
+  qv::Run.ParamScanOn = 1;
+  qv::Run.ParamIndex = 7;  // length
+  qv::Run.SweepPoints = qv::Run.LoopPointsSet;  // OK's transfer changes nothing stored
+  ProbDef.Dirty = 0;
+  OpenSettingsDialog();
+  EXPECT_EQ(qv::Run.ParamStart, 120);
+  CancelSimDialog();
+  EXPECT_EQ(qv::Run.ParamStart, 120);
+  EXPECT_EQ(qv::Run.ParamEnd, 120);
+  struct Case {
+    void (*edit)();
+    int16_t dirty;
+  };
+  const Case cases[] = {
+      {[] {}, 0},
+      {[] { PSParamClick(8); }, -1},  // the width: same value, another parameter
+      {[] { LeavePSEndBox("240"); }, -1},
+      {[] {
+         PSCheckClick(false);
+         qv::Run.ParamScanOn = 1;  // the scan back on
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    El(0, 0).Width = 120;
+    qv::Run.ParamIndex = 7;
+    qv::Run.ParamStart = qv::Run.ParamEnd = 0;
+    ProbDef.Dirty = 0;
+    OpenSettingsDialog();
+    c.edit();
+    AcceptSimDialog();
+    EXPECT_EQ(ProbDef.Dirty, c.dirty) << (&c - cases);
+  }
+  // With the scan off, a parameter choice is not kept in the file.
+  qv::Run.ParamScanOn = 0;
+  ProbDef.Dirty = 0;
+  OpenSettingsDialog();
+  qv::Run.ParamGroup = 3;
+  AcceptSimDialog();
+  EXPECT_EQ(ProbDef.Dirty, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "gui/run/simulations_dialog.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScreen>
 
 #include "model/number_format.h"
@@ -118,7 +119,8 @@ SimulationsDialog::SimulationsDialog(QWidget* parent) : QDialog(parent) {
   });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  // Opening: the list, the chosen method, the unit captions, the backups.
+  // Opening: the list, the chosen method, the unit captions, the parametric
+  // frame, then the backups of the settings as opening left them.
   cboRunMethod->addItems({"Single", "Loop", "Rotation"});
   if (DynamicCalc != 0) cboRunMethod->addItem("Field Pulse");
   const int index = OpenSimDialog();
@@ -136,6 +138,7 @@ SimulationsDialog::SimulationsDialog(QWidget* parent) : QDialog(parent) {
   OpenParamFrame();
   txtPSNumSweeps->setText(Text(FormatGeneral(static_cast<int32_t>(Run.ScanCount))));
   SyncParamFrame();
+  SaveToBackups();
   connect(cboRunMethod, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (i < 0) return;
     Run.RunMethod = static_cast<int16_t>(i);
@@ -218,6 +221,9 @@ void SimulationsDialog::BuildParamFrame() {
     PSParamClick(i);
     SyncParamFrame();
   });
+  // A click on the entry already chosen changes no row, yet it chooses the
+  // parameter again (for the element chosen since, say).
+  lstPSParam->viewport()->installEventFilter(this);
   auto leave = [this](NumericBox* b, bool (*read)(const std::string&)) {
     connect(b, &NumericBox::left, this, [this, b, read] {
       if (!b->isEnabled() || read(b->text().toStdString())) return;
@@ -325,6 +331,19 @@ void SimulationsDialog::DisplayMode(int method) {
     put(txtFieldPolar, FormatGeneral(r.PulsePolarDeg));
     put(txtFieldAzim, FormatGeneral(r.PulseAzimDeg));
   }
+}
+
+bool SimulationsDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lstPSParam->viewport() && event->type() == QEvent::MouseButtonPress) {
+    const auto* press = static_cast<QMouseEvent*>(event);
+    const int row = lstPSParam->indexAt(press->position().toPoint()).row();
+    if (press->button() == Qt::LeftButton && row >= 0 && row == lstPSParam->currentRow() &&
+        lstPSParam->isEnabled()) {
+      PSParamClick(row);
+      SyncParamFrame();
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void SimulationsDialog::done(int result) {

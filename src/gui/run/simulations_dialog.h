@@ -54,6 +54,8 @@ class SimulationsDialog : public QDialog {
 
  protected:
   void done(int result) override;
+  // A click on the parameter list's chosen entry chooses it again.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   NumericBox* Box(QWidget* parent, const char* name, int x, int y, SimBox box);
