@@ -94,6 +94,9 @@ RunEnd RunSingle(float f) {
   RunDrawDevice();
   RunDrawAzimNew();
   RunDispParam();
+  // A solved static point has a report to save, whether or not the motion
+  // tail then takes a step (default legs take none).
+  if (DynamicCalc == 0) SetSaveCalcResEnabled(true);
   const RunEnd tail = RunMotionSim();
   host().SetStatus("Ready");
   return tail;

@@ -238,8 +238,9 @@ TEST_F(DeviceMotionTest, StopInTheMotionTailEndsItAfterTheSolve) {
 }
 
 // The default leg moves nothing: a static Single run solves its point
-// once, its motion tail takes no step and leaves "&Save Calculation
-// results..." as it was.  A real leg after it still runs in the tail.
+// once and its motion tail takes no step; the solved point still enables
+// "&Save Calculation results...".  A real leg after it still runs in the
+// tail.
 TEST_F(DeviceMotionTest, DefaultLegGivesTheTailNoStepButLaterLegsRun) {
   AddGroup();
   qv::Run.RunMethod = kRunSingle;
@@ -247,7 +248,7 @@ TEST_F(DeviceMotionTest, DefaultLegGivesTheTailNoStepButLaterLegsRun) {
   RunUi.DispParam = [&] { ++solves; };  // once after the point, once per tail step
   ApplyButton_Click();
   EXPECT_EQ(solves, 1);
-  EXPECT_FALSE(RunControls.saveCalcResEnabled);
+  EXPECT_TRUE(RunControls.saveCalcResEnabled);
   EXPECT_FLOAT_EQ(Grp(0).OriginX, 0);
 
   MotionLegRec& leg = AddLeg(0);
