@@ -69,6 +69,18 @@ bool MvsHCurveShown(MainWindow& w) {
   return false;
 }
 
+// The main window on a scripted host, with the fixture's Loop recorded.
+struct RecordedLoop {
+  qv::test::ScriptedQtHost host;
+  MainWindow w;
+  RecordedLoop() {
+    w.BindHost(host);
+    w.resize(1200, 900);
+    w.show();
+    RecordLoop(w);
+  }
+};
+
 }  // namespace
 
 class ReplayInWindowTest : public QObject {
@@ -101,15 +113,9 @@ class ReplayInWindowTest : public QObject {
   }
 
   void recordedLoopReplaysForwardAndBack() {
-    qv::test::ScriptedQtHost host;
-    MainWindow w;
-    w.BindHost(host);
-    w.resize(1200, 900);
-    w.show();
+    RecordedLoop app;  // recorded from the first point to the end of the run
+    MainWindow& w = app.w;
     qv::gui::LayerDisplay* d = w.deviceWindow();
-
-    // Record from the first point to the end of the run.
-    RecordLoop(w);
     QCOMPARE(qv::FrameFirst, 1);
     QCOMPARE(qv::FrameLast, 10);
     QVERIFY(w.SScmdCancel->isEnabled());
@@ -173,12 +179,8 @@ class ReplayInWindowTest : public QObject {
   // tables keep their rows and the curve is drawn; the design saved and
   // opened again has its recording.
   void replayAfterCancelAndNewOutputsKeepsTheTables() {
-    qv::test::ScriptedQtHost host;
-    MainWindow w;
-    w.BindHost(host);
-    w.resize(1200, 900);
-    w.show();
-    RecordLoop(w);
+    RecordedLoop app;
+    MainWindow& w = app.w;
     const qv::GroupRec& g = qv::ProbDef.Groups[0];
     QCOMPARE(g.NumFieldPts, 10);
     w.SScmdFowardPlay->click();
@@ -211,9 +213,9 @@ class ReplayInWindowTest : public QObject {
     const std::string path = dir.filePath("recorded.zel").toStdString();
     qv::DesignPath = path;
     QVERIFY(qv::SaveFileProc());
-    host.openNames.push_back(path);
+    app.host.openNames.push_back(path);
     w.files().mnuopen_Click();
-    QVERIFY(host.messages.empty());
+    QVERIFY(app.host.messages.empty());
     QCOMPARE(qv::DesignPath, path);
     QCOMPARE(int(qv::ProbDef.RecordingExists), 1);
     QCOMPARE(qv::ProbDef.Groups[0].NumFieldPts, 10);
@@ -225,12 +227,8 @@ class ReplayInWindowTest : public QObject {
   // New while a replay plays: no frame of the old recording is shown after
   // it, and the strip's play buttons are off for the new design.
   void newDuringAReplayEndsIt() {
-    qv::test::ScriptedQtHost host;
-    MainWindow w;
-    w.BindHost(host);
-    w.resize(1200, 900);
-    w.show();
-    RecordLoop(w);
+    RecordedLoop app;
+    MainWindow& w = app.w;
     int frames = 0, afterNew = 0;
     bool renewed = false;
     const auto draw = qv::RunUi.DrawDevice;
@@ -264,12 +262,8 @@ class ReplayInWindowTest : public QObject {
   }
   void closeDuringAReplayEndsTheEventLoop() {
     QFETCH(bool, paused);
-    qv::test::ScriptedQtHost host;
-    MainWindow w;
-    w.BindHost(host);
-    w.resize(1200, 900);
-    w.show();
-    RecordLoop(w);
+    RecordedLoop app;
+    MainWindow& w = app.w;
     if (!paused) w.SScmdAutoMan->click();
     QCOMPARE(qv::ProbDef.AutoManMode, int16_t(paused ? 1 : 2));
     int frames = 0, afterClose = 0;
