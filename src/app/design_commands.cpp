@@ -182,7 +182,7 @@ void NewCommand() {
   PlotsReinitPending = -1;
   ReplayInit = 0;
   NewProblem(ProbDef);
-  RunSettingsFromFile = false;  // the device window's next load resets the run method
+  RunSettingsFromFile = false;        // the device window's next load resets the run method
   SetCalcMethod(ProbDef.CalcMethod);  // static again: DynamicCalc follows
   Call(FileHooks.ResetProbDef);
   Call(FileHooks.ShowProbDefWindow);

@@ -83,7 +83,8 @@ void StepLLG(ElemRec& e) {
   e.CosMH = gh.x * u.x + gh.y * u.y + gh.z * u.z;
   // A Soft Magnet of permeability below 1 (or "- Infinity") lies against
   // its field by design: its reversed cosine is positive when it does.
-  if (e.MagnetType == kSoftMagnet && (e.Permeability < 1 || PermModeOf(e.PermMode) == kPermMinusInfinity)) {
+  if (e.MagnetType == kSoftMagnet &&
+      (e.Permeability < 1 || PermModeOf(e.PermMode) == kPermMinusInfinity)) {
     e.CosMH = -e.CosMH;
   }
   e.TurnAngle = ArcCos(e.PrevMx * e.Mx + e.PrevMy * e.My + e.PrevMz * e.Mz);

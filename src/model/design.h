@@ -198,15 +198,15 @@ struct GroupRec {
   // to at the start of every run, nm.  [user]: the origin dialog sets both.
   float OriginX = 0, OriginY = 0, OriginZ = 0;
   float StartX = 0, StartY = 0, StartZ = 0;
-  float CommonCurrent = 0;                   // group common current, mA  [user]
-  int16_t Modified = 0;                      // flag: changed by the group editor  [user]
-  std::string Title;                         // [user]
+  float CommonCurrent = 0;  // group common current, mA  [user]
+  int16_t Modified = 0;     // flag: changed by the group editor  [user]
+  std::string Title;        // [user]
   // The elements, 0..NumElems-1 (may hold a blank slot 0).  [user]; their
   // state (position, magnetization, fields) is the run's, kept from the
   // live group when the editor changed no element.
   int16_t NumElems = 0;
   std::vector<ElemRec> Elements;
-  std::vector<MotionLegRec> Legs;            // 0..LastLeg; leg 0 always exists after NewGroup  [user]
+  std::vector<MotionLegRec> Legs;  // 0..LastLeg; leg 0 always exists after NewGroup  [user]
   // The motion state: displacement per step of the current leg (nm), the
   // leg, the last leg and the steps left.  [run]
   float StepDX = 0, StepDY = 0, StepDZ = 0;
@@ -250,27 +250,30 @@ struct GroupRec {
 // OK in Edit mode stores the user's fields of its copy and keeps the run's
 // of the live group (CopyRunOwnedFields), so a run made while the editor
 // was open is not rolled back and an edit the user made is never undone.
-inline constexpr auto kGroupUserFields =
-    std::tuple{&GroupRec::OriginX,  &GroupRec::OriginY,       &GroupRec::OriginZ,  &GroupRec::StartX,
-               &GroupRec::StartY,   &GroupRec::StartZ,        &GroupRec::CommonCurrent,
-               &GroupRec::Modified, &GroupRec::Title,         &GroupRec::NumElems, &GroupRec::Elements,
-               &GroupRec::Legs,     &GroupRec::CircuitType};
-inline constexpr auto kGroupRunFields = std::tuple{
-    &GroupRec::StepDX,      &GroupRec::StepDY,        &GroupRec::StepDZ,       &GroupRec::CurLeg,
-    &GroupRec::LastLeg,     &GroupRec::StepsLeft,     &GroupRec::MScale,       &GroupRec::GmrScale,
-    &GroupRec::AmrScale,    &GroupRec::NumPosPts,     &GroupRec::PosPtsShown,  &GroupRec::NumFieldPts,
-    &GroupRec::FieldPtsShown, &GroupRec::NumTimePts,  &GroupRec::TimePtsShown, &GroupRec::RecFrame,
-    &GroupRec::Distance,    &GroupRec::Spare,         &GroupRec::FieldTable,   &GroupRec::PosTable,
-    &GroupRec::TimeTable,   &GroupRec::FieldFirst,    &GroupRec::FieldLast,    &GroupRec::FieldCursor,
-    &GroupRec::PosFirst,    &GroupRec::PosLast,       &GroupRec::PosCursor,    &GroupRec::TimeFirst,
-    &GroupRec::TimeLast,    &GroupRec::TimeCursor,    &GroupRec::PosPending,   &GroupRec::FieldPending,
-    &GroupRec::TimePending, &GroupRec::FrameFlags};
+inline constexpr auto kGroupUserFields = std::tuple{
+    &GroupRec::OriginX,    &GroupRec::OriginY,  &GroupRec::OriginZ,       &GroupRec::StartX,
+    &GroupRec::StartY,     &GroupRec::StartZ,   &GroupRec::CommonCurrent, &GroupRec::Modified,
+    &GroupRec::Title,      &GroupRec::NumElems, &GroupRec::Elements,      &GroupRec::Legs,
+    &GroupRec::CircuitType};
+inline constexpr auto kGroupRunFields =
+    std::tuple{&GroupRec::StepDX,        &GroupRec::StepDY,       &GroupRec::StepDZ,
+               &GroupRec::CurLeg,        &GroupRec::LastLeg,      &GroupRec::StepsLeft,
+               &GroupRec::MScale,        &GroupRec::GmrScale,     &GroupRec::AmrScale,
+               &GroupRec::NumPosPts,     &GroupRec::PosPtsShown,  &GroupRec::NumFieldPts,
+               &GroupRec::FieldPtsShown, &GroupRec::NumTimePts,   &GroupRec::TimePtsShown,
+               &GroupRec::RecFrame,      &GroupRec::Distance,     &GroupRec::Spare,
+               &GroupRec::FieldTable,    &GroupRec::PosTable,     &GroupRec::TimeTable,
+               &GroupRec::FieldFirst,    &GroupRec::FieldLast,    &GroupRec::FieldCursor,
+               &GroupRec::PosFirst,      &GroupRec::PosLast,      &GroupRec::PosCursor,
+               &GroupRec::TimeFirst,     &GroupRec::TimeLast,     &GroupRec::TimeCursor,
+               &GroupRec::PosPending,    &GroupRec::FieldPending, &GroupRec::TimePending,
+               &GroupRec::FrameFlags};
 inline constexpr auto kPlotUserFields = std::tuple{&PlotDesc::CalcOn, &PlotDesc::CurveOn};
 inline constexpr auto kPlotRunFields =
-    std::tuple{&PlotDesc::Caption,  &PlotDesc::XMin,     &PlotDesc::XMax,    &PlotDesc::YMin,
-               &PlotDesc::YMax,     &PlotDesc::RecXMin,  &PlotDesc::RecXMax, &PlotDesc::RecYMin,
-               &PlotDesc::RecYMax,  &PlotDesc::PlotWin,  &PlotDesc::WinLoaded, &PlotDesc::SurfWin,
-               &PlotDesc::WinTop,   &PlotDesc::WinLeft,  &PlotDesc::WinWidth, &PlotDesc::WinHeight};
+    std::tuple{&PlotDesc::Caption, &PlotDesc::XMin,    &PlotDesc::XMax,      &PlotDesc::YMin,
+               &PlotDesc::YMax,    &PlotDesc::RecXMin, &PlotDesc::RecXMax,   &PlotDesc::RecYMin,
+               &PlotDesc::RecYMax, &PlotDesc::PlotWin, &PlotDesc::WinLoaded, &PlotDesc::SurfWin,
+               &PlotDesc::WinTop,  &PlotDesc::WinLeft, &PlotDesc::WinWidth,  &PlotDesc::WinHeight};
 
 // Copies the fields of one list from one record into another.
 template <class Rec, class... Field>
@@ -282,11 +285,13 @@ void CopyFields(const std::tuple<Field...>& fields, const Rec& from, Rec& to) {
 // or the run's (kGroupRunFields, kPlotRunFields), of `from` into `to`.
 inline void CopyUserFields(const GroupRec& from, GroupRec& to) {
   CopyFields(kGroupUserFields, from, to);
-  for (std::size_t k = 0; k < to.Plots.size(); ++k) CopyFields(kPlotUserFields, from.Plots[k], to.Plots[k]);
+  for (std::size_t k = 0; k < to.Plots.size(); ++k)
+    CopyFields(kPlotUserFields, from.Plots[k], to.Plots[k]);
 }
 inline void CopyRunOwnedFields(const GroupRec& from, GroupRec& to) {
   CopyFields(kGroupRunFields, from, to);
-  for (std::size_t k = 0; k < to.Plots.size(); ++k) CopyFields(kPlotRunFields, from.Plots[k], to.Plots[k]);
+  for (std::size_t k = 0; k < to.Plots.size(); ++k)
+    CopyFields(kPlotRunFields, from.Plots[k], to.Plots[k]);
 }
 
 // Replay modes (ProbDefRec.AutoManMode).
@@ -296,7 +301,9 @@ enum ReplayModeCode : int16_t { kReplayManual = 0, kReplayAuto = 1, kReplayAutoR
 // other value Manual (as the mode button's cycle takes it).  The replay,
 // the mode button's cycle and its caption read the field through this.
 constexpr ReplayModeCode ReplayModeOf(int16_t mode) {
-  return mode == kReplayAuto ? kReplayAuto : mode == kReplayAutoRepeat ? kReplayAutoRepeat : kReplayManual;
+  return mode == kReplayAuto         ? kReplayAuto
+         : mode == kReplayAutoRepeat ? kReplayAutoRepeat
+                                     : kReplayManual;
 }
 
 // The design record.

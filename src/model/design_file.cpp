@@ -210,7 +210,6 @@ void WalkGroup(IO& io, GroupRec& g) {
   for (int16_t k = 0; k < n && io.ok(); ++k) WalkElement(io, g.Elements[static_cast<size_t>(k)]);
 }
 
-
 // A replay window read from a file, put into the `points` rows its table
 // holds: 0 <= last <= points, 0 <= first <= last + 1 (an empty window when
 // first = last + 1), and a cursor from 0 to one past the last row.  A

@@ -131,8 +131,8 @@ void Play(bool forward) {
     forward ? ReplayForward() : ReplayBackward();
     // A pass that showed no frame (a recording of one frame or none) ends
     // the alternation: it would otherwise turn forever without pumping.
-    if (ReplayCancel != 0 || ReplayModeOf(ProbDef.AutoManMode) != kReplayAutoRepeat || passShown == 0 ||
-        ReplayPaused != 0)
+    if (ReplayCancel != 0 || ReplayModeOf(ProbDef.AutoManMode) != kReplayAutoRepeat ||
+        passShown == 0 || ReplayPaused != 0)
       return;
     forward = !forward;
   }

@@ -47,7 +47,8 @@ void TwoElementDesign() {
   for (int i = 0; i < 2; ++i) {
     ElemRec e = NewElement(g);
     e.Name = i == 0 ? "a" : "b";
-    e.Length = i == 0 ? 100.0f : 60.0f, e.Width = i == 0 ? 50.0f : 30.0f, e.Thickness = i == 0 ? 10.0f : 4.0f;
+    e.Length = i == 0 ? 100.0f : 60.0f, e.Width = i == 0 ? 50.0f : 30.0f,
+    e.Thickness = i == 0 ? 10.0f : 4.0f;
     e.RelX = 20.0f * i, e.RelY = -10.0f * i, e.RelZ = 3.0f * i;
     e.IsNew = 0;
     e.Mx = 1, e.My = 0, e.Mz = 0;
@@ -80,7 +81,8 @@ std::string DrawingText() {
   test::RecordingCanvas pic;
   DrawDevice(pic, kViewFront, 0);
   std::ostringstream s;
-  for (const test::Primitive& p : pic.prims) s << p.kind << ' ' << p.x1 << ' ' << p.y1 << ' ' << p.x2 << ' ' << p.y2 << ';';
+  for (const test::Primitive& p : pic.prims)
+    s << p.kind << ' ' << p.x1 << ' ' << p.y1 << ' ' << p.x2 << ' ' << p.y2 << ';';
   return s.str();
 }
 
@@ -113,8 +115,8 @@ struct User {
 struct Case {
   const char* field;
   std::function<int16_t&()> value;
-  std::vector<int16_t> codes;  // the usual codes
-  std::vector<int16_t> odd;    // kept values beyond them
+  std::vector<int16_t> codes;           // the usual codes
+  std::vector<int16_t> odd;             // kept values beyond them
   std::function<int(int16_t)> reading;  // the one reading beside the field
   std::vector<User> users;
   std::function<void()> unchangedOk;  // the OK of the window showing it
@@ -179,51 +181,70 @@ TEST_F(KeptValues, EachIsReadOneWayByEveryUserAndKeptByAnUnchangedOK) {
       return shown;
     };
   };
-  cases.push_back({"permeability mode", [] () -> int16_t& { return E(0).PermMode; }, {0, 1, 2}, {5, -1, 3},
-                   [](int16_t v) { return static_cast<int>(PermModeOf(v)); }, {}, UnchangedEditorOK});
-  cases.back().users = {
-      {"soft-magnet response", [&c = cases.back()](int16_t v) {
-         return SameAs(c, v, [] {
-           ElemRec e = E(0);
-           UpdatePermMag(10.0f, 0.0f, 5.0f, e);
-           return Text({e.Mx, e.My, e.Mz, e.SoftMs});
-         });
-       }},
-      {"element editor", shownPerm}};
+  cases.push_back({"permeability mode",
+                   []() -> int16_t& { return E(0).PermMode; },
+                   {0, 1, 2},
+                   {5, -1, 3},
+                   [](int16_t v) { return static_cast<int>(PermModeOf(v)); },
+                   {},
+                   UnchangedEditorOK});
+  cases.back().users = {{"soft-magnet response",
+                         [&c = cases.back()](int16_t v) {
+                           return SameAs(c, v, [] {
+                             ElemRec e = E(0);
+                             UpdatePermMag(10.0f, 0.0f, 5.0f, e);
+                             return Text({e.Mx, e.My, e.Mz, e.SoftMs});
+                           });
+                         }},
+                        {"element editor", shownPerm}};
 
   for (bool exchange : {true, false}) {
     cases.push_back({exchange ? "exchange plane" : "GMR plane",
-                     [exchange]() -> int16_t& { return exchange ? E(0).XCouplings[1].Plane : E(0).GCouplings[1].Plane; },
-                     {0, 1, 2}, {-1, 3, 7},
-                     [](int16_t v) { return static_cast<int>(CouplingPlaneOf(v)); }, {}, UnchangedEditorOK});
+                     [exchange]() -> int16_t& {
+                       return exchange ? E(0).XCouplings[1].Plane : E(0).GCouplings[1].Plane;
+                     },
+                     {0, 1, 2},
+                     {-1, 3, 7},
+                     [](int16_t v) { return static_cast<int>(CouplingPlaneOf(v)); },
+                     {},
+                     UnchangedEditorOK});
     Case& c = cases.back();
-    c.users = {{"coupling factor", [&c, exchange](int16_t v) {
-                  return SameAs(c, v, [exchange] {
-                    // Overlaps 0.6, 0.5 and 0.3 of the first element's x, y
-                    // and z edges: a different cover in each plane.
-                    E(0).AbsX = E(0).AbsY = E(0).AbsZ = 0;
-                    E(1).AbsX = 20, E(1).Width = 25, E(1).AbsY = 10, E(1).Thickness = 3, E(1).AbsZ = 2;
-                    if (exchange) {
-                      XCouplingRec x = E(0).XCouplings[1];
-                      CalcXCOverlap(E(0), x);
-                      return Text({x.Overlap});
-                    }
-                    GCouplingRec gc = E(0).GCouplings[1];
-                    CalcGCFactor(E(0), gc);
-                    return Text({gc.Factor});
-                  });
-                }},
-               {"group report", [&c](int16_t v) {
-                  return SameAs(c, v, [] { return CalcReportText(G(), kReportField, CGSUnits, false); });
-                }},
-               {"element editor", shownPlane(exchange ? &ElementSession::x : &ElementSession::g)}};
+    c.users = {
+        {"coupling factor",
+         [&c, exchange](int16_t v) {
+           return SameAs(c, v, [exchange] {
+             // Overlaps 0.6, 0.5 and 0.3 of the first element's x, y
+             // and z edges: a different cover in each plane.
+             E(0).AbsX = E(0).AbsY = E(0).AbsZ = 0;
+             E(1).AbsX = 20, E(1).Width = 25, E(1).AbsY = 10, E(1).Thickness = 3, E(1).AbsZ = 2;
+             if (exchange) {
+               XCouplingRec x = E(0).XCouplings[1];
+               CalcXCOverlap(E(0), x);
+               return Text({x.Overlap});
+             }
+             GCouplingRec gc = E(0).GCouplings[1];
+             CalcGCFactor(E(0), gc);
+             return Text({gc.Factor});
+           });
+         }},
+        {"group report",
+         [&c](int16_t v) {
+           return SameAs(c, v, [] { return CalcReportText(G(), kReportField, CGSUnits, false); });
+         }},
+        {"element editor", shownPlane(exchange ? &ElementSession::x : &ElementSession::g)}};
   }
 
-  cases.push_back({"circuit type", [] () -> int16_t& { return G().CircuitType; }, {0, 1}, {2, -1},
-                   [](int16_t v) { return IsSerialCircuit(v) ? 1 : 0; }, {}, [] { ASSERT_TRUE(GroupOK()); }});
+  cases.push_back({"circuit type",
+                   []() -> int16_t& { return G().CircuitType; },
+                   {0, 1},
+                   {2, -1},
+                   [](int16_t v) { return IsSerialCircuit(v) ? 1 : 0; },
+                   {},
+                   [] { ASSERT_TRUE(GroupOK()); }});
   {
     Case& c = cases.back();
-    c.users = {{"current shares", [&c](int16_t v) {
+    c.users = {{"current shares",
+                [&c](int16_t v) {
                   return SameAs(c, v, [] {
                     GroupRec g = G();
                     CalcGrpCurrentShares(g);
@@ -243,11 +264,17 @@ TEST_F(KeptValues, EachIsReadOneWayByEveryUserAndKeptByAnUnchangedOK) {
 
   // The ignore flag: read as ignored (1) or not (0); a flag beyond them
   // scales the component, which is not ignoring it.
-  cases.push_back({"ignore flag", [] () -> int16_t& { return E(0).CondX; }, {0, 1}, {2, -1},
-                   [](int16_t v) { return ComponentIgnored(v) ? 1 : 0; }, {}, nullptr});
+  cases.push_back({"ignore flag",
+                   []() -> int16_t& { return E(0).CondX; },
+                   {0, 1},
+                   {2, -1},
+                   [](int16_t v) { return ComponentIgnored(v) ? 1 : 0; },
+                   {},
+                   nullptr});
   {
     Case& c = cases.back();
-    c.users = {{"summed field", [](int16_t v) {
+    c.users = {{"summed field",
+                [](int16_t v) {
                   ElemRec e = E(0);
                   e.CondX = v;
                   e.HApplX = 40;
@@ -270,8 +297,13 @@ TEST_F(KeptValues, EachIsReadOneWayByEveryUserAndKeptByAnUnchangedOK) {
   // The replay mode: a forward press of a three-frame recording shows one
   // frame (Manual), two (Auto) or goes on to and fro (AutoRepeat, ended
   // after five frames); the mode button's caption and its cycle.
-  cases.push_back({"replay mode", [] () -> int16_t& { return ProbDef.AutoManMode; }, {0, 1, 2}, {7, -3},
-                   [](int16_t v) { return static_cast<int>(ReplayModeOf(v)); }, {}, nullptr});
+  cases.push_back({"replay mode",
+                   []() -> int16_t& { return ProbDef.AutoManMode; },
+                   {0, 1, 2},
+                   {7, -3},
+                   [](int16_t v) { return static_cast<int>(ReplayModeOf(v)); },
+                   {},
+                   nullptr});
   {
     Case& c = cases.back();
     auto play = [] {
@@ -288,8 +320,10 @@ TEST_F(KeptValues, EachIsReadOneWayByEveryUserAndKeptByAnUnchangedOK) {
       return Text({static_cast<double>(shown)});
     };
     c.users = {{"replay", [&c, play](int16_t v) { return SameAs(c, v, play); }},
-               {"mode caption", [&c](int16_t v) {
-                  return SameAs(c, v, [] { return std::string(AutoManCaption(ProbDef.AutoManMode)); });
+               {"mode caption",
+                [&c](int16_t v) {
+                  return SameAs(c, v,
+                                [] { return std::string(AutoManCaption(ProbDef.AutoManMode)); });
                 }},
                {"mode cycle", [&c](int16_t v) {
                   return SameAs(c, v, [] {

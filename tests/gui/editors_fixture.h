@@ -11,11 +11,10 @@
 #include <QtTest>
 #include <functional>
 
-#include "screenshot.h"
-
 #include "editors/editor_state.h"
 #include "editors/element_session.h"
 #include "editors/group_session.h"
+#include "screenshot.h"
 #include "support/clean_program.h"
 
 namespace qv::test {

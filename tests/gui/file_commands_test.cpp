@@ -14,12 +14,12 @@
 #include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
 #include "gui/view/device_window.h"
+#include "loop_run_fixture.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "model/surface_data.h"
 #include "run/param_setup.h"
-#include "loop_run_fixture.h"
 #include "scripted_qt_host.h"
 #include "view/view_state.h"
 
@@ -301,7 +301,8 @@ class FileCommandsTest : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(int(qv::RunState), 0);
     if (parametric) {
-      const qv::SurfaceWindowData* s = qv::FindSurfaceWindow(qv::ProbDef.Groups[0].Plots[qv::kPlotMvsH].SurfWin);
+      const qv::SurfaceWindowData* s =
+          qv::FindSurfaceWindow(qv::ProbDef.Groups[0].Plots[qv::kPlotMvsH].SurfWin);
       QVERIFY(s != nullptr);
       QCOMPARE(s->Surface.NumScans(), int16_t(2));
       for (int16_t scan = 1; scan <= 2; ++scan) QCOMPARE(int(s->Surface.Scan(scan).size()), 10);

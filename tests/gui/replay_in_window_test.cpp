@@ -25,13 +25,13 @@
 #include "gui/results/plot_window.h"
 #include "gui/results/report_dialogs.h"
 #include "gui/view/device_window.h"
+#include "loop_run_fixture.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "results/plot_windows.h"
 #include "run/replay.h"
 #include "run/run_hooks.h"
-#include "loop_run_fixture.h"
 #include "scripted_qt_host.h"
 
 using qv::gui::MainWindow;
@@ -235,10 +235,11 @@ class ReplayInWindowTest : public QObject {
     qv::RunUi.DrawDevice = [&] {
       if (renewed) ++afterNew;
       draw();
-      if (++frames == 3) QTimer::singleShot(0, [&] {
-        w.action("mnunew")->trigger();
-        renewed = true;
-      });
+      if (++frames == 3)
+        QTimer::singleShot(0, [&] {
+          w.action("mnunew")->trigger();
+          renewed = true;
+        });
     };
     w.SScmdFowardPlay->click();
     qv::RunUi.DrawDevice = draw;

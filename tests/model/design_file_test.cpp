@@ -9,8 +9,8 @@
 
 #include "model/design_file_rich.h"
 #include "model/program_state.h"
-#include "support/file_bytes.h"
 #include "support/clean_program.h"
+#include "support/file_bytes.h"
 
 namespace qv {
 namespace {
@@ -350,7 +350,8 @@ TEST_F(DesignFile, ReplayWindowsPastTheTablesAreFittedIntoThem) {
   EXPECT_EQ(g0.NumFieldPts, 0);
   EXPECT_EQ(std::tuple(g0.FieldFirst, g0.FieldLast, g0.FieldCursor), std::tuple(1, 0, 1));  // empty
   EXPECT_EQ(g0.NumPosPts, 2);
-  EXPECT_EQ(std::tuple(g0.PosFirst, g0.PosLast, g0.PosCursor), std::tuple(0, 2, 0));  // fitted already
+  EXPECT_EQ(std::tuple(g0.PosFirst, g0.PosLast, g0.PosCursor),
+            std::tuple(0, 2, 0));  // fitted already
   const GroupRec& g1 = back.Design.Groups[1];
   EXPECT_EQ(std::tuple(g1.PosFirst, g1.PosLast, g1.PosCursor), std::tuple(3, 2, 3));
   EXPECT_EQ(std::tuple(g1.TimeFirst, g1.TimeLast, g1.TimeCursor), std::tuple(0, 0, 0));
@@ -489,7 +490,8 @@ TEST_F(DesignFile, AFileCutInTheSweepSettingsKeepsTheLoopCopiesWithTheirValues) 
     EXPECT_EQ(r.LoopHMinSet, r.LoopHMin) << lines;
     EXPECT_EQ(r.FieldPolar, std::numbers::pi * r.LoopPolarDegSet / 180) << lines;
     EXPECT_EQ(r.FieldAzim, std::numbers::pi * r.LoopAzimDegSet / 180) << lines;
-    EXPECT_EQ(r.LoopAzimDegSet, lines >= 8 ? 45.0 : 120.0) << lines;  // the 8th line after the marker
+    EXPECT_EQ(r.LoopAzimDegSet, lines >= 8 ? 45.0 : 120.0)
+        << lines;  // the 8th line after the marker
   }
 }
 

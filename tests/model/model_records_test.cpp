@@ -34,16 +34,19 @@ TEST(ResultTable, GrowingTheRowsKeepsEveryValue) {
 GroupRec Filled(float base) {
   GroupRec g;
   float v = base;
-  for (float* f : {&g.OriginX, &g.OriginY, &g.OriginZ, &g.StartX, &g.StartY, &g.StartZ, &g.CommonCurrent,
-                   &g.StepDX, &g.StepDY, &g.StepDZ, &g.MScale, &g.GmrScale, &g.AmrScale, &g.Distance, &g.Spare})
+  for (float* f : {&g.OriginX, &g.OriginY, &g.OriginZ, &g.StartX, &g.StartY, &g.StartZ,
+                   &g.CommonCurrent, &g.StepDX, &g.StepDY, &g.StepDZ, &g.MScale, &g.GmrScale,
+                   &g.AmrScale, &g.Distance, &g.Spare})
     *f = v += 10;
   const auto i16 = static_cast<int16_t>(base);
   const auto i32 = static_cast<int32_t>(base);
-  for (int16_t* f : {&g.Modified, &g.NumElems, &g.PosPending, &g.FieldPending, &g.TimePending, &g.CircuitType})
+  for (int16_t* f :
+       {&g.Modified, &g.NumElems, &g.PosPending, &g.FieldPending, &g.TimePending, &g.CircuitType})
     *f = i16;
-  for (int32_t* f : {&g.CurLeg, &g.LastLeg, &g.StepsLeft, &g.NumPosPts, &g.PosPtsShown, &g.NumFieldPts,
-                     &g.FieldPtsShown, &g.NumTimePts, &g.TimePtsShown, &g.RecFrame, &g.FieldFirst, &g.FieldLast,
-                     &g.FieldCursor, &g.PosFirst, &g.PosLast, &g.PosCursor, &g.TimeFirst, &g.TimeLast, &g.TimeCursor})
+  for (int32_t* f : {&g.CurLeg, &g.LastLeg, &g.StepsLeft, &g.NumPosPts, &g.PosPtsShown,
+                     &g.NumFieldPts, &g.FieldPtsShown, &g.NumTimePts, &g.TimePtsShown, &g.RecFrame,
+                     &g.FieldFirst, &g.FieldLast, &g.FieldCursor, &g.PosFirst, &g.PosLast,
+                     &g.PosCursor, &g.TimeFirst, &g.TimeLast, &g.TimeCursor})
     *f = i32;
   g.Title = std::to_string(base);
   g.Elements.resize(1);
@@ -60,7 +63,8 @@ GroupRec Filled(float base) {
     p.CalcOn = p.CurveOn = p.WinLoaded = p.WinTop = p.WinWidth = p.WinHeight = i16;
     p.PlotWin = p.SurfWin = i32;
     p.Caption = g.Title;
-    for (float* f : {&p.XMin, &p.XMax, &p.YMin, &p.YMax, &p.RecXMin, &p.RecXMax, &p.RecYMin, &p.RecYMax, &p.WinLeft})
+    for (float* f : {&p.XMin, &p.XMax, &p.YMin, &p.YMax, &p.RecXMin, &p.RecXMax, &p.RecYMin,
+                     &p.RecYMax, &p.WinLeft})
       *f = v += 10;
   }
   return g;
