@@ -170,6 +170,8 @@ void NewCommand() {
   }
   if (MyCancelProc() == 0) return;
   if (FileHooks.EditorsMayClose && !FileHooks.EditorsMayClose()) return;
+  // A replay in progress ends first: its frames belong to the old design.
+  Call(FileHooks.CancelReplay);
   Call(FileHooks.CloseDeviceWindow);
   Call(FileHooks.CloseElementEditor);
   Call(FileHooks.CloseGroupEditor);
@@ -180,6 +182,7 @@ void NewCommand() {
   PlotsReinitPending = -1;
   ReplayInit = 0;
   NewProblem(ProbDef);
+  RunSettingsFromFile = false;        // the device window's next load resets the run method
   SetCalcMethod(ProbDef.CalcMethod);  // static again: DynamicCalc follows
   Call(FileHooks.ResetProbDef);
   Call(FileHooks.ShowProbDefWindow);

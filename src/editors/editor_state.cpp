@@ -20,7 +20,6 @@ int32_t OutlineColor = 0;
 int32_t ArrowColor = PaletteColour(kPaletteLightRed);
 int16_t ArrowDensity = 2;
 
-bool GroupViewDefaultsSet = false;
 bool GroupTitleTextSet = false;
 
 EditorWindowHooks EditorHooks;
@@ -37,7 +36,7 @@ void ResetEditorState() {
   OutlineColor = 0;
   ArrowColor = PaletteColour(kPaletteLightRed);
   ArrowDensity = 2;
-  GroupViewDefaultsSet = GroupTitleTextSet = false;
+  GroupTitleTextSet = false;
 }
 
 }  // namespace qv

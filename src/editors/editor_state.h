@@ -43,9 +43,9 @@ extern int16_t ArrowDensity;
 // The remembered states of the replay buttons, FwdEnabled and BackEnabled,
 // are with the recording counters in model/run_settings.h.
 
-// Whether the group editor's load has given the device view its defaults
-// and GroupTitleText its first text since start-up.
-extern bool GroupViewDefaultsSet;
+// Whether the group editor's load has given GroupTitleText its first text
+// since start-up.  (Whether the device view's scales were set is
+// View.ScalesSet.)
 extern bool GroupTitleTextSet;
 
 // Calls from the editors into windows.

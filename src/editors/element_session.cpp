@@ -93,7 +93,7 @@ void Show(const Kind<Rec>& k, int n) {
   if (n < 1 || n > *k.count || n > OneBasedCount(*k.list)) return;
   k.frame->hot = n;
   const Rec& c = (*k.list)[static_cast<std::size_t>(n)];
-  k.frame->plane = c.Plane;
+  k.frame->plane = CouplingPlaneOf(c.Plane);
   ElemEdit.form[k.valueBox] = ValueText(c);
 }
 
@@ -269,7 +269,7 @@ void FillElemForm() {
   LoadCouplings(XKind(), e.XCouplings, e.NumXC);
   LoadCouplings(GKind(), e.GCouplings, e.NumGC);
   f[B::txtPerm] = NumberText(e.Permeability);
-  SelectPermOption(e.PermMode);
+  SelectPermOption(PermModeOf(e.PermMode));
 }
 
 void SelectMaterial(const std::string& material) {
@@ -470,7 +470,9 @@ std::optional<ElemBox> AcceptInfo() {
   StoreCouplings(XKind(), e.XCouplings, e.NumXC);
   StoreCouplings(GKind(), e.GCouplings, e.NumGC);
   e.Permeability = Strict(B::txtPerm);
-  e.PermMode = f.permOption;
+  // A stored mode the options cannot show stays while the user left the
+  // option it showed.
+  e.PermMode = KeptUnlessChanged(e.PermMode, PermModeOf(e.PermMode), f.permOption);
   GroupStructureChanged = -1;
   return std::nullopt;
 }

@@ -53,11 +53,11 @@ void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption,
   s.units = CGSUnits;
   s.caption = caption;
   // Form_Load.
-  if (!GroupViewDefaultsSet) {
+  if (!View.ScalesSet) {
     View.ProjAngle = 45 * Pi / 180;
     View.XScale = 1;
     View.ZScale = 1;
-    GroupViewDefaultsSet = true;
+    View.ScalesSet = true;
   }
   s.okEnabled = true;
   s.commonCurrent = FormatGeneral(EditGroup.CommonCurrent);
@@ -222,37 +222,8 @@ void TitleLeave() {
 }
 
 void KeepRunOwnedFields(const GroupRec& live, GroupRec& copy, bool structureChanged) {
-  copy.StartX = live.StartX, copy.StartY = live.StartY, copy.StartZ = live.StartZ;
-  copy.StepDX = live.StepDX, copy.StepDY = live.StepDY, copy.StepDZ = live.StepDZ;
-  copy.CurLeg = live.CurLeg;
-  copy.StepsLeft = live.StepsLeft;
-  for (std::size_t k = 0; k < copy.Plots.size(); ++k) {
-    PlotDesc& c = copy.Plots[k];
-    const PlotDesc& l = live.Plots[k];
-    c.XMin = l.XMin, c.XMax = l.XMax, c.YMin = l.YMin, c.YMax = l.YMax;
-    c.RecXMin = l.RecXMin, c.RecXMax = l.RecXMax, c.RecYMin = l.RecYMin, c.RecYMax = l.RecYMax;
-    c.PlotWin = l.PlotWin, c.WinLoaded = l.WinLoaded, c.SurfWin = l.SurfWin;
-  }
-  copy.MScale = live.MScale, copy.GmrScale = live.GmrScale, copy.AmrScale = live.AmrScale;
-  copy.NumPosPts = live.NumPosPts, copy.PosPtsShown = live.PosPtsShown;
-  copy.NumFieldPts = live.NumFieldPts, copy.FieldPtsShown = live.FieldPtsShown;
-  copy.NumTimePts = live.NumTimePts, copy.TimePtsShown = live.TimePtsShown;
-  copy.RecFrame = live.RecFrame;
-  copy.Distance = live.Distance;
-  copy.Spare = live.Spare;
-  copy.FieldTable = live.FieldTable;
-  copy.PosTable = live.PosTable;
-  copy.TimeTable = live.TimeTable;
-  copy.FieldFirst = live.FieldFirst, copy.FieldLast = live.FieldLast,
-  copy.FieldCursor = live.FieldCursor;
-  copy.PosFirst = live.PosFirst, copy.PosLast = live.PosLast, copy.PosCursor = live.PosCursor;
-  copy.TimeFirst = live.TimeFirst, copy.TimeLast = live.TimeLast, copy.TimeCursor = live.TimeCursor;
-  copy.PosPending = live.PosPending, copy.FieldPending = live.FieldPending,
-  copy.TimePending = live.TimePending;
-  copy.FrameFlags = live.FrameFlags;
-  if (!structureChanged && live.NumElems == copy.NumElems) {
-    copy.Elements = live.Elements;
-  }
+  CopyRunOwnedFields(live, copy);
+  if (!structureChanged && live.NumElems == copy.NumElems) copy.Elements = live.Elements;
 }
 
 bool GroupOK() {

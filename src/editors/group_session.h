@@ -76,11 +76,11 @@ bool GroupCancel();
 // A "refused during a run" check shared by the group editor's commands.
 bool RefuseWhileRunning();
 
-// Stores the edited copy over the live group: the fields the run owns
-// (result tables, point counts, replay windows, frame flags, motion state,
-// plot windows and ranges; the elements too when the copy's structure did
-// not change) are taken from the live group, so a run made while the
-// editor was open is not rolled back.
+// Stores the edited copy over the live group: the fields a run owns
+// (kGroupRunFields and kPlotRunFields, model/design.h; the elements too
+// when the copy's structure did not change) are taken from the live group,
+// so a run made while the editor was open is not rolled back; the user's
+// fields (among them the accepted origin StartX..StartZ) stay the copy's.
 void KeepRunOwnedFields(const GroupRec& live, GroupRec& copy, bool structureChanged);
 
 }  // namespace qv

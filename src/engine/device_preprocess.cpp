@@ -28,9 +28,10 @@ float SizeAlong(const ElemRec& e, int axis) {
   return axis == 0 ? e.Length : (axis == 1 ? e.Width : e.Thickness);
 }
 
-// The two axes of a coupling plane: 0 "X - Y", 1 "Y - Z", 2 "Z - X"
-// (another value counts as "Z - X", as the group report shows it).
-void PlaneAxes(int16_t plane, int& a1, int& a2) {
+// The two axes of a coupling plane as CouplingPlaneOf reads it: 0 "X - Y",
+// 1 "Y - Z", any other value "Z - X".
+void PlaneAxes(int16_t stored, int& a1, int& a2) {
+  const CouplingPlaneCode plane = CouplingPlaneOf(stored);
   if (plane == kPlaneXY) {
     a1 = 0;
     a2 = 1;
@@ -148,7 +149,7 @@ void CalcGCFactor(const ElemRec& e, GCouplingRec& c) {
 void CalcGrpCurrentShares(GroupRec& g) {
   const int n = ElemCount(g);
   auto elem = [&g](int e) -> ElemRec& { return g.Elements[static_cast<std::size_t>(e)]; };
-  if (g.CircuitType == kCircuitSerial) {
+  if (IsSerialCircuit(g.CircuitType)) {
     for (int e = 0; e < n; ++e) elem(e).CurShare = Usable(elem(e)) ? 1.0f : 0.0f;
     return;
   }

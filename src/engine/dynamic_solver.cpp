@@ -38,8 +38,8 @@ void ForEachGroup(F&& f) {
 // One component of the conditioned effective field: the seven terms (Oe)
 // summed in order, times (1 - Cond); a removed component is exactly 0.
 float Conditioned(float sum, int16_t cond) {
-  if (cond == 1) return 0.0f;
-  return sum * static_cast<float>(1 - cond);
+  if (ComponentIgnored(cond)) return 0.0f;
+  return sum * ConditionFactor(cond);
 }
 
 // Field terms, self field, effective field and its magnitude of a solved
@@ -60,9 +60,9 @@ void AssembleField(ElemRec& e) {
                         e.CondY);
   e.HEffZ = Conditioned(e.HApplZ + e.HPinZ + e.HIntZ + e.HCurZ + e.HAnisZ + e.HExchZ + e.HDemZ,
                         e.CondZ);
-  e.HSumX = e.HEffX - static_cast<float>(1 - e.CondX) * e.HDemX;
-  e.HSumY = e.HEffY - static_cast<float>(1 - e.CondY) * e.HDemY;
-  e.HSumZ = e.HEffZ - static_cast<float>(1 - e.CondZ) * e.HDemZ;
+  e.HSumX = e.HEffX - ConditionFactor(e.CondX) * e.HDemX;
+  e.HSumY = e.HEffY - ConditionFactor(e.CondY) * e.HDemY;
+  e.HSumZ = e.HEffZ - ConditionFactor(e.CondZ) * e.HDemZ;
   e.HEffAbs = static_cast<float>(std::sqrt(
       static_cast<double>(e.HEffX * e.HEffX + e.HEffY * e.HEffY + e.HEffZ * e.HEffZ)));
 }

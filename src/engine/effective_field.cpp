@@ -98,8 +98,8 @@ void CalcFieldTerms(ElemRec& e) {
 namespace {
 float Conditioned(float appl, float pin, float inter, float cur, float anis, float exch,
                   int16_t cond) {
-  if (cond == 1) return 0.0f;
-  return (appl + pin + inter + cur + anis + exch) * static_cast<float>(1 - cond);
+  if (ComponentIgnored(cond)) return 0.0f;
+  return (appl + pin + inter + cur + anis + exch) * ConditionFactor(cond);
 }
 }  // namespace
 
@@ -119,11 +119,12 @@ double PermComponent(double chi, float N, float H, float Ms) {
 }
 
 void UpdatePermMag(const float& Hx, const float& Hy, const float& Hz, ElemRec& e) {
-  if (e.PermMode == kPermPlusInfinity || e.PermMode == kPermMinusInfinity) {
+  const PermModeCode mode = PermModeOf(e.PermMode);
+  if (mode == kPermPlusInfinity || mode == kPermMinusInfinity) {
     const double h = std::sqrt(static_cast<double>(Hx) * Hx + static_cast<double>(Hy) * Hy +
                                static_cast<double>(Hz) * Hz);
     if (std::nearbyint(h) != 0) {
-      const double s = e.PermMode == kPermPlusInfinity ? 1.0 : -1.0;
+      const double s = mode == kPermPlusInfinity ? 1.0 : -1.0;
       e.Mx = static_cast<float>(s * Hx / h);
       e.My = static_cast<float>(s * Hy / h);
       e.Mz = static_cast<float>(s * Hz / h);

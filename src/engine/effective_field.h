@@ -32,7 +32,8 @@ void CalcFieldTerms(ElemRec& e);
 void CalcEffectiveField(ElemRec& e);
 
 // Response of a Soft Magnet to the conditioned field (Hx, Hy, Hz) in Oe by
-// its PermMode (1 "+ Infinity", 2 "- Infinity", else "Normal"): writes
+// its PermMode as PermModeOf reads it (1 "+ Infinity", 2 "- Infinity",
+// else "Normal"): writes
 // e.Mx, e.My, e.Mz and e.SoftMs.  The field arguments are not changed.
 void UpdatePermMag(const float& Hx, const float& Hy, const float& Hz, ElemRec& e);
 

@@ -74,16 +74,17 @@ void StepLLG(ElemRec& e) {
   e.Mz = u.z;
 
   // The conditioned field without the self field (the solver's HSum).
-  const float gx = e.HEffX - static_cast<float>(1 - e.CondX) * e.HDemX;
-  const float gy = e.HEffY - static_cast<float>(1 - e.CondY) * e.HDemY;
-  const float gz = e.HEffZ - static_cast<float>(1 - e.CondZ) * e.HDemZ;
+  const float gx = e.HEffX - ConditionFactor(e.CondX) * e.HDemX;
+  const float gy = e.HEffY - ConditionFactor(e.CondY) * e.HDemY;
+  const float gz = e.HEffZ - ConditionFactor(e.CondZ) * e.HDemZ;
   const float g = Length(gx, gy, gz);
   V3 gh{0, 0, 0};
   if (g != 0) gh = {gx / g, gy / g, gz / g};
   e.CosMH = gh.x * u.x + gh.y * u.y + gh.z * u.z;
   // A Soft Magnet of permeability below 1 (or "- Infinity") lies against
   // its field by design: its reversed cosine is positive when it does.
-  if (e.MagnetType == kSoftMagnet && (e.Permeability < 1 || e.PermMode == kPermMinusInfinity)) {
+  if (e.MagnetType == kSoftMagnet &&
+      (e.Permeability < 1 || PermModeOf(e.PermMode) == kPermMinusInfinity)) {
     e.CosMH = -e.CosMH;
   }
   e.TurnAngle = ArcCos(e.PrevMx * e.Mx + e.PrevMy * e.My + e.PrevMz * e.Mz);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/element.h"
@@ -120,14 +121,20 @@ enum PlotKind : int {
   kPlotHzVsDist = 16,
 };
 
-// Electrical circuit of a group (GroupRec.CircuitType); any value other
-// than 1 is parallel.
+// Electrical circuit of a group (GroupRec.CircuitType).
 enum CircuitTypeCode : int16_t { kCircuitParallel = 0, kCircuitSerial = 1 };
+
+// Whether a stored circuit type means the serial circuit: 1 is serial, any
+// other value parallel.  The engine's current shares, the device drawing's
+// wiring and the group editor all read the field through this.
+constexpr bool IsSerialCircuit(int16_t circuitType) { return circuitType == kCircuitSerial; }
 
 // Calculation methods (ProbDefRec.CalcMethod).
 enum CalcMethodCode : int16_t { kCalcStatic = 0, kCalcDynamic = 1 };
 
-// One plot output of a group.
+// One plot output of a group.  The user chooses CalcOn and CurveOn (the
+// group's output selection); every other field belongs to the runs and the
+// plot windows (kPlotUserFields and kPlotRunFields below GroupRec).
 struct PlotDesc {
   int16_t CalcOn = 0;   // compute and record the quantity even without a curve
   int16_t CurveOn = 0;  // curve wanted: 1 checked, 0 not
@@ -180,22 +187,36 @@ struct FrameFlagsRec {
   bool operator==(const FrameFlagsRec&) const = default;
 };
 
-// One device group.
+// One device group.  Every field is either the user's, edited through the
+// group editor and its dialogs in the working copy EditGroup ([user]), or
+// owned by the runs: written in the live group by the run driver, the
+// device motion, the results and the plot windows ([run]).  The lists
+// kGroupUserFields and kGroupRunFields below hold the same sort.
 struct GroupRec {
-  // Displacement of the group's origin from where the previous group ends, nm.
+  // Displacement of the group's origin from where the previous group ends
+  // (the motion moves it during a run), and the accepted origin it returns
+  // to at the start of every run, nm.  [user]: the origin dialog sets both.
   float OriginX = 0, OriginY = 0, OriginZ = 0;
-  float StartX = 0, StartY = 0, StartZ = 0;  // accepted origin, nm
-  float CommonCurrent = 0;                   // group common current, mA
-  int16_t Modified = 0;                      // flag: changed by the group editor
-  std::string Title;
+  float StartX = 0, StartY = 0, StartZ = 0;
+  float CommonCurrent = 0;  // group common current, mA  [user]
+  int16_t Modified = 0;     // flag: changed by the group editor  [user]
+  std::string Title;        // [user]
+  // The elements, 0..NumElems-1 (may hold a blank slot 0).  [user]; their
+  // state (position, magnetization, fields) is the run's, kept from the
+  // live group when the editor changed no element.
   int16_t NumElems = 0;
-  std::vector<ElemRec> Elements;             // 0..NumElems-1 (may hold a blank slot 0)
-  std::vector<MotionLegRec> Legs;            // 0..LastLeg; leg 0 always exists after NewGroup
-  float StepDX = 0, StepDY = 0, StepDZ = 0;  // displacement per step of the current leg, nm
+  std::vector<ElemRec> Elements;
+  std::vector<MotionLegRec> Legs;  // 0..LastLeg; leg 0 always exists after NewGroup  [user]
+  // The motion state: displacement per step of the current leg (nm), the
+  // leg, the last leg and the steps left.  [run]
+  float StepDX = 0, StepDY = 0, StepDZ = 0;
   int32_t CurLeg = 0;
   int32_t LastLeg = 0;
   int32_t StepsLeft = 0;
-  std::array<PlotDesc, kNumPlots> Plots{};  // by PlotKind
+  // By PlotKind; per plot as PlotDesc says (CalcOn, CurveOn [user], the rest [run]).
+  std::array<PlotDesc, kNumPlots> Plots{};
+  // [run] from here on: the group's scales, the result tables and their
+  // counts, the replay windows, the pending flags and the frame flags.
   float MScale = 0;                         // volume-weighted mean magnetization of the group
   float GmrScale = 0;
   float AmrScale = 0;
@@ -219,10 +240,71 @@ struct GroupRec {
   int16_t FieldPending = 0;               // flag: a field-sequence row is due
   int16_t TimePending = 0;                // flag: a time row is due
   std::vector<FrameFlagsRec> FrameFlags;  // 1..frame count
-  int16_t CircuitType = 0;                // CircuitTypeCode
+  int16_t CircuitType = 0;                // CircuitTypeCode, read through IsSerialCircuit  [user]
 
   bool operator==(const GroupRec&) const = default;
 };
+
+// The sort of the fields above as lists (Plots apart: its PlotDesc fields
+// are sorted by kPlotUserFields and kPlotRunFields).  The group editor's
+// OK in Edit mode stores the user's fields of its copy and keeps the run's
+// of the live group (CopyRunOwnedFields), so a run made while the editor
+// was open is not rolled back and an edit the user made is never undone.
+inline constexpr auto kGroupUserFields = std::tuple{
+    &GroupRec::OriginX,    &GroupRec::OriginY,  &GroupRec::OriginZ,       &GroupRec::StartX,
+    &GroupRec::StartY,     &GroupRec::StartZ,   &GroupRec::CommonCurrent, &GroupRec::Modified,
+    &GroupRec::Title,      &GroupRec::NumElems, &GroupRec::Elements,      &GroupRec::Legs,
+    &GroupRec::CircuitType};
+inline constexpr auto kGroupRunFields =
+    std::tuple{&GroupRec::StepDX,        &GroupRec::StepDY,       &GroupRec::StepDZ,
+               &GroupRec::CurLeg,        &GroupRec::LastLeg,      &GroupRec::StepsLeft,
+               &GroupRec::MScale,        &GroupRec::GmrScale,     &GroupRec::AmrScale,
+               &GroupRec::NumPosPts,     &GroupRec::PosPtsShown,  &GroupRec::NumFieldPts,
+               &GroupRec::FieldPtsShown, &GroupRec::NumTimePts,   &GroupRec::TimePtsShown,
+               &GroupRec::RecFrame,      &GroupRec::Distance,     &GroupRec::Spare,
+               &GroupRec::FieldTable,    &GroupRec::PosTable,     &GroupRec::TimeTable,
+               &GroupRec::FieldFirst,    &GroupRec::FieldLast,    &GroupRec::FieldCursor,
+               &GroupRec::PosFirst,      &GroupRec::PosLast,      &GroupRec::PosCursor,
+               &GroupRec::TimeFirst,     &GroupRec::TimeLast,     &GroupRec::TimeCursor,
+               &GroupRec::PosPending,    &GroupRec::FieldPending, &GroupRec::TimePending,
+               &GroupRec::FrameFlags};
+inline constexpr auto kPlotUserFields = std::tuple{&PlotDesc::CalcOn, &PlotDesc::CurveOn};
+inline constexpr auto kPlotRunFields =
+    std::tuple{&PlotDesc::Caption, &PlotDesc::XMin,    &PlotDesc::XMax,      &PlotDesc::YMin,
+               &PlotDesc::YMax,    &PlotDesc::RecXMin, &PlotDesc::RecXMax,   &PlotDesc::RecYMin,
+               &PlotDesc::RecYMax, &PlotDesc::PlotWin, &PlotDesc::WinLoaded, &PlotDesc::SurfWin,
+               &PlotDesc::WinTop,  &PlotDesc::WinLeft, &PlotDesc::WinWidth,  &PlotDesc::WinHeight};
+
+// Copies the fields of one list from one record into another.
+template <class Rec, class... Field>
+void CopyFields(const std::tuple<Field...>& fields, const Rec& from, Rec& to) {
+  std::apply([&](auto... f) { ((to.*f = from.*f), ...); }, fields);
+}
+
+// The user's fields (kGroupUserFields, and kPlotUserFields of every plot),
+// or the run's (kGroupRunFields, kPlotRunFields), of `from` into `to`.
+inline void CopyUserFields(const GroupRec& from, GroupRec& to) {
+  CopyFields(kGroupUserFields, from, to);
+  for (std::size_t k = 0; k < to.Plots.size(); ++k)
+    CopyFields(kPlotUserFields, from.Plots[k], to.Plots[k]);
+}
+inline void CopyRunOwnedFields(const GroupRec& from, GroupRec& to) {
+  CopyFields(kGroupRunFields, from, to);
+  for (std::size_t k = 0; k < to.Plots.size(); ++k)
+    CopyFields(kPlotRunFields, from.Plots[k], to.Plots[k]);
+}
+
+// Replay modes (ProbDefRec.AutoManMode).
+enum ReplayModeCode : int16_t { kReplayManual = 0, kReplayAuto = 1, kReplayAutoRepeat = 2 };
+
+// The replay mode a stored AutoManMode means: 1 Auto, 2 AutoRepeat, any
+// other value Manual (as the mode button's cycle takes it).  The replay,
+// the mode button's cycle and its caption read the field through this.
+constexpr ReplayModeCode ReplayModeOf(int16_t mode) {
+  return mode == kReplayAuto         ? kReplayAuto
+         : mode == kReplayAutoRepeat ? kReplayAutoRepeat
+                                     : kReplayManual;
+}
 
 // The design record.
 struct ProbDefRec {
@@ -233,7 +315,7 @@ struct ProbDefRec {
   int16_t CalcMethod = 0;                  // CalcMethodCode
   int16_t RecordingOn = 0;                 // flag: animation recording requested
   int16_t RecordingExists = 0;             // flag: a recording of the last run is held
-  int16_t AutoManMode = 0;                 // replay: 0 manual, 1 automatic, 2 automatic repeat
+  int16_t AutoManMode = 0;                 // replay mode, read through ReplayModeOf
   int16_t ScalesRestored = 0;              // flag: recorded plot ranges already put back
   std::vector<FrameFieldRec> FrameFields;  // 1..frame count
   int16_t IterMethod = 0;                  // 0 default iteration settings, any other user-defined

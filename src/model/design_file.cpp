@@ -210,13 +210,15 @@ void WalkGroup(IO& io, GroupRec& g) {
   for (int16_t k = 0; k < n && io.ok(); ++k) WalkElement(io, g.Elements[static_cast<size_t>(k)]);
 }
 
-
-// A replay window on a table of `points` rows: first <= last <= points, and
-// a cursor that may stand one past the last row.
-template <class IO>
-void CheckWindow(IO& io, int32_t first, int32_t last, int32_t cursor, int32_t points) {
-  io.Check(first >= 0 && first <= last + 1 && last <= points && cursor >= 0 && cursor <= points + 1,
-           "Inconsistent recording rows");
+// A replay window read from a file, put into the `points` rows its table
+// holds: 0 <= last <= points, 0 <= first <= last + 1 (an empty window when
+// first = last + 1), and a cursor from 0 to one past the last row.  A
+// window that already fits stays as it is; any other keeps the design
+// openable (the replay then shows the rows the table has).
+void FitWindow(int32_t& first, int32_t& last, int32_t& cursor, int32_t points) {
+  last = std::clamp<int32_t>(last, 0, points);
+  first = std::clamp<int32_t>(first, 0, last + 1);
+  cursor = std::clamp<int32_t>(cursor, 0, points + 1);
 }
 
 template <class IO>
@@ -241,6 +243,8 @@ void WalkRecording(IO& io, DesignFileData& d) {
   long long elems = 0;
   for (int16_t g = 0; g < ng; ++g) elems += NumElemsHeld(p.Groups[static_cast<size_t>(g)]);
   if constexpr (IO::kReading) {
+    // A range outside the frames is no recording the program writes (and
+    // tells a file whose recording section is missing).
     if (!io.Check(d.FrameCount >= 0 && d.FrameFirst >= 0 && d.FrameFirst <= d.FrameLast + 1LL &&
                       d.FrameLast <= d.FrameCount,
                   "Inconsistent recording frames") ||
@@ -296,9 +300,9 @@ void WalkRecording(IO& io, DesignFileData& d) {
       if (!io.Check(nf >= 0 && np >= 0 && nt >= 0, "Negative count") ||
           !io.Room(nf * 7LL + np * 9LL + nt * static_cast<long long>(timeCols), 1))
         return;
-      CheckWindow(io, gr.FieldFirst, gr.FieldLast, gr.FieldCursor, nf);
-      CheckWindow(io, gr.PosFirst, gr.PosLast, gr.PosCursor, np);
-      CheckWindow(io, gr.TimeFirst, gr.TimeLast, gr.TimeCursor, nt);
+      FitWindow(gr.FieldFirst, gr.FieldLast, gr.FieldCursor, nf);
+      FitWindow(gr.PosFirst, gr.PosLast, gr.PosCursor, np);
+      FitWindow(gr.TimeFirst, gr.TimeLast, gr.TimeCursor, nt);
       gr.NumFieldPts = nf, gr.NumPosPts = np, gr.NumTimePts = nt;
       gr.FieldTable.Recreate(kFieldTableCols, nf);
       gr.PosTable.Recreate(kPosTableCols, np);

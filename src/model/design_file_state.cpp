@@ -38,6 +38,7 @@ void ApplyDesignFileData(DesignFileData& d, bool trailingRead) {
   View.XScale = d.XScale;
   View.ZScale = d.ZScale;
   View.ProjAngle = d.ProjAngle;
+  View.ScalesSet = true;
   TopShieldOn = d.TopShieldOn;
   BottomShieldOn = d.BottomShieldOn;
   TopShieldDist = d.TopShieldDist;
@@ -58,6 +59,7 @@ void ApplyDesignFileData(DesignFileData& d, bool trailingRead) {
   if (!trailingRead) return;
 
   Run = d.Run;
+  RunSettingsFromFile = true;
   for (auto& [key, block] : d.Surfaces) {
     const auto [g, kind] = key;
     if (g < 0 || static_cast<size_t>(g) >= ProbDef.Groups.size()) continue;

@@ -136,11 +136,28 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
   io.Setting(r.SingleHSet);
   io.F64(r.SinglePolarDegSet);
   io.Setting(r.SingleAzimDegSet);
+  // The reader derives the entered Loop values and the working field angles
+  // from each of these as soon as it is read, so that a file cut inside
+  // this section keeps every pair consistent.
   io.Setting(r.SweepPoints);
+  if constexpr (IO::kReading) {
+    if (!io.ok()) return;
+    auto points = RoundToInt16(r.SweepPoints);
+    if (!io.Check(points.has_value(), "Overflow")) return;
+    r.LoopPointsSet = *points;
+  }
   io.Setting(r.LoopHMax);
+  if constexpr (IO::kReading)
+    if (io.ok()) r.LoopHMaxSet = r.LoopHMax;
   io.F64(r.LoopHMin);
+  if constexpr (IO::kReading)
+    if (io.ok()) r.LoopHMinSet = r.LoopHMin;
   io.Setting(r.LoopPolarDegSet);
+  if constexpr (IO::kReading)
+    if (io.ok()) r.FieldPolar = std::numbers::pi * r.LoopPolarDegSet / 180.0;
   io.F64(r.LoopAzimDegSet);
+  if constexpr (IO::kReading)
+    if (io.ok()) r.FieldAzim = std::numbers::pi * r.LoopAzimDegSet / 180.0;
   io.F64(r.RotPointsSet);
   io.Setting(r.RotHSet);
   io.Setting(r.RotPolarStartSet), io.Setting(r.RotPolarEndSet);
@@ -150,16 +167,6 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
   io.F32(r.PulseFallTime), io.F32(r.PulsePolarDeg), io.F32(r.PulseAzimDeg);
   io.I16(r.PulsePoints);
   io.I16(r.ParamScanOn);
-  if constexpr (IO::kReading) {
-    if (!io.ok()) return;
-    auto points = RoundToInt16(r.SweepPoints);
-    if (!io.Check(points.has_value(), "Overflow")) return;
-    r.LoopPointsSet = *points;
-    r.LoopHMaxSet = r.LoopHMax;
-    r.LoopHMinSet = r.LoopHMin;
-    r.FieldPolar = std::numbers::pi * r.LoopPolarDegSet / 180.0;
-    r.FieldAzim = std::numbers::pi * r.LoopAzimDegSet / 180.0;
-  }
   for (int16_t g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
     for (int16_t e = 0; e < NumElemsHeld(gr); ++e) {

@@ -130,12 +130,48 @@ enum CouplingPlaneCode : int16_t {
   kPlaneZX = 2,  // "Z - X"
 };
 
+// The plane a stored coupling plane means: 0 "X - Y", 1 "Y - Z", any other
+// value "Z - X".  The engine, the report and the element editor all read
+// the field through this.
+constexpr CouplingPlaneCode CouplingPlaneOf(int16_t plane) {
+  return plane == kPlaneXY ? kPlaneXY : plane == kPlaneYZ ? kPlaneYZ : kPlaneZX;
+}
+
 // Permeability modes (ElemRec.PermMode).
 enum PermModeCode : int16_t {
   kPermNormal = 0,         // "Normal"
   kPermPlusInfinity = 1,   // "+ Infinity"
   kPermMinusInfinity = 2,  // "- Infinity"
 };
+
+// The mode a stored PermMode means: 1 "+ Infinity", 2 "- Infinity", any
+// other value "Normal".  The engine and the element editor read the field
+// through this.
+constexpr PermModeCode PermModeOf(int16_t mode) {
+  return mode == kPermPlusInfinity    ? kPermPlusInfinity
+         : mode == kPermMinusInfinity ? kPermMinusInfinity
+                                      : kPermNormal;
+}
+
+// The factor the calculation applies to one component of an element's
+// summed field for its ignore flag (ElemRec.CondX, CondY, CondZ): 1 - flag,
+// so 0 keeps the component, 1 ignores it (exactly 0, whatever the field)
+// and any other value scales it by 1 - flag.
+constexpr float ConditionFactor(int16_t flag) {
+  return flag == 1 ? 0.0f : static_cast<float>(1 - flag);
+}
+// Whether the component is ignored (its factor is 0): the calculation
+// preferences' "Ignore" box shows this.
+constexpr bool ComponentIgnored(int16_t flag) { return flag == 1; }
+
+// What a window stores for a coded field it shows through one of the
+// readings above: the stored value while the user left the control at what
+// it showed (a value the control cannot show stays as it was), else the
+// user's choice.
+template <class Shown>
+constexpr int16_t KeptUnlessChanged(int16_t stored, Shown shown, int16_t chosen) {
+  return chosen == static_cast<int16_t>(shown) ? stored : chosen;
+}
 
 // ---- Coupling, interaction, overlap and snapshot records -----------------
 
@@ -148,7 +184,7 @@ struct XCouplingRec {
   int16_t PartnerElem = 0;   // element index of the partner in that group (from 0)
   float Overlap = 0;         // fraction of this element's face covered by the partner
   float Field = 0;           // exchange coupling field, Oe
-  int16_t Plane = 0;         // CouplingPlaneCode
+  int16_t Plane = 0;         // CouplingPlaneCode, read through CouplingPlaneOf
   int16_t Active = 0;        // 1 active, 0 off (its Overlap is then 0)
 
   bool operator==(const XCouplingRec&) const = default;
@@ -163,7 +199,7 @@ struct GCouplingRec {
   int16_t PartnerElem = 0;   // element index of the partner (from 0)
   float Factor = 0;          // overlap fraction times Ratio / 100
   float Ratio = 0;           // GMR ratio, percent
-  int16_t Plane = 0;         // CouplingPlaneCode
+  int16_t Plane = 0;         // CouplingPlaneCode, read through CouplingPlaneOf
   int16_t Active = 0;        // not stored in the design file; read by nothing
   float Reserved2 = 0;       // not stored in the design file; read by nothing
 
@@ -284,7 +320,7 @@ struct ElemRec {
   float HSumX = 0, HSumY = 0, HSumZ = 0;       // summed field, conditioned components zeroed
   float HDemX = 0, HDemY = 0, HDemZ = 0;       // self field less its part along M
   float Spare19 = 0;                           // reserved, no use
-  int16_t CondX = 0, CondY = 0, CondZ = 0;     // 1 zeroes that field component
+  int16_t CondX = 0, CondY = 0, CondZ = 0;     // ignore flags: ConditionFactor, ComponentIgnored
   int16_t Hemisphere = 0;                      // +1 or -1: sense along the easy axis
   int16_t NumOverlaps = 0;
   std::vector<OverlapEntry> Overlaps;                   // 1..NumOverlaps
@@ -301,7 +337,7 @@ struct ElemRec {
   float CosMH = 0;                         // cosine of the angle between magnetization and field
   int16_t Spare22 = 0;                     // reserved, no use
   float Permeability = 0;                  // relative permeability
-  int16_t PermMode = 0;                    // PermModeCode; any other value is "Normal"
+  int16_t PermMode = 0;                    // PermModeCode, read through PermModeOf
   float SoftMs = 0;                        // magnetization magnitude of a soft magnet
   float PrevSoftMs = 0;                    // previous SoftMs, for convergence
 

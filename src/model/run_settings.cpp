@@ -1,11 +1,13 @@
 #include "model/run_settings.h"
 
-#include "model/program_state.h"
+#include <cmath>
 
+#include "model/program_state.h"
 
 namespace qv {
 
 RunSettings Run;
+bool RunSettingsFromFile = false;
 int16_t RunState = kIdle;
 int16_t PauseFlag = 0;
 std::string PausedStatusText;
@@ -31,8 +33,23 @@ void SetCalcMethod(int16_t method) {
   DynamicCalc = method == kCalcDynamic ? -1 : 0;
 }
 
+void ResetRunOnDeviceWindowLoad() {
+  Run.FieldMag = 0;
+  if (!RunSettingsFromFile) {
+    Run.RunMethod = kRunNotChosen;
+    Run.FieldAzim = 0;
+    Run.FieldPolar = 0;
+  }
+  RunSettingsFromFile = false;
+  FieldView.PangleDeg = 180 / std::numbers::pi * Run.FieldAzim;
+  FieldView.AzangleDeg = 180 / std::numbers::pi * Run.FieldPolar;
+  FieldView.pxcoord = std::cos(Run.FieldAzim);
+  FieldView.pycoord = std::sin(Run.FieldAzim);
+}
+
 void ResetRunSettings() {
   Run = RunSettings{};
+  RunSettingsFromFile = false;
   RunState = kIdle;
   PauseFlag = 0;
   PausedStatusText.clear();

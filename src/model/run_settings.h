@@ -90,6 +90,19 @@ struct RunSettings {
 
 extern RunSettings Run;
 
+// The run settings were just read from a design file: the next load of the
+// device window keeps the run method and the working field angles they
+// carry instead of resetting them (ResetRunOnDeviceWindowLoad).  Set by
+// ApplyDesignFileData, cleared by that load and by a new design.
+extern bool RunSettingsFromFile;
+
+// The run settings' part of the device window's load: no run method chosen
+// (99) and the working field at zero, with the field views' angles and
+// in-plane direction to match.  Right after a design was read
+// (RunSettingsFromFile) the run method and the field angles stay as read
+// and only the magnitude, which no file carries, becomes 0.
+void ResetRunOnDeviceWindowLoad();
+
 // ---- Run state ------------------------------------------------------------
 
 enum RunStateCode : int16_t {
@@ -162,6 +175,10 @@ struct ViewSettings {
   double ZScale = 1;        // vertical scale factor
   double ProjAngle = std::numbers::pi * 45.0 / 180.0;  // oblique depth axis, radians
   int16_t DeviceWindowShown = 0;
+  // ProjAngle, XScale and ZScale were set since start-up: by reading a
+  // design, by the Scale Factors dialog or by the group editor's first
+  // load, which gives them their defaults only while this is false.
+  bool ScalesSet = false;
 };
 
 extern ViewSettings View;

@@ -30,7 +30,7 @@ const char* TypeWord(int16_t type) {
 }
 
 const char* PlaneText(int16_t plane) {
-  switch (plane) {
+  switch (CouplingPlaneOf(plane)) {
     case kPlaneXY: return ", in the X-Y plane,";
     case kPlaneYZ: return ", in the Y-Z plane,";
     default: return ", in the Z-X plane,";

@@ -89,6 +89,13 @@ bool AppendRow(GroupRec& g, Family f, int32_t col, float value) {
   return true;
 }
 
+// The tables hold rows a replay shows: while a replay runs, and while a
+// recording exists and no run is setting the tables up (the replay's
+// refresh of the plot windows), nothing empties them.
+bool TablesHeldForReplay() {
+  return ReplayMode != 0 || (ProbDef.RecordingExists != 0 && RunState == kIdle);
+}
+
 void ResetTable(GroupRec& g, Family f) {
   TableSlots t = Slots(g, f);
   t.table.Recreate(t.cols, 0);
@@ -120,18 +127,18 @@ void RecordTimePointAt(GroupRec& group, float simTimeNs) {
 void RecordTimePoint(GroupRec& group) { RecordTimePointAt(group, SimTime); }
 
 void ResetFieldData(GroupRec& group) {
-  if (ReplayMode != 0) return;
+  if (TablesHeldForReplay()) return;
   ResetTable(group, kField);
 }
 
 void ResetPosData(GroupRec& group) {
-  if (ReplayMode != 0) return;
+  if (TablesHeldForReplay()) return;
   ResetTable(group, kPos);
   group.Distance = 0;
 }
 
 void ResetTimeData(GroupRec& group) {
-  if (ReplayMode != 0) return;
+  if (TablesHeldForReplay()) return;
   ResetTable(group, kTime);
   group.Spare = 0;
 }

@@ -9,7 +9,9 @@
 //
 // A recorder appends the due row (the group's pending flag set) and writes
 // the column every row gets; the observables then fill their cells.  While a
-// replay runs, recorders and resets do nothing.  Point numbers are 16-bit:
+// replay runs, recorders and resets do nothing; outside a run the resets
+// also keep the tables of a recording (ProbDef.RecordingExists), which a
+// replay's plot set-up must not empty.  Point numbers are 16-bit:
 // a table holds at most kMaxTablePoints rows; a point past that is refused
 // (the run goes on) and the status line says so once per table until its
 // next reset.

@@ -167,9 +167,11 @@ void CalcPrefsElem_Click(CalcPrefsForm& f, int index) {
     return;
   }
   f.IgnoreEnabled = true;
-  f.IgnoreX = e->CondX != 0;
-  f.IgnoreY = e->CondY != 0;
-  f.IgnoreZ = e->CondZ != 0;
+  // "Ignore" is checked where the calculation drops the component; a
+  // flag that scales it instead shows unchecked and stays until clicked.
+  f.IgnoreX = ComponentIgnored(e->CondX);
+  f.IgnoreY = ComponentIgnored(e->CondY);
+  f.IgnoreZ = ComponentIgnored(e->CondZ);
 }
 
 void CalcPrefsIgnore_Click(CalcPrefsForm& f, CalcPrefAxis axis, bool checked) {

@@ -122,7 +122,8 @@ void Play(bool forward) {
     ReplayForwardDir = forward ? -1 : 0;
     if (ReplayInit == 0) InitReplay();
     RefreshBeforeReplay();
-    if (ProbDef.AutoManMode == 0) {
+    const ReplayModeCode mode = ReplayModeOf(ProbDef.AutoManMode);
+    if (mode == kReplayManual) {
       forward ? StepForwardOnce() : StepBackwardOnce();
       return;
     }
@@ -130,7 +131,9 @@ void Play(bool forward) {
     forward ? ReplayForward() : ReplayBackward();
     // A pass that showed no frame (a recording of one frame or none) ends
     // the alternation: it would otherwise turn forever without pumping.
-    if (ReplayCancel != 0 || ProbDef.AutoManMode != 2 || passShown == 0 || ReplayPaused != 0) return;
+    if (ReplayCancel != 0 || ReplayModeOf(ProbDef.AutoManMode) != kReplayAutoRepeat ||
+        passShown == 0 || ReplayPaused != 0)
+      return;
     forward = !forward;
   }
 }
@@ -138,20 +141,21 @@ void Play(bool forward) {
 }  // namespace
 
 std::string_view AutoManCaption(int16_t mode) {
-  switch (mode) {
-    case 2: return "Auto&Repeat";
-    case 0: return "&Manual";
-    default: return "A&uto";
+  switch (ReplayModeOf(mode)) {
+    case kReplayAutoRepeat: return "Auto&Repeat";
+    case kReplayManual: return "&Manual";
+    case kReplayAuto: break;
   }
+  return "A&uto";
 }
 
 namespace frmMain {
 
 void SScmdAutoMan_Click() {
-  switch (ProbDef.AutoManMode) {
-    case 1: ProbDef.AutoManMode = 2; break;
-    case 2: ProbDef.AutoManMode = 0; break;
-    default: ProbDef.AutoManMode = 1; break;
+  switch (ReplayModeOf(ProbDef.AutoManMode)) {
+    case kReplayAuto: ProbDef.AutoManMode = kReplayAutoRepeat; break;
+    case kReplayAutoRepeat: ProbDef.AutoManMode = kReplayManual; break;
+    case kReplayManual: ProbDef.AutoManMode = kReplayAuto; break;
   }
   SetAutoManCaption(AutoManCaption(ProbDef.AutoManMode));
 }
@@ -198,6 +202,10 @@ void InitReplay() {
 
 void RefreshBeforeReplay() {
   if (PlotsReinitPending != 0) {
+    // The set-ups run in replay mode, also after a Cancel (which left the
+    // mode): they re-create the windows with the recorded scales and keep
+    // the recorded tables.
+    ReplayMode = 1;
     InitAllFieldPlots();
     InitAllTimePlots();
     InitAllPosPlots();
@@ -319,6 +327,14 @@ void LoadFrameState() {
       for (std::size_t i = 0; i < 18; ++i) *fields[i] = s.Fields[i];
     }
   }
+}
+
+void EndReplay() {
+  if (!playing) return;
+  frmMain::SScmdCancel_Click();
+  ReplayCancel = 1;
+  ReplayPaused = 0;
+  ReplayMode = 0;
 }
 
 void ResetReplay() {

@@ -74,6 +74,12 @@ void ShowFrame();
 void LoadFrameState();
 int16_t ReplayAtLimit();
 
+// Ends a play press in progress at once, whatever the state of the Cancel
+// button (the program is closing): the strip's Cancel where it is enabled,
+// and in any case the replay, paused or not, returns after its current
+// frame, its AutoRepeat alternation included.  Nothing without one.
+void EndReplay();
+
 // Puts the replay flags, hooks and control states back to their start.
 void ResetReplay();
 

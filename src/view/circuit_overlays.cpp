@@ -143,7 +143,7 @@ void DrawElemCircuit(Canvas& target, int16_t g, int16_t e) {
 
 void DrawGroupCircuit(Canvas& target, int16_t g) {
   const GroupRec* grp = Group(g);
-  if (!grp || grp->CircuitType == kCircuitParallel || !Checks.CurrentFlag) return;
+  if (!grp || !IsSerialCircuit(grp->CircuitType) || !Checks.CurrentFlag) return;
   const ViewWindow& w = ViewWin;
   const Margins m = MarginsOf(w.WinLeft, w.WinRight, w.WinTop, w.WinBottom);
   const double yM = (Whole(GrpExtentMin(*grp)) + Whole(GrpExtentMax(*grp))) / 2;

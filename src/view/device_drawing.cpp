@@ -127,7 +127,7 @@ void DrawElement(Canvas& target, int16_t g, int16_t e) {
   target.Line(x[6], y[6], x[7], y[7]);
   target.Line(x[5], y[5], x[4], y[4]);
   if (Checks.ArrowFlag) DrawMagArrows(target, g, e, el.ArrowDensity, el.ArrowColor);
-  if (Checks.CurrentFlag && grp.CircuitType != kCircuitSerial) DrawElemCircuit(target, g, e);
+  if (Checks.CurrentFlag && !IsSerialCircuit(grp.CircuitType)) DrawElemCircuit(target, g, e);
   if (Checks.PinHFlag) DrawPinField(target, g, e);
   if (Checks.UniMAFlag) DrawAnisoAxis(target, g, e);
   if (Checks.CoAxFlag) DrawCoordAxes(target, e);

@@ -26,6 +26,7 @@ std::optional<int> ScaleFactorsApply(const ScaleFactorTexts& texts) {
   View.XScale = v[0];
   View.ZScale = v[1];
   View.ProjAngle = v[2] * Pi / 180;
+  View.ScalesSet = true;
   RedrawDevice();
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include "editors/problem_window.h"
 #include "editors_fixture.h"
+#include "view/view_dialogs.h"
 
 namespace qv::test {
 namespace {
@@ -70,6 +71,23 @@ TEST_F(GroupSessionTest, CancelGivesTheSaveMenusBackToTheDesign) {
   EXPECT_TRUE(GroupCancel());
   EXPECT_TRUE(saveAs);
   EXPECT_FALSE(save);  // nothing unsaved
+}
+
+// The group editor's first load gives the device view its defaults only
+// while the scales were never set: the Scale Factors dialog sets them.
+TEST_F(GroupSessionTest, ViewDefaultsOnlyForScalesNeverSet) {
+  View.XScale = 3;
+  EditSession(MakeGroup("G", {"a"}), 0);
+  EXPECT_EQ(View.XScale, 1.0);
+  EXPECT_EQ(View.ProjAngle, 45 * Pi / 180);
+  GroupCancel();
+  ResetEditorState();
+  View.ScalesSet = false;
+  ASSERT_FALSE(ScaleFactorsApply({"2", "0.5", "30"}));
+  EditSession(MakeGroup("G", {"a"}), 0);
+  EXPECT_EQ(View.XScale, 2.0);
+  EXPECT_EQ(View.ZScale, 0.5);
+  EXPECT_EQ(View.ProjAngle, 30 * Pi / 180);
 }
 
 TEST_F(GroupSessionTest, CommonCurrentIsReadStrictly) {

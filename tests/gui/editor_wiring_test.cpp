@@ -13,17 +13,22 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <deque>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 #include "editors_fixture.h"
+#include "loop_run_fixture.h"
 #include "screenshot.h"
 #include "editors/editor_state.h"
 #include "editors/element_session.h"
 #include "editors/group_session.h"
+#include "app/design_commands.h"
+#include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
 #include "gui/editors/dyn_prop_window.h"
 #include "gui/editors/editor_windows.h"
@@ -47,6 +52,7 @@
 
 using qv::gui::MainWindow;
 
+using qv::test::ClickAndAnswer;
 using qv::test::Type;
 
 namespace {
@@ -74,6 +80,13 @@ class WiringHost final : public qv::gui::QtHost {
     inputs.pop_front();
     return s;
   }
+  std::deque<std::string> openNames;  // the Open chooser's answers (empty: cancelled)
+  std::optional<std::string> OpenFileName(const qv::FileRequest&) override {
+    if (openNames.empty()) return std::nullopt;
+    std::string s = openNames.front();
+    openNames.pop_front();
+    return s;
+  }
   std::optional<int32_t> ChooseColor(int32_t) override {
     if (colours.empty()) return std::nullopt;
     const int32_t c = colours.front();
@@ -81,27 +94,6 @@ class WiringHost final : public qv::gui::QtHost {
     return c;
   }
 };
-
-// Clicks `button` and runs `action` on the modal dialog it opens, checked
-// to be of class `name`; true when the dialog opened and closed.
-bool ClickAndAnswer(QPushButton* button, const QString& name,
-                    std::function<void(QDialog*)> action) {
-  bool seen = false;
-  QTimer::singleShot(0, [&] {
-    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!d) return;
-    seen = d->objectName() == name;
-    QApplication::setActiveWindow(d);
-    (void)QTest::qWaitForWindowActive(d);
-    if (seen) {
-      qv::test::SaveScreenshot(*d, name + "_opened");
-      action(d);
-    }
-    if (d->isVisible()) d->reject();  // never leaves a dialog open
-  });
-  button->click();
-  return seen && QApplication::activeModalWidget() == nullptr;
-}
 
 struct App {
   WiringHost host;
@@ -174,6 +166,57 @@ class EditorWiringTest : public QObject {
     app.film().cmdOK->click();
     QCOMPARE(qv::ProbDef.Groups[0].OriginX, -25.0f);
     QCOMPARE(qv::ProbDef.Groups[0].Legs[0].NumSteps, int16_t(5));
+  }
+
+  // A design read from a file keeps its view scales when the group editor
+  // first opens on it; an origin edit of an existing group is its accepted
+  // origin and survives Apply, Show Motion and Save + Open.
+  void originEditAndStoredScalesSurvive() {
+    App app;
+    qv::test::AddLoopGroup(false);
+    qv::gui::Later().ResetProbDef();
+    qv::View.XScale = 2.5, qv::View.ZScale = 0.5, qv::View.ProjAngle = qv::Pi / 6;
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("origin.zel").toStdString();
+    auto saveAndOpen = [&] {
+      qv::DesignPath = path;
+      QVERIFY(qv::SaveFileProc());
+      app.host.openNames.push_back(path);
+      app.w.files().mnuopen_Click();
+      QCOMPARE(qv::DesignPath, path);
+    };
+    saveAndOpen();
+    auto scales = [] { return std::tuple(qv::View.XScale, qv::View.ZScale, qv::View.ProjAngle); };
+    const auto stored = std::tuple(2.5, 0.5, qv::Pi / 6);
+    QCOMPARE(scales(), stored);
+    app.prob().lstDeviceGroups->setCurrentRow(0);
+    app.prob().SScmdEdit->click();
+    QVERIFY(app.film().subWindow()->isVisible());
+    QCOMPARE(qv::GroupEdit.mode, int16_t(qv::kGroupEditEdit));
+    QCOMPARE(scales(), stored);
+
+    QVERIFY(ClickAndAnswer(app.film().cmdCoordinate, "frmRelOrigin", [](QDialog* d) {
+      auto* o = static_cast<qv::gui::RelOriginWindow*>(d);
+      Type(o->txtX, "-25");
+      Type(o->txtZ, "7.5");
+      o->cmdOK->click();
+    }));
+    app.film().cmdOK->click();
+    QVERIFY(!app.film().subWindow()->isVisible());
+    auto origin = [] {
+      const qv::GroupRec& g = qv::ProbDef.Groups[0];
+      return std::tuple(g.OriginX, g.OriginZ, g.StartX, g.StartZ);
+    };
+    const auto moved = std::tuple(-25.0f, 7.5f, -25.0f, 7.5f);
+    QCOMPARE(origin(), moved);
+    app.w.deviceWindow()->ApplyButton->click();
+    QCOMPARE(int(qv::RunState), 0);
+    QCOMPARE(origin(), moved);
+    app.w.deviceWindow()->SSCmdReset->click();  // Show Motion
+    QCOMPARE(origin(), moved);
+    saveAndOpen();
+    QCOMPARE(origin(), moved);
+    QCOMPARE(qv::ProbDef.Groups[0].Elements[0].AbsX, -25.0f);
   }
 
   void elementEditorOpensDynamicPropertiesAndPresentation() {

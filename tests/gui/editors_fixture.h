@@ -1,13 +1,20 @@
 // Shared steps of the editor window tests: a clean program with no editor
-// session, and typing into a box as a user does.
+// session, typing into a box as a user does, and answering a modal dialog
+// a button opens.
 #pragma once
 
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
 
 #include "editors/editor_state.h"
 #include "editors/element_session.h"
 #include "editors/group_session.h"
+#include "screenshot.h"
 #include "support/clean_program.h"
 
 namespace qv::test {
@@ -25,6 +32,27 @@ inline void Type(QLineEdit* box, const QString& text) {
   box->selectAll();
   QTest::keyClick(box, Qt::Key_Backspace);
   QTest::keyClicks(box, text);
+}
+
+// Clicks `button` and runs `action` on the modal dialog it opens, checked
+// to be of class `name`; true when the dialog opened and closed.
+inline bool ClickAndAnswer(QPushButton* button, const QString& name,
+                           std::function<void(QDialog*)> action) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    seen = d->objectName() == name;
+    QApplication::setActiveWindow(d);
+    (void)QTest::qWaitForWindowActive(d);
+    if (seen) {
+      qv::test::SaveScreenshot(*d, name + "_opened");
+      action(d);
+    }
+    if (d->isVisible()) d->reject();  // never leaves a dialog open
+  });
+  button->click();
+  return seen && QApplication::activeModalWidget() == nullptr;
 }
 
 }  // namespace qv::test

@@ -8,14 +8,18 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <numbers>
 
 #include "app/design_commands.h"
+#include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
 #include "gui/view/device_window.h"
+#include "loop_run_fixture.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "model/surface_data.h"
+#include "run/param_setup.h"
 #include "scripted_qt_host.h"
 #include "view/view_state.h"
 
@@ -243,6 +247,74 @@ class FileCommandsTest : public QObject {
     f.w.action("mnunew")->trigger();
     QCOMPARE(qv::SurfaceWindowCount(), 0);
     QCOMPARE(qv::CurSurfaceForm, qv::kNoWindow);
+  }
+
+  // A Loop design saved and opened again keeps its run method, Loop
+  // settings and field angles through the device window's load, whether
+  // the window was loaded before the Open (second Open) or not (first, after
+  // New); Apply runs the Loop and the next Save writes it again.  The same
+  // for a parametric Loop design: two scans of ten points each.
+  void openKeepsTheStoredRunSettings_data() {
+    QTest::addColumn<bool>("parametric");
+    QTest::newRow("loop") << false;
+    QTest::newRow("parametric loop") << true;
+  }
+  void openKeepsTheStoredRunSettings() {
+    QFETCH(bool, parametric);
+    Fixture f;
+    qv::test::AddLoopGroup(true);
+    qv::gui::Later().ResetProbDef();
+    qv::test::SetLoop();
+    qv::Run.LoopPolarDegSet = 90;
+    qv::Run.LoopAzimDegSet = 30;
+    if (parametric) {  // Ms of element 0 of group 0 from 400 to 800 kA/m
+      qv::Run.ParamScanOn = 1;
+      qv::Run.ParamPlotType = qv::Run.ParamGroup = qv::Run.ParamElement = qv::Run.ParamIndex = 0;
+      qv::SetSysParamData();
+      qv::Run.ParamStart = 400, qv::Run.ParamEnd = 800;
+      qv::Run.ScanCount = 2;
+    }
+    const std::string path = f.Path("loop.zel");
+    qv::DesignPath = path;
+    QVERIFY(qv::SaveFileProc());
+    f.w.action("mnunew")->trigger();
+    QVERIFY(!f.w.deviceWindow()->subWindow()->isVisible());
+    const double polar = std::numbers::pi * 90 / 180, azim = std::numbers::pi * 30 / 180;
+    for (int open = 1; open <= 2; ++open) {
+      qv::Run.RunMethod = qv::kRunSingle;
+      qv::Run.LoopPointsSet = 4;
+      qv::Run.LoopHMaxSet = qv::Run.LoopHMinSet = 1;
+      qv::Run.FieldPolar = qv::Run.FieldAzim = 0;
+      f.host.openNames.push_back(path);
+      f.w.action("mnuopen")->trigger();
+      QVERIFY(f.host.messages.empty());
+      QVERIFY(f.w.deviceWindow()->subWindow()->isVisible());
+      QCOMPARE(qv::Run.RunMethod, int16_t(qv::kRunLoop));
+      QCOMPARE(qv::Run.LoopPointsSet, int16_t(10));
+      QCOMPARE(qv::Run.LoopHMaxSet, 100.0);
+      QCOMPARE(qv::Run.LoopHMinSet, -100.0);
+      QCOMPARE(qv::Run.FieldPolar, polar);
+      QCOMPARE(qv::Run.FieldAzim, azim);
+      QCOMPARE(qv::Run.ParamScanOn, int16_t(parametric ? 1 : 0));
+    }
+    f.w.deviceWindow()->ApplyButton->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(int(qv::RunState), 0);
+    if (parametric) {
+      const qv::SurfaceWindowData* s =
+          qv::FindSurfaceWindow(qv::ProbDef.Groups[0].Plots[qv::kPlotMvsH].SurfWin);
+      QVERIFY(s != nullptr);
+      QCOMPARE(s->Surface.NumScans(), int16_t(2));
+      for (int16_t scan = 1; scan <= 2; ++scan) QCOMPARE(int(s->Surface.Scan(scan).size()), 10);
+    } else {
+      QCOMPARE(qv::ProbDef.Groups[0].NumFieldPts, 10);
+    }
+    QCOMPARE(qv::Run.RunMethod, int16_t(qv::kRunLoop));
+    QVERIFY(qv::SaveFileProc());
+    qv::DesignFileData saved = qv::CaptureDesignFileData();
+    QVERIFY(qv::ReadDesignFileAt(path, saved).MainPartRead());
+    QCOMPARE(saved.Run.RunMethod, int16_t(qv::kRunLoop));
+    qv::CloseAllSurfaceWindows();
   }
 
   // Opening a fixture design shows the device window with "Ready"; a

@@ -1,24 +1,87 @@
 // A recorded Loop replayed in the program's windows: the animation strip's
 // captions from left to right, a forward and a backward replay with the
 // plot window drawing and erasing, the mode button, and Open cancelling a
-// replay; a screenshot of the main window in the middle of a replay.
+// replay; a screenshot of the main window in the middle of a replay.  A
+// replay after Cancel and a change of the outputs keeps the recorded
+// tables (also through Save and Open); New and closing the program end a
+// replay at once.
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include "app/design_commands.h"
+#include "editors_fixture.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
+#include "gui/editors/editor_windows.h"
+#include "gui/editors/group_editor_window.h"
+#include "gui/editors/problem_window.h"
+#include "gui/results/plot_window.h"
+#include "gui/results/report_dialogs.h"
 #include "gui/view/device_window.h"
+#include "loop_run_fixture.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "results/plot_windows.h"
 #include "run/replay.h"
 #include "run/run_hooks.h"
-#include "loop_run_fixture.h"
 #include "scripted_qt_host.h"
 
 using qv::gui::MainWindow;
+
+namespace {
+
+// The Loop of the fixture run in the window with Record pressed at its
+// first point: frames 1 to 10 recorded.
+void RecordLoop(MainWindow& w) {
+  qv::test::AddLoopGroup(true);
+  qv::gui::Later().ResetProbDef();
+  qv::test::SetLoop();
+  int points = 0;
+  const auto disp = qv::RunUi.DispParam;
+  qv::RunUi.DispParam = [&] {
+    disp();
+    if (++points == 1) w.SScmdRecord->click();
+  };
+  w.deviceWindow()->ApplyButton->click();
+  qv::RunUi.DispParam = disp;
+  qv::ProbDef.Dirty = 0;  // nothing to ask when the design is replaced or the program closes
+}
+
+// Whether the M vs H plot window of group 0 shows curve points (dark red).
+bool MvsHCurveShown(MainWindow& w) {
+  const qv::WinHandle h = qv::ProbDef.Groups[0].Plots[qv::kPlotMvsH].PlotWin;
+  for (QMdiSubWindow* s : w.mdiArea()->subWindowList()) {
+    auto* p = qobject_cast<qv::gui::PlotWindow*>(s->widget());
+    if (!p || p->handle() != h) continue;
+    const QImage& image = p->canvas().image();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == QColor(128, 0, 0)) return true;
+  }
+  return false;
+}
+
+// The main window on a scripted host, with the fixture's Loop recorded.
+struct RecordedLoop {
+  qv::test::ScriptedQtHost host;
+  MainWindow w;
+  RecordedLoop() {
+    w.BindHost(host);
+    w.resize(1200, 900);
+    w.show();
+    RecordLoop(w);
+  }
+};
+
+}  // namespace
 
 class ReplayInWindowTest : public QObject {
   Q_OBJECT
@@ -50,25 +113,9 @@ class ReplayInWindowTest : public QObject {
   }
 
   void recordedLoopReplaysForwardAndBack() {
-    qv::test::ScriptedQtHost host;
-    MainWindow w;
-    w.BindHost(host);
-    w.resize(1200, 900);
-    w.show();
-    qv::test::AddLoopGroup(true);
-    qv::gui::Later().ResetProbDef();
-    qv::test::SetLoop();
+    RecordedLoop app;  // recorded from the first point to the end of the run
+    MainWindow& w = app.w;
     qv::gui::LayerDisplay* d = w.deviceWindow();
-
-    // Record from the first point to the end of the run.
-    int points = 0;
-    const auto disp = qv::RunUi.DispParam;
-    qv::RunUi.DispParam = [&] {
-      disp();
-      if (++points == 1) w.SScmdRecord->click();
-    };
-    d->ApplyButton->click();
-    qv::RunUi.DispParam = disp;
     QCOMPARE(qv::FrameFirst, 1);
     QCOMPARE(qv::FrameLast, 10);
     QVERIFY(w.SScmdCancel->isEnabled());
@@ -126,6 +173,134 @@ class ReplayInWindowTest : public QObject {
     QCOMPARE(int(qv::ReplayMode), 0);
     QCOMPARE(d->txtStatus->text(), QString("Ready"));
     qv::RunUi.DrawDevice = draw;
+  }
+
+  // Replay, Cancel, a change of the group's outputs, replay again: the
+  // tables keep their rows and the curve is drawn; the design saved and
+  // opened again has its recording.
+  void replayAfterCancelAndNewOutputsKeepsTheTables() {
+    RecordedLoop app;
+    MainWindow& w = app.w;
+    const qv::GroupRec& g = qv::ProbDef.Groups[0];
+    QCOMPARE(g.NumFieldPts, 10);
+    w.SScmdFowardPlay->click();
+    w.SScmdBackPlay->click();
+    w.SScmdCancel->click();
+    QCOMPARE(int(qv::ReplayMode), 0);
+    QCOMPARE(int(qv::ReplayInit), 1);
+
+    qv::gui::EditorWindows& editors = w.editors();
+    editors.problem->lstDeviceGroups->setCurrentRow(0);
+    editors.problem->SScmdEdit->click();
+    QVERIFY(qv::test::ClickAndAnswer(editors.group->cmdDataOutput, "frmGOut", [](QDialog* d) {
+      auto* out = static_cast<qv::gui::GroupOutputDialog*>(d);
+      out->checks[qv::kPlotGmrVsH]->click();
+      out->cmdOK->click();
+    }));
+    editors.group->cmdOK->click();
+    QCOMPARE(int(qv::PlotsReinitPending), -1);
+    QCOMPARE(int(qv::ProbDef.RecordingExists), 1);
+    QVERIFY(w.SScmdFowardPlay->isEnabled());
+
+    w.SScmdFowardPlay->click();
+    QCOMPARE(qv::ProbDef.Groups[0].NumFieldPts, 10);
+    QCOMPARE(qv::ProbDef.Groups[0].FieldLast, 10);
+    QCOMPARE(qv::ProbDef.Groups[0].FieldTable.LastRow(), 10);
+    QVERIFY(MvsHCurveShown(w));
+    QVERIFY(!w.SScmdFowardPlay->isEnabled());
+
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("recorded.zel").toStdString();
+    qv::DesignPath = path;
+    QVERIFY(qv::SaveFileProc());
+    app.host.openNames.push_back(path);
+    w.files().mnuopen_Click();
+    QVERIFY(app.host.messages.empty());
+    QCOMPARE(qv::DesignPath, path);
+    QCOMPARE(int(qv::ProbDef.RecordingExists), 1);
+    QCOMPARE(qv::ProbDef.Groups[0].NumFieldPts, 10);
+    QCOMPARE(qv::ProbDef.Groups[0].FieldLast, 10);
+    QCOMPARE(qv::ProbDef.Groups[0].Plots[qv::kPlotGmrVsH].CurveOn, int16_t(1));
+    QVERIFY(w.SScmdFowardPlay->isEnabled());
+  }
+
+  // New while a replay plays: no frame of the old recording is shown after
+  // it, and the strip's play buttons are off for the new design.
+  void newDuringAReplayEndsIt() {
+    RecordedLoop app;
+    MainWindow& w = app.w;
+    int frames = 0, afterNew = 0;
+    bool renewed = false;
+    const auto draw = qv::RunUi.DrawDevice;
+    qv::RunUi.DrawDevice = [&] {
+      if (renewed) ++afterNew;
+      draw();
+      if (++frames == 3)
+        QTimer::singleShot(0, [&] {
+          w.action("mnunew")->trigger();
+          renewed = true;
+        });
+    };
+    w.SScmdFowardPlay->click();
+    qv::RunUi.DrawDevice = draw;
+    QVERIFY(renewed);
+    QCOMPARE(afterNew, 0);
+    QCOMPARE(qv::ProbDef.NumGroups, int16_t(0));
+    QCOMPARE(int(qv::ReplayMode), 0);
+    QVERIFY(!w.SScmdFowardPlay->isEnabled());
+    QVERIFY(!w.SScmdBackPlay->isEnabled());
+    QVERIFY(!w.SScmdPause->isEnabled());
+  }
+
+  // Closing the program while a replay is paused, or while it plays to and
+  // fro: the replay ends at once and the program's event loop returns.  A
+  // watchdog ends a replay that goes on and fails the test instead of
+  // letting it hang.
+  void closeDuringAReplayEndsTheEventLoop_data() {
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("paused") << true;
+    QTest::newRow("AutoRepeat") << false;
+  }
+  void closeDuringAReplayEndsTheEventLoop() {
+    QFETCH(bool, paused);
+    RecordedLoop app;
+    MainWindow& w = app.w;
+    if (!paused) w.SScmdAutoMan->click();
+    QCOMPARE(qv::ProbDef.AutoManMode, int16_t(paused ? 1 : 2));
+    int frames = 0, afterClose = 0;
+    bool closed = false;
+    const int closeAt = paused ? 3 : 15;  // AutoRepeat: on the way back
+    const auto draw = qv::RunUi.DrawDevice;
+    qv::RunUi.DrawDevice = [&] {
+      if (closed) ++afterClose;
+      draw();
+      if (++frames != closeAt) return;
+      if (paused) w.SScmdPause->click();
+      QTimer::singleShot(paused ? 50 : 0, [&] {
+        closed = true;
+        w.close();
+      });
+    };
+    bool watchdog = false;
+    QTimer dog;  // goes with the test
+    dog.setSingleShot(true);
+    connect(&dog, &QTimer::timeout, [&] {
+      watchdog = true;
+      qv::ReplayPaused = 0;
+      qv::ReplayCancel = 1;
+      QCoreApplication::exit(1);
+    });
+    dog.start(10000);
+    QTimer::singleShot(0, [&] { w.SScmdFowardPlay->click(); });
+    const int returned = QCoreApplication::exec();
+    qv::RunUi.DrawDevice = draw;
+    QVERIFY(!watchdog);
+    QCOMPARE(returned, 0);
+    QVERIFY(closed);
+    QVERIFY(w.programEnded());
+    QCOMPARE(afterClose, 0);
+    QCOMPARE(int(qv::ReplayPaused), 0);
+    QCOMPARE(int(qv::ReplayMode), 0);
   }
 };
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <numbers>
 #include <sstream>
+#include <tuple>
 
 #include "model/design_file_rich.h"
 #include "model/program_state.h"
-#include "support/file_bytes.h"
 #include "support/clean_program.h"
+#include "support/file_bytes.h"
 
 namespace qv {
 namespace {
@@ -282,7 +284,6 @@ TEST_F(DesignFile, CountsIndicesAndRangesAreChecked) {
     const char* error;
   } cases[] = {
       {"frames", [](DesignFileData& d) { d.FrameLast = 4; }, "Inconsistent recording frames"},
-      {"rows", [](DesignFileData& d) { d.Design.Groups[1].PosLast = 3; }, "Inconsistent recording rows"},
       {"magnet type", [](DesignFileData& d) { d.Design.Groups[0].Elements[1].MagnetType = 4; },
        "Magnet type out of range"},
       {"current axis", [](DesignFileData& d) { d.Design.Groups[0].Elements[1].CurAxis = -1; },
@@ -325,6 +326,41 @@ TEST_F(DesignFile, CountsIndicesAndRangesAreChecked) {
   EXPECT_EQ(back.Design.Groups[1].Elements[0].NumOverlaps, 0);
   EXPECT_EQ(back.GeometryChanged, -1);
   EXPECT_EQ(back.Design.Groups[0].Elements[0].NumInteractions, 2);
+}
+
+// A recording whose replay windows do not fit its tables (the program once
+// wrote such files, after a replay emptied the tables): the design opens
+// with its recording, each window put into the rows present, and it writes
+// again to a file that reads back the same.
+TEST_F(DesignFile, ReplayWindowsPastTheTablesAreFittedIntoThem) {
+  DesignFileData d = test::RichDesign();
+  d.Run.ParamScanOn = 0;
+  GroupRec& emptied = d.Design.Groups[0];  // as a replay's plot set-up left it
+  emptied.NumFieldPts = 0;
+  emptied.FieldTable.Recreate(kFieldTableCols, 0);
+  emptied.FieldFirst = 1, emptied.FieldLast = 3, emptied.FieldCursor = 3;
+  GroupRec& past = d.Design.Groups[1];
+  past.PosFirst = 5, past.PosLast = 3, past.PosCursor = 9;  // 2 rows held
+  past.TimeFirst = -2, past.TimeLast = -1, past.TimeCursor = -4;
+  DesignFileData back;
+  DesignReadResult r = Read(Write(d), back);
+  ASSERT_EQ(r.outcome, DesignReadOutcome::kRead) << r.error;
+  EXPECT_EQ(back.Design.RecordingExists, 1);
+  const GroupRec& g0 = back.Design.Groups[0];
+  EXPECT_EQ(g0.NumFieldPts, 0);
+  EXPECT_EQ(std::tuple(g0.FieldFirst, g0.FieldLast, g0.FieldCursor), std::tuple(1, 0, 1));  // empty
+  EXPECT_EQ(g0.NumPosPts, 2);
+  EXPECT_EQ(std::tuple(g0.PosFirst, g0.PosLast, g0.PosCursor),
+            std::tuple(0, 2, 0));  // fitted already
+  const GroupRec& g1 = back.Design.Groups[1];
+  EXPECT_EQ(std::tuple(g1.PosFirst, g1.PosLast, g1.PosCursor), std::tuple(3, 2, 3));
+  EXPECT_EQ(std::tuple(g1.TimeFirst, g1.TimeLast, g1.TimeCursor), std::tuple(0, 0, 0));
+  EXPECT_EQ(std::tuple(back.FrameFirst, back.FrameLast, back.FrameCount), std::tuple(1, 3, 3));
+  EXPECT_EQ(back.Design.Groups[1].Elements[0].Snapshots.size(), 4u);
+  const std::string again = Write(back);
+  DesignFileData third;
+  ASSERT_EQ(Read(again, third).outcome, DesignReadOutcome::kRead);
+  EXPECT_TRUE(SameBytes(Write(third), again));
 }
 
 // Values to which a meaning is given beyond the usual codes are read as
@@ -426,6 +462,37 @@ TEST_F(DesignFile, ParametricFileSayingARecordingExistsReadsWithoutOne) {
   rich.Design.RecordingExists = 0;
   r = Read(sayingOne(Write(rich)), back);
   EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed);
+}
+
+// A file cut anywhere inside the sweep settings of section -22: every Loop
+// value read has its entered copy (and the Loop angles the working field
+// angles) with it; what the cut left out keeps its previous pair.
+TEST_F(DesignFile, AFileCutInTheSweepSettingsKeepsTheLoopCopiesWithTheirValues) {
+  DesignFileData rich = test::RichDesign();
+  const std::string full = Write(rich);
+  const size_t section = full.find("\r\n-22 \r\n") + 2;
+  ASSERT_NE(section, std::string::npos + 2);
+  size_t cut = section;
+  for (int lines = 0; lines <= 10; ++lines) {  // the marker, Single, then the five Loop values
+    cut = full.find("\r\n", cut) + 2;
+    DesignFileData back = CaptureDesignFileData();
+    RunSettings& before = back.Run;
+    before.SweepPoints = before.LoopPointsSet = 6;
+    before.LoopHMax = before.LoopHMaxSet = 7;
+    before.LoopHMin = before.LoopHMinSet = -7;
+    before.LoopPolarDegSet = 60, before.FieldPolar = std::numbers::pi * 60 / 180;
+    before.LoopAzimDegSet = 120, before.FieldAzim = std::numbers::pi * 120 / 180;
+    ASSERT_EQ(ReadDesignFile(std::string_view(full).substr(0, cut), back).outcome,
+              DesignReadOutcome::kTrailingStopped);
+    const RunSettings& r = back.Run;
+    EXPECT_EQ(r.LoopPointsSet, r.SweepPoints) << lines;
+    EXPECT_EQ(r.LoopHMaxSet, r.LoopHMax) << lines;
+    EXPECT_EQ(r.LoopHMinSet, r.LoopHMin) << lines;
+    EXPECT_EQ(r.FieldPolar, std::numbers::pi * r.LoopPolarDegSet / 180) << lines;
+    EXPECT_EQ(r.FieldAzim, std::numbers::pi * r.LoopAzimDegSet / 180) << lines;
+    EXPECT_EQ(r.LoopAzimDegSet, lines >= 8 ? 45.0 : 120.0)
+        << lines;  // the 8th line after the marker
+  }
 }
 
 // The reader's room checks take a value as one character and its line end:

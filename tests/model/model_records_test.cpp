@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "model/design.h"
 #include "model/element.h"
 
@@ -25,6 +27,65 @@ TEST(ResultTable, GrowingTheRowsKeepsEveryValue) {
   t.Recreate(kFieldTableCols, 0);
   EXPECT_EQ(t.LastRow(), 0);
   EXPECT_EQ(t(7, 0), 0);
+}
+
+// A group whose every field differs from that of Filled(base + 1): each
+// field is set here by hand, independently of the two lists.
+GroupRec Filled(float base) {
+  GroupRec g;
+  float v = base;
+  for (float* f : {&g.OriginX, &g.OriginY, &g.OriginZ, &g.StartX, &g.StartY, &g.StartZ,
+                   &g.CommonCurrent, &g.StepDX, &g.StepDY, &g.StepDZ, &g.MScale, &g.GmrScale,
+                   &g.AmrScale, &g.Distance, &g.Spare})
+    *f = v += 10;
+  const auto i16 = static_cast<int16_t>(base);
+  const auto i32 = static_cast<int32_t>(base);
+  for (int16_t* f :
+       {&g.Modified, &g.NumElems, &g.PosPending, &g.FieldPending, &g.TimePending, &g.CircuitType})
+    *f = i16;
+  for (int32_t* f : {&g.CurLeg, &g.LastLeg, &g.StepsLeft, &g.NumPosPts, &g.PosPtsShown,
+                     &g.NumFieldPts, &g.FieldPtsShown, &g.NumTimePts, &g.TimePtsShown, &g.RecFrame,
+                     &g.FieldFirst, &g.FieldLast, &g.FieldCursor, &g.PosFirst, &g.PosLast,
+                     &g.PosCursor, &g.TimeFirst, &g.TimeLast, &g.TimeCursor})
+    *f = i32;
+  g.Title = std::to_string(base);
+  g.Elements.resize(1);
+  g.Elements[0].Ms = base;
+  g.Legs.resize(1);
+  g.Legs[0].NumSteps = i16;
+  for (ResultTable* t : {&g.FieldTable, &g.PosTable, &g.TimeTable}) {
+    t->Recreate(2, 1);
+    (*t)(1, 1) = base;
+  }
+  g.FrameFlags.resize(2);
+  g.FrameFlags[1].FieldPt = i16;
+  for (PlotDesc& p : g.Plots) {
+    p.CalcOn = p.CurveOn = p.WinLoaded = p.WinTop = p.WinWidth = p.WinHeight = i16;
+    p.PlotWin = p.SurfWin = i32;
+    p.Caption = g.Title;
+    for (float* f : {&p.XMin, &p.XMax, &p.YMin, &p.YMax, &p.RecXMin, &p.RecXMax, &p.RecYMin,
+                     &p.RecYMax, &p.WinLeft})
+      *f = v += 10;
+  }
+  return g;
+}
+
+// Every group field is the user's or a run's, never both: the user's
+// fields of one group joined with the run's of another give the same
+// group whichever of the two is copied into.
+TEST(GroupRec, EveryFieldIsTheUsersOrARuns) {
+  const GroupRec user = Filled(1), run = Filled(2);
+  ASSERT_NE(user, run);
+  GroupRec a = user, b = run;
+  CopyRunOwnedFields(run, a);
+  CopyUserFields(user, b);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, user);
+  EXPECT_NE(a, run);
+  EXPECT_EQ(a.StartX, user.StartX);  // the accepted origin is the user's
+  EXPECT_EQ(a.FieldTable, run.FieldTable);
+  EXPECT_EQ(a.Plots[3].CurveOn, user.Plots[3].CurveOn);
+  EXPECT_EQ(a.Plots[3].RecXMax, run.Plots[3].RecXMax);
 }
 
 TEST(FixedText, CutsAndPads) {

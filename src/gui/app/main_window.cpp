@@ -355,6 +355,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // A replay playing under this close (its loop pumps the events that
+  // delivered it) ends first, so that the event loop can return.
+  EndReplay();
   event->accept();
   ended_ = true;
   QCoreApplication::quit();

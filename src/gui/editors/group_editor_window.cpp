@@ -181,7 +181,7 @@ void GroupEditorWindow::Refresh() {
   }
   {
     const QSignalBlocker b(cboElecCircuitType);
-    cboElecCircuitType->setCurrentIndex(EditGroup.CircuitType == kCircuitSerial ? 1 : 0);
+    cboElecCircuitType->setCurrentIndex(IsSerialCircuit(EditGroup.CircuitType) ? 1 : 0);
   }
   cmdOK->setEnabled(GroupEdit.okEnabled);
   DeleteButton->setEnabled(GroupEdit.deleteEnabled);

@@ -474,8 +474,9 @@ void LayerDisplay::EnsureLoaded() {
 void LayerDisplay::FormLoad() {
   // 1. The main window enables "&Print" (and, step 6, the overlay toggles).
   if (sub_ && parentWidget() && window()) sub_->setWindowIcon(window()->windowIcon());
-  // 2. No run method chosen yet.
-  Run.RunMethod = kRunNotChosen;
+  // 2. and 5. No run method chosen yet and the working field at zero
+  // (after a design was read: its run method and field angles stay).
+  ResetRunOnDeviceWindowLoad();
   // 3. Placement.
   PlaceWindow();
   // 4. Field scale 8 and the field views' half-sizes and user scales.
@@ -486,14 +487,6 @@ void LayerDisplay::FormLoad() {
   Services().ScalePers();
   Services().ScaleAzim();
   Services().ScalePolar();
-  // 5. The working field returns to zero.
-  Run.FieldAzim = 0;
-  FieldView.PangleDeg = 0;
-  Run.FieldPolar = 0;
-  FieldView.AzangleDeg = 0;
-  Run.FieldMag = 0;
-  FieldView.pxcoord = 1;
-  FieldView.pycoord = 0;
   // The read-outs show the field just reset (not the last one shown).
   DispMag->setText(QString::fromStdString(FormatPicture(Run.FieldMag, "#####0.0###")));
   DispAzimAngle->setText(QString::fromStdString(FormatPicture(FieldView.AzangleDeg, "##0.0#")));
