@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "gui/platform/box_leaving.h"
 #include "gui/platform/numeric_box.h"
 #include "run/sim_dialog.h"
 
@@ -58,12 +59,15 @@ class SimulationsDialog : public QDialog {
  private:
   NumericBox* Box(QWidget* parent, const char* name, int x, int y, SimBox box);
   QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y);
-  void Left(NumericBox* b, SimBox box);
+  // The check of a box left (or committed by OK): false after the beep and
+  // the reset text.
+  bool Left(NumericBox* b, SimBox box);
   void BuildParamFrame();
   // Shows the parametric frame's state (PSFrame) and applies its input
   // switches.
   void SyncParamFrame();
   bool accepted_ = false;
+  BoxLeaving* leaving_ = nullptr;
 };
 
 // SSCmdModify_Click's dialog: opened modally over parent.
