@@ -4,6 +4,7 @@
 // file, reopened to the same design; the problem window's close, F7 and the
 // method label; the element editor's box rules on real widgets.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -269,6 +270,23 @@ class EditorsTest : public QObject {
     qv::gui::NumericBox* length = app.layer().box(ElemBox::Length);
     Type(length, "a-1");
     QCOMPARE(length->text(), QString("1"));
+    // A pasted "-5" is refused whole by the unsigned length box (a beep);
+    // the signed x box takes it; the material is picked from the list only.
+    const int beeps = app.host.beeps();
+    QApplication::clipboard()->setText("-5");
+    length->selectAll();
+    QTest::keyClick(length, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(length->text(), QString("1"));
+    QCOMPARE(app.host.beeps(), beeps + 1);
+    Type(x, "");
+    QTest::keyClick(x, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(x->text(), QString("-5"));
+    QVERIFY(app.layer().MaterialTypes->lineEdit()->isReadOnly());
+    QApplication::clipboard()->setText("Nickel");
+    app.layer().MaterialTypes->lineEdit()->setFocus();
+    QTest::keyClick(app.layer().MaterialTypes->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(app.layer().MaterialTypes->currentText(), QString("Permalloy"));
+    length->setFocus();
     Type(x, "-");
     app.layer().box(ElemBox::y)->setFocus();
     QTRY_VERIFY(x->hasFocus());  // a lone "-" keeps the focus

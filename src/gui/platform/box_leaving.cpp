@@ -32,7 +32,7 @@ bool BoxLeaving::Check(QLineEdit* box) {
 
 bool BoxLeaving::Commit() {
   QWidget* focused = dialog_.focusWidget();
-  if (refused_ != nullptr && refused_ != focused) {
+  if (refused_ != nullptr && refused_ != focused && refused_ != unchecked_) {
     refused_->setFocus(Qt::OtherFocusReason);  // on its way back: the command waits
     return false;
   }

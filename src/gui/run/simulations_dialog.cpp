@@ -32,7 +32,7 @@ QLabel* SimulationsDialog::Label(QWidget* parent, const char* name, const char* 
 }
 
 NumericBox* SimulationsDialog::Box(QWidget* parent, const char* name, int x, int y, SimBox box) {
-  auto* b = new NumericBox(KeyClass::AnyKey, parent);
+  auto* b = new NumericBox(BoxKeys::Any, parent);
   b->setObjectName(name);
   b->setGeometry(x, y, 90, 22);
   b->setText("0");
@@ -191,15 +191,15 @@ void SimulationsDialog::BuildParamFrame() {
   lstPSParam->setObjectName("lstPSParam");
   lstPSParam->setGeometry(340, 44, 192, 96);
   lblPSStartVal = Label(fraPSSpecs, "lblPSStartVal", "Start value:", 8, 152);
-  txtPSStartVal = new NumericBox(KeyClass::AnyKey, fraPSSpecs);
+  txtPSStartVal = new NumericBox(BoxKeys::Any, fraPSSpecs);
   txtPSStartVal->setObjectName("txtPSStartVal");
   txtPSStartVal->setGeometry(80, 148, 90, 22);
   lblPSEndVal = Label(fraPSSpecs, "lblPSEndVal", "End value:", 185, 152);
-  txtPSEndVal = new NumericBox(KeyClass::AnyKey, fraPSSpecs);
+  txtPSEndVal = new NumericBox(BoxKeys::Any, fraPSSpecs);
   txtPSEndVal->setObjectName("txtPSEndVal");
   txtPSEndVal->setGeometry(255, 148, 90, 22);
   lblPSNumSweeps = Label(fraPSSpecs, "lblPSNumSweeps", "No. of sweeps:", 360, 152);
-  txtPSNumSweeps = new NumericBox(KeyClass::AnyKey, fraPSSpecs);
+  txtPSNumSweeps = new NumericBox(BoxKeys::Any, fraPSSpecs);
   txtPSNumSweeps->setObjectName("txtPSNumSweeps");
   txtPSNumSweeps->setGeometry(450, 148, 80, 22);
   txtPSStartVal->setText("0");

@@ -307,7 +307,7 @@ void LayerDisplay::BuildFieldFrame() {
   picture1->setGeometry(Px(45), Px(2700), Px(2625), Px(750));
   auto* scaleCaption = MakeLabel("Field Scale:", picture1, 60, 60);
   scaleCaption->setStyleSheet("color: rgb(255,255,128);");
-  FieldScale = new NumericBox(KeyClass::Unsigned, picture1);
+  FieldScale = new NumericBox(BoxKeys::Unsigned, picture1);
   FieldScale->setObjectName("FieldScale");
   FieldScale->setGeometry(Px(1605), Px(30), Px(930), Px(300));
   connect(FieldScale, &NumericBox::left, this, [] { Services().FieldScaleChanged(); });
