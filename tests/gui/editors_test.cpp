@@ -259,6 +259,51 @@ class EditorsTest : public QObject {
     QVERIFY(app.prob().fraMagUnits->isEnabled());
   }
 
+  // Add, Add, delete the first, Add: two elements named "Unnamed 2".  The
+  // second, picked in the GMR and the exchange pick dialogs by the keyboard
+  // (Down, then Enter), is the partner, not the first of that name.
+  void pickOfTheSecondOfTwoLikeNamedElements() {
+    App app;
+    app.host.inputs.push_back("G");
+    app.prob().SScmdNew->click();
+    for (int i = 0; i < 2; ++i) {
+      app.film().AddButton->click();
+      app.layer().OK->click();
+    }
+    app.film().LayerBox->setCurrentRow(0);
+    app.host.answers.push_back(qv::MsgResult::Yes);
+    app.film().DeleteButton->click();
+    app.film().AddButton->click();
+    app.layer().OK->click();
+    QCOMPARE(app.film().LayerBox->count(), 2);
+    QCOMPARE(app.film().LayerBox->item(0)->text().trimmed(), QString("Unnamed 2"));
+    QCOMPARE(app.film().LayerBox->item(1)->text().trimmed(), QString("Unnamed 2"));
+    app.film().LayerBox->setCurrentRow(0);
+    app.film().EditButton->click();
+    auto pickSecond = [] {
+      QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<qv::gui::PickPartnerDialog*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        QApplication::setActiveWindow(d);
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QTest::mouseClick(d->combo->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(d->combo, Qt::Key_Down);
+        QCOMPARE(d->combo->currentIndex(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      });
+    };
+    pickSecond();
+    app.layer().SScmdGDefine->click();
+    pickSecond();
+    app.layer().SScmdXDefine->click();
+    app.layer().OK->click();
+    const qv::ElemRec& e = qv::EditGroup.Elements[0];
+    QCOMPARE(e.NumGC, int16_t(1));
+    QCOMPARE(e.GCouplings[1].PartnerElem, int16_t(1));
+    QCOMPARE(e.NumXC, int16_t(1));
+    QCOMPARE(e.XCouplings[1].PartnerElem, int16_t(1));
+  }
+
   void elementBoxRulesOnTheWidgets() {
     App app;
     app.host.inputs.push_back("G");
