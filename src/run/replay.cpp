@@ -145,6 +145,8 @@ std::string_view AutoManCaption(int16_t mode) {
   }
 }
 
+void ShowReplayMode() { SetAutoManCaption(AutoManCaption(ProbDef.AutoManMode)); }
+
 namespace frmMain {
 
 void SScmdAutoMan_Click() {
@@ -153,7 +155,7 @@ void SScmdAutoMan_Click() {
     case 2: ProbDef.AutoManMode = 0; break;
     default: ProbDef.AutoManMode = 1; break;
   }
-  SetAutoManCaption(AutoManCaption(ProbDef.AutoManMode));
+  ShowReplayMode();
 }
 
 void SScmdFowardPlay_Click() { Play(true); }

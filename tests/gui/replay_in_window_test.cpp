@@ -4,8 +4,10 @@
 // replay; a screenshot of the main window in the middle of a replay.
 #include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/design_commands.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
 #include "gui/view/device_window.h"
@@ -47,6 +49,30 @@ class ReplayInWindowTest : public QObject {
       w.SScmdAutoMan->click();
       QCOMPARE(w.SScmdAutoMan->text(), QString(caption));
     }
+  }
+
+  // After New and Open the mode button names the mode now in force.
+  void modeButtonNamesTheModeAfterNewAndOpen() {
+    qv::test::ScriptedQtHost host;
+    MainWindow w;
+    w.BindHost(host);
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.SScmdAutoMan->click();
+    w.SScmdAutoMan->click();
+    QCOMPARE(w.SScmdAutoMan->text(), QString("&Manual"));
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("manual.zel").toStdString();
+    qv::DesignPath = path;
+    QVERIFY(qv::SaveFileProc());
+    w.action("mnunew")->trigger();
+    QCOMPARE(int(qv::ProbDef.AutoManMode), 1);
+    QCOMPARE(w.SScmdAutoMan->text(), QString("A&uto"));
+    host.openNames.push_back(path);
+    w.action("mnuopen")->trigger();
+    QCOMPARE(int(qv::ProbDef.AutoManMode), 0);
+    QCOMPARE(w.SScmdAutoMan->text(), QString("&Manual"));
   }
 
   void recordedLoopReplaysForwardAndBack() {

@@ -417,6 +417,9 @@ void LayerDisplay::BindRunControls() {
   RunUi.SetApplyEnabled = [this](bool on) { ApplyButton->setEnabled(on); };
   RunUi.SetPauseCaption = [this](std::string_view c) { SScmdPause->setText(QString::fromUtf8(c.data(), int(c.size()))); };
   RunUi.SetPauseEnabled = [this](bool on) { SScmdPause->setEnabled(on); };
+  // Pause is enabled only during a run (from ApplyPrePro to ApplyPostPro):
+  // the button starts as the run control keeps it, disabled while idle.
+  SScmdPause->setEnabled(RunControls.pauseEnabled);
   RunUi.SetModifyEnabled = [this](bool on) { SSCmdModify->setEnabled(on); };
   RunUi.SetShowMotionEnabled = [this](bool on) { SSCmdReset->setEnabled(on); };
   RunUi.SetFieldControlsEnabled = [this](bool on) {
