@@ -1,8 +1,10 @@
 // frmSimulations, "Simulation Specifications...": the modal dialog in which
 // the run method and the field values of its sequence are entered, with the
 // parametric frame below them (run/param_setup.h holds its logic).  The boxes are
-// checked when they are left (run/sim_dialog.h); Cancel and the close box
-// restore the settings found at opening, OK transfers them.
+// checked when they are left (run/sim_dialog.h, gui/platform/box_leaving.h);
+// Cancel, Esc and the close box restore the settings found at opening and
+// store nothing after; OK (a click or Enter) commits the focused box, then
+// transfers them.
 #pragma once
 
 #include <QCheckBox>
