@@ -528,6 +528,15 @@ std::vector<std::string> PickList() {
   return names;
 }
 
+int16_t PickedEntry(const std::vector<std::string>& names, int selected, const std::string& text) {
+  const int n = static_cast<int>(names.size());
+  if (selected >= 0 && selected < n && names[static_cast<std::size_t>(selected)] == text)
+    return static_cast<int16_t>(selected);
+  for (int i = 0; i < n; ++i)
+    if (names[static_cast<std::size_t>(i)] == text) return static_cast<int16_t>(i);
+  return -1;
+}
+
 void DefineCouplingFinish(char kind, int16_t picked) {
   if (kind == 'x') {
     PickedXPartner = picked;

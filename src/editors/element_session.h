@@ -95,6 +95,11 @@ std::optional<ElemBox> ElementPrevious();
 // pick dialog is to be shown (its list: PickList()).
 bool DefineCouplingBegin(char kind);
 std::vector<std::string> PickList();
+// OK of the pick dialog: the entry chosen in the list (selected, the box
+// showing its text), so that the second of two elements of one name is
+// picked as itself; a text typed into the box names the first entry that
+// matches it exactly; -1 when none does.
+int16_t PickedEntry(const std::vector<std::string>& names, int selected, const std::string& text);
 // The pick dialog's result (-1 cancelled or no match).
 void DefineCouplingFinish(char kind, int16_t picked);
 void ShowCoupling(char kind, int n);  // XDisplay / GDisplay

@@ -43,6 +43,18 @@ bool KeyPasses(BoxKeys keys, int k) {
   return keys == BoxKeys::Signed && k == '-';
 }
 
+std::optional<std::string> TextPasses(BoxKeys keys, std::string_view text) {
+  if (keys == BoxKeys::Any) return std::string(text);
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  for (const char c : text) {
+    // Backspace is a key, never a character of the text.
+    if (c == 8 || !KeyPasses(keys, static_cast<unsigned char>(c))) return std::nullopt;
+  }
+  return std::string(text);
+}
+
 std::string ElemFormat(double v) { return FormatPicture(v, "######0.0#"); }
 
 LeaveOutcome LeaveBox(LeaveRule rule, const std::string& text) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -54,6 +55,13 @@ bool SelectsOnEntry(ElemBox box);
 // The key filter: true when the character passes (digits, backspace 8 and
 // "." for unsigned boxes, also "-" for signed ones, anything for others).
 bool KeyPasses(BoxKeys keys, int keyAscii);
+// Text entering a box other than by a typed key (pasted by Ctrl+V or the
+// context menu, dropped): with the blanks and line breaks around it
+// dropped, every character must pass the box's key filter.  Otherwise the
+// whole text is refused (nothing; the caller beeps and the box keeps its
+// text): keeping only the allowed characters would turn a pasted "-5"
+// into 5.  A box without a filter takes any text as it is.
+std::optional<std::string> TextPasses(BoxKeys keys, std::string_view text);
 
 struct LeaveOutcome {
   std::string text;  // the box's text afterwards

@@ -15,6 +15,7 @@
 #include "model/run_settings.h"
 #include "results/plot_drivers.h"
 #include "results/plot_windows.h"
+#include "run/replay.h"
 #include "ui/host.h"
 #include "view/field_controls.h"
 #include "view/field_views.h"
@@ -79,6 +80,8 @@ void ResetProbDef() {
   MethodSwitch(ProbDef.CalcMethod);
   Call(EditorHooks.RefreshProblemWindow);
   NotifyAnimationButtonsDisabled();
+  // The replay mode button names the mode of the new or opened design.
+  ShowReplayMode();
   Call(EditorHooks.SyncShowMenus);
   if (ProbDef.RecordingExists != 0 && Run.ParamScanOn == 0) {
     FwdEnabled = -1;

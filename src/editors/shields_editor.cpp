@@ -22,12 +22,6 @@ ShieldsForm LoadShields() {
   return form;
 }
 
-bool ShieldKeyPress(int k) {
-  const bool pass = (k >= '0' && k <= '9') || k == 8 || k == '.';
-  if (!pass) host().Beep();
-  return pass;
-}
-
 bool IncludeShieldClicked(ShieldsForm& form, ShieldSide side, bool checked) {
   if (side == ShieldSide::Top) {
     form.IncludeTop = form.TopEnabled = checked;

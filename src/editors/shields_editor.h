@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "editors/field_rules.h"
+
 namespace qv {
 
 enum class ShieldSide { Top, Bottom };
@@ -23,10 +25,11 @@ struct ShieldsForm {
 // showing the stored distance in general text form; a shield not included
 // unchecked with its box disabled at "0.0".
 ShieldsForm LoadShields();
-// Key filter of the distance boxes: digits, backspace (8) and "." pass;
-// every other key (the minus sign too: distances are not negative) is
-// dropped with a beep and false returned.
-bool ShieldKeyPress(int keyAscii);
+// Key filter of the distance boxes: digits, backspace and "." pass; every
+// other key (the minus sign too: distances are not negative) is dropped
+// with a beep, and pasted or dropped text passes it whole or not at all
+// (KeyPasses, TextPasses).
+inline constexpr BoxKeys kShieldDistanceKeys = BoxKeys::Unsigned;
 // The include box clicked: its box enabled when it is now checked.  Returns
 // true when the dialog should move the focus into the distance box.
 bool IncludeShieldClicked(ShieldsForm& form, ShieldSide side, bool checked);

@@ -149,6 +149,8 @@ std::string_view AutoManCaption(int16_t mode) {
   return "A&uto";
 }
 
+void ShowReplayMode() { SetAutoManCaption(AutoManCaption(ProbDef.AutoManMode)); }
+
 namespace frmMain {
 
 void SScmdAutoMan_Click() {
@@ -157,7 +159,7 @@ void SScmdAutoMan_Click() {
     case kReplayAutoRepeat: ProbDef.AutoManMode = kReplayManual; break;
     case kReplayManual: ProbDef.AutoManMode = kReplayAuto; break;
   }
-  SetAutoManCaption(AutoManCaption(ProbDef.AutoManMode));
+  ShowReplayMode();
 }
 
 void SScmdFowardPlay_Click() { Play(true); }

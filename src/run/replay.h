@@ -48,6 +48,9 @@ extern ReplayControlState ReplayControls;
 
 // The caption of the mode button for a replay mode (ProbDef.AutoManMode).
 std::string_view AutoManCaption(int16_t mode);
+// Captions the mode button with the design's mode (after a click, and after
+// New and Open, which bring a design with its own mode).
+void ShowReplayMode();
 
 // Event procedures of the main window's animation strip.
 namespace frmMain {

@@ -1,5 +1,6 @@
 #include "run/sim_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <tuple>
@@ -42,11 +43,11 @@ double Rad(double deg) { return deg * Pi / 180; }
 std::optional<float> ReadSingleBox(std::string_view text) { return StrictReadingFloat(text); }
 
 std::optional<int16_t> ReadPointsBox(std::string_view text) {
+  // The text's value itself, in double precision: through a float
+  // "2.5000001" would become 2.5 and round to 2.
   const std::optional<double> v = StrictReading(text);
   if (!v) return std::nullopt;
-  const std::optional<int16_t> n = RoundToInt16(static_cast<float>(*v));
-  if (!n || *n == -32768) return std::nullopt;
-  return static_cast<int16_t>(std::abs(*n));
+  return RoundToInt16(std::fabs(*v));  // 32768 (from -32768) does not fit
 }
 
 std::optional<int16_t> ReadSweepsBox(std::string_view text) {
@@ -133,9 +134,11 @@ std::string SettingText(const std::optional<double>& value) {
 int SimMethodCount() { return DynamicCalc != 0 ? 4 : 3; }
 
 int OpenSimDialog() {
-  if (Run.RunMethod == kRunNotChosen) Run.RunMethod = kRunSingle;
-  if (Run.RunMethod == kRunFieldPulse && DynamicCalc == 0) Run.RunMethod = kRunSingle;
-  return Run.RunMethod >= 0 && Run.RunMethod < SimMethodCount() ? Run.RunMethod : 0;
+  // Not chosen (99), a Field Pulse under a static calculation or a stored
+  // code the list does not hold: the list shows Single, and so the run
+  // method is Single, which OK transfers and Apply runs.
+  if (Run.RunMethod < 0 || Run.RunMethod >= SimMethodCount()) Run.RunMethod = kRunSingle;
+  return Run.RunMethod;
 }
 
 void SaveToBackups() { backup = Run; }

@@ -21,8 +21,9 @@ enum class SimBox {
 };
 
 // Readings of a box's text: single precision (whole text one number,
-// blanks around it allowed); the absolute value as a 16-bit integer,
-// rounded half to even (-32768 fails); the number of sweeps, the integer
+// blanks around it allowed); the absolute value of the text's value (read
+// in double precision) as a 16-bit integer, rounded half to even (-32768
+// fails); the number of sweeps, the integer
 // nearest to the absolute value read as single.
 std::optional<float> ReadSingleBox(std::string_view text);
 std::optional<int16_t> ReadPointsBox(std::string_view text);
@@ -42,8 +43,10 @@ std::string SettingText(const std::optional<double>& value);  // "" without a va
 
 // Number of entries of the run-method list: 4 with a dynamic calculation.
 int SimMethodCount();
-// Opening: RunMethod 99 becomes 0; a Field Pulse choice under a static
-// calculation shows as Single.  Returns the list index.
+// Opening: a run method the list does not hold (99 not chosen, a Field
+// Pulse under a static calculation, any other stored code) becomes Single.
+// Returns the list index, which is RunMethod.  The backups are taken at the
+// end of the whole opening (SaveToBackups).
 int OpenSimDialog();
 // The backups, taken at the very end of opening (after the parametric
 // frame has chosen its stored parameter and values).

@@ -310,5 +310,17 @@ TEST_F(ElementSessionTest, NoElementToCoupleWith) {
   ElementCancel();
 }
 
+// The pick dialog's OK: the chosen entry, even where two elements share a
+// name; a typed text names the first entry that matches it.
+TEST_F(ElementSessionTest, PickedEntryIsTheChosenOne) {
+  const std::vector<std::string> names{"Unnamed 2", "Unnamed 2", "Free"};
+  EXPECT_EQ(PickedEntry(names, 1, "Unnamed 2"), 1);
+  EXPECT_EQ(PickedEntry(names, 0, "Unnamed 2"), 0);
+  EXPECT_EQ(PickedEntry(names, 2, "Unnamed 2"), 0);  // typed over the selection
+  EXPECT_EQ(PickedEntry(names, -1, "Free"), 2);
+  EXPECT_EQ(PickedEntry(names, 1, "free"), -1);
+  EXPECT_EQ(PickedEntry({}, -1, ""), -1);
+}
+
 }  // namespace
 }  // namespace qv::test

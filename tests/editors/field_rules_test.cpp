@@ -48,6 +48,28 @@ TEST(FieldRules, KeyFilters) {
   EXPECT_FALSE(SelectsOnEntry(ElemBox::POrientation));
 }
 
+// Pasted and dropped text passes the key filter of its box whole, or not
+// at all.
+TEST(FieldRules, PastedTextPassesTheKeyFilterOrIsRefused) {
+  struct Case {
+    BoxKeys keys;
+    const char* text;
+    std::optional<std::string> kept;
+  };
+  for (const Case& c : {Case{BoxKeys::Unsigned, "12.5", "12.5"},
+                        Case{BoxKeys::Unsigned, " 12.5\r\n", "12.5"},
+                        Case{BoxKeys::Unsigned, "-5", std::nullopt},
+                        Case{BoxKeys::Unsigned, "1e3", std::nullopt},
+                        Case{BoxKeys::Unsigned, "1 2", std::nullopt},
+                        Case{BoxKeys::Unsigned, "\b", std::nullopt},
+                        Case{BoxKeys::Unsigned, "\xc2\xb5", std::nullopt},
+                        Case{BoxKeys::Signed, "-5", "-5"},
+                        Case{BoxKeys::Signed, "5,0", std::nullopt},
+                        Case{BoxKeys::Any, " -x ", " -x "}}) {
+    EXPECT_EQ(TextPasses(c.keys, c.text), c.kept) << c.text;
+  }
+}
+
 TEST(FieldRules, MaterialPresets) {
   auto copper = PresetOf("Copper");
   ASSERT_TRUE(copper);

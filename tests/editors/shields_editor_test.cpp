@@ -35,10 +35,11 @@ TEST_F(Shields, LeavingABoxReformatsOrBeepsAndKeepsTheText) {
 }
 
 TEST_F(Shields, TheKeyFilterTakesDigitsPointAndBackspaceOnly) {
-  for (int k : {int{'0'}, int{'9'}, int{'.'}, 8}) EXPECT_TRUE(ShieldKeyPress(k)) << k;
-  EXPECT_EQ(fake.beeps, 0);
-  for (int k : {'-', '+', 'e', ',', ' '}) EXPECT_FALSE(ShieldKeyPress(k)) << k;
-  EXPECT_EQ(fake.beeps, 5);
+  for (int k : {int{'0'}, int{'9'}, int{'.'}, 8}) EXPECT_TRUE(KeyPasses(kShieldDistanceKeys, k)) << k;
+  for (int k : {'-', '+', 'e', ',', ' '}) EXPECT_FALSE(KeyPasses(kShieldDistanceKeys, k)) << k;
+  // A pasted negative distance is refused like the typed minus.
+  EXPECT_EQ(TextPasses(kShieldDistanceKeys, "-25"), std::nullopt);
+  EXPECT_EQ(TextPasses(kShieldDistanceKeys, "25.5"), std::optional<std::string>("25.5"));
 }
 
 TEST_F(Shields, LoadShowsIncludedShieldsWithTheirDistance) {

@@ -202,6 +202,20 @@ class DeviceWindowTest : public QObject {
     QCOMPARE(f.device->txtStatus->text(), QString("Done"));
   }
 
+  // Pause is enabled only during a run: before the first run it is
+  // disabled, and pressing it (by mouse or its key) changes nothing.
+  void pauseBeforeARun() {
+    Fixture f;
+    f.device->ShowWindow();
+    QVERIFY(!f.device->SScmdPause->isEnabled());
+    QTest::mouseClick(f.device->SScmdPause, Qt::LeftButton);
+    QTest::keyClick(f.device, Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(int(qv::PauseFlag), 0);
+    QCOMPARE(f.device->SScmdPause->text(), QString("&Pause"));
+    QVERIFY(f.device->ApplyButton->isEnabled());
+    QVERIFY(f.device->txtStatus->text() != QString("Paused..."));
+  }
+
   void toolTipCaptions() {
     QCOMPARE(QString::fromStdString(qv::ToolTipCaption(1)), QString("ZX Front View"));
     QCOMPARE(QString::fromStdString(qv::ToolTipCaption(5)), QString("Scale Factors"));

@@ -6,6 +6,9 @@
 // yet, is answered both ways.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -157,7 +160,14 @@ class EditorDialogsTest : public QObject {
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.txtPolar));
     QCOMPARE(w.txtPolar->text(), QString("abc"));
     QCOMPARE(EditGroup.Legs[0].Polar, 0.0f);
+    // The focus taken by Cancel (pressed, the mouse let go beside it) does
+    // not check the box; OK then still stores what was typed.
     Type(w.txtPolar, "45");
+    QTest::mousePress(w.cmdCancel, Qt::LeftButton);
+    QTest::mouseRelease(w.cmdCancel, Qt::LeftButton, {}, QPoint(-20, -20));
+    QVERIFY(w.isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.cmdCancel));
+    QCOMPARE(EditGroup.Legs[0].Polar, 0.0f);
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     QVERIFY(!w.isVisible());
     QCOMPARE(EditGroup.Legs[0].Polar, 45.0f);
@@ -325,6 +335,22 @@ class EditorDialogsTest : public QObject {
     QCOMPARE(w.tbTopShieldDist->text(), QString("3.14159"));
     Tab(w.tbTopShieldDist);
     QCOMPARE(w.tbTopShieldDist->text(), QString("3.14"));
+    // A pasted or dropped negative distance is refused as the typed minus is.
+    QApplication::clipboard()->setText("-25");
+    w.tbTopShieldDist->setFocus(Qt::MouseFocusReason);
+    w.tbTopShieldDist->selectAll();
+    QTest::keyClick(w.tbTopShieldDist, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.tbTopShieldDist->text(), QString("3.14"));
+    QCOMPARE(host_.beeps, 2);
+    QMimeData dragged;
+    dragged.setText("-25");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.tbTopShieldDist, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.tbTopShieldDist, &drop);
+    QCOMPARE(w.tbTopShieldDist->text(), QString("3.14"));
+    QCOMPARE(host_.beeps, 3);
+    Tab(w.tbTopShieldDist);
 
     ClickBox(w.cbIncludeBottom);
     QVERIFY(w.tbBottomShieldDist->isEnabled());

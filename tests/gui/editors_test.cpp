@@ -4,6 +4,7 @@
 // file, reopened to the same design; the problem window's close, F7 and the
 // method label; the element editor's box rules on real widgets.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -258,6 +259,51 @@ class EditorsTest : public QObject {
     QVERIFY(app.prob().fraMagUnits->isEnabled());
   }
 
+  // Add, Add, delete the first, Add: two elements named "Unnamed 2".  The
+  // second, picked in the GMR and the exchange pick dialogs by the keyboard
+  // (Down, then Enter), is the partner, not the first of that name.
+  void pickOfTheSecondOfTwoLikeNamedElements() {
+    App app;
+    app.host.inputs.push_back("G");
+    app.prob().SScmdNew->click();
+    for (int i = 0; i < 2; ++i) {
+      app.film().AddButton->click();
+      app.layer().OK->click();
+    }
+    app.film().LayerBox->setCurrentRow(0);
+    app.host.answers.push_back(qv::MsgResult::Yes);
+    app.film().DeleteButton->click();
+    app.film().AddButton->click();
+    app.layer().OK->click();
+    QCOMPARE(app.film().LayerBox->count(), 2);
+    QCOMPARE(app.film().LayerBox->item(0)->text().trimmed(), QString("Unnamed 2"));
+    QCOMPARE(app.film().LayerBox->item(1)->text().trimmed(), QString("Unnamed 2"));
+    app.film().LayerBox->setCurrentRow(0);
+    app.film().EditButton->click();
+    auto pickSecond = [] {
+      QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<qv::gui::PickPartnerDialog*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        QApplication::setActiveWindow(d);
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QTest::mouseClick(d->combo->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(d->combo, Qt::Key_Down);
+        QCOMPARE(d->combo->currentIndex(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      });
+    };
+    pickSecond();
+    app.layer().SScmdGDefine->click();
+    pickSecond();
+    app.layer().SScmdXDefine->click();
+    app.layer().OK->click();
+    const qv::ElemRec& e = qv::EditGroup.Elements[0];
+    QCOMPARE(e.NumGC, int16_t(1));
+    QCOMPARE(e.GCouplings[1].PartnerElem, int16_t(1));
+    QCOMPARE(e.NumXC, int16_t(1));
+    QCOMPARE(e.XCouplings[1].PartnerElem, int16_t(1));
+  }
+
   void elementBoxRulesOnTheWidgets() {
     App app;
     app.host.inputs.push_back("G");
@@ -269,6 +315,23 @@ class EditorsTest : public QObject {
     qv::gui::NumericBox* length = app.layer().box(ElemBox::Length);
     Type(length, "a-1");
     QCOMPARE(length->text(), QString("1"));
+    // A pasted "-5" is refused whole by the unsigned length box (a beep);
+    // the signed x box takes it; the material is picked from the list only.
+    const int beeps = app.host.beeps();
+    QApplication::clipboard()->setText("-5");
+    length->selectAll();
+    QTest::keyClick(length, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(length->text(), QString("1"));
+    QCOMPARE(app.host.beeps(), beeps + 1);
+    Type(x, "");
+    QTest::keyClick(x, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(x->text(), QString("-5"));
+    QVERIFY(app.layer().MaterialTypes->lineEdit()->isReadOnly());
+    QApplication::clipboard()->setText("Nickel");
+    app.layer().MaterialTypes->lineEdit()->setFocus();
+    QTest::keyClick(app.layer().MaterialTypes->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(app.layer().MaterialTypes->currentText(), QString("Permalloy"));
+    length->setFocus();
     Type(x, "-");
     app.layer().box(ElemBox::y)->setFocus();
     QTRY_VERIFY(x->hasFocus());  // a lone "-" keeps the focus

@@ -6,7 +6,7 @@
 
 #include "scripted_qt_host.h"
 
-using qv::gui::KeyClass;
+using qv::BoxKeys;
 using qv::gui::LeaveMode;
 using qv::gui::NumericBox;
 
@@ -47,7 +47,7 @@ class NumericBoxTest : public QObject {
     QFETCH(QString, shown);
     QFETCH(bool, keeps);
     qv::test::ScriptedQtHost host;
-    NumericBox box(KeyClass::AnyKey);
+    NumericBox box(BoxKeys::Any);
     box.SetLeaveMode(LeaveMode(mode));
     box.setText(typed);
     QCOMPARE(box.ApplyLeaveRule(), !keeps);
@@ -55,7 +55,7 @@ class NumericBoxTest : public QObject {
   }
   void pictureModeStillReformats() {
     qv::test::ScriptedQtHost host;
-    NumericBox box(KeyClass::Unsigned);
+    NumericBox box(BoxKeys::Unsigned);
     box.SetLeavePicture("######0.0#");
     QCOMPARE(box.leaveMode(), LeaveMode::Picture);
     box.setText("");

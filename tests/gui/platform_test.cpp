@@ -1,8 +1,15 @@
 // The Qt platform layer: the image canvas's user scales and invert mode,
 // the printer canvas's PDF output, the host's status label (repainted only
 // when the text changes), the file filter, and the numeric box's key
-// classes and leave rule.
+// classes, the filter of pasted and dropped text, and the leave rule.
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -242,12 +249,12 @@ class PlatformTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("unsigned digits") << int(KeyClass::Unsigned) << "12.5" << "12.5" << 0;
-    QTest::newRow("unsigned minus") << int(KeyClass::Unsigned) << "-3" << "3" << 1;
-    QTest::newRow("unsigned letters") << int(KeyClass::Unsigned) << "1e5x" << "15" << 2;
-    QTest::newRow("signed minus") << int(KeyClass::Signed) << "-3.5" << "-3.5" << 0;
-    QTest::newRow("signed comma") << int(KeyClass::Signed) << "3,5" << "35" << 1;
-    QTest::newRow("any key") << int(KeyClass::AnyKey) << "ab-1,2" << "ab-1,2" << 0;
+    QTest::newRow("unsigned digits") << int(BoxKeys::Unsigned) << "12.5" << "12.5" << 0;
+    QTest::newRow("unsigned minus") << int(BoxKeys::Unsigned) << "-3" << "3" << 1;
+    QTest::newRow("unsigned letters") << int(BoxKeys::Unsigned) << "1e5x" << "15" << 2;
+    QTest::newRow("signed minus") << int(BoxKeys::Signed) << "-3.5" << "-3.5" << 0;
+    QTest::newRow("signed comma") << int(BoxKeys::Signed) << "3,5" << "35" << 1;
+    QTest::newRow("any key") << int(BoxKeys::Any) << "ab-1,2" << "ab-1,2" << 0;
   }
   void keyClasses() {
     QFETCH(int, keys);
@@ -255,7 +262,7 @@ class PlatformTest : public QObject {
     QFETCH(QString, shown);
     QFETCH(int, beeps);
     QtHost host;
-    NumericBox box(static_cast<KeyClass>(keys));
+    NumericBox box(static_cast<BoxKeys>(keys));
     box.show();
     QTest::keyClicks(&box, typed);
     QCOMPARE(box.text(), shown);
@@ -264,6 +271,66 @@ class PlatformTest : public QObject {
     QTest::keyClick(&box, Qt::Key_Backspace);
     QCOMPARE(box.text(), shown.left(shown.size() - 1));
     QCOMPARE(host.beeps(), beeps);
+  }
+
+  // Whatever enters a filtered box otherwise than by a typed key passes the
+  // same filter whole, or is refused with a beep: Ctrl+V, Shift+Insert, the
+  // context menu's Paste, a drop.
+  void pasteDropAndMenuPassTheKeyFilter_data() {
+    QTest::addColumn<int>("keys");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("unsigned number") << int(BoxKeys::Unsigned) << " 2.5\n" << "2.5";
+    QTest::newRow("unsigned minus") << int(BoxKeys::Unsigned) << "-5" << "7";
+    QTest::newRow("unsigned letters") << int(BoxKeys::Unsigned) << "1e3" << "7";
+    QTest::newRow("signed minus") << int(BoxKeys::Signed) << "-5" << "-5";
+    QTest::newRow("any key") << int(BoxKeys::Any) << "ab-1" << "ab-1";
+  }
+  void pasteDropAndMenuPassTheKeyFilter() {
+    QFETCH(int, keys);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QtHost host;
+    NumericBox box(static_cast<BoxKeys>(keys));
+    box.show();
+    QApplication::setActiveWindow(&box);
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    const int refused = shown == "7" ? 1 : 0;
+    QApplication::clipboard()->setText(pasted);
+    auto fresh = [&box] {
+      box.setText("7");
+      box.selectAll();
+    };
+    fresh();
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box.text(), shown);
+    fresh();
+    QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(box.text(), shown);
+    fresh();
+    QTimer::singleShot(0, [] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(menu);
+      QAction* paste = nullptr;
+      for (QAction* a : menu->actions())
+        if (a->text().startsWith("&Paste")) paste = a;
+      QVERIFY(paste);
+      paste->trigger();
+      menu->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), box.mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(&box, &menuEvent);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QCOMPARE(box.text(), shown);
+    box.setText("");
+    QMimeData dragged;
+    dragged.setText(pasted);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&box, &drop);
+    QCOMPARE(box.text(), refused ? QString() : shown);
+    QCOMPARE(host.beeps(), 4 * refused);
   }
 
   void leaveRule_data() {
@@ -279,7 +346,7 @@ class PlatformTest : public QObject {
     QFETCH(QString, picture);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    NumericBox box(KeyClass::Unsigned);
+    NumericBox box(BoxKeys::Unsigned);
     box.SetLeavePicture(picture.toStdString());
     int lefts = 0;
     connect(&box, &NumericBox::left, this, [&] { ++lefts; });

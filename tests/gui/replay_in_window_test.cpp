@@ -112,6 +112,30 @@ class ReplayInWindowTest : public QObject {
     }
   }
 
+  // After New and Open the mode button names the mode now in force.
+  void modeButtonNamesTheModeAfterNewAndOpen() {
+    qv::test::ScriptedQtHost host;
+    MainWindow w;
+    w.BindHost(host);
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.SScmdAutoMan->click();
+    w.SScmdAutoMan->click();
+    QCOMPARE(w.SScmdAutoMan->text(), QString("&Manual"));
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("manual.zel").toStdString();
+    qv::DesignPath = path;
+    QVERIFY(qv::SaveFileProc());
+    w.action("mnunew")->trigger();
+    QCOMPARE(int(qv::ProbDef.AutoManMode), 1);
+    QCOMPARE(w.SScmdAutoMan->text(), QString("A&uto"));
+    host.openNames.push_back(path);
+    w.action("mnuopen")->trigger();
+    QCOMPARE(int(qv::ProbDef.AutoManMode), 0);
+    QCOMPARE(w.SScmdAutoMan->text(), QString("&Manual"));
+  }
+
   void recordedLoopReplaysForwardAndBack() {
     RecordedLoop app;  // recorded from the first point to the end of the run
     MainWindow& w = app.w;

@@ -1,6 +1,7 @@
 // frmSimulations: the method list, the per-method layout, the focus-out
 // checks with their reset texts, Cancel restoring the settings and OK's
 // transfer; a screenshot of the Loop layout.
+#include <QApplication>
 #include <QDir>
 #include <QtTest>
 
@@ -15,6 +16,7 @@
 #include "model/surface_data.h"
 #include "run/run_commands.h"
 #include "run/run_hooks.h"
+#include "editors_fixture.h"
 #include "scripted_qt_host.h"
 
 using qv::gui::SimulationsDialog;
@@ -41,10 +43,17 @@ void OneElementDesign() {
   qv::AppendGroup(qv::ProbDef, g);
 }
 
-// Types text into a box and leaves it, as the focus moving on does.
+// Shows the dialog as the active window, so that the focus moves in it.
+void Show(SimulationsDialog& d) {
+  d.show();
+  QApplication::setActiveWindow(&d);
+  QVERIFY(QTest::qWaitForWindowActive(&d));
+}
+
+// Types text into a box and leaves it by Tab, as a user does.
 void Enter(qv::gui::NumericBox* box, const char* text) {
-  box->setText(text);
-  emit box->left();
+  qv::test::Type(box, text);
+  QTest::keyClick(box, Qt::Key_Tab);
 }
 
 // A second element, 300 nm long, named "Pinned layer", in group 0.
@@ -110,7 +119,7 @@ class SimulationsDialogTest : public QObject {
   void layoutPerMethod() {
     qv::Run.RunMethod = qv::kRunNotChosen;
     SimulationsDialog d;
-    d.show();
+    Show(d);
     QCOMPARE(d.cboRunMethod->currentIndex(), 0);
     QVERIFY(!d.txtNoDataPoints->isEnabled());
     QVERIFY(d.lblField->isVisible());
@@ -128,7 +137,7 @@ class SimulationsDialogTest : public QObject {
     qv::test::ScriptedQtHost host;
     qv::Run.RunMethod = qv::kRunLoop;
     SimulationsDialog d;
-    d.show();
+    Show(d);
     Enter(d.txtMaxField, "abc");
     QCOMPARE(d.txtMaxField->text(), QString("0"));
     Enter(d.txtNoDataPoints, "2.5");
@@ -145,7 +154,7 @@ class SimulationsDialogTest : public QObject {
     qv::Run.SingleHSet = 4;
     {
       SimulationsDialog d;
-      d.show();
+      Show(d);
       d.cboRunMethod->setCurrentIndex(0);
       Enter(d.txtMaxField, "9");
       QCOMPARE(qv::Run.SingleHSet, 9.0);
@@ -154,7 +163,7 @@ class SimulationsDialogTest : public QObject {
     QCOMPARE(int(qv::Run.RunMethod), int(qv::kRunLoop));
     QCOMPARE(qv::Run.SingleHSet, 4.0);
     SimulationsDialog d;
-    d.show();
+    Show(d);
     d.cboRunMethod->setCurrentIndex(3);
     Enter(d.txtRiseTime, "1");
     Enter(d.txtMinField, "2");
@@ -164,12 +173,99 @@ class SimulationsDialogTest : public QObject {
     QCOMPARE(qv::Run.PulseTimeStep, 0.5f);
   }
 
+  // Enter presses OK, the default button: the focused box is committed
+  // first, so the run takes the value the dialog shows; a refused text
+  // keeps the dialog open with the focus on the box.
+  void enterCommitsTheFocusedBox() {
+    qv::test::ScriptedQtHost host;
+    qv::Run.RunMethod = qv::kRunSingle;
+    qv::Run.SingleHSet = 4;
+    qv::ProbDef.Dirty = 0;
+    {
+      SimulationsDialog d;
+      Show(d);
+      qv::test::Type(d.txtMaxField, "abc");
+      QTest::keyClick(d.txtMaxField, Qt::Key_Return);
+      QCoreApplication::processEvents();
+      QVERIFY(d.isVisible());
+      QCOMPARE(host.beeps(), 1);
+      QCOMPARE(d.txtMaxField->text(), QString("0"));
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.txtMaxField));
+      QCOMPARE(qv::Run.FieldMag, 0.0);
+      qv::test::Type(d.txtMaxField, "7");
+      QTest::keyClick(d.txtMaxField, Qt::Key_Return);
+      QCOMPARE(d.result(), int(QDialog::Accepted));
+      QVERIFY(!d.isVisible());
+      QCoreApplication::processEvents();
+    }
+    QCOMPARE(qv::Run.SingleHSet, 7.0);
+    QCOMPARE(qv::Run.FieldMag, 7.0);
+    QCOMPARE(qv::ProbDef.Dirty, int16_t(-1));
+    // The focus moved on by mouse, then OK clicked: the same value.
+    SimulationsDialog d;
+    Show(d);
+    qv::test::Type(d.txtFieldPolar, "30");
+    QTest::mouseClick(d.txtFieldAzim, Qt::LeftButton);
+    QCOMPARE(qv::Run.SinglePolarDegSet, 30.0);
+    qv::test::Type(d.txtFieldAzim, "45");
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(qv::Run.SingleAzimDegSet, 45.0);
+    QCOMPARE(qv::FieldView.PangleDeg, 45.0);
+  }
+
+  // Esc and the close box close without OK: the settings found at opening
+  // come back and the box the focus was in stores nothing afterwards.
+  void escAndTheCloseBoxStoreNothing_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Esc") << false;
+    QTest::newRow("close box") << true;
+  }
+  void escAndTheCloseBoxStoreNothing() {
+    QFETCH(bool, closeBox);
+    qv::test::ScriptedQtHost host;
+    qv::Run.RunMethod = qv::kRunLoop;
+    qv::Run.LoopHMaxSet = 4;
+    qv::Run.LoopPointsSet = 10;
+    {
+      SimulationsDialog d;
+      Show(d);
+      Enter(d.txtNoDataPoints, "20");
+      QCOMPARE(int(qv::Run.LoopPointsSet), 20);
+      qv::test::Type(d.txtMaxField, "9");
+      if (closeBox) {
+        QVERIFY(d.close());
+      } else {
+        QTest::keyClick(d.txtMaxField, Qt::Key_Escape);
+      }
+      QVERIFY(!d.isVisible());
+      QCOMPARE(d.result(), int(QDialog::Rejected));
+      QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(qv::Run.LoopHMaxSet, 4.0);
+    QCOMPARE(int(qv::Run.LoopPointsSet), 10);
+    QCOMPARE(host.beeps(), 0);
+  }
+
+  // A run method stored outside the list opens as Single, and OK runs it.
+  void storedMethodOutsideTheListOpensAsSingle() {
+    qv::Run.RunMethod = 5;
+    qv::Run.SingleHSet = 6;
+    SimulationsDialog d;
+    Show(d);
+    QCOMPARE(d.cboRunMethod->currentText(), QString("Single"));
+    QCOMPARE(int(qv::Run.RunMethod), int(qv::kRunSingle));
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    QCOMPARE(qv::Run.FieldMag, 6.0);
+  }
+
   void parametricFrame() {
     OneElementDesign();
     qv::Run.RunMethod = qv::kRunLoop;
     {
       SimulationsDialog d;
-      d.show();
+      Show(d);
       QVERIFY(!d.fraPSSpecs->isEnabled());
       d.chkParamData->setChecked(true);
       QVERIFY(d.fraPSSpecs->isEnabled());
@@ -198,7 +294,7 @@ class SimulationsDialogTest : public QObject {
     // Reopened: the stored choice and its values; dynamic lists 18 entries.
     qv::SetCalcMethod(qv::kCalcDynamic);
     SimulationsDialog d;
-    d.show();
+    Show(d);
     QVERIFY(d.chkParamData->isChecked());
     QCOMPARE(d.lstPSParam->count(), 18);
     QCOMPARE(d.lstPSParam->currentRow(), 7);
@@ -328,7 +424,7 @@ class SimulationsDialogTest : public QObject {
     qv::Run.LoopHMaxSet = 100;
     qv::Run.LoopHMinSet = -100;
     SimulationsDialog d;
-    d.show();
+    Show(d);
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     QVERIFY(d.grab().save(dir + "/frmSimulations.png"));
   }

@@ -76,6 +76,63 @@ class SurfaceWindowTest : public QObject {
     qv::CloseAllSurfaceWindows();
   }
 
+  // One arrow key turns the view one step right after the window is
+  // activated by its title bar, and whichever control has the focus (moved
+  // there by Tab from control to control, or by a click).
+  void oneArrowKeyIsOneViewStep() {
+    qv::test::ScriptedQtHost host;
+    MainWindow main;
+    main.resize(1100, 800);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    const qv::WinHandle h = qv::CreateSurfaceWindow();
+    QCoreApplication::processEvents();
+    SurfaceForm* f = FormOf(main, h);
+    QVERIFY(f != nullptr);
+    qv::SurfaceWindowData* w = qv::FindSurfaceWindow(h);
+    const float step = w->Form.ViewStep;
+    QVERIFY(step > 0);
+    auto pressDown = [&](const char* where) {
+      QWidget* focused = QApplication::focusWidget();
+      QVERIFY2(focused != nullptr, where);
+      const float before = w->Form.ViewPolar;
+      QTest::keyClick(focused, Qt::Key_Down);
+      QVERIFY2(qAbs(w->Form.ViewPolar - before - step) < 1e-6f,
+               qPrintable(QString("%1: %2 steps").arg(where).arg((w->Form.ViewPolar - before) / step)));
+    };
+    // A new window, another one active, then this one activated by its
+    // title bar: the keys reach the view at once.
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    QVERIFY(sub != nullptr);
+    QMdiSubWindow* other = main.mdiArea()->addSubWindow(new QLineEdit);
+    other->show();
+    main.mdiArea()->setActiveSubWindow(other);
+    QTRY_VERIFY(other->isAncestorOf(QApplication::focusWidget()));
+    const int titleY = sub->contentsRect().top() / 2 + 2;
+    QTest::mouseClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, qMax(titleY, 4)));
+    QCOMPARE(main.mdiArea()->activeSubWindow(), sub);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->TorvSurface1));
+    const float azimuth = w->Form.ViewAzimuth;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QVERIFY(qAbs(w->Form.ViewAzimuth - (azimuth - step)) < 1e-6f);
+    main.mdiArea()->removeSubWindow(other);
+    delete other;
+
+    // Each control given the focus by Tab (by a click where Tab does not
+    // reach it), then one press.
+    QTest::mouseClick(f->TorvSurface1, Qt::LeftButton);
+    for (QWidget* c : std::initializer_list<QWidget*>{f->TorvSurface1, f->optCPlane[0], f->chkCplane, f->Slider1,
+                                                       f->txtCutValue, f->chkAxes, f->chkGrid, f->optCurveType[0],
+                                                       f->txtParamValue, f->cmdNextScan}) {
+      for (int i = 0; i < 30 && QApplication::focusWidget() != c; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (QApplication::focusWidget() != c) QTest::mouseClick(c, Qt::LeftButton);
+      QCOMPARE(QApplication::focusWidget(), c);
+      pressDown(qPrintable(c->objectName()));
+    }
+  }
+
   void sweepFillsTheSurfaceAndSteersTheRun() {
     qv::test::ScriptedQtHost host;
     MainWindow main;

@@ -24,7 +24,9 @@ TEST_F(SimDialogTest, BoxesReadStrictlyAndResetOnFailure) {
     const char* text;
     std::optional<int16_t> points;
   };
-  for (const Case c : {Case{"2.5", 2}, Case{"3.5", 4}, Case{"-7", 7}, Case{"40000", std::nullopt},
+  // The text's own value is rounded, not a single-precision copy of it.
+  for (const Case c : {Case{"2.5", 2}, Case{"3.5", 4}, Case{"-7", 7}, Case{"2.5000001", 3},
+                       Case{"-2.5000001", 3}, Case{"32767.4", 32767}, Case{"40000", std::nullopt},
                        Case{"-32768", std::nullopt}, Case{"", std::nullopt}}) {
     EXPECT_EQ(ReadPointsBox(c.text), c.points) << c.text;
   }
@@ -44,6 +46,31 @@ TEST_F(SimDialogTest, MethodListAndOpeningWithoutAChoice) {
   EXPECT_EQ(OpenSettingsDialog(), 0);
   CancelSimDialog();
   EXPECT_EQ(qv::Run.RunMethod, kRunSingle);
+}
+
+// Opening shows a method of the list, and the run method is the one shown:
+// a stored method the list does not hold (from a file, or Field Pulse after
+// the calculation became static) opens as Single, which OK then runs.
+TEST_F(SimDialogTest, OpeningSetsTheMethodItShows) {
+  struct Case {
+    int16_t stored;
+    int16_t calc;
+    int16_t shown;
+  };
+  for (const Case c : {Case{5, kCalcStatic, kRunSingle}, Case{-1, kCalcStatic, kRunSingle},
+                       Case{kRunFieldPulse, kCalcStatic, kRunSingle},
+                       Case{kRunFieldPulse, kCalcDynamic, kRunFieldPulse},
+                       Case{kRunRotation, kCalcStatic, kRunRotation}}) {
+    SetCalcMethod(c.calc);
+    qv::Run.RunMethod = c.stored;
+    EXPECT_EQ(OpenSimDialog(), c.shown) << c.stored;
+    EXPECT_EQ(qv::Run.RunMethod, c.shown) << c.stored;
+  }
+  qv::Run.RunMethod = 5;
+  qv::Run.SingleHSet = 6;
+  OpenSimDialog();
+  AcceptSimDialog();
+  EXPECT_EQ(qv::Run.FieldMag, 6);
 }
 
 TEST_F(SimDialogTest, CancelRestoresEveryValueAtItsPrecision) {

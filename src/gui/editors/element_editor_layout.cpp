@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -14,11 +15,7 @@
 namespace qv::gui {
 
 NumericBox* ElementEditorWindow::MakeBox(ElemBox b, QWidget* parent, const char* name) {
-  const BoxKeys keys = KeysOf(b);
-  auto* box = new NumericBox(keys == BoxKeys::Any        ? KeyClass::AnyKey
-                             : keys == BoxKeys::Unsigned ? KeyClass::Unsigned
-                                                         : KeyClass::Signed,
-                             parent);
+  auto* box = new NumericBox(KeysOf(b), parent);
   box->setObjectName(name);
   switch (LeaveRuleOf(b)) {
     case LeaveRule::Template:
@@ -60,6 +57,9 @@ void ElementEditorWindow::Build() {
   MaterialTypes->setEditable(true);
   MaterialTypes->addItems({"Cobalt", "Copper", "Other", "Permalloy"});
   MaterialTypes->setInsertPolicy(QComboBox::NoInsert);
+  // The material is picked from the list only: no paste or drop either
+  // (typed keys are refused with a beep by the window's filter).
+  MaterialTypes->lineEdit()->setReadOnly(true);
   MaterialTypes->setCurrentIndex(3);
   MaterialTypes->setMinimumContentsLength(12);
   line->addWidget(MaterialTypes, 1, 1);

@@ -1,9 +1,7 @@
 #include "gui/platform/dialog_buttons.h"
 #include "gui/editors/motion_leg_window.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "gui/platform/buttons_3d.h"
@@ -28,7 +25,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 MotionLegWindow::MotionLegWindow(bool dynamic, GroupRec& group, QWidget* parent)
-    : QDialog(parent), group_(group) {
+    : QDialog(parent), group_(group), leaving_(new BoxLeaving(*this)) {
   setObjectName(dynamic ? "frmDynamicMotion" : "frmStaticMotion");
   setWindowTitle(dynamic ? "Dynamic: Device motion description..."
                          : "Device Motion description...");
@@ -56,8 +53,7 @@ MotionLegWindow::MotionLegWindow(bool dynamic, GroupRec& group, QWidget* parent)
     layout->addWidget(l, row, 0);
     layout->addWidget(box, row, 1);
     ++row;
-    boxes_[box] = kind;
-    box->installEventFilter(this);
+    leaving_->Watch(box, [this, box, kind] { return Leave(box, kind); });
     if (label) *label = l;
   };
   addBox(txtAzim, "txtAzim", "Azimuthal (Deg.):", MotionBox::Azim, fraVelocity, grid);
@@ -100,6 +96,7 @@ MotionLegWindow::MotionLegWindow(bool dynamic, GroupRec& group, QWidget* parent)
   cmdOK = b.ok;
   cmdCancel = b.cancel;
   cmdHelp = b.help;
+  leaving_->SetCancel(cmdCancel);
   top->addLayout(buttons);
 
   connect(cmdOK, &QPushButton::clicked, this, &MotionLegWindow::cmdOK_Click);
@@ -140,30 +137,12 @@ void MotionLegWindow::TurnCI(bool on) {
     w->setEnabled(on);
 }
 
-bool MotionLegWindow::Leave(QLineEdit* box) {
-  const auto it = boxes_.find(box);
-  if (it == boxes_.end()) return true;
-  if (LeaveMotionBox(form_, group_, it->second, box->text().toStdString())) {
-    if (refused_ == box) refused_ = nullptr;
-    return true;
-  }
-  refused_ = box;
-  // Back into the box once the focus change that left it is over.
-  QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
-  return false;
-}
-
-bool MotionLegWindow::CommitFocused() {
-  auto* focused = qobject_cast<QLineEdit*>(focusWidget());
-  if (refused_ != nullptr && refused_ != focused) {
-    refused_->setFocus(Qt::OtherFocusReason);  // on its way back: the command waits
-    return false;
-  }
-  return focused == nullptr || Leave(focused);
+bool MotionLegWindow::Leave(QLineEdit* box, MotionBox kind) {
+  return LeaveMotionBox(form_, group_, kind, box->text().toStdString());
 }
 
 void MotionLegWindow::cboSeqNo_Click(int index) {
-  if (!CommitFocused()) {
+  if (!leaving_->Commit()) {
     const QSignalBlocker block(cboSeqNo);
     cboSeqNo->setCurrentIndex(form_.ShownLeg);
     return;
@@ -178,39 +157,26 @@ void MotionLegWindow::SSchkCI_Click(bool on) {
 }
 
 void MotionLegWindow::cmdAddNewSeq_Click() {
-  if (!CommitFocused()) return;
+  if (!leaving_->Commit()) return;
   AddMotionLeg(form_, group_);
   Render();
 }
 
 void MotionLegWindow::cmdDelete_Click() {
-  if (!CommitFocused()) return;
+  if (!leaving_->Commit()) return;
   if (DeleteMotionLeg(form_, group_)) Render();
 }
 
 void MotionLegWindow::cmdOK_Click() {
-  if (!CommitFocused()) return;
+  if (!leaving_->Commit()) return;
   AcceptMotionLegs(form_, group_);
   QDialog::accept();
 }
 
 void MotionLegWindow::reject() {
-  refused_ = nullptr;
+  leaving_->Forget();
   CancelMotionLegs(form_, group_);
   QDialog::reject();
-}
-
-bool MotionLegWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut && boxes_.count(watched) != 0) {
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    // A box is left when the focus moves to another control of the dialog;
-    // a message box or another window taking the focus leaves it alone,
-    // and Cancel discards every value anyway.
-    const bool left = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-    if (left && QApplication::focusWidget() != cmdCancel && isVisible())
-      Leave(static_cast<QLineEdit*>(watched));
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 namespace {

@@ -6,9 +6,9 @@
 #pragma once
 
 #include <QDialog>
-#include <map>
 
 #include "editors/motion_leg_editor.h"
+#include "gui/platform/box_leaving.h"
 #include "model/design.h"
 
 class QComboBox;
@@ -57,23 +57,16 @@ class MotionLegWindow : public QDialog {
   // Cancel, Escape and the close box: the legs found at opening come back.
   void reject() override;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void Render();
   void TurnCI(bool on);  // TurnOnCI / TurnOffCI
-  // Stores the box's text in the leg on display; on failure (after the
-  // beep) the focus goes back into the box.
-  bool Leave(QLineEdit* box);
-  // Commits the box that has the focus, as leaving it would, before a
-  // command acts; false while a box holds a text that did not convert.
-  bool CommitFocused();
+  // Stores the box's text in the leg on display; false (after the beep)
+  // when it did not convert.
+  bool Leave(QLineEdit* box, MotionBox kind);
 
   GroupRec& group_;
   MotionLegForm form_;
-  std::map<QObject*, MotionBox> boxes_;
-  QLineEdit* refused_ = nullptr;  // the box whose text did not convert
+  BoxLeaving* leaving_ = nullptr;  // commits the focused box before each command
 };
 
 // The group editor's "&Group Motion Specs..." button: the dynamic dialog

@@ -5,11 +5,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editors/element_session.h"
+
 namespace qv::gui {
 
 PickPartnerDialog::PickPartnerDialog(char kind, const std::vector<std::string>& names,
                                      QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), names_(names) {
   const bool x = kind == 'x';
   setObjectName(x ? "frmElemToXCouple" : "frmElemToGCouple");
   setWindowTitle(x ? "Select element to Exchange Couple" : "Select element to GMR couple");
@@ -37,7 +39,7 @@ PickPartnerDialog::PickPartnerDialog(char kind, const std::vector<std::string>& 
 }
 
 void PickPartnerDialog::cmdOK_Click() {
-  picked_ = static_cast<int16_t>(combo->findText(combo->currentText(), Qt::MatchExactly));
+  picked_ = PickedEntry(names_, combo->currentIndex(), combo->currentText().toStdString());
   accept();
 }
 

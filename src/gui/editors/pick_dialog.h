@@ -18,13 +18,15 @@ class PickPartnerDialog : public QDialog {
   // kind 'x' exchange, 'g' GMR.
   PickPartnerDialog(char kind, const std::vector<std::string>& names, QWidget* parent = nullptr);
   QComboBox* combo = nullptr;  // cboElemToXCouple / cboElemToGCouple
-  // After OK: the index of the entry whose text the box holds, -1 when the
-  // text matches no entry; -1 after Cancel.
+  // After OK: the index of the entry chosen (PickedEntry: the selected one,
+  // or the first matching a typed text), -1 when the text matches no entry;
+  // -1 after Cancel.
   int16_t picked() const { return picked_; }
   void cmdOK_Click();
 
  private:
   int16_t picked_ = -1;
+  std::vector<std::string> names_;
 };
 
 // Shows the dialog modally and returns its pick.

@@ -1,26 +1,24 @@
 #include "gui/editors/shields_window.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/platform/numeric_box.h"
 #include "model/run_settings.h"
 #include "ui/host.h"
 
 namespace qv::gui {
 
-ShieldsWindow::ShieldsWindow(QWidget* parent) : QDialog(parent) {
+ShieldsWindow::ShieldsWindow(QWidget* parent)
+    : QDialog(parent), leaving_(new BoxLeaving(*this)) {
   setObjectName("frmShieldsEditor");
   setWindowTitle("Shields Editor");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -35,10 +33,13 @@ ShieldsWindow::ShieldsWindow(QWidget* parent) : QDialog(parent) {
     auto* grid = new QGridLayout(frame);
     include = new QCheckBox(includeCaption, frame);
     label = new QLabel(labelCaption, frame);
-    box = new QLineEdit("0.0", frame);
+    auto* distance = new NumericBox(kShieldDistanceKeys, frame);
+    distance->SetSelectOnEntry(true);
+    box = distance;
+    box->setText("0.0");
     box->setObjectName(boxName);
     box->setEnabled(false);
-    box->installEventFilter(this);
+    leaving_->Watch(box, [this, box] { return Leave(box); });
     grid->addWidget(include, 0, 0, 1, 2);
     grid->addWidget(label, 1, 0);
     grid->addWidget(box, 1, 1);
@@ -56,6 +57,7 @@ ShieldsWindow::ShieldsWindow(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(btnCancel);
   top->addLayout(buttons);
   btnOK->setDefault(true);
+  leaving_->SetCancel(btnCancel);
 
   // The reaction follows every click, by mouse or keyboard, so a checked
   // shield always has its distance box enabled.
@@ -84,14 +86,9 @@ void ShieldsWindow::IncludeClicked(ShieldSide side, bool checked) {
 
 bool ShieldsWindow::Leave(QLineEdit* box) {
   std::string text = box->text().toStdString();
-  if (LeaveShieldBox(text)) {
-    box->setText(QString::fromStdString(text));
-    if (refused_ == box) refused_ = nullptr;
-    return true;
-  }
-  refused_ = box;
-  QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
-  return false;
+  if (!LeaveShieldBox(text)) return false;
+  box->setText(QString::fromStdString(text));
+  return true;
 }
 
 ShieldsForm ShieldsWindow::Read() const {
@@ -105,56 +102,14 @@ ShieldsForm ShieldsWindow::Read() const {
 
 void ShieldsWindow::btnOK_Click() {
   // The focused box is committed first, as leaving it would; a box whose
-  // text was just refused gets the focus back and OK waits.
-  QWidget* focused = focusWidget();
-  if (refused_ != nullptr && refused_ != focused) {
-    refused_->setFocus(Qt::OtherFocusReason);
-    return;
-  }
-  if ((focused == tbTopShieldDist || focused == tbBottomShieldDist) &&
-      !Leave(static_cast<QLineEdit*>(focused)))
-    return;
+  // text was refused gets the focus back and OK waits.
+  if (!leaving_->Commit()) return;
   AcceptShields(Read());
   QDialog::accept();
 }
 
-bool ShieldsWindow::eventFilter(QObject* watched, QEvent* event) {
-  auto* box = qobject_cast<QLineEdit*>(watched);
-  if (box == nullptr || (box != tbTopShieldDist && box != tbBottomShieldDist))
-    return QDialog::eventFilter(watched, event);
-  switch (event->type()) {
-    case QEvent::KeyPress: {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      int ascii = 0;
-      if (key->key() == Qt::Key_Backspace) {
-        ascii = 8;
-      } else if (key->text().size() == 1 && key->text()[0].unicode() >= 32 &&
-                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        ascii = key->text()[0].unicode();
-      } else {
-        break;  // navigation and editing keys
-      }
-      if (!ShieldKeyPress(ascii)) return true;
-      break;
-    }
-    case QEvent::FocusIn:
-      QTimer::singleShot(0, box, [box] { box->selectAll(); });
-      break;
-    case QEvent::FocusOut: {
-      const auto reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-          QApplication::focusWidget() != btnCancel && isVisible())
-        Leave(box);
-      break;
-    }
-    default:
-      break;
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
 void ShieldsWindow::reject() {
-  refused_ = nullptr;
+  leaving_->Forget();
   QDialog::reject();
 }
 

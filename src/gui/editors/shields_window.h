@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "editors/shields_editor.h"
+#include "gui/platform/box_leaving.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -34,17 +35,15 @@ class ShieldsWindow : public QDialog {
   void btnOK_Click();
   void reject() override;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void IncludeClicked(ShieldSide side, bool checked);
-  // The leave rule of a distance box; on failure the focus goes back.
+  // The leave rule of a distance box; false (after the beep) when its text
+  // is not a number.
   bool Leave(QLineEdit* box);
   ShieldsForm Read() const;
 
   ShieldsForm form_;
-  QLineEdit* refused_ = nullptr;  // the box whose text was refused on leaving
+  BoxLeaving* leaving_ = nullptr;  // commits the focused box before OK
 };
 
 // The problem window's SScmdEditShields: runs the dialog.  Refuses with a

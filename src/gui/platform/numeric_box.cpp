@@ -1,30 +1,53 @@
 #include "gui/platform/numeric_box.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QTimer>
 
-#include "editors/field_rules.h"
 #include "model/number_format.h"
 #include "ui/host.h"
 
 namespace qv::gui {
 
-bool KeyAccepted(KeyClass keys, QChar c) {
-  if (keys == KeyClass::AnyKey) return true;
-  if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;  // backspace and other control keys
-  if (c >= '0' && c <= '9') return true;
-  if (c == '.') return true;
-  return keys == KeyClass::Signed && c == '-';
+namespace {
+
+// A typed character: control keys (backspace, Enter) edit or act as usual;
+// the others pass the box's key filter.
+bool CharPasses(BoxKeys keys, QChar c) {
+  if (c.unicode() < 0x20 || c.unicode() == 0x7f) return true;
+  return keys == BoxKeys::Any || (c.unicode() < 0x80 && KeyPasses(keys, c.unicode()));
 }
 
-NumericBox::NumericBox(KeyClass keys, QWidget* parent) : QLineEdit(parent), keys_(keys) {}
+}  // namespace
+
+NumericBox::NumericBox(BoxKeys keys, QWidget* parent) : QLineEdit(parent), keys_(keys) {}
+
+void NumericBox::InsertChecked(const QString& text) {
+  const std::optional<std::string> passed = TextPasses(keys_, text.toStdString());
+  if (!passed) {
+    host().Beep();
+    return;
+  }
+  insert(QString::fromStdString(*passed));
+}
 
 void NumericBox::keyPressEvent(QKeyEvent* event) {
+  if (keys_ != BoxKeys::Any && event->matches(QKeySequence::Paste)) {
+    if (!isReadOnly()) InsertChecked(QGuiApplication::clipboard()->text());
+    event->accept();
+    return;
+  }
   const QString text = event->text();
   // Keys without a character (arrows, Delete, Home) edit as usual.
   if (!text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     for (QChar c : text) {
-      if (!KeyAccepted(keys_, c)) {
+      if (!CharPasses(keys_, c)) {
         host().Beep();
         event->accept();
         return;
@@ -32,6 +55,64 @@ void NumericBox::keyPressEvent(QKeyEvent* event) {
     }
   }
   QLineEdit::keyPressEvent(event);
+}
+
+void NumericBox::contextMenuEvent(QContextMenuEvent* event) {
+  if (keys_ == BoxKeys::Any) {
+    QLineEdit::contextMenuEvent(event);
+    return;
+  }
+  QMenu* menu = createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  // The standard menu's Paste (found by its caption, in Qt's own words):
+  // its own slot would insert the text unfiltered.
+  const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+  for (QAction* a : menu->actions()) {
+    if (!a->text().startsWith(paste)) continue;
+    a->setObjectName("edit-paste");
+    a->disconnect();
+    connect(a, &QAction::triggered, this,
+            [this] { InsertChecked(QGuiApplication::clipboard()->text()); });
+  }
+  menu->popup(event->globalPos());
+}
+
+void NumericBox::dropEvent(QDropEvent* event) {
+  // A move of the box's own text within it passed the filter already.
+  if (keys_ == BoxKeys::Any || event->source() == this || !event->mimeData()->hasText()) {
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  if (!isReadOnly()) {
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    InsertChecked(event->mimeData()->text());
+  }
+  event->acceptProposedAction();
+}
+
+void NumericBox::mouseReleaseEvent(QMouseEvent* event) {
+  QClipboard* clip = QGuiApplication::clipboard();
+  if (keys_ != BoxKeys::Any && event->button() == Qt::MiddleButton && clip->supportsSelection()) {
+    if (!isReadOnly()) {
+      setCursorPosition(cursorPositionAt(event->position().toPoint()));
+      InsertChecked(clip->text(QClipboard::Selection));
+    }
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void NumericBox::inputMethodEvent(QInputMethodEvent* event) {
+  if (keys_ != BoxKeys::Any && !event->commitString().isEmpty() &&
+      !TextPasses(keys_, event->commitString().toStdString())) {
+    host().Beep();
+    QInputMethodEvent ended;  // ends the composition without its text
+    QLineEdit::inputMethodEvent(&ended);
+    event->accept();
+    return;
+  }
+  QLineEdit::inputMethodEvent(event);
 }
 
 bool NumericBox::ApplyLeaveRule() {

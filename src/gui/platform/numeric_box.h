@@ -1,6 +1,9 @@
-// The numeric text box.  Its key class decides which typed characters it
-// takes: any key, or digits, backspace and "." (and "-" where negative
-// values are allowed), every other character dropped with a beep.  Its
+// The numeric text box.  Its key class (the core's BoxKeys) decides which
+// typed characters it takes: any key, or digits, backspace and "." (and "-"
+// where negative values are allowed), every other character dropped with a
+// beep.  Text that enters it otherwise (Ctrl+V, Shift+Insert, the context
+// menu's Paste, a drop, the middle button's selection, an input method)
+// passes the same filter whole or is refused with a beep (TextPasses).  Its
 // leave mode decides what happens when the focus leaves it: the text stays
 // as typed; the value is shown again in the box's fixed format picture (an
 // empty box shows 0 in that format); or one of the element editor's rules
@@ -12,9 +15,9 @@
 #include <QLineEdit>
 #include <string>
 
-namespace qv::gui {
+#include "editors/field_rules.h"
 
-enum class KeyClass { AnyKey, Unsigned, Signed };
+namespace qv::gui {
 
 enum class LeaveMode {
   KeepText,      // the text stays as typed
@@ -24,16 +27,12 @@ enum class LeaveMode {
   NumberOrZero,  // not a number: beep, "0", keep the focus; a number stays as typed
 };
 
-// True when the typed character is taken by a box of that key class
-// (control characters such as backspace always are).
-bool KeyAccepted(KeyClass keys, QChar c);
-
 class NumericBox : public QLineEdit {
   Q_OBJECT
  public:
-  explicit NumericBox(KeyClass keys = KeyClass::Unsigned, QWidget* parent = nullptr);
+  explicit NumericBox(BoxKeys keys = BoxKeys::Unsigned, QWidget* parent = nullptr);
 
-  KeyClass keyClass() const { return keys_; }
+  BoxKeys keyClass() const { return keys_; }
   // Reformat on leaving with this picture ("######0.0#"); "" keeps the text.
   void SetLeavePicture(std::string picture) {
     picture_ = std::move(picture);
@@ -55,9 +54,17 @@ class NumericBox : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
 
  private:
-  KeyClass keys_;
+  // Inserts text at the cursor (over the selection) when the key filter
+  // passes it; beeps otherwise.
+  void InsertChecked(const QString& text);
+
+  BoxKeys keys_;
   std::string picture_;
   LeaveMode mode_ = LeaveMode::KeepText;
   bool selectOnEntry_ = false;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -210,9 +212,28 @@ void SurfaceForm::WatchKeys(QWidget* w) {
 }
 
 bool SurfaceForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    // The window sees every key first; the key still reaches the control.
-    if (const int code = KeyCode(static_cast<QKeyEvent*>(event)->key())) SurfaceFormKeyDown(handle_, code);
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      // The window sees every key first, once: the filter sits on every
+      // control, and a key the focused control does not use travels on to
+      // its parents, which must not count it again.  The key still
+      // reaches the control.
+      if (watched == QApplication::focusWidget()) {
+        if (const int code = KeyCode(static_cast<QKeyEvent*>(event)->key())) SurfaceFormKeyDown(handle_, code);
+      }
+      break;
+    case QEvent::ParentChange:
+      // The frame the window lives in (its MDI sub-window) is watched too.
+      if (watched == this && parentWidget() != nullptr) parentWidget()->installEventFilter(this);
+      break;
+    case QEvent::FocusIn:
+      // Activated by its title bar, the frame itself takes the focus, and
+      // no key would reach the window: the focus goes on to the view.
+      if (watched == parentWidget() && parentWidget()->hasFocus())
+        TorvSurface1->setFocus(static_cast<QFocusEvent*>(event)->reason());
+      break;
+    default:
+      break;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -33,24 +33,25 @@ QLabel* SimulationsDialog::Label(QWidget* parent, const char* name, const char* 
 }
 
 NumericBox* SimulationsDialog::Box(QWidget* parent, const char* name, int x, int y, SimBox box) {
-  auto* b = new NumericBox(KeyClass::AnyKey, parent);
+  auto* b = new NumericBox(BoxKeys::Any, parent);
   b->setObjectName(name);
   b->setGeometry(x, y, 90, 22);
   b->setText("0");
-  connect(b, &NumericBox::left, this, [this, b, box] { Left(b, box); });
+  leaving_->Watch(b, [this, b, box] { return Left(b, box); });
   return b;
 }
 
-void SimulationsDialog::Left(NumericBox* b, SimBox box) {
-  if (!b->isVisible() || !b->isEnabled()) return;
-  if (const auto reset = LeaveSimBox(box, b->text().toStdString())) {
-    host().Beep();
-    b->setText(Text(*reset));
-    b->setFocus();
-  }
+bool SimulationsDialog::Left(NumericBox* b, SimBox box) {
+  if (!b->isVisible() || !b->isEnabled()) return true;
+  const auto reset = LeaveSimBox(box, b->text().toStdString());
+  if (!reset) return true;
+  host().Beep();
+  b->setText(Text(*reset));
+  return false;
 }
 
-SimulationsDialog::SimulationsDialog(QWidget* parent) : QDialog(parent) {
+SimulationsDialog::SimulationsDialog(QWidget* parent)
+    : QDialog(parent), leaving_(new BoxLeaving(*this)) {
   setObjectName("frmSimulations");
   setWindowTitle("Simulation Specifications...");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -111,8 +112,13 @@ SimulationsDialog::SimulationsDialog(QWidget* parent) : QDialog(parent) {
   cmdOK->setGeometry(130, 492, 90, 28);
   cmdCancel->setGeometry(230, 492, 90, 28);
   cmdHelp->setGeometry(330, 492, 90, 28);
+  cmdOK->setDefault(true);
+  leaving_->SetCancel(cmdCancel);
   BuildParamFrame();
   connect(cmdOK, &QPushButton::clicked, this, [this] {
+    // By click or by Enter: the box the focus is in counts first, and a
+    // refused text keeps the dialog open with the focus on it.
+    if (!leaving_->Commit()) return;
     accepted_ = true;
     AcceptSimDialog();
     accept();
@@ -188,15 +194,15 @@ void SimulationsDialog::BuildParamFrame() {
   lstPSParam->setObjectName("lstPSParam");
   lstPSParam->setGeometry(340, 44, 192, 96);
   lblPSStartVal = Label(fraPSSpecs, "lblPSStartVal", "Start value:", 8, 152);
-  txtPSStartVal = new NumericBox(KeyClass::AnyKey, fraPSSpecs);
+  txtPSStartVal = new NumericBox(BoxKeys::Any, fraPSSpecs);
   txtPSStartVal->setObjectName("txtPSStartVal");
   txtPSStartVal->setGeometry(80, 148, 90, 22);
   lblPSEndVal = Label(fraPSSpecs, "lblPSEndVal", "End value:", 185, 152);
-  txtPSEndVal = new NumericBox(KeyClass::AnyKey, fraPSSpecs);
+  txtPSEndVal = new NumericBox(BoxKeys::Any, fraPSSpecs);
   txtPSEndVal->setObjectName("txtPSEndVal");
   txtPSEndVal->setGeometry(255, 148, 90, 22);
   lblPSNumSweeps = Label(fraPSSpecs, "lblPSNumSweeps", "No. of sweeps:", 360, 152);
-  txtPSNumSweeps = new NumericBox(KeyClass::AnyKey, fraPSSpecs);
+  txtPSNumSweeps = new NumericBox(BoxKeys::Any, fraPSSpecs);
   txtPSNumSweeps->setObjectName("txtPSNumSweeps");
   txtPSNumSweeps->setGeometry(450, 148, 80, 22);
   txtPSStartVal->setText("0");
@@ -225,17 +231,16 @@ void SimulationsDialog::BuildParamFrame() {
   // parameter again (for the element chosen since, say).
   lstPSParam->viewport()->installEventFilter(this);
   auto leave = [this](NumericBox* b, bool (*read)(const std::string&)) {
-    connect(b, &NumericBox::left, this, [this, b, read] {
-      if (!b->isEnabled() || read(b->text().toStdString())) return;
+    leaving_->Watch(b, [this, b, read] {
+      if (!b->isEnabled() || read(b->text().toStdString())) return true;
       host().Beep();
       SyncParamFrame();
-      b->setFocus();
+      return false;
     });
   };
   leave(txtPSStartVal, LeavePSStartBox);
   leave(txtPSEndVal, LeavePSEndBox);
-  connect(txtPSNumSweeps, &NumericBox::left, this,
-          [this] { Left(txtPSNumSweeps, SimBox::NumSweeps); });
+  leaving_->Watch(txtPSNumSweeps, [this] { return Left(txtPSNumSweeps, SimBox::NumSweeps); });
 }
 
 void SimulationsDialog::SyncParamFrame() {
@@ -347,7 +352,9 @@ bool SimulationsDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SimulationsDialog::done(int result) {
-  // Cancel, the close box or the system: every setting back as found.
+  // Cancel, Esc, the close box or the system: every setting back as found;
+  // the box the focus leaves as the dialog hides stores nothing.
+  leaving_->Forget();
   if (!accepted_) CancelSimDialog();
   QDialog::done(result);
 }

@@ -1,8 +1,10 @@
 // frmSimulations, "Simulation Specifications...": the modal dialog in which
 // the run method and the field values of its sequence are entered, with the
 // parametric frame below them (run/param_setup.h holds its logic).  The boxes are
-// checked when they are left (run/sim_dialog.h); Cancel and the close box
-// restore the settings found at opening, OK transfers them.
+// checked when they are left (run/sim_dialog.h, gui/platform/box_leaving.h);
+// Cancel, Esc and the close box restore the settings found at opening and
+// store nothing after; OK (a click or Enter) commits the focused box, then
+// transfers them.
 #pragma once
 
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "gui/platform/box_leaving.h"
 #include "gui/platform/numeric_box.h"
 #include "run/sim_dialog.h"
 
@@ -60,12 +63,15 @@ class SimulationsDialog : public QDialog {
  private:
   NumericBox* Box(QWidget* parent, const char* name, int x, int y, SimBox box);
   QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y);
-  void Left(NumericBox* b, SimBox box);
+  // The check of a box left (or committed by OK): false after the beep and
+  // the reset text.
+  bool Left(NumericBox* b, SimBox box);
   void BuildParamFrame();
   // Shows the parametric frame's state (PSFrame) and applies its input
   // switches.
   void SyncParamFrame();
   bool accepted_ = false;
+  BoxLeaving* leaving_ = nullptr;
 };
 
 // SSCmdModify_Click's dialog: opened modally over parent.

@@ -307,7 +307,7 @@ void LayerDisplay::BuildFieldFrame() {
   picture1->setGeometry(Px(45), Px(2700), Px(2625), Px(750));
   auto* scaleCaption = MakeLabel("Field Scale:", picture1, 60, 60);
   scaleCaption->setStyleSheet("color: rgb(255,255,128);");
-  FieldScale = new NumericBox(KeyClass::Unsigned, picture1);
+  FieldScale = new NumericBox(BoxKeys::Unsigned, picture1);
   FieldScale->setObjectName("FieldScale");
   FieldScale->setGeometry(Px(1605), Px(30), Px(930), Px(300));
   connect(FieldScale, &NumericBox::left, this, [] { Services().FieldScaleChanged(); });
@@ -417,6 +417,9 @@ void LayerDisplay::BindRunControls() {
   RunUi.SetApplyEnabled = [this](bool on) { ApplyButton->setEnabled(on); };
   RunUi.SetPauseCaption = [this](std::string_view c) { SScmdPause->setText(QString::fromUtf8(c.data(), int(c.size()))); };
   RunUi.SetPauseEnabled = [this](bool on) { SScmdPause->setEnabled(on); };
+  // Pause is enabled only during a run (from ApplyPrePro to ApplyPostPro):
+  // the button starts as the run control keeps it, disabled while idle.
+  SScmdPause->setEnabled(RunControls.pauseEnabled);
   RunUi.SetModifyEnabled = [this](bool on) { SSCmdModify->setEnabled(on); };
   RunUi.SetShowMotionEnabled = [this](bool on) { SSCmdReset->setEnabled(on); };
   RunUi.SetFieldControlsEnabled = [this](bool on) {

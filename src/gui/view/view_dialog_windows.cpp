@@ -22,7 +22,7 @@ ScaleFactorsDialog::ScaleFactorsDialog(QWidget* parent) : QDialog(parent) {
   setModal(true);
   auto* grid = new QGridLayout(this);
   auto box = [this, grid](const char* name, const char* caption, int row) {
-    auto* b = new NumericBox(KeyClass::Unsigned, this);
+    auto* b = new NumericBox(BoxKeys::Unsigned, this);
     b->setObjectName(name);
     auto* label = new QLabel(caption, this);
     label->setBuddy(b);

@@ -1,0 +1,64 @@
+#include "gui/platform/box_leaving.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace qv::gui {
+
+BoxLeaving::BoxLeaving(QDialog& dialog, QWidget* cancel)
+    : QObject(&dialog), dialog_(dialog), cancel_(cancel) {}
+
+void BoxLeaving::Watch(QLineEdit* box, std::function<bool()> check) {
+  checks_[box] = std::move(check);
+  box->installEventFilter(this);
+}
+
+bool BoxLeaving::Check(QLineEdit* box) {
+  const auto it = checks_.find(box);
+  if (it == checks_.end()) return true;
+  if (unchecked_ == box) unchecked_ = nullptr;
+  if (it->second()) {
+    if (refused_ == box) refused_ = nullptr;
+    return true;
+  }
+  refused_ = box;
+  // Back into the box once the focus change that left it is over.
+  QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+  return false;
+}
+
+bool BoxLeaving::Commit() {
+  QWidget* focused = dialog_.focusWidget();
+  if (refused_ != nullptr && refused_ != focused && refused_ != unchecked_) {
+    refused_->setFocus(Qt::OtherFocusReason);  // on its way back: the command waits
+    return false;
+  }
+  if (unchecked_ != nullptr && unchecked_ != focused && !Check(unchecked_)) return false;
+  auto* box = qobject_cast<QLineEdit*>(focused);
+  return box == nullptr || Check(box);
+}
+
+void BoxLeaving::Forget() {
+  refused_ = nullptr;
+  unchecked_ = nullptr;
+}
+
+bool BoxLeaving::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::FocusOut || checks_.count(watched) == 0) return false;
+  const auto reason = static_cast<QFocusEvent*>(event)->reason();
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+      !dialog_.isVisible())
+    return false;
+  auto* box = static_cast<QLineEdit*>(watched);
+  if (cancel_ != nullptr && QApplication::focusWidget() == cancel_) {
+    unchecked_ = box;
+    return false;
+  }
+  Check(box);
+  return false;
+}
+
+}  // namespace qv::gui
