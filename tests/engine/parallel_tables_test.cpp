@@ -424,11 +424,16 @@ TEST(WorkPoolTest, AnExceptionInAUnitReachesTheCaller) {
                                       if (i == 7) throw std::runtime_error("unit failed");
                                     }),
                std::runtime_error);
-  // An exception from a pump waits for the workers before it leaves, and
-  // they take no unit after it.  Every unit holds until the pump has thrown,
-  // so the outcome does not depend on how fast the machine runs.
-  std::atomic<long> slow{0};
+  // An exception from a pump waits for the workers before it leaves: every
+  // unit that started has finished when the caller sees it, and none starts
+  // afterwards.  Every unit holds until the pump has thrown, and the units
+  // that were running then take a while longer, so a run that let the
+  // exception out early would be seen.
+  std::atomic<long> started{0};
+  std::atomic<long> finished{0};
   std::atomic<bool> thrown{false};
+  std::atomic<bool> returned{false};
+  std::atomic<long> late{0};
   const auto firstPump = host.pumps;
   host.EveryPump([&] {
     if (!thrown && host.pumps >= firstPump + 3) {
@@ -439,12 +444,19 @@ TEST(WorkPoolTest, AnExceptionInAUnitReachesTheCaller) {
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   EXPECT_THROW(RunUnitsWhilePumping(64, 4,
                                     [&](long) {
+                                      if (returned) ++late;
+                                      ++started;
                                       while (!thrown && std::chrono::steady_clock::now() < giveUp)
                                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                                      ++slow;
+                                      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                      ++finished;
                                     }),
                std::runtime_error);
-  EXPECT_LE(slow.load(), 4);
+  EXPECT_EQ(started.load(), finished.load());
+  returned = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(late.load(), 0);
+  EXPECT_EQ(started.load(), finished.load());
   host.EveryPump(nullptr);
   // The pool is usable afterwards.
   std::atomic<long> n{0};
