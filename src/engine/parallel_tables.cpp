@@ -10,7 +10,6 @@
 #include "engine/design_access.h"
 #include "engine/face_kernel.h"
 #include "engine/interaction_table.h"
-#include "engine/run_control.h"
 #include "engine/table_memo.h"
 #include "engine/table_state.h"
 #include "engine/work_pool.h"
@@ -227,33 +226,14 @@ bool ListsCurrent() {
   return true;
 }
 
-// The unchanged-geometry scopes held, and whether the lists were found
-// current inside them with no engine pump since.
-int unchangedScopes = 0;
-bool listsKnownCurrent = false;
-uint64_t listsKnownAtPump = 0;
-
-bool ListsKnownCurrent() {
-  return unchangedScopes > 0 && listsKnownCurrent && listsKnownAtPump == EnginePumpCount();
-}
-
 }  // namespace
-
-UnchangedGeometryScope::UnchangedGeometryScope() { ++unchangedScopes; }
-
-UnchangedGeometryScope::~UnchangedGeometryScope() {
-  if (--unchangedScopes == 0) listsKnownCurrent = false;
-}
 
 bool PrepareInteractionLists() {
   if (!TableSpeed.enabled) return false;
-  if (ListsKnownCurrent() || ListsCurrent()) {
-    listsKnownCurrent = unchangedScopes > 0;
-    listsKnownAtPump = EnginePumpCount();
+  if (ListsCurrent()) {
     ++SpeedCounts.listPassesSkipped;
     return true;
   }
-  listsKnownCurrent = false;
   const int threads = TableThreads();
   if (threads <= 1) return false;
 

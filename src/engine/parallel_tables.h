@@ -72,20 +72,4 @@ bool PrepareInteractionLists();
 // After CalcOverlapLists: the current kernels of every solved element.
 void PrepareCurrentKernels();
 
-// Held by a caller that runs table updates one after another and
-// guarantees that between them only the field directions, magnetizations
-// and field terms of the elements change (the static solver: nothing else
-// runs between the updates of its passes except the engine's event pumps).
-// While one is held, an interaction pass found current (every entry in
-// place, nothing moved) is known to stay current until the next engine
-// pump (EnginePumpCount), so the next updates skip the test of every
-// pair.  Scopes nest; the knowledge ends with the outermost one.
-class UnchangedGeometryScope {
- public:
-  UnchangedGeometryScope();
-  ~UnchangedGeometryScope();
-  UnchangedGeometryScope(const UnchangedGeometryScope&) = delete;
-  UnchangedGeometryScope& operator=(const UnchangedGeometryScope&) = delete;
-};
-
 }  // namespace qv

@@ -6,7 +6,6 @@
 #include "engine/design_access.h"
 #include "engine/effective_field.h"
 #include "engine/energy_search.h"
-#include "engine/parallel_tables.h"
 #include "engine/run_control.h"
 #include "engine/table_update.h"
 #include "model/element.h"
