@@ -64,6 +64,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/design_commands.h"
@@ -403,40 +404,35 @@ int Main(int argc, char** argv) {
   int sweeps = 0;
   std::string surfaces, directions, save;
   int solverKernel = 1;
+  // Options with a file name or a number after them.
+  const std::pair<const char*, std::string*> texts[] = {
+      {"--make-reference", &reference}, {"--surfaces", &surfaces}, {"--tables", &tables},
+      {"--report", &report},           {"--directions", &directions}, {"--save", &save}};
+  const std::pair<const char*, int*> numbers[] = {{"--groups", &referenceGroups},
+                                                  {"--loop", &loopPoints},
+                                                  {"--sweep-length", &sweeps},
+                                                  {"--threads", &threads},
+                                                  {"--solver-kernel", &solverKernel}};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--make-reference" && i + 1 < argc) {
-      reference = argv[++i];
-    } else if (a == "--groups" && i + 1 < argc) {
-      referenceGroups = std::atoi(argv[++i]) == 2 ? 2 : 1;
-    } else if (a == "--make-spin-valve" && i + 1 < argc) {
-      return MakeSpinValve(argv[++i]);
-    } else if (a == "--loop" && i + 1 < argc) {
-      loopPoints = std::atoi(argv[++i]);
-    } else if (a == "--sweep-length" && i + 1 < argc) {
-      sweeps = std::atoi(argv[++i]);
-    } else if (a == "--surfaces" && i + 1 < argc) {
-      surfaces = argv[++i];
-    } else if (a == "--tables" && i + 1 < argc) {
-      tables = argv[++i];
-    } else if (a == "--report" && i + 1 < argc) {
-      report = argv[++i];
-    } else if (a == "--threads" && i + 1 < argc) {
-      threads = std::atoi(argv[++i]);
-    } else if (a == "--plain") {
+    bool taken = false;
+    for (const auto& [flag, value] : texts) {
+      if (a == flag && i + 1 < argc) *value = argv[++i], taken = true;
+    }
+    for (const auto& [flag, value] : numbers) {
+      if (a == flag && i + 1 < argc) *value = std::atoi(argv[++i]), taken = true;
+    }
+    if (taken) continue;
+    if (a == "--make-spin-valve" && i + 1 < argc) return MakeSpinValve(argv[++i]);
+    if (a == "--plain") {
       plain = true;
-    } else if (a == "--solver-kernel" && i + 1 < argc) {
-      solverKernel = std::atoi(argv[++i]);
-    } else if (a == "--directions" && i + 1 < argc) {
-      directions = argv[++i];
-    } else if (a == "--save" && i + 1 < argc) {
-      save = argv[++i];
     } else if (design.empty() && !a.starts_with("--")) {
       design = a;
     } else {
       return Usage();
     }
   }
+  referenceGroups = referenceGroups == 2 ? 2 : 1;
   if (!reference.empty()) return MakeReference(reference, referenceGroups, loopPoints, sweeps);
   if (design.empty()) {
     return Usage();

@@ -27,6 +27,32 @@
 namespace qv {
 namespace {
 
+// Stores the slots' bests and picks the scalar search's choice among the
+// first n slots: the lowest energy; among equal energies the one whose
+// visiting position seq(slot, row) is the largest (later) or the smallest
+// (earlier).  Returns the slot, -1 when no slot took a candidate; e and rows
+// then hold every slot's best energy and row.
+template <class O, class Seq>
+int PickSlot(const typename O::VF* bestE, const typename O::VF* bestRow, int vecs, int n,
+             bool later, Seq seq, float* e, float* rows) {
+  for (int v = 0; v < vecs; ++v) {
+    O::Store(e + v * O::kLanes, bestE[v]);
+    O::Store(rows + v * O::kLanes, bestRow[v]);
+  }
+  int found = -1, foundSeq = 0;
+  float foundE = 0;
+  for (int s = 0; s < n; ++s) {
+    if (rows[s] < 0) continue;
+    const int q = seq(s, static_cast<int>(rows[s]));
+    if (found < 0 || e[s] < foundE || (e[s] == foundE && (later ? q > foundSeq : q < foundSeq))) {
+      found = s;
+      foundE = e[s];
+      foundSeq = q;
+    }
+  }
+  return found;
+}
+
 // Coarse search on the tables: slot b is the polar index i0 + b (b = 0..9),
 // the rows are the azimuth indices d = 0..36; the scalar order is b outer,
 // d inner.  Candidates up to 1e12 count; ties go to the later node.
@@ -60,26 +86,13 @@ void CoarseBody(const SearchInput& in, int h, HemisphereBest& best) {
     }
   }
   float e[kVecs * O::kLanes], rows[kVecs * O::kLanes];
-  for (int v = 0; v < kVecs; ++v) {
-    O::Store(e + v * O::kLanes, bestE[v]);
-    O::Store(rows + v * O::kLanes, bestRow[v]);
-  }
-  int found = -1, foundSeq = 0;
-  float foundE = 0;
-  for (int b = 0; b < kSlots; ++b) {
-    if (rows[b] < 0) continue;
-    const int seq = b * 37 + static_cast<int>(rows[b]);
-    if (found < 0 || e[b] < foundE || (e[b] == foundE && seq > foundSeq)) {
-      found = b;
-      foundE = e[b];
-      foundSeq = seq;
-    }
-  }
+  const int found = PickSlot<O>(bestE, bestRow, kVecs, kSlots, true,
+                                [](int b, int d) { return b * 37 + d; }, e, rows);
   best.Emin = 1e12f;
   best.P = 10;
   best.A = 10;
   if (found >= 0) {
-    best.Emin = foundE;
+    best.Emin = e[found];
     best.P = 10 * (i0 + found);
     best.A = 10 * static_cast<int>(rows[found]);
   }
@@ -139,23 +152,10 @@ void RefineBody(const SearchInput& in, int span, int step, HemisphereBest& best)
     }
   }
   float e[kMaxSlots], rows[kMaxSlots];
-  for (int v = 0; v < kMaxVecs; ++v) {
-    O::Store(e + v * O::kLanes, bestE[v]);
-    O::Store(rows + v * O::kLanes, bestRow[v]);
-  }
-  int found = -1, foundSeq = 0;
-  float foundE = 0;
-  for (int s = 0; s < n; ++s) {
-    if (rows[s] < 0) continue;
-    const int seq = static_cast<int>(rows[s]) * n + s;
-    if (found < 0 || e[s] < foundE || (e[s] == foundE && seq < foundSeq)) {
-      found = s;
-      foundE = e[s];
-      foundSeq = seq;
-    }
-  }
+  const int found = PickSlot<O>(bestE, bestRow, kMaxVecs, n, false,
+                                [n](int j, int i) { return i * n + j; }, e, rows);
   if (found < 0) return;
-  best.Emin = foundE;
+  best.Emin = e[found];
   best.P = P0 - (-span + static_cast<int>(rows[found]) * step);
   best.A = A0 - (-span + found * step);
 }
