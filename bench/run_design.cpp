@@ -389,8 +389,8 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: run_design DESIGN.zel [--report FILE] [--tables FILE] [--threads N] [--plain]\n"
-               "                  [--solver-kernel K] [--directions FILE] [--save FILE]\n");
+               "usage: run_design DESIGN.zel [--report FILE] [--tables FILE] [--threads N]\n"
+               "                  [--plain] [--solver-kernel K] [--directions FILE] [--save FILE]\n");
   return 2;
 }
 

@@ -130,7 +130,11 @@ void BM_StaticSolveReferenceDevice(benchmark::State& state) {
       static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   SolverSpeed = SolverSpeedSettings{};
 }
-BENCHMARK(BM_StaticSolveReferenceDevice)->ArgName("kernel")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StaticSolveReferenceDevice)
+    ->ArgName("kernel")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 // 100 points from +400 to -400 Oe along x and 100 back: the array
 // switches on the way down and again on the way up.

@@ -73,7 +73,7 @@ struct SearchInput {
   const double* cosDeg = nullptr;
   int trigMin = 0, trigMax = 0;  // degrees covered by sinDeg / cosDeg
   float k = 0, r = 0;
-  float kHalf = 0;  // k x 0.5
+  float kHalf = 0;               // k x 0.5
   float N1 = 0, N2 = 0, N3 = 0;  // NAxis1..3
   float D1 = 0, D2 = 0, D3 = 0;  // HDir1..3
 };

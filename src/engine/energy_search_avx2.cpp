@@ -2,8 +2,8 @@
 // Compiled with -mavx2; runs only where the processor has AVX2 (and FMA,
 // which the engine's choice of instruction set also asks for).
 #if QV_X86_FACE_KERNELS
-#include "engine/simd_avx2_ops.h"
 #include "engine/energy_search_simd.h"
+#include "engine/simd_avx2_ops.h"
 
 namespace qv {
 

@@ -2,8 +2,8 @@
 // vector).  Compiled with -mavx512f; runs only where the processor has
 // AVX-512F.
 #if QV_X86_FACE_KERNELS
-#include "engine/simd_avx512_ops.h"
 #include "engine/energy_search_simd.h"
+#include "engine/simd_avx512_ops.h"
 
 namespace qv {
 

@@ -86,8 +86,8 @@ void CoarseBody(const SearchInput& in, int h, HemisphereBest& best) {
     }
   }
   float e[kVecs * O::kLanes], rows[kVecs * O::kLanes];
-  const int found = PickSlot<O>(bestE, bestRow, kVecs, kSlots, true,
-                                [](int b, int d) { return b * 37 + d; }, e, rows);
+  const int found = PickSlot<O>(
+      bestE, bestRow, kVecs, kSlots, true, [](int b, int d) { return b * 37 + d; }, e, rows);
   best.Emin = 1e12f;
   best.P = 10;
   best.A = 10;
@@ -143,7 +143,8 @@ void RefineBody(const SearchInput& in, int span, int step, HemisphereBest& best)
     for (int v = 0; v < vecs; ++v) {
       const VF c2 = O::MulRound(st, sinPhi + v * O::kLanes);
       const VF c3 = O::MulRound(st, cosPhi + v * O::kLanes);
-      const VF shape = O::Add(O::Add(shape1, O::Mul(O::Mul(N2, c2), c2)), O::Mul(O::Mul(N3, c3), c3));
+      const VF shape =
+          O::Add(O::Add(shape1, O::Mul(O::Mul(N2, c2), c2)), O::Mul(O::Mul(N3, c3), c3));
       const VF proj = O::Add(O::Add(proj1, O::Mul(D2, c2)), O::Mul(D3, c3));
       const VF E = O::Sub(O::Mul(kHalf, shape), O::Mul(r, proj));
       const MF take = O::And(O::Lt(E, bestE[v]), valid[v]);
@@ -152,8 +153,8 @@ void RefineBody(const SearchInput& in, int span, int step, HemisphereBest& best)
     }
   }
   float e[kMaxSlots], rows[kMaxSlots];
-  const int found = PickSlot<O>(bestE, bestRow, kMaxVecs, n, false,
-                                [n](int j, int i) { return i * n + j; }, e, rows);
+  const int found = PickSlot<O>(
+      bestE, bestRow, kMaxVecs, n, false, [n](int j, int i) { return i * n + j; }, e, rows);
   if (found < 0) return;
   best.Emin = e[found];
   best.P = P0 - (-span + static_cast<int>(rows[found]) * step);

@@ -33,9 +33,7 @@ struct Avx512Ops {
   static VF Zero() { return _mm512_setzero_ps(); }
   static VF One() { return _mm512_set1_ps(1.0f); }
   static VF Set1(float c) { return _mm512_set1_ps(c); }
-  static VF Iota() {
-    return _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  }
+  static VF Iota() { return _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15); }
   static VF Neg(VF a) {  // flips the sign bit, as float negation does
     return _mm512_castsi512_ps(
         _mm512_xor_si512(_mm512_castps_si512(a), _mm512_set1_epi32(static_cast<int>(0x80000000u))));

@@ -42,7 +42,9 @@ void FieldTablesOnly() {
     ElemRec* els = ProbDef.Groups[static_cast<std::size_t>(g)].Elements.data();
     for (int e = 0; e < n; ++e) {
       ElemRec& el = els[e];
-      if (el.HDir1 == el.PrevHDir1 && el.HDir2 == el.PrevHDir2 && el.HDir3 == el.PrevHDir3) continue;
+      if (el.HDir1 == el.PrevHDir1 && el.HDir2 == el.PrevHDir2 && el.HDir3 == el.PrevHDir3) {
+        continue;
+      }
       if (DynamicCalc == 0) CalcFieldTable(el);
       el.PrevHDir1 = el.HDir1;
       el.PrevHDir2 = el.HDir2;

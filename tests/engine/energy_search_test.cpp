@@ -20,8 +20,7 @@
 namespace qv {
 namespace {
 
-const bool registered =
-    (test::AddProgramReset([] { SolverSpeed = SolverSpeedSettings{}; }), true);
+const bool registered = (test::AddProgramReset([] { SolverSpeed = SolverSpeedSettings{}; }), true);
 
 // A solved element with the tables of factors (Nx, Ny, Nz) and the frame
 // field direction (d1, d2, d3), NAxis as the solver sets it.
@@ -69,7 +68,10 @@ std::vector<Case> Cases() {
     cases.push_back({Element(a * s, b * s, c * s, d1, d2, d3), 1.0f, r});
   }
   const float third = fourPi / 3;
-  const float axes[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.57735027f, 0.57735027f, 0.57735027f},
+  const float axes[][3] = {{1, 0, 0},
+                           {0, 1, 0},
+                           {0, 0, 1},
+                           {0.57735027f, 0.57735027f, 0.57735027f},
                            {0.70710677f, 0.70710677f, 0}};
   for (const auto& d : axes) {
     for (float r : {0.0f, 0.5f, 2.0f}) {

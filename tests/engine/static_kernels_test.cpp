@@ -1,5 +1,7 @@
-// Whole static solves on both energy-search kernels and on 1 and 8 table
-// threads solve the same directions, bit for bit, and save the same file.
+// Whole static solves on both energy-search kernels, with the plain table
+// build and on 1 and 8 table threads, solve the same directions, bit for
+// bit, and save the same file; also when an event handler moves an
+// element in the middle of a solve.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -47,14 +49,21 @@ void PutBits(std::vector<uint32_t>& out) {
   }
 }
 
+// The table build: plain (no memo, no worker threads, every list tested
+// pair by pair at every update) or on 1 or 8 threads.
+enum Tables { kPlain = 0, kOneThread = 1, kEightThreads = 8 };
+
 // A short loop, out along one direction and back along another, on the
 // device `build` makes: every point solved from the state of the last.
-Solved SolveLoop(void (*build)(), SearchKernel kernel, int threads) {
+// moveElement: the first pump after the table build (the end of the first
+// counted pass) moves the device's last element by 7 nm along x.
+Solved SolveLoop(void (*build)(), SearchKernel kernel, Tables tables, bool moveElement) {
   test::ResetProgram();
   ProbDef.Groups.clear();
   ProbDef.NumGroups = 0;
   SolverSpeed.kernel = kernel;
-  TableSpeed.threads = threads;
+  TableSpeed.enabled = tables != kPlain;
+  TableSpeed.threads = tables;
   TableSpeed.minParallelFaceEvals = 0;  // 8 threads whatever the work
   TableSpeed.minParallelKernelPairs = 0;
   test::FakeHost host;
@@ -76,6 +85,9 @@ Solved SolveLoop(void (*build)(), SearchKernel kernel, int threads) {
     }
     if (p == 0) {
       EXPECT_EQ(UpdateTables(), Outcome::Done);
+      if (moveElement) {
+        host.AtPump(host.pumps + 1, [] { ProbDef.Groups.back().Elements.back().AbsX += 7.0f; });
+      }
     }
     RunStaticCalc();
     PutBits(out.bits);
@@ -105,17 +117,26 @@ void FixtureDesign() {
   RecalcGroupData();
 }
 
-TEST(StaticKernelsTest, BothKernelsAndThreadCountsSolveTheSameBits) {
+TEST(StaticKernelsTest, BothKernelsAndEveryTableBuildSolveTheSameBits) {
+  struct Variant {
+    SearchKernel kernel;
+    Tables tables;
+  };
+  const Variant variants[] = {{SearchKernel::Scalar, kOneThread},
+                              {SearchKernel::Scalar, kEightThreads},
+                              {SearchKernel::Vector, kPlain},
+                              {SearchKernel::Vector, kOneThread},
+                              {SearchKernel::Vector, kEightThreads}};
   for (void (*build)() : {&MixedDevice, &FixtureDesign}) {
-    const Solved reference = SolveLoop(build, SearchKernel::Scalar, 1);
-    ASSERT_FALSE(reference.saved.empty());
-    for (const SearchKernel kernel : {SearchKernel::Scalar, SearchKernel::Vector}) {
-      for (int threads : {1, 8}) {
-        if (kernel == SearchKernel::Scalar && threads == 1) continue;
-        const Solved s = SolveLoop(build, kernel, threads);
+    for (bool move : {false, true}) {
+      const Solved reference = SolveLoop(build, SearchKernel::Scalar, kPlain, move);
+      ASSERT_FALSE(reference.saved.empty());
+      for (const Variant& v : variants) {
+        const Solved s = SolveLoop(build, v.kernel, v.tables, move);
         const std::string what = std::string(build == &MixedDevice ? "mixed device" : "fixture") +
-                                 ", kernel " + std::to_string(static_cast<int>(kernel)) +
-                                 ", threads " + std::to_string(threads);
+                                 (move ? ", moved" : "") + ", kernel " +
+                                 std::to_string(static_cast<int>(v.kernel)) + ", tables " +
+                                 std::to_string(static_cast<int>(v.tables));
         EXPECT_EQ(s.bits, reference.bits) << what;
         EXPECT_EQ(s.saved, reference.saved) << what;
       }
