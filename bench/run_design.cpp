@@ -23,14 +23,16 @@
 // the part after the first point (the solves of the sequence, without the
 // first table build).
 //
-//   run_design --make-reference FILE [--groups 2] [--loop N] [--sweep-length S]
+//   run_design --make-reference FILE [--groups 2] [--loop N] [--loop-field F]
+//              [--sweep-length S]
 //   run_design --make-spin-valve FILE
 //
 // writes the reference device of the speed benchmarks as a design file:
 // 64 Magnetic Permalloy elements of 1000 x 500 x 20 nm, an 8 x 8 array with
 // 200 nm gaps in one plane, in one group (or rows 4-7 in a second group),
 // static method, Single field 10 kA/m along x; --loop N makes it a Loop of
-// N points from +10 to -10 kA/m along x instead; --sweep-length S makes it a
+// N points from +10 to -10 kA/m along x instead (+F to -F with
+// --loop-field F, kA/m); --sweep-length S makes it a
 // parametric design of S scans sweeping the first element's length from
 // 1000 to 1500 nm, with the group's M vs H surface wanted.
 //
@@ -178,7 +180,7 @@ const char* MethodName(int16_t m) {
   }
 }
 
-int MakeReference(const std::string& path, int groups, int loopPoints, int sweeps) {
+int MakeReference(const std::string& path, int groups, int loopPoints, int loopField, int sweeps) {
   NewProblem(ProbDef);
   GroupRec first = ProbDef.Groups.empty() ? GroupRec{} : ProbDef.Groups[0];
   ProbDef.Groups.clear();
@@ -218,8 +220,8 @@ int MakeReference(const std::string& path, int groups, int loopPoints, int sweep
     // The file keeps the working Loop values and the Loop angles.
     Run.RunMethod = kRunLoop;
     Run.SweepPoints = loopPoints;
-    Run.LoopHMax = 10;
-    Run.LoopHMin = -10;
+    Run.LoopHMax = loopField;
+    Run.LoopHMin = -loopField;
     Run.LoopPolarDegSet = 90;
     Run.LoopAzimDegSet = 0;
     Run.LoopPointsSet = static_cast<int16_t>(std::min(loopPoints, 32767));
@@ -401,6 +403,7 @@ int Main(int argc, char** argv) {
   std::string reference;
   int referenceGroups = 1;
   int loopPoints = 0;
+  int loopField = 10;  // kA/m
   int sweeps = 0;
   std::string surfaces, directions, save;
   int solverKernel = 1;
@@ -410,6 +413,7 @@ int Main(int argc, char** argv) {
       {"--report", &report},           {"--directions", &directions}, {"--save", &save}};
   const std::pair<const char*, int*> numbers[] = {{"--groups", &referenceGroups},
                                                   {"--loop", &loopPoints},
+                                                  {"--loop-field", &loopField},
                                                   {"--sweep-length", &sweeps},
                                                   {"--threads", &threads},
                                                   {"--solver-kernel", &solverKernel}};
@@ -433,7 +437,9 @@ int Main(int argc, char** argv) {
     }
   }
   referenceGroups = referenceGroups == 2 ? 2 : 1;
-  if (!reference.empty()) return MakeReference(reference, referenceGroups, loopPoints, sweeps);
+  if (!reference.empty()) {
+    return MakeReference(reference, referenceGroups, loopPoints, loopField, sweeps);
+  }
   if (design.empty()) {
     return Usage();
   }
