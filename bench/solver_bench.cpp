@@ -115,6 +115,10 @@ void UseSearchKernel(benchmark::State& state) {
   state.counters["isa"] = static_cast<double>(IsaOf(SolverSpeed.kernel));
 }
 
+void BothKernels(benchmark::internal::Benchmark* b) {
+  b->ArgName("kernel")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+}
+
 void BM_StaticSolveReferenceDevice(benchmark::State& state) {
   const ProbDefRec& device = ReferenceDevice();
   UseSearchKernel(state);
@@ -130,11 +134,7 @@ void BM_StaticSolveReferenceDevice(benchmark::State& state) {
       static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   SolverSpeed = SolverSpeedSettings{};
 }
-BENCHMARK(BM_StaticSolveReferenceDevice)
-    ->ArgName("kernel")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StaticSolveReferenceDevice)->Apply(BothKernels);
 
 // 100 points from +400 to -400 Oe along x and 100 back: the array
 // switches on the way down and again on the way up.
@@ -158,11 +158,7 @@ void BM_StaticFieldLoopReferenceDevice(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   SolverSpeed = SolverSpeedSettings{};
 }
-BENCHMARK(BM_StaticFieldLoopReferenceDevice)
-    ->ArgName("kernel")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StaticFieldLoopReferenceDevice)->Apply(BothKernels);
 
 void BM_DynamicRelaxSpinValve(benchmark::State& state) {
   const ProbDefRec& device = SpinValve();
