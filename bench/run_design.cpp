@@ -3,6 +3,7 @@
 // and the solves and the longest gap between two event pumps.
 //
 //   run_design DESIGN.zel [--report FILE] [--tables FILE] [--threads N] [--plain]
+//              [--solver-kernel K] [--directions FILE] [--save FILE]
 //
 // --report FILE  writes each group's results report (field table for
 //                static designs, time table for dynamic ones); with more
@@ -10,15 +11,28 @@
 //                extension (FILE.g1.dat, ...).
 // --threads N    worker threads of the table builds (default: all cores).
 // --plain        the plain single-threaded table build (no memo).
+// --solver-kernel K  energy searches of the static solver on the scalar
+//                (0) or the vector (1, the default) kernel.
+// --directions FILE  writes, after every solved point and motion step, one
+//                line with the bits (hex) of every element's Mx, My, Mz
+//                and its Hemisphere: two runs solved the same directions
+//                when their files are byte-identical.
+// --save FILE    saves the design after the run, as File Save writes it.
 //
-//   run_design --make-reference FILE [--groups 2] [--loop N] [--sweep-length S]
+// The longest gap between two pumps is printed for the whole run and for
+// the part after the first point (the solves of the sequence, without the
+// first table build).
+//
+//   run_design --make-reference FILE [--groups 2] [--loop N] [--loop-field F]
+//              [--sweep-length S]
 //   run_design --make-spin-valve FILE
 //
 // writes the reference device of the speed benchmarks as a design file:
 // 64 Magnetic Permalloy elements of 1000 x 500 x 20 nm, an 8 x 8 array with
 // 200 nm gaps in one plane, in one group (or rows 4-7 in a second group),
 // static method, Single field 10 kA/m along x; --loop N makes it a Loop of
-// N points from +10 to -10 kA/m along x instead; --sweep-length S makes it a
+// N points from +10 to -10 kA/m along x instead (+F to -F with
+// --loop-field F, kA/m); --sweep-length S makes it a
 // parametric design of S scans sweeping the first element's length from
 // 1000 to 1500 nm, with the group's M vs H surface wanted.
 //
@@ -44,6 +58,7 @@
 //                kind's number before the extension (FILE.3.dat), with more
 //                than one group the group number before that (FILE.g1.3.dat).
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -51,11 +66,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/design_commands.h"
 #include "engine/device_preprocess.h"
 #include "engine/dynamic_solver.h"
+#include "engine/energy_search.h"
 #include "engine/parallel_tables.h"
 #include "engine/sim_time.h"
 #include "engine/solver_hooks.h"
@@ -89,13 +106,27 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 class CountingHost final : public Host {
  public:
   long pumps = 0;
+  // The longest stretch without a pump: its length, where it began (ms
+  // after the start of the run) and the status texts at its two ends.
   double maxGapMs = 0;
-  void Start() { last_ = Clock::now(); }
+  double maxGapAtMs = 0;
+  std::string maxGapFrom, maxGapTo;
+  void Start() {
+    start_ = last_ = Clock::now();
+    statusAtLast_ = status_;
+  }
+  // The longest stretch from Mark() on.
+  double maxGapSinceMarkMs = 0;
+  void Mark() {
+    marked_ = true;
+    maxGapSinceMarkMs = 0;
+    markedLast_ = Clock::now();
+  }
+  // The stretch from the last pump to the end of the run counts too.
+  void End() { Note(); }
   void DoEvents() override {
     ++pumps;
-    const Clock::time_point now = Clock::now();
-    maxGapMs = std::max(maxGapMs, Ms(now - last_));
-    last_ = now;
+    Note();
   }
   void WaitEvents() override { DoEvents(); }
   void Beep() override {}
@@ -114,8 +145,24 @@ class CountingHost final : public Host {
   std::optional<std::string> SaveFileName(const FileRequest&) override { return std::nullopt; }
 
  private:
-  Clock::time_point last_ = Clock::now();
-  std::string status_;
+  void Note() {
+    const Clock::time_point now = Clock::now();
+    if (marked_) {
+      maxGapSinceMarkMs = std::max(maxGapSinceMarkMs, Ms(now - markedLast_));
+      markedLast_ = now;
+    }
+    if (Ms(now - last_) > maxGapMs) {
+      maxGapMs = Ms(now - last_);
+      maxGapAtMs = Ms(last_ - start_);
+      maxGapFrom = statusAtLast_;
+      maxGapTo = status_;
+    }
+    last_ = now;
+    statusAtLast_ = status_;
+  }
+  Clock::time_point start_ = Clock::now(), last_ = Clock::now(), markedLast_;
+  bool marked_ = false;
+  std::string status_, statusAtLast_;
 };
 
 const char* MethodName(int16_t m) {
@@ -133,7 +180,7 @@ const char* MethodName(int16_t m) {
   }
 }
 
-int MakeReference(const std::string& path, int groups, int loopPoints, int sweeps) {
+int MakeReference(const std::string& path, int groups, int loopPoints, int loopField, int sweeps) {
   NewProblem(ProbDef);
   GroupRec first = ProbDef.Groups.empty() ? GroupRec{} : ProbDef.Groups[0];
   ProbDef.Groups.clear();
@@ -173,8 +220,8 @@ int MakeReference(const std::string& path, int groups, int loopPoints, int sweep
     // The file keeps the working Loop values and the Loop angles.
     Run.RunMethod = kRunLoop;
     Run.SweepPoints = loopPoints;
-    Run.LoopHMax = 10;
-    Run.LoopHMin = -10;
+    Run.LoopHMax = loopField;
+    Run.LoopHMin = -loopField;
     Run.LoopPolarDegSet = 90;
     Run.LoopAzimDegSet = 0;
     Run.LoopPointsSet = static_cast<int16_t>(std::min(loopPoints, 32767));
@@ -318,6 +365,37 @@ bool WriteTables(const std::string& path) {
   return static_cast<bool>(out);
 }
 
+// One line: the bits of every element's Mx, My, Mz and its Hemisphere.
+std::string DirectionBits() {
+  std::string line;
+  char item[48];
+  for (const GroupRec& g : ProbDef.Groups) {
+    for (const ElemRec& e : g.Elements) {
+      std::snprintf(item, sizeof item, "%08x %08x %08x %d ", std::bit_cast<uint32_t>(e.Mx),
+                    std::bit_cast<uint32_t>(e.My), std::bit_cast<uint32_t>(e.Mz),
+                    static_cast<int>(e.Hemisphere));
+      line += item;
+    }
+  }
+  line += '\n';
+  return line;
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) std::fprintf(stderr, "Error saving data: %s\n", path.c_str());
+  return static_cast<bool>(out);
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: run_design DESIGN.zel [--report FILE] [--tables FILE] [--threads N]\n"
+               "                  [--plain] [--solver-kernel K] [--directions FILE] [--save FILE]\n");
+  return 2;
+}
+
 int Main(int argc, char** argv) {
   std::string design, report, tables;
   bool plain = false;
@@ -325,51 +403,52 @@ int Main(int argc, char** argv) {
   std::string reference;
   int referenceGroups = 1;
   int loopPoints = 0;
+  int loopField = 10;  // kA/m
   int sweeps = 0;
-  std::string surfaces;
+  std::string surfaces, directions, save;
+  int solverKernel = 1;
+  // Options with a file name or a number after them.
+  const std::pair<const char*, std::string*> texts[] = {
+      {"--make-reference", &reference}, {"--surfaces", &surfaces}, {"--tables", &tables},
+      {"--report", &report},           {"--directions", &directions}, {"--save", &save}};
+  const std::pair<const char*, int*> numbers[] = {{"--groups", &referenceGroups},
+                                                  {"--loop", &loopPoints},
+                                                  {"--loop-field", &loopField},
+                                                  {"--sweep-length", &sweeps},
+                                                  {"--threads", &threads},
+                                                  {"--solver-kernel", &solverKernel}};
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--make-reference" && i + 1 < argc) {
-      reference = argv[++i];
-    } else if (a == "--groups" && i + 1 < argc) {
-      referenceGroups = std::atoi(argv[++i]) == 2 ? 2 : 1;
-    } else if (a == "--make-spin-valve" && i + 1 < argc) {
-      return MakeSpinValve(argv[++i]);
-    } else if (a == "--loop" && i + 1 < argc) {
-      loopPoints = std::atoi(argv[++i]);
-    } else if (a == "--sweep-length" && i + 1 < argc) {
-      sweeps = std::atoi(argv[++i]);
-    } else if (a == "--surfaces" && i + 1 < argc) {
-      surfaces = argv[++i];
-    } else if (a == "--tables" && i + 1 < argc) {
-      tables = argv[++i];
-    } else if (a == "--report" && i + 1 < argc) {
-      report = argv[++i];
-    } else if (a == "--threads" && i + 1 < argc) {
-      threads = std::atoi(argv[++i]);
-    } else if (a == "--plain") {
+    bool taken = false;
+    for (const auto& [flag, value] : texts) {
+      if (a == flag && i + 1 < argc) *value = argv[++i], taken = true;
+    }
+    for (const auto& [flag, value] : numbers) {
+      if (a == flag && i + 1 < argc) *value = std::atoi(argv[++i]), taken = true;
+    }
+    if (taken) continue;
+    if (a == "--make-spin-valve" && i + 1 < argc) return MakeSpinValve(argv[++i]);
+    if (a == "--plain") {
       plain = true;
     } else if (design.empty() && !a.starts_with("--")) {
       design = a;
     } else {
-      std::fprintf(
-          stderr,
-          "usage: run_design DESIGN.zel [--report FILE] [--tables FILE] [--threads N] [--plain]\n");
-      return 2;
+      return Usage();
     }
   }
-  if (!reference.empty()) return MakeReference(reference, referenceGroups, loopPoints, sweeps);
+  referenceGroups = referenceGroups == 2 ? 2 : 1;
+  if (!reference.empty()) {
+    return MakeReference(reference, referenceGroups, loopPoints, loopField, sweeps);
+  }
   if (design.empty()) {
-    std::fprintf(
-        stderr,
-        "usage: run_design DESIGN.zel [--report FILE] [--tables FILE] [--threads N] [--plain]\n");
-    return 2;
+    return Usage();
   }
 
   CountingHost counting;
   SetHost(&counting);
   TableSpeed.enabled = !plain;
   TableSpeed.threads = threads;
+  SolverSpeed.kernel = solverKernel == 0 ? SearchKernel::Scalar : SearchKernel::Vector;
 
   // Open, as the File menu does it (the reader resets the device motion).
   DesignPath = design;
@@ -419,11 +498,20 @@ int Main(int argc, char** argv) {
   std::printf("method            %s, %s\n", DynamicCalc != 0 ? "dynamic" : "static",
               MethodName(stored));
   std::printf("table threads     %d\n", plain ? 1 : TableThreads());
+  const char* isaNames[] = {"scalar", "AVX2", "AVX-512"};
+  std::printf("solver kernel     %s (%s)\n",
+              SolverSpeed.kernel == SearchKernel::Scalar ? "scalar" : "vector",
+              isaNames[static_cast<int>(IsaOf(SolverSpeed.kernel))]);
 
   // Every redraw of the device ends a point (or a motion step): the first
   // one after the run's table build is the start of the per-point timing.
   std::vector<Clock::time_point> redraws;
-  RunUi.DrawDevice = [&] { redraws.push_back(Clock::now()); };
+  std::string directionBits;
+  RunUi.DrawDevice = [&] {
+    redraws.push_back(Clock::now());
+    if (redraws.size() == 2) counting.Mark();  // the first point is solved
+    if (!directions.empty()) directionBits += DirectionBits();
+  };
   long solved = 0;
   RunUi.DrawAzimNew = [&] { ++solved; };
   // Every accepted time step of a dynamic solve moves the device motion on.
@@ -437,6 +525,7 @@ int Main(int argc, char** argv) {
   const Clock::time_point t0 = Clock::now();
   const RunEnd end = ApplyButton_Click();
   const Clock::time_point t1 = Clock::now();
+  counting.End();
   const char* endText = end == RunEnd::Completed ? "completed"
                         : end == RunEnd::Stopped ? "stopped"
                                                  : "other";
@@ -463,9 +552,23 @@ int Main(int argc, char** argv) {
                 static_cast<double>(accepted) / (Ms(t1 - t0) / 1000.0));
   }
   std::printf("pumps             %ld\n", counting.pumps);
-  std::printf("longest pump gap  %10.3f ms\n", counting.maxGapMs);
+  std::printf("longest pump gap  %10.3f ms (from %.3f ms into the run, status \"%s\" to \"%s\")\n",
+              counting.maxGapMs, counting.maxGapAtMs, counting.maxGapFrom.c_str(),
+              counting.maxGapTo.c_str());
+  std::printf("  after point 1   %10.3f ms\n", counting.maxGapSinceMarkMs);
   std::printf("face evaluations  %lld (parallel passes %ld)\n", SpeedCounts.faceEvaluations,
               SpeedCounts.parallelRuns);
+
+  if (!directions.empty() && !WriteBytes(directions, directionBits)) return 1;
+  if (!save.empty()) {
+    const DesignWriteResult written = WriteDesignFile(CaptureDesignFileData());
+    if (!written.ok) {
+      std::fprintf(stderr, "%s\n", written.error.c_str());
+      return 1;
+    }
+    if (!WriteBytes(save, std::string(written.bytes.begin(), written.bytes.end()))) return 1;
+    std::printf("saved             %s\n", save.c_str());
+  }
 
   if (!tables.empty() && !WriteTables(tables)) {
     std::fprintf(stderr, "Error saving data: %s\n", tables.c_str());

@@ -6,7 +6,8 @@
 // thick) released at 90 degrees to its field (it settles antiparallel to
 // the pinned layer in about 240 steps).  The tables are built once,
 // outside the timed loops; the counters give the time per solved point and
-// per accepted time step.
+// per accepted time step.  The static benchmarks run with the scalar
+// energy search (kernel:0) and the vector one (kernel:1).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "reference_device.h"
 #include "engine/device_preprocess.h"
 #include "engine/dynamic_solver.h"
+#include "engine/energy_search.h"
 #include "engine/solver_hooks.h"
 #include "engine/static_solver.h"
 #include "engine/table_update.h"
@@ -105,8 +107,21 @@ const ProbDefRec& SpinValve() {
   return device;
 }
 
+// kernel:0 runs the energy searches on the scalar kernel, kernel:1 on the
+// vector one; the counter isa says which instruction set that was (0
+// scalar, 1 AVX2, 2 AVX-512).
+void UseSearchKernel(benchmark::State& state) {
+  SolverSpeed.kernel = state.range(0) == 0 ? SearchKernel::Scalar : SearchKernel::Vector;
+  state.counters["isa"] = static_cast<double>(IsaOf(SolverSpeed.kernel));
+}
+
+void BothKernels(benchmark::internal::Benchmark* b) {
+  b->ArgName("kernel")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+}
+
 void BM_StaticSolveReferenceDevice(benchmark::State& state) {
   const ProbDefRec& device = ReferenceDevice();
+  UseSearchKernel(state);
   for (auto _ : state) {
     state.PauseTiming();
     ProbDef = device;
@@ -117,13 +132,15 @@ void BM_StaticSolveReferenceDevice(benchmark::State& state) {
   }
   state.counters["per_point"] = benchmark::Counter(
       static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  SolverSpeed = SolverSpeedSettings{};
 }
-BENCHMARK(BM_StaticSolveReferenceDevice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StaticSolveReferenceDevice)->Apply(BothKernels);
 
 // 100 points from +400 to -400 Oe along x and 100 back: the array
 // switches on the way down and again on the way up.
 void BM_StaticFieldLoopReferenceDevice(benchmark::State& state) {
   const ProbDefRec& device = ReferenceDevice();
+  UseSearchKernel(state);
   constexpr int kPoints = 200;
   for (auto _ : state) {
     state.PauseTiming();
@@ -139,8 +156,9 @@ void BM_StaticFieldLoopReferenceDevice(benchmark::State& state) {
   state.counters["per_point"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kPoints,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  SolverSpeed = SolverSpeedSettings{};
 }
-BENCHMARK(BM_StaticFieldLoopReferenceDevice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StaticFieldLoopReferenceDevice)->Apply(BothKernels);
 
 void BM_DynamicRelaxSpinValve(benchmark::State& state) {
   const ProbDefRec& device = SpinValve();

@@ -74,12 +74,10 @@ bool ComputeDemagFactors(float Lx, float Ly, float Lz, const std::function<bool(
 }
 
 void FillSelfEnergy(const EasyAxisFrame& frame, DirGridTable& table) {
-  const std::array<GridDirection, 703>& grid = DirectionGrid();
-  for (int i = 0; i <= 18; ++i) {
-    for (int j = 0; j <= 36; ++j) {
-      const auto [s1, s2, s3] = grid[static_cast<std::size_t>(i + 19 * j)];
-      table(i, j) = 0.5f * (s1 * s1 * frame.N1 + s2 * s2 * frame.N2 + s3 * s3 * frame.N3);
-    }
+  const GridDirections& grid = DirectionGrid();
+  for (std::size_t n = 0; n < table.v.size(); ++n) {
+    const float s1 = grid.s1[n], s2 = grid.s2[n], s3 = grid.s3[n];
+    table.v[n] = 0.5f * (s1 * s1 * frame.N1 + s2 * s2 * frame.N2 + s3 * s3 * frame.N3);
   }
 }
 

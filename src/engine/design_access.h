@@ -2,22 +2,40 @@
 // engine's build counters.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+
+#include "model/design.h"
+#include "model/program_state.h"
 
 namespace qv {
 
-struct ElemRec;
+// Number of groups of the design, and of elements of group g (0 when g is
+// no group); both bounded by what the arrays actually hold.  Inline: the
+// solver passes look elements up for every list entry.
+inline int GroupCount() {
+  if (ProbDef.NumGroups <= 0) return 0;
+  return static_cast<int>(
+      std::min<std::size_t>(static_cast<std::size_t>(ProbDef.NumGroups), ProbDef.Groups.size()));
+}
+
+inline int GroupElemCount(int group) {
+  if (group < 0 || group >= GroupCount()) return 0;
+  const GroupRec& g = ProbDef.Groups[static_cast<std::size_t>(group)];
+  if (g.NumElems <= 0) return 0;
+  return static_cast<int>(
+      std::min<std::size_t>(static_cast<std::size_t>(g.NumElems), g.Elements.size()));
+}
 
 // The element at (group, element) of ProbDef, or nullptr when those indices
 // name no element of the design (a partner or list source read from a file
 // may do so).  Never keep the pointer across an event pump.
-ElemRec* ElemAt(int group, int elem);
-
-// Number of groups of the design, and of elements of group g (0 when g is
-// no group); both bounded by what the arrays actually hold.
-int GroupCount();
-int GroupElemCount(int group);
+inline ElemRec* ElemAt(int group, int elem) {
+  if (elem < 0 || elem >= GroupElemCount(group)) return nullptr;
+  return &ProbDef.Groups[static_cast<std::size_t>(group)].Elements[static_cast<std::size_t>(elem)];
+}
 
 // Number of elements of the design (all groups), in running order.
 int32_t ElementCount();

@@ -4,18 +4,18 @@
 
 namespace qv {
 
-const std::array<GridDirection, 703>& DirectionGrid() {
-  static const std::array<GridDirection, 703> grid = [] {
-    std::array<GridDirection, 703> t{};
+const GridDirections& DirectionGrid() {
+  static const GridDirections grid = [] {
+    GridDirections t;
     const float pi = static_cast<float>(4.0 * std::atan(1.0));
     for (int i = 0; i <= 18; ++i) {
       const float theta = static_cast<float>(i) * pi / 18.0f;
       for (int j = 0; j <= 36; ++j) {
         const float phi = static_cast<float>(j) * pi / 18.0f;
-        GridDirection& d = t[static_cast<std::size_t>(i + 19 * j)];
-        d.s1 = static_cast<float>(std::sin(double{theta}) * std::cos(double{phi}));
-        d.s2 = static_cast<float>(std::sin(double{theta}) * std::sin(double{phi}));
-        d.s3 = static_cast<float>(std::cos(double{theta}));
+        const auto n = static_cast<std::size_t>(i + 19 * j);
+        t.s1[n] = static_cast<float>(std::sin(double{theta}) * std::cos(double{phi}));
+        t.s2[n] = static_cast<float>(std::sin(double{theta}) * std::sin(double{phi}));
+        t.s3[n] = static_cast<float>(std::cos(double{theta}));
       }
     }
     return t;

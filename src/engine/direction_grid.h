@@ -11,11 +11,12 @@
 
 namespace qv {
 
-struct GridDirection {
-  float s1 = 0, s2 = 0, s3 = 0;
+// Each component in its own array, indexed by i + 19 j, so that the table
+// builders run through the grid in storage order, several nodes at a time.
+struct GridDirections {
+  std::array<float, 703> s1{}, s2{}, s3{};
 };
 
-// Indexed by i + 19 j.
-const std::array<GridDirection, 703>& DirectionGrid();
+const GridDirections& DirectionGrid();
 
 }  // namespace qv

@@ -1,7 +1,9 @@
 #include "engine/effective_field.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/design_access.h"
 #include "model/element.h"
@@ -14,6 +16,30 @@ const double kPi = 4.0 * std::atan(1.0);
 double Radians(float degrees) { return static_cast<double>(degrees) * kPi / 180.0; }
 
 long ListCount(long count, long held) { return std::clamp(count, 0L, held); }
+
+// Unit vector (sin p cos a, sin p sin a, cos p) of a polar angle p and an
+// azimuth a in degrees, in double precision.  Remembers the last angles it
+// was asked for: the elements of a device mostly share their pinning and
+// anisotropy angles, and the same angles give the same bits.
+struct AngleDirection {
+  bool held = false;
+  float polar = 0, azim = 0;
+  double x = 0, y = 0, z = 0;
+  void Set(float p, float a) {
+    if (held && std::bit_cast<uint32_t>(p) == std::bit_cast<uint32_t>(polar) &&
+        std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(azim)) {
+      return;
+    }
+    held = true;
+    polar = p;
+    azim = a;
+    const double pr = Radians(p), ar = Radians(a);
+    x = std::sin(pr) * std::cos(ar);
+    y = std::sin(pr) * std::sin(ar);
+    z = std::cos(pr);
+  }
+};
+AngleDirection pinDirection, anisDirection;
 
 }  // namespace
 
@@ -41,11 +67,11 @@ void CalcFieldTerms(ElemRec& e) {
 
   // Pinning field, Oe.
   {
-    const double p = Radians(e.PinPolar);
-    const double a = Radians(e.PinAzim);
-    e.HPinX = static_cast<float>(e.PinField * (std::sin(p) * std::cos(a)));
-    e.HPinY = static_cast<float>(e.PinField * (std::sin(p) * std::sin(a)));
-    e.HPinZ = static_cast<float>(e.PinField * std::cos(p));
+    AngleDirection& u = pinDirection;
+    u.Set(e.PinPolar, e.PinAzim);
+    e.HPinX = static_cast<float>(e.PinField * u.x);
+    e.HPinY = static_cast<float>(e.PinField * u.y);
+    e.HPinZ = static_cast<float>(e.PinField * u.z);
   }
 
   // Field of the currents: kA/m per mA times mA, added unconverted.
@@ -66,11 +92,9 @@ void CalcFieldTerms(ElemRec& e) {
 
   // Uniaxial anisotropy, Oe, from e's present direction.
   {
-    const double P = Radians(e.AnisPolar);
-    const double A = Radians(e.AnisAzim);
-    const double ux = std::sin(P) * std::cos(A);
-    const double uy = std::sin(P) * std::sin(A);
-    const double uz = std::cos(P);
+    AngleDirection& u = anisDirection;
+    u.Set(e.AnisPolar, e.AnisAzim);
+    const double ux = u.x, uy = u.y, uz = u.z;
     const double proj = e.AnisField * (ux * e.Mx + uy * e.My + uz * e.Mz);
     e.HAnisX = static_cast<float>(proj * ux);
     e.HAnisY = static_cast<float>(proj * uy);

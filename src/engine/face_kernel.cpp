@@ -64,8 +64,8 @@ float Atan(float x) { return static_cast<float>(std::atan(static_cast<double>(x)
 }  // namespace
 
 #if QV_X86_FACE_KERNELS
-// Defined in face_kernel_avx2.cpp and face_kernel_avx512.cpp, the only
-// files compiled for those instruction sets.
+// Defined in face_kernel_avx2.cpp and face_kernel_avx512.cpp, compiled
+// for those instruction sets (with the energy search's two files only).
 void FaceTermsBatchAvx2(long n, const FaceBatch& batch);
 void FaceTermsBatchAvx512(long n, const FaceBatch& batch);
 void FillFaceRowAvx2(long n, float dx, float ox, const RowFace* faces, int count,

@@ -1,9 +1,10 @@
 // The vector face kernel on AVX2: 8 floats, 4 doubles per vector; the
-// logarithms and arc tangents come from SLEEF's AVX2 functions.  This file
-// alone is compiled with -mavx2 and runs only where the processor has AVX2
-// and FMA (SLEEF's AVX2 functions use FMA inside; the code here does not).
+// logarithms and arc tangents come from SLEEF's AVX2 functions.  Compiled
+// with -mavx2 (as energy_search_avx2.cpp); runs only where the processor
+// has AVX2 and FMA (SLEEF's AVX2 functions use FMA inside; the code here
+// does not).
 #if QV_X86_FACE_KERNELS
-#include <immintrin.h>
+#include "engine/simd_avx2_ops.h"
 #include <sleef.h>
 
 #include "engine/face_kernel_simd.h"
@@ -11,34 +12,8 @@
 namespace qv {
 namespace {
 
-struct Avx2Ops {
-  static constexpr int kLanes = 8;
-  using VF = __m256;
-  using MF = __m256;  // all bits set in a selected lane
-
-  static VF Load(const float* p) { return _mm256_loadu_ps(p); }
-  static void Store(float* p, VF v) { _mm256_storeu_ps(p, v); }
-  static VF Add(VF a, VF b) { return _mm256_add_ps(a, b); }
-  static VF Sub(VF a, VF b) { return _mm256_sub_ps(a, b); }
-  static VF Mul(VF a, VF b) { return _mm256_mul_ps(a, b); }
-  static VF Div(VF a, VF b) { return _mm256_div_ps(a, b); }
-  static VF Sqrt(VF a) { return _mm256_sqrt_ps(a); }
-  static VF Abs(VF a) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), a); }
-  static VF Zero() { return _mm256_setzero_ps(); }
-  static VF One() { return _mm256_set1_ps(1.0f); }
-  static VF Set1(float c) { return _mm256_set1_ps(c); }
-  static VF Iota() { return _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7); }
-  static VF Neg(VF a) { return _mm256_xor_ps(a, _mm256_set1_ps(-0.0f)); }
-  static VF Select(MF m, VF a, VF b) { return _mm256_blendv_ps(b, a, m); }
-  static MF Or(MF a, MF b) { return _mm256_or_ps(a, b); }
-  static MF IsZero(VF a) { return _mm256_cmp_ps(a, Zero(), _CMP_EQ_OQ); }
-  static MF NotZero(VF a) { return _mm256_cmp_ps(a, Zero(), _CMP_NEQ_UQ); }
-  static MF PositiveFinite(VF a) {
-    return _mm256_and_ps(_mm256_cmp_ps(a, Zero(), _CMP_GT_OQ),
-                         _mm256_cmp_ps(a, _mm256_set1_ps(__builtin_inff()), _CMP_LT_OQ));
-  }
-  static unsigned Bits(MF m) { return static_cast<unsigned>(_mm256_movemask_ps(m)); }
-
+// The shared AVX2 operations and SLEEF's AVX2 logarithm and arc tangent.
+struct Avx2FaceOps : Avx2Ops {
   // Rounds 4 doubles to floats; marks in unsure, from bit s on, each
   // result whose rounding is in doubt (see face_kernel_simd.h) and each
   // lane set in `extra`.
@@ -73,11 +48,11 @@ struct Avx2Ops {
 
 }  // namespace
 
-void FaceTermsBatchAvx2(long n, const FaceBatch& batch) { FaceBatchBody<Avx2Ops>(n, batch); }
+void FaceTermsBatchAvx2(long n, const FaceBatch& batch) { FaceBatchBody<Avx2FaceOps>(n, batch); }
 
 void FillFaceRowAvx2(long n, float dx, float ox, const RowFace* faces, int count,
                      const FaceBatch& batch) {
-  FillRowBody<Avx2Ops>(n, dx, ox, faces, count, batch);
+  FillRowBody<Avx2FaceOps>(n, dx, ox, faces, count, batch);
 }
 
 }  // namespace qv

@@ -1,15 +1,9 @@
 // The vector face kernel on AVX-512: 16 floats, 8 doubles per vector; the
-// logarithms and arc tangents come from SLEEF's AVX-512F functions.  This
-// file alone is compiled with -mavx512f and runs only where the processor
-// has AVX-512F.
+// logarithms and arc tangents come from SLEEF's AVX-512F functions.
+// Compiled with -mavx512f (as energy_search_avx512.cpp); runs only where
+// the processor has AVX-512F.
 #if QV_X86_FACE_KERNELS
-// GCC 12's AVX-512 intrinsics start some results from a deliberately
-// undefined register (_mm512_undefined_ps) and then warn about it.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
+#include "engine/simd_avx512_ops.h"
 #include <sleef.h>
 
 #include "engine/face_kernel_simd.h"
@@ -17,39 +11,9 @@
 namespace qv {
 namespace {
 
-struct Avx512Ops {
-  static constexpr int kLanes = 16;
-  using VF = __m512;
-  using MF = __mmask16;
-
-  static VF Load(const float* p) { return _mm512_loadu_ps(p); }
-  static void Store(float* p, VF v) { _mm512_storeu_ps(p, v); }
-  static VF Add(VF a, VF b) { return _mm512_add_ps(a, b); }
-  static VF Sub(VF a, VF b) { return _mm512_sub_ps(a, b); }
-  static VF Mul(VF a, VF b) { return _mm512_mul_ps(a, b); }
-  static VF Div(VF a, VF b) { return _mm512_div_ps(a, b); }
-  static VF Sqrt(VF a) { return _mm512_sqrt_ps(a); }
-  static VF Abs(VF a) { return _mm512_abs_ps(a); }
-  static VF Zero() { return _mm512_setzero_ps(); }
-  static VF One() { return _mm512_set1_ps(1.0f); }
-  static VF Set1(float c) { return _mm512_set1_ps(c); }
-  static VF Iota() {
-    return _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  }
-  static VF Neg(VF a) {  // flips the sign bit, as float negation does
-    return _mm512_castsi512_ps(
-        _mm512_xor_si512(_mm512_castps_si512(a), _mm512_set1_epi32(static_cast<int>(0x80000000u))));
-  }
-  static VF Select(MF m, VF a, VF b) { return _mm512_mask_blend_ps(m, b, a); }
-  static MF Or(MF a, MF b) { return static_cast<MF>(a | b); }
-  static MF IsZero(VF a) { return _mm512_cmp_ps_mask(a, Zero(), _CMP_EQ_OQ); }
-  static MF NotZero(VF a) { return _mm512_cmp_ps_mask(a, Zero(), _CMP_NEQ_UQ); }
-  static MF PositiveFinite(VF a) {
-    return static_cast<MF>(_mm512_cmp_ps_mask(a, Zero(), _CMP_GT_OQ) &
-                           _mm512_cmp_ps_mask(a, _mm512_set1_ps(__builtin_inff()), _CMP_LT_OQ));
-  }
-  static unsigned Bits(MF m) { return static_cast<unsigned>(m); }
-
+// The shared AVX-512 operations and SLEEF's AVX-512F logarithm and arc
+// tangent.
+struct Avx512FaceOps : Avx512Ops {
   // Rounds 8 doubles to floats; marks in unsure, from bit s on, each
   // result whose rounding is in doubt (see face_kernel_simd.h) and each
   // lane set in `extra`.
@@ -86,11 +50,11 @@ struct Avx512Ops {
 
 }  // namespace
 
-void FaceTermsBatchAvx512(long n, const FaceBatch& batch) { FaceBatchBody<Avx512Ops>(n, batch); }
+void FaceTermsBatchAvx512(long n, const FaceBatch& batch) { FaceBatchBody<Avx512FaceOps>(n, batch); }
 
 void FillFaceRowAvx512(long n, float dx, float ox, const RowFace* faces, int count,
                        const FaceBatch& batch) {
-  FillRowBody<Avx512Ops>(n, dx, ox, faces, count, batch);
+  FillRowBody<Avx512FaceOps>(n, dx, ox, faces, count, batch);
 }
 
 }  // namespace qv

@@ -7,9 +7,27 @@ namespace qv {
 
 bool StopRequested() { return RunState == kStopRequested || RunState == kNextScanRequested; }
 
-void PumpEvents() {
+namespace {
+uint64_t pumpCount = 0;
+}  // namespace
+
+void PumpOnce() {
+  ++pumpCount;
   host().DoEvents();
-  while (PauseFlag == 1) host().WaitEvents();
+}
+
+void WaitWhilePaused() {
+  while (PauseFlag == 1) {
+    ++pumpCount;
+    host().WaitEvents();
+  }
+}
+
+uint64_t EnginePumpCount() { return pumpCount; }
+
+void PumpEvents() {
+  PumpOnce();
+  WaitWhilePaused();
 }
 
 bool PumpAndCheckStop() {

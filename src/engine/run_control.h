@@ -4,6 +4,8 @@
 // stop or the next parametric scan has been requested.
 #pragma once
 
+#include <cstdint>
+
 namespace qv {
 
 // Outcome of a long engine computation: it either ran to its end or was
@@ -17,6 +19,14 @@ bool StopRequested();
 // Pumps pending window events once, then waits for events for as long as
 // PauseFlag is 1.  Does not look at RunState.
 void PumpEvents();
+
+// The two halves of PumpEvents: one pump, and the wait while paused.
+void PumpOnce();
+void WaitWhilePaused();
+
+// Number of pumps and waits the engine has made so far: while it stays
+// the same, no event handler has run from inside the engine.
+uint64_t EnginePumpCount();
 
 // PumpEvents(), then StopRequested(): true tells the caller to return now.
 bool PumpAndCheckStop();

@@ -1,11 +1,11 @@
 #include "engine/static_solver.h"
 
-#include <array>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/design_access.h"
 #include "engine/effective_field.h"
+#include "engine/energy_search.h"
 #include "engine/run_control.h"
 #include "engine/table_update.h"
 #include "model/element.h"
@@ -14,102 +14,6 @@
 
 namespace qv {
 namespace {
-
-// pi = 4 atan(1) rounded to 32 bits: with it cos of exactly 90 degrees is
-// about -4.37e-8, below 0.
-const float kPi = static_cast<float>(4.0 * std::atan(1.0));
-
-float Radians(float degrees) { return kPi * degrees / 180.0f; }
-
-// Sine and cosine of whole-degree angles (radians from the 32-bit pi, the
-// functions in 64 bits).  The searches visit polar angles -40..220 and
-// azimuths -40..400 degrees; the table covers those and more.
-struct DegreeTrig {
-  static constexpr int kMin = -60, kMax = 420;
-  std::array<double, kMax - kMin + 1> sin{}, cos{};
-  DegreeTrig() {
-    for (int d = kMin; d <= kMax; ++d) {
-      const double a = Radians(static_cast<float>(d));
-      sin[static_cast<std::size_t>(d - kMin)] = std::sin(a);
-      cos[static_cast<std::size_t>(d - kMin)] = std::cos(a);
-    }
-  }
-  static bool Has(int d) { return d >= kMin && d <= kMax; }
-  double Sin(int d) const {
-    return Has(d) ? sin[static_cast<std::size_t>(d - kMin)]
-                  : std::sin(static_cast<double>(Radians(static_cast<float>(d))));
-  }
-  double Cos(int d) const {
-    return Has(d) ? cos[static_cast<std::size_t>(d - kMin)]
-                  : std::cos(static_cast<double>(Radians(static_cast<float>(d))));
-  }
-};
-const DegreeTrig& Trig() {
-  static const DegreeTrig table;
-  return table;
-}
-
-// Frame components of the direction (theta, phi), whole degrees, in the
-// easy-axis frame: c1 = cos theta, c2 = sin theta sin phi, c3 = sin theta
-// cos phi.
-struct FrameDir {
-  float c1, c2, c3;
-};
-FrameDir DirOf(int theta, int phi) {
-  const DegreeTrig& t = Trig();
-  const double st = t.Sin(theta);
-  return {static_cast<float>(t.Cos(theta)), static_cast<float>(st * t.Sin(phi)),
-          static_cast<float>(st * t.Cos(phi))};
-}
-
-struct SearchResult {
-  int P = 10, A = 10;  // polar angle and azimuth in the frame, degrees
-  float Emin = 0;
-};
-
-// Energy k x shape energy - r x field projection, analytic form.
-float Energy(const ElemRec& e, float k, float r, const FrameDir& d) {
-  return k * 0.5f * (e.NAxis1 * d.c1 * d.c1 + e.NAxis2 * d.c2 * d.c2 + e.NAxis3 * d.c3 * d.c3) -
-         r * (e.HDir1 * d.c1 + e.HDir2 * d.c2 + e.HDir3 * d.c3);
-}
-
-// One local search around (P0, A0): offsets -span..span in steps of step,
-// polar outer; strictly lower energies win (ties keep the earlier point).
-void RefineAround(const ElemRec& e, float k, float r, int span, int step, SearchResult& best) {
-  const int P0 = best.P, A0 = best.A;
-  for (int i = -span; i <= span; i += step) {
-    for (int j = -span; j <= span; j += step) {
-      const int theta = P0 - i, phi = A0 - j;
-      const float E = Energy(e, k, r, DirOf(theta, phi));
-      if (E < best.Emin) {
-        best.Emin = E;
-        best.P = theta;
-        best.A = phi;
-      }
-    }
-  }
-}
-
-// The three search stages in hemisphere h (1: polar indices 0..9, else
-// 9..18).
-SearchResult SearchHemisphere(const ElemRec& e, float k, float r, int16_t h) {
-  SearchResult best;
-  best.Emin = 1e12f;
-  for (int b = 0; b <= 9; ++b) {
-    const int i = h == 1 ? b : b + 9;
-    for (int d = 0; d <= 36; ++d) {
-      const float E = k * e.SelfEnergy(i, d) - r * e.FieldProj(i, d);
-      if (E <= best.Emin) {  // ties go to the later node
-        best.Emin = E;
-        best.P = 10 * i;
-        best.A = 10 * d;
-      }
-    }
-  }
-  RefineAround(e, k, r, 30, 2, best);
-  RefineAround(e, k, r, 10, 1, best);
-  return best;
-}
 
 bool WrongSide(int16_t h, float c1) { return (h == 1 && c1 <= 0) || (h == -1 && c1 >= 0); }
 
@@ -217,7 +121,7 @@ bool Converged(float c) {
 // Saves every Magnetic element's direction and tilts it by about 1.5
 // degrees toward (1, 1, 1).
 void SaveAndTilt() {
-  const float t = static_cast<float>(std::tan(static_cast<double>(Radians(1.5f))));
+  const float t = static_cast<float>(std::tan(static_cast<double>(SinglePiRadians(1.5f))));
   ForEachElement([t](ElemRec& e) {
     if (e.MagnetType != kMagnetic) return;
     e.SavedMx = e.Mx;
@@ -254,12 +158,13 @@ void FindEnergyMin(float H, float& c3, float& c2, float& c1, const ElemRec& e, i
     k = 1;
     r = H / Ms;
   }
+  const VectorIsa isa = IsaOf(SolverSpeed.kernel);
   const int16_t h0 = h;
-  SearchResult best = SearchHemisphere(e, k, r, h);
+  HemisphereBest best = SearchHemisphere(isa, e, k, r, h);
   FrameDir d = DirOf(best.P, best.A);
   if (WrongSide(h, d.c1)) {
     h = static_cast<int16_t>(-h);
-    const SearchResult other = SearchHemisphere(e, k, r, h);
+    const HemisphereBest other = SearchHemisphere(isa, e, k, r, h);
     const FrameDir od = DirOf(other.P, other.A);
     if (!WrongSide(h, od.c1)) {
       best = other;
@@ -282,7 +187,10 @@ void FindEnergyMin(float H, float& c3, float& c2, float& c1, const ElemRec& e, i
 
 SolveOutcome RunStaticCalc() {
   host().SetStatus("Simulation Running...");
-  const float tol = Radians(std::fabs(ProbDef.StatConvTol));
+  // Between the table updates of the passes only directions and field
+  // terms change, and event handlers run only from inside engine pumps.
+  const UnchangedGeometryScope unchanged;
+  const float tol = SinglePiRadians(std::fabs(ProbDef.StatConvTol));
   const float c = 1.0f - static_cast<float>(std::cos(static_cast<double>(tol)));
   const int32_t maxPasses = std::abs(int32_t{ProbDef.StatMaxIter});
   int32_t passCount = 0;

@@ -30,7 +30,9 @@ SolveOutcome RunStaticCalc();
 // hemisphere of the result.  A result on the wrong side of the equator
 // repeats the search in the other hemisphere; coming back to the first
 // hemisphere (h is then the first hemisphere again), the lower-energy
-// result of the two is returned (ties: the first).
+// result of the two is returned (ties: the first).  The searches run on
+// the kernel SolverSpeed.kernel chooses (energy_search.h); both kernels
+// give the same result.
 void FindEnergyMin(float H, float& c3, float& c2, float& c1, const ElemRec& e, int16_t& h);
 
 }  // namespace qv

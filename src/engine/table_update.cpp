@@ -21,12 +21,45 @@ std::vector<char> sizeChanged;  // by running index; see table_state.h
 
 bool IsSolvedType(int16_t t) { return t == kMagnetic || t == kSoftMagnet; }
 
+// Unchanged-geometry scopes held, and whether the last update inside them
+// was quiet (see table_update.h) with no engine pump since.
+int unchangedScopes = 0;
+bool lastUpdateQuiet = false;
+uint64_t quietAtPump = 0;
+
 bool SizesDiffer(const ElemRec& e) {
   return !SameSize(e.Length, e.PrevLength) || !SameSize(e.Width, e.PrevWidth) ||
          !SameSize(e.Thickness, e.PrevThickness);
 }
 
+// The update after a quiet one: the field-projection tables of the elements
+// whose HDir changed, PrevHDir recorded; every other pass of a full update
+// would find nothing to do and every other Prev field already holds its
+// value.
+void FieldTablesOnly() {
+  for (int g = 0; g < GroupCount(); ++g) {
+    const int n = GroupElemCount(g);
+    ElemRec* els = ProbDef.Groups[static_cast<std::size_t>(g)].Elements.data();
+    for (int e = 0; e < n; ++e) {
+      ElemRec& el = els[e];
+      if (el.HDir1 == el.PrevHDir1 && el.HDir2 == el.PrevHDir2 && el.HDir3 == el.PrevHDir3) {
+        continue;
+      }
+      if (DynamicCalc == 0) CalcFieldTable(el);
+      el.PrevHDir1 = el.HDir1;
+      el.PrevHDir2 = el.HDir2;
+      el.PrevHDir3 = el.HDir3;
+    }
+  }
+}
+
 }  // namespace
+
+UnchangedGeometryScope::UnchangedGeometryScope() { ++unchangedScopes; }
+
+UnchangedGeometryScope::~UnchangedGeometryScope() {
+  if (--unchangedScopes == 0) lastUpdateQuiet = false;
+}
 
 bool SizeChangePending(int32_t runningIndex) {
   if (runningIndex < 0 || static_cast<std::size_t>(runningIndex) >= sizeChanged.size()) {
@@ -49,12 +82,13 @@ void ClearSizeChanges() { sizeChanged.clear(); }
 
 void CalcFieldTable(ElemRec& e) {
   if (!IsSolvedType(e.MagnetType)) return;
-  const std::array<GridDirection, 703>& grid = DirectionGrid();
-  for (int i = 0; i <= 18; ++i) {
-    for (int j = 0; j <= 36; ++j) {
-      const auto [s1, s2, s3] = grid[static_cast<std::size_t>(i + 19 * j)];
-      e.FieldProj(i, j) = s1 * e.HDir3 + s2 * e.HDir2 + s3 * e.HDir1;
-    }
+  // Node by node in storage order (each node's value alone depends on the
+  // order of its own three terms).
+  const GridDirections& grid = DirectionGrid();
+  const float d1 = e.HDir1, d2 = e.HDir2, d3 = e.HDir3;
+  float* proj = e.FieldProj.v.data();
+  for (std::size_t n = 0; n < e.FieldProj.v.size(); ++n) {
+    proj[n] = grid.s1[n] * d3 + grid.s2[n] * d2 + grid.s3[n] * d1;
   }
   e.PrevHDir1 = e.HDir1;
   e.PrevHDir2 = e.HDir2;
@@ -64,6 +98,17 @@ void CalcFieldTable(ElemRec& e) {
 
 Outcome UpdateTables() {
   host().SetStatus("Updating tables...");
+
+  const uint64_t pumpsAtStart = EnginePumpCount();
+  if (unchangedScopes > 0 && lastUpdateQuiet && quietAtPump == pumpsAtStart) {
+    FieldTablesOnly();
+    ++SpeedCounts.listPassesSkipped;  // as the full update's interaction pass
+    host().SetStatus("Ready");
+    return Outcome::Done;
+  }
+  lastUpdateQuiet = false;
+  const bool geometryWasChanged = GeometryChanged != 0;
+  bool demagCalled = false;
 
   PrepareDemagFactors();  // parallel, into the memo the first pass reads
 
@@ -86,6 +131,7 @@ Outcome UpdateTables() {
         anySizeChanged = true;
       }
       if (resized || noFactors) {
+        demagCalled = true;
         CalcDemagFactors(g, e);
         el = ElemAt(g, e);
       }
@@ -111,7 +157,8 @@ Outcome UpdateTables() {
 
   // Overlap lists and current-field kernels depend on positions, sizes and
   // current axes.
-  if (GeometryChanged != 0 || axisChanged || anySizeChanged) {
+  const bool rebuildCurrents = GeometryChanged != 0 || axisChanged || anySizeChanged;
+  if (rebuildCurrents) {
     CalcOverlapLists();
     PrepareCurrentKernels();
     for (int g = 0; g < GroupCount(); ++g) {
@@ -139,6 +186,11 @@ Outcome UpdateTables() {
       el.PrevAbsZ = el.AbsZ;
       el.PrevCurAxis = el.CurAxis;
     }
+  }
+  if (unchangedScopes > 0 && listsCurrent && !geometryWasChanged && !demagCalled &&
+      !rebuildCurrents && EnginePumpCount() == pumpsAtStart) {
+    lastUpdateQuiet = true;
+    quietAtPump = pumpsAtStart;
   }
   host().SetStatus("Ready");
   return Outcome::Done;

@@ -23,4 +23,26 @@ void CalcFieldTable(ElemRec& e);
 // (Stopped), leaving GeometryChanged and the Prev fields as they were.
 Outcome UpdateTables();
 
+// Held by a caller that runs table updates one after another and
+// guarantees that between them nothing changes but the fields the static
+// solver writes (directions, SoftMs, Hemisphere, NAxis1..3, HDir1..3 and
+// the field terms), except from inside the engine's event pumps: the static
+// solver, whose passes run no other code between their updates.  While one
+// is held, an update that found nothing to rebuild but field-projection
+// tables (no factors, no interaction entry, no overlap or current table,
+// with the interaction pass found current) and pumped nothing tells the
+// next one, when no engine pump came in between (EnginePumpCount), that
+// every decision but the field-projection tables stays the same: that
+// update only rebuilds the field-projection tables whose HDir changed and
+// records PrevHDir, and skips the rest of its passes, which would change
+// nothing.  The status texts and counters are those of a full update.
+// Scopes nest; the knowledge ends with the outermost one.
+class UnchangedGeometryScope {
+ public:
+  UnchangedGeometryScope();
+  ~UnchangedGeometryScope();
+  UnchangedGeometryScope(const UnchangedGeometryScope&) = delete;
+  UnchangedGeometryScope& operator=(const UnchangedGeometryScope&) = delete;
+};
+
 }  // namespace qv

@@ -5,7 +5,6 @@
 
 #include "engine/run_control.h"
 #include "model/run_settings.h"
-#include "ui/host.h"
 
 namespace qv {
 
@@ -65,8 +64,13 @@ void WorkPool::Loop(int index) {
 }
 
 int HardwareThreads() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : static_cast<int>(n);
+  // Asked once: the library reads the count from the system at every call,
+  // and the table updates ask for it several times per solved element.
+  static const int threads = [] {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : static_cast<int>(n);
+  }();
+  return threads;
 }
 
 WorkPool& SharedWorkPool() {
@@ -95,8 +99,7 @@ UnitRun RunUnitsWhilePumping(long count, int threads, const std::function<void(l
   static bool running = false;
   if (running) {
     for (long i = 0; i < count; ++i) {
-      host().DoEvents();
-      while (PauseFlag == 1) host().WaitEvents();
+      PumpEvents();
       if (StopRequested()) {
         run.stopped = true;
         return run;
@@ -158,10 +161,10 @@ UnitRun RunUnitsWhilePumping(long count, int threads, const std::function<void(l
   };
   try {
     while (!pool.WaitFor(pumpInterval)) {
-      host().DoEvents();
+      PumpOnce();
       if (PauseFlag == 1) {
         pause.store(true);
-        while (PauseFlag == 1) host().WaitEvents();
+        WaitWhilePaused();
         {
           std::lock_guard<std::mutex> lock(holdMutex);
           pause.store(false);

@@ -20,6 +20,7 @@
 #include "engine/table_update.h"
 #include "engine/work_pool.h"
 #include "engine_fixture.h"
+#include "mixed_device.h"
 #include "model/run_settings.h"
 #include "support/clean_program.h"
 #include "support/fake_host.h"
@@ -37,6 +38,7 @@ const bool registered = (test::AddProgramReset([] {
 
 using test::El;
 using test::Grp;
+using test::MixedDevice;
 
 void Put(std::vector<uint32_t>& out, float f) { out.push_back(std::bit_cast<uint32_t>(f)); }
 void Put(std::vector<uint32_t>& out, int v) { out.push_back(static_cast<uint32_t>(v)); }
@@ -87,63 +89,6 @@ Snapshot Take() {
   }
   Put(s.emplace_back(), static_cast<int>(GeometryChanged));
   return s;
-}
-
-ElemRec& Add(int g, float L, float W, float T, int16_t type, float rx, float ry, float rz) {
-  const int e = test::AddElem(g, L, W, T, type);
-  ElemRec& el = El(g, e);
-  el.RelX = rx;
-  el.RelY = ry;
-  el.RelZ = rz;
-  return el;
-}
-
-// Three groups with every magnet type, identical elements in identical
-// arrangements, a capped sample grid, an inert element, exchange and GMR
-// couplings (one to a partner outside the design) and currents along
-// every axis; a fourth group holds one large element (100 x 100 x 3
-// samples), whose list, built last, keeps the interaction pass running
-// long enough for the stop and pause tests to act while workers run.
-void MixedDevice() {
-  test::AddGroup();
-  ElemRec& a = Add(0, 100, 100, 10, kMagnetic, 0, 0, 0);
-  a.HDir1 = 0.6f, a.HDir2 = 0.8f, a.HDir3 = 0.0f;
-  a.CurAxis = 0, a.Current = 2.0f, a.CurCommon = -1;
-  ElemRec& b = Add(0, 30, 10, 10, kSoftMagnet, 5, 5, 2);
-  b.HDir1 = 0.1f, b.HDir2 = 0.2f, b.HDir3 = 0.97f;
-  b.XCouplings.resize(2);
-  b.XCouplings[1] = NewXCoupling(0, 0);
-  b.NumXC = 1;
-  b.CurAxis = 2;
-  ElemRec& c = Add(0, 50, 50, 5, kNonmagnetic, -10, 0, 0);
-  c.CurAxis = 1, c.Current = -1.5f, c.CurCommon = -1;
-  ElemRec& d = Add(0, 40, 20, 10, kFixedMagnet, 20, -30, 0);
-  d.GCouplings.resize(3);
-  d.GCouplings[1] = NewGCoupling(0, 0);
-  d.GCouplings[2] = NewGCoupling(1, 9);  // partner outside the design
-  d.NumGC = 2;
-
-  test::AddGroup(0, 0, 15);
-  for (int i = 0; i < 4; ++i) {
-    ElemRec& e = Add(1, 60, 30, 6, kMagnetic, i == 0 ? 0.0f : 80.0f, 0, i == 0 ? 0.0f : -6.0f);
-    e.HDir1 = 1.0f;
-    if (i == 2) e.CurAxis = 1, e.Current = 1.0f;
-  }
-  Add(1, 0, 30, 6, kMagnetic, 80, 0, -6);  // inert: zero edge
-
-  test::AddGroup(-40, 20, 8);
-  Add(2, 20, 20, 20, kSoftMagnet, 0, 0, 0);
-  ElemRec& f = Add(2, 200, 100, 4, kMagnetic, 30, 0, -20);  // 100 x 75 x 1 samples
-  f.CurAxis = 0, f.Current = 0.5f;
-  Add(2, 200, 100, 4, kMagnetic, 0, 150, -4);
-  Add(2, 25, 10, 10, kFixedMagnet, 0, 0, 0);
-
-  test::AddGroup(0, 300, 0);
-  Add(3, 300, 300, 9, kMagnetic, 0, 0, 0);
-
-  DynamicCalc = 0;
-  PlaceElements();
-  RecalcGroupData();
 }
 
 void MoveGroup(int g, float dx, float dz) {
@@ -347,10 +292,11 @@ TEST(DirectionGridTest, TableHoldsTheBitsOfTheDirectExpressions) {
       const float s1 = static_cast<float>(std::sin(double{theta}) * std::cos(double{phi}));
       const float s2 = static_cast<float>(std::sin(double{theta}) * std::sin(double{phi}));
       const float s3 = static_cast<float>(std::cos(double{theta}));
-      const GridDirection& d = DirectionGrid()[static_cast<std::size_t>(i + 19 * j)];
-      EXPECT_EQ(std::bit_cast<uint32_t>(d.s1), std::bit_cast<uint32_t>(s1)) << i << "," << j;
-      EXPECT_EQ(std::bit_cast<uint32_t>(d.s2), std::bit_cast<uint32_t>(s2)) << i << "," << j;
-      EXPECT_EQ(std::bit_cast<uint32_t>(d.s3), std::bit_cast<uint32_t>(s3)) << i << "," << j;
+      const auto n = static_cast<std::size_t>(i + 19 * j);
+      const GridDirections& d = DirectionGrid();
+      EXPECT_EQ(std::bit_cast<uint32_t>(d.s1[n]), std::bit_cast<uint32_t>(s1)) << i << "," << j;
+      EXPECT_EQ(std::bit_cast<uint32_t>(d.s2[n]), std::bit_cast<uint32_t>(s2)) << i << "," << j;
+      EXPECT_EQ(std::bit_cast<uint32_t>(d.s3[n]), std::bit_cast<uint32_t>(s3)) << i << "," << j;
       const float proj = s1 * e.HDir3 + s2 * e.HDir2 + s3 * e.HDir1;
       EXPECT_EQ(std::bit_cast<uint32_t>(e.FieldProj(i, j)), std::bit_cast<uint32_t>(proj));
     }
