@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include "gui/platform/buttons_3d.h"
@@ -168,7 +169,8 @@ class PlatformTest : public QObject {
     QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), qsizetype(1));
   }
 
-  // The label is written and repainted only when its text changes.
+  // The label is written and repainted only when its text changes, at most
+  // once a display frame.
   void statusRepaintedOnlyWhenChanged() {
     QtHost host;
     CountingLabel label;
@@ -176,6 +178,8 @@ class PlatformTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&label));
     label.paints = 0;
     host.SetStatusLabelProvider([&label]() -> QLabel* { return &label; });
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     host.SetStatus("Updating tables...");
     QCOMPARE(label.text(), QString("Updating tables..."));
     QCOMPARE(host.statusRepaints(), 1);
@@ -184,9 +188,16 @@ class PlatformTest : public QObject {
     for (int i = 0; i < 50; ++i) host.SetStatus("Updating tables...");
     QCOMPARE(host.statusRepaints(), 1);
     QCOMPARE(label.paints, paints);
+    // A change within a display frame of the last paint is in the label at
+    // once and painted when the frame ends; a later one is painted at once.
     host.SetStatus("Ready");
-    QCOMPARE(host.statusRepaints(), 2);
+    QCOMPARE(label.text(), QString("Ready"));
     QCOMPARE(QString::fromStdString(host.Status()), QString("Ready"));
+    if (sinceFirst.elapsed() < qv::gui::QtHost::kStatusFrameMs) QCOMPARE(host.statusRepaints(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(host.statusRepaints(), 2, 1000);
+    QTest::qSleep(qv::gui::QtHost::kStatusFrameMs + 5);
+    host.SetStatus("Run terminated...");
+    QCOMPARE(host.statusRepaints(), 3);
     host.SetStatusLabelProvider(nullptr);
   }
 

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 
 #include "ui/canvas.h"
 
@@ -57,8 +58,27 @@ void QtHost::SetStatus(std::string_view text) {
   status_ = text;
   if (!label) return;
   label->setText(Q(text));
-  label->adjustSize();
-  label->repaint();
+  statusLabel_ = label;
+  if (!sinceStatusPaint_.isValid() || sinceStatusPaint_.elapsed() >= kStatusFrameMs) {
+    PaintStatus();
+    return;
+  }
+  if (!statusFrame_) {
+    statusFrame_ = std::make_unique<QTimer>();
+    statusFrame_->setSingleShot(true);
+    QObject::connect(statusFrame_.get(), &QTimer::timeout, [this] { PaintStatus(); });
+  }
+  if (!statusFrame_->isActive()) {
+    statusFrame_->start(kStatusFrameMs - static_cast<int>(sinceStatusPaint_.elapsed()));
+  }
+}
+
+void QtHost::PaintStatus() {
+  if (statusFrame_) statusFrame_->stop();
+  sinceStatusPaint_.restart();
+  if (!statusLabel_) return;
+  statusLabel_->adjustSize();
+  statusLabel_->repaint();
   ++repaints_;
 }
 

@@ -3,14 +3,17 @@
 // message and input boxes and the file choosers.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ui/host.h"
 
 class QLabel;
+class QTimer;
 class QWidget;
 
 namespace qv::gui {
@@ -33,9 +36,15 @@ class QtHost : public Host {
   void DoEvents() override;
   void WaitEvents() override;
   void Beep() override;
-  // Writes the text into the label and repaints it at once, but only when
-  // the text changed: per-element status writes of a run stay cheap.
+  // Writes the text into the label when it changed and repaints the label
+  // at once, at most once a display frame (kStatusFrameMs): a static solve
+  // writes "Updating tables..." and "Ready" for every element of every pass,
+  // tens of thousands of times in a Loop, far more often than a screen shows.
+  // A text written within a frame of the last paint is in the label at once
+  // and painted when the frame ends (a timer, served by the run's pumps or
+  // the event loop), so the last text of a burst is always shown.
   void SetStatus(std::string_view text) override;
+  static constexpr int kStatusFrameMs = 15;
   std::string Status() const override { return status_; }
 
   MsgResult MsgBox(std::string_view text, std::string_view title, MsgIcon icon,
@@ -52,9 +61,15 @@ class QtHost : public Host {
   int beeps() const { return beeps_; }
 
  private:
+  // Sizes the label to its text and repaints it now.
+  void PaintStatus();
+
   std::function<QLabel*()> labelProvider_;
   QPointer<QWidget> parent_;
   std::string status_;
+  QPointer<QLabel> statusLabel_;
+  QElapsedTimer sinceStatusPaint_;
+  std::unique_ptr<QTimer> statusFrame_;
   int repaints_ = 0;
   int beeps_ = 0;
   Host* previous_ = nullptr;
