@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 
 #include "ui/canvas.h"
 
@@ -44,6 +45,17 @@ void QtHost::WaitEvents() {
   // Blocks in the event dispatcher until something arrives: a paused
   // calculation costs no processor time.
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void QtHost::WaitEventsFor(int milliseconds) {
+  DoEvents();
+  if (milliseconds <= 0) return;
+  // Sleeps in the event dispatcher until an event arrives or the timer
+  // fires: the windows stay live and no processor time is spent.
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.start(milliseconds);
+  while (wake.isActive()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void QtHost::Beep() {

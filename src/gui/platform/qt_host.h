@@ -32,6 +32,7 @@ class QtHost : public Host {
 
   void DoEvents() override;
   void WaitEvents() override;
+  void WaitEventsFor(int milliseconds) override;
   void Beep() override;
   // Writes the text into the label and repaints it at once, but only when
   // the text changed: per-element status writes of a run stay cheap.

@@ -22,6 +22,7 @@
 #include "view/device_window_layout.h"
 #include "view/element_report.h"
 #include "view/picking.h"
+#include "view/projection.h"
 #include "view/view_state.h"
 
 namespace qv::gui {
@@ -411,6 +412,9 @@ void LayerDisplay::BindRunControls() {
   RunUi.DispMethod = [] { Services().DispMethod(); };
   RunUi.FocusDeviceWindow = [this] {
     if (sub_) sub_->setFocus();
+    // The focus activates the device window, which comes up over the plot
+    // windows the run has just opened: they go back in front.
+    RaisePlotWindows();
   };
   RunUi.FocusToolbar = [this] { Toolbar1->setFocus(); };
   RunUi.SetApplyCaption = [this](std::string_view c) { ApplyButton->setText(QString::fromUtf8(c.data(), int(c.size()))); };
@@ -595,13 +599,17 @@ void LayerDisplay::ShowTip() {
 void LayerDisplay::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   ApplyLayout();
-  // The picture is drawn again for its new size once the resizing is over
-  // (the drawing pumps events, which it must not do inside this event).
+  // The device is fitted to the picture's new size and drawn again once the
+  // resizing is over (the drawing pumps events, which it must not do inside
+  // this event).  The resize dropped any zoom in force already.
   if (redrawPending_ || !loaded_) return;
   redrawPending_ = true;
   QTimer::singleShot(0, this, [this] {
     redrawPending_ = false;
-    if (loaded_ && ProbDef.NumGroups > 0 && isVisible()) DrawDeviceOnPicture();
+    if (!loaded_ || ProbDef.NumGroups <= 0 || !isVisible()) return;
+    ProjectDevice(View.ViewDir);  // the corners the fit measures
+    Services().ZoomToFit();
+    DrawDeviceOnPicture();
   });
 }
 
