@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "gui/editors/element_editor_window.h"
+#include "model/element.h"
 
 namespace qv::gui {
 
@@ -50,6 +51,7 @@ void ElementEditorWindow::Build() {
   auto* line = new QGridLayout;
   line->addWidget(new QLabel("Description:", this), 0, 0);
   LayerName = MakeBox(ElemBox::LayerName, this, "LayerName");
+  LayerName->setMaxLength(static_cast<int>(decltype(ElemRec::Name)::kLength));
   line->addWidget(LayerName, 0, 1, 1, 3);
   line->addWidget(new QLabel("Material Type:", this), 1, 0);
   MaterialTypes = new QComboBox(this);
@@ -62,6 +64,7 @@ void ElementEditorWindow::Build() {
   MaterialTypes->lineEdit()->setReadOnly(true);
   MaterialTypes->setCurrentIndex(3);
   MaterialTypes->setMinimumContentsLength(12);
+  MaterialTypes->lineEdit()->setMaxLength(static_cast<int>(decltype(ElemRec::Material)::kLength));
   line->addWidget(MaterialTypes, 1, 1);
   line->addWidget(new QLabel("Magnet Type:", this), 1, 2);
   cboMagnetType = new QComboBox(this);

@@ -350,6 +350,29 @@ void LayerDisplay::BuildFieldFrame() {
     l->setFont(f);
     l->adjustSize();
   }
+  SizeFieldFrame();
+}
+
+void LayerDisplay::SizeFieldFrame() {
+  // Apply reads "&Cancel" during a run and a magnitude read-out may show
+  // "-12345.6789": the controls are sized for their longest texts.
+  auto width = [](const QWidget* w, const QString& text) {
+    return Tw(w->fontMetrics().horizontalAdvance(text));
+  };
+  FieldFrameMetrics m;
+  m.applyText = std::max(width(ApplyButton, "Apply"), width(ApplyButton, "Cancel"));
+  m.modifyText = width(SSCmdModify, "Modify");
+  m.readoutText = width(DispMag, kLongestReadoutText);
+  const FieldFrameLayout l = LayoutFieldFrame(m);
+  auto place = [](QWidget* w, const TwipRect& r) {
+    w->setGeometry(Px(r.left), Px(r.top), Px(r.width), Px(r.height));
+  };
+  place(ApplyButton, l.apply);
+  place(SSCmdModify, l.modify);
+  if (auto* dataBox = ViewFrame->findChild<QWidget*>("DataBox")) place(dataBox, l.dataBox);
+  for (QLabel* r : {DispPolAngle, DispAzimAngle, DispMag})
+    r->setGeometry(Px(l.readoutLeft), r->y(), Px(l.readoutWidth), r->height());
+  ViewFrame->resize(Px(l.frameWidth), ViewFrame->height());
 }
 
 void LayerDisplay::Attach(QMdiArea* area) {
