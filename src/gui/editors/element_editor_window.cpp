@@ -163,10 +163,8 @@ void ElementEditorWindow::Refresh() {
   }
   {
     const QSignalBlocker b(MaterialTypes);
-    if (MaterialTypes->currentText() != Q(f.material)) {
-      MaterialTypes->setEditText(Q(f.material));
-      MaterialTypes->lineEdit()->setCursorPosition(0);
-    }
+    if (MaterialTypes->currentText() != Q(f.material)) MaterialTypes->setEditText(Q(f.material));
+    MaterialTypes->lineEdit()->setCursorPosition(0);  // the name from its start
   }
   {
     const QSignalBlocker b(cboMagnetType);
