@@ -92,14 +92,16 @@ void CursorsToFirst() {
 std::chrono::steady_clock::time_point nextFrameDue;
 
 void StartPacing() {
-  nextFrameDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<int32_t>(ReplayFrameMs, 0));
+  nextFrameDue = std::chrono::steady_clock::now() +
+                 std::chrono::milliseconds(std::max<int32_t>(ReplayFrameMs, 0));
 }
 
 // One frame's pump: events until the next frame is due (at least once),
 // then waiting while paused.
 void PumpFrame() {
   const auto now = std::chrono::steady_clock::now();
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextFrameDue - now).count();
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(nextFrameDue - now).count();
   host().WaitEventsFor(static_cast<int>(std::clamp<long long>(left, 0, ReplayFrameMs)));
   while (ReplayPaused == 1) host().WaitEvents();
   StartPacing();

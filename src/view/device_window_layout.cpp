@@ -26,7 +26,8 @@ FieldFrameLayout LayoutFieldFrame(const FieldFrameMetrics& m) {
   l.apply.width = std::max(l.apply.width, m.applyText + m.buttonPadding);
   l.modify.left = std::max(l.modify.left, l.apply.left + l.apply.width);
   l.modify.width = std::max(l.modify.width, m.modifyText + m.buttonPadding);
-  const double boxMargin = l.dataBox.width - (l.readoutLeft + l.readoutWidth);  // right of the read-outs
+  const double boxMargin =
+      l.dataBox.width - (l.readoutLeft + l.readoutWidth);  // right of the read-outs
   l.readoutWidth = std::max(l.readoutWidth, m.readoutText + m.readoutPadding);
   l.dataBox.width = std::max(l.dataBox.width, l.readoutLeft + l.readoutWidth + boxMargin);
   const double frameMargin = 2730 - (1932 + 732);  // right of Modify at design

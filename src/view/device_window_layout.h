@@ -53,19 +53,19 @@ DeviceWindowLayout LayoutDeviceWindow(const DeviceWindowMetrics& m);
 // widens to hold them.  Text widths are measured in the controls' fonts
 // (twips, without the "&" of a mnemonic).
 struct FieldFrameMetrics {
-  double applyText = 0;    // the longer of "Apply" and "Cancel" (the caption during a run)
-  double modifyText = 0;   // "Modify"
-  double readoutText = 0;  // the longest read-out text ("#####0.0###" of a field magnitude)
+  double applyText = 0;         // the longer of "Apply" and "Cancel" (the caption during a run)
+  double modifyText = 0;        // "Modify"
+  double readoutText = 0;       // the longest read-out text ("#####0.0###" of a field magnitude)
   double buttonPadding = 180;   // bevel and margins of a 3-D button
   double readoutPadding = 120;  // border and margins of a read-out
 };
 
 struct FieldFrameLayout {
-  TwipRect apply{1344, 1476, 588, 528};   // ApplyButton
-  TwipRect modify{1932, 1620, 732, 324};  // SSCmdModify
-  TwipRect dataBox{30, 3465, 2670, 1020};  // DataBox
+  TwipRect apply{1344, 1476, 588, 528};           // ApplyButton
+  TwipRect modify{1932, 1620, 732, 324};          // SSCmdModify
+  TwipRect dataBox{30, 3465, 2670, 1020};         // DataBox
   double readoutLeft = 1635, readoutWidth = 900;  // DispPolAngle, DispAzimAngle, DispMag in DataBox
-  double frameWidth = 2730;               // ViewFrame
+  double frameWidth = 2730;                       // ViewFrame
 };
 
 FieldFrameLayout LayoutFieldFrame(const FieldFrameMetrics& m);

@@ -64,8 +64,8 @@ void DeviceFarSides(float& xMax, float& yMax) {
 
 }  // namespace
 
-FittedWindow FitWindowToBox(double pictureW, double pictureH, double minX, double maxX,
-                            double minY, double maxY) {
+FittedWindow FitWindowToBox(double pictureW, double pictureH, double minX, double maxX, double minY,
+                            double maxY) {
   FittedWindow f;
   const double boxW = maxX - minX, boxH = maxY - minY;
   if (!(pictureW > 0) || !(pictureH > 0) || !std::isfinite(boxW) || !std::isfinite(boxH)) return f;

@@ -46,8 +46,8 @@ struct FittedWindow {
   double left = 0, right = 0, top = 0, bottom = 0;
   bool valid = false;  // false for a picture without size or a box that is not finite
 };
-FittedWindow FitWindowToBox(double pictureW, double pictureH, double minX, double maxX,
-                            double minY, double maxY);
+FittedWindow FitWindowToBox(double pictureW, double pictureH, double minX, double maxX, double minY,
+                            double maxY);
 
 // Fits the view window to the whole device: a window of the full window's
 // proportions, centred on the device box (corners 0 and 2 in x, 3 and 6 in

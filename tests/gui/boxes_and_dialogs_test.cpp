@@ -27,8 +27,8 @@
 #include "gui/results/report_dialogs.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
-#include "scripted_qt_host.h"
 #include "screenshot.h"
+#include "scripted_qt_host.h"
 
 using qv::gui::MainWindow;
 
@@ -135,8 +135,10 @@ class BoxesAndDialogsTest : public QObject {
     QTest::keyClicks(name, QString(60, 'x'));
     QCOMPARE(name->text().size(), 50);
     app.layer().OK->click();
-    QCOMPARE(qv::EditGroup.Elements[0].Name.str(), (QString("Free layer B") + QString(38, 'x')).toStdString());
-    QCOMPARE(qv::EditGroup.Elements[1].Name.str(), std::string("Pinned layer") + std::string(38, ' '));
+    QCOMPARE(qv::EditGroup.Elements[0].Name.str(),
+             (QString("Free layer B") + QString(38, 'x')).toStdString());
+    QCOMPARE(qv::EditGroup.Elements[1].Name.str(),
+             std::string("Pinned layer") + std::string(38, ' '));
 
     // The problem window's description likewise.
     app.host.answers.push_back(qv::MsgResult::Yes);  // drop the changed copy

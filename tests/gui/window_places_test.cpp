@@ -15,17 +15,17 @@
 #include "gui/app/main_window.h"
 #include "gui/results/plot_window.h"
 #include "gui/results/surface_form.h"
-#include "model/surface_data.h"
 #include "gui/view/device_window.h"
 #include "loop_run_fixture.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "model/surface_data.h"
 #include "results/plot_windows.h"
 #include "run/replay.h"
 #include "run/run_hooks.h"
-#include "scripted_qt_host.h"
 #include "screenshot.h"
+#include "scripted_qt_host.h"
 #include "support/clean_program.h"
 #include "view/view_state.h"
 
@@ -135,9 +135,12 @@ class WindowPlacesTest : public QObject {
       if (checked) return;
       checked = true;
       QCOMPARE(d->ApplyButton->text(), QString("&Cancel"));
-      QVERIFY(d->ApplyButton->fontMetrics().horizontalAdvance("Cancel") + 8 <= d->ApplyButton->width());
+      QVERIFY(d->ApplyButton->fontMetrics().horizontalAdvance("Cancel") + 8 <=
+              d->ApplyButton->width());
       for (const char* text : {"-291.199", qv::kLongestReadoutText})
-        QVERIFY2(d->DispMag->fontMetrics().horizontalAdvance(text) <= d->DispMag->contentsRect().width(), text);
+        QVERIFY2(
+            d->DispMag->fontMetrics().horizontalAdvance(text) <= d->DispMag->contentsRect().width(),
+            text);
       QVERIFY(d->ViewFrame->geometry().right() < d->width());
       QVERIFY(d->ApplyButton->geometry().right() <= d->SSCmdModify->geometry().left());
       qv::test::SaveScreenshot(*d->subWindow(), "LayerDisplay_running");

@@ -89,14 +89,15 @@ TEST_F(PlotDraw, LabelsStandClearOfTheAxesAndInsideTheWindow) {
     float xMin, xMax, yMin, yMax;
   };
   const Case cases[] = {
-      {-800, 0, -960, 960},    // negative ticks, y axis at the right edge
+      {-800, 0, -960, 960},      // negative ticks, y axis at the right edge
       {-50, 50, -16.7f, 16.7f},  // ticks both sides of both axes
-      {0, 1, -1.2f, 1.2f},     // y axis at the left edge
-      {-0.1f, 0.1f, 0, 960},   // x axis at the bottom edge: labels above it
-      {100, 300, 10, 20},      // axes outside the window
+      {0, 1, -1.2f, 1.2f},       // y axis at the left edge
+      {-0.1f, 0.1f, 0, 960},     // x axis at the bottom edge: labels above it
+      {100, 300, 10, 20},        // axes outside the window
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.xMin << ".." << c.xMax << " x " << c.yMin << ".." << c.yMax);
+    SCOPED_TRACE(testing::Message()
+                 << c.xMin << ".." << c.xMax << " x " << c.yMin << ".." << c.yMax);
     canvas.Forget();
     float xMin = c.xMin, xMax = c.xMax, yMin = c.yMin, yMax = c.yMax;
     ASSERT_TRUE(DrawPlotAxes(canvas, xMin, yMin, xMax, yMax, 3));
@@ -135,7 +136,7 @@ TEST_F(PlotDraw, XLabelsGoUnderTheAxisBesideTheirTickAwayFromTheYAxis) {
   const LabelWindow win{-300, 300, -10, 10};
   const TickLabelPlace neg = XTickLabelAt(-200, 40, 1, 8, 0.25, win);
   EXPECT_DOUBLE_EQ(neg.left, -200 - 0.3 * 8 - 40);  // ends left of its tick
-  EXPECT_DOUBLE_EQ(neg.top, -0.25 - 0.2);          // under the tick's lower half
+  EXPECT_DOUBLE_EQ(neg.top, -0.25 - 0.2);           // under the tick's lower half
   const TickLabelPlace pos = XTickLabelAt(100, 40, 1, 8, 0.25, win);
   EXPECT_DOUBLE_EQ(pos.left, 100 + 0.3 * 8);
   // No room under the axis (it is the bottom edge): above the tick.

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "model/number_format.h"
-
 #include "results/surface_graph.h"
 #include "support/recording_canvas.h"
 #include "surface_fixture.h"
@@ -140,9 +139,11 @@ TEST(SurfacePlot, AxisLabelsNameTheEndsOfTheRanges) {
   for (const Primitive& p : canvas.OfKind(Primitive::Text)) texts.push_back(p.text);
   for (size_t k = 0; k < 3; ++k) {
     for (float v : {axes.lo[k], axes.hi[k]})
-      EXPECT_NE(std::find(texts.begin(), texts.end(), FormatPicture(v, "####0.##")), texts.end()) << v;
+      EXPECT_NE(std::find(texts.begin(), texts.end(), FormatPicture(v, "####0.##")), texts.end())
+          << v;
     const float grid = axes.lo[k] + 0.125f * (axes.hi[k] - axes.lo[k]);
-    EXPECT_EQ(std::find(texts.begin(), texts.end(), FormatPicture(grid, "####0.##")), texts.end()) << grid;
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), FormatPicture(grid, "####0.##")), texts.end())
+        << grid;
   }
   EXPECT_EQ(FormatPicture(axes.lo[0], "####0.##"), "-1500");
   // Every end label stands near the axis end it names: nearer to it than

@@ -174,7 +174,11 @@ TEST_F(ZoomToFitTest, FillsThePictureWithTheDeviceWhateverItsSize) {
       // Wider and taller than the picture: reduced, not squared.
       {"large", {Boxed(-500, 300, -100, 700)}, -100 - 2000.0 / 3, -100 + 2000.0 / 3, -200, 800},
       // The box spans every element (corners 0, 2 in x and 3, 6 in y).
-      {"two elements", {Boxed(-500, 300, 10, 500), Boxed(-100, 460, 20, 200)}, -620, 580, -195,
+      {"two elements",
+       {Boxed(-500, 300, 10, 500), Boxed(-100, 460, 20, 200)},
+       -620,
+       580,
+       -195,
        705},
   };
   for (const Case& c : cases) {
@@ -185,7 +189,8 @@ TEST_F(ZoomToFitTest, FillsThePictureWithTheDeviceWhateverItsSize) {
     ViewWin.WinLeft = -50;  // a zoom in force is dropped
     ZoomToFit();
     ExpectWindow(c.l, c.r, c.t, c.b);
-    EXPECT_NEAR((ViewWin.WinRight - ViewWin.WinLeft) / (ViewWin.WinBottom - ViewWin.WinTop), 4.0 / 3, 1e-12);
+    EXPECT_NEAR((ViewWin.WinRight - ViewWin.WinLeft) / (ViewWin.WinBottom - ViewWin.WinTop),
+                4.0 / 3, 1e-12);
   }
 }
 

@@ -262,7 +262,8 @@ void ElementEditorWindow::KeepOneLayout() {
   for (const auto& [label, text] : longer)
     label->setMinimumWidth(std::max(label->fontMetrics().horizontalAdvance(text),
                                     label->fontMetrics().horizontalAdvance(label->text())));
-  for (QWidget* w : {static_cast<QWidget*>(txtCurrent), static_cast<QWidget*>(box(ElemBox::CurrentField))}) {
+  for (QWidget* w :
+       {static_cast<QWidget*>(txtCurrent), static_cast<QWidget*>(box(ElemBox::CurrentField))}) {
     QSizePolicy p = w->sizePolicy();
     p.setRetainSizeWhenHidden(true);
     w->setSizePolicy(p);

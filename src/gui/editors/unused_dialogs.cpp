@@ -12,8 +12,8 @@ namespace qv::gui {
 
 namespace {
 
-constexpr Qt::WindowFlags kFixedDialog = Qt::Dialog | Qt::CustomizeWindowHint |
-                                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kFixedDialog =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 QPushButton* Button(QWidget* parent, QHBoxLayout* row, const char* name, const char* caption) {
   auto* b = new QPushButton(caption, parent);

@@ -15,7 +15,8 @@ constexpr const char* kButtonStyle =
     "QPushButton:focus { outline: 1px dotted black; }";
 constexpr const char* kCheckStyle =
     "QCheckBox { background: transparent; }"
-    "QCheckBox::indicator { width: 12px; height: 12px; border: 2px inset #808080; background: white; }";
+    "QCheckBox::indicator { width: 12px; height: 12px; border: 2px inset #808080; background: "
+    "white; }";
 }  // namespace
 
 PushButton3D::PushButton3D(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
@@ -33,7 +34,8 @@ void CheckBox3D::paintEvent(QPaintEvent* event) {
   // no mark of its own).
   QStyleOptionButton option;
   initStyleOption(&option);
-  const QRectF box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this).adjusted(2, 2, -2, -2);
+  const QRectF box =
+      style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this).adjusted(2, 2, -2, -2);
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(isEnabled() ? Qt::black : Qt::gray, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

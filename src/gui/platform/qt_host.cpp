@@ -55,7 +55,8 @@ void QtHost::WaitEventsFor(int milliseconds) {
   QTimer wake;
   wake.setSingleShot(true);
   wake.start(milliseconds);
-  while (wake.isActive()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  while (wake.isActive())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void QtHost::Beep() {

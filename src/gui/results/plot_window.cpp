@@ -50,7 +50,8 @@ PlotWindowsGui::PlotWindowsGui(QMdiArea* area, QMenu* dataPlotMenu, QObject* par
     // window was placed), then in front.
     const QSize a = area_->viewport()->size();
     const QRect g = s->geometry();
-    const AreaRect r = FitInsideArea({g.left(), g.top(), g.width(), g.height()}, a.width(), a.height());
+    const AreaRect r =
+        FitInsideArea({g.left(), g.top(), g.width(), g.height()}, a.width(), a.height());
     s->setGeometry(r.left, r.top, r.width, r.height);
     s->show();
     s->raise();
@@ -115,7 +116,8 @@ void PlotWindowsGui::Create(WinHandle handle) {
           ? static_cast<int>(QGuiApplication::primaryScreen()->geometry().width() / 2.5)
           : 400;
   const QSize a = area_->viewport()->size();
-  const AreaRect r = PlaceNewPlotWindow(a.width(), a.height(), side, static_cast<int>(windows_.size()));
+  const AreaRect r =
+      PlaceNewPlotWindow(a.width(), a.height(), side, static_cast<int>(windows_.size()));
   sub->setGeometry(r.left, r.top, r.width, r.height);
   sub->hide();
   connect(w, &PlotWindow::dataPlotMenuWanted, this, [this] {
