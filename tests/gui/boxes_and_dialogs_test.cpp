@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "editors_app.h"
 #include "editors_fixture.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
@@ -30,23 +31,9 @@
 #include "screenshot.h"
 #include "scripted_qt_host.h"
 
-using qv::gui::MainWindow;
-
 namespace {
 
-struct App {
-  qv::test::ScriptedQtHost host;
-  MainWindow w;
-  App() {
-    w.BindHost(host);
-    w.resize(1280, 900);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-  }
-  qv::gui::ProbDefWindow& prob() { return *w.editors().problem; }
-  qv::gui::GroupEditorWindow& film() { return *w.editors().group; }
-  qv::gui::ElementEditorWindow& layer() { return *w.editors().element; }
-};
+using App = qv::test::EditorsApp<>;
 
 // A design of one group: a Permalloy free layer and a Cobalt pinned layer,
 // their names and materials padded with blanks as a design file holds them.

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <algorithm>
 
+#include "editors_app.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
 #include "gui/results/plot_window.h"
@@ -29,19 +30,9 @@
 #include "support/clean_program.h"
 #include "view/view_state.h"
 
-using qv::gui::MainWindow;
-
 namespace {
 
-struct App {
-  qv::test::ScriptedQtHost host;
-  MainWindow w;
-  App() {
-    w.BindHost(host);
-    w.resize(1280, 960);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-  }
+struct App : qv::test::EditorsApp<> {
   qv::gui::LayerDisplay* device() { return w.deviceWindow(); }
   QMdiArea* area() { return w.mdiArea(); }
   QList<QMdiSubWindow*> Plots() {
@@ -207,17 +198,7 @@ class WindowPlacesTest : public QObject {
   // Erasing during a reverse replay takes the points off and leaves the axes.
   void reverseReplayLeavesTheAxes() {
     App app;
-    qv::test::AddLoopGroup(true);
-    qv::gui::Later().ResetProbDef();
-    qv::test::SetLoop();
-    int points = 0;
-    const auto disp = qv::RunUi.DispParam;
-    qv::RunUi.DispParam = [&] {
-      disp();
-      if (++points == 1) app.w.SScmdRecord->click();
-    };
-    app.device()->ApplyButton->click();
-    qv::RunUi.DispParam = disp;
+    qv::test::RecordLoopInWindow(app.w);
     auto* plot = qobject_cast<qv::gui::PlotWindow*>(app.Plots().value(0)->widget());
     QVERIFY(plot);
     const double before = AxisRowInk(plot);
