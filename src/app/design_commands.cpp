@@ -202,6 +202,7 @@ void OpenCommand() {
   if (FileHooks.EditorsMayClose && !FileHooks.EditorsMayClose()) return;
   FileRequest request;
   request.filter = kDesignFilter;
+  request.initialName = DesignPath;  // the dialog starts at the current design
   auto chosen = host().OpenFileName(request);
   if (!chosen) return;  // cancelled: nothing read, nothing changed
 

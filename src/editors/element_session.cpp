@@ -221,7 +221,7 @@ void LoadInfo() {
     if (IsElementIndex(EditGroup, ElemEdit.recordToEdit))
       ElemEdit.form[B::LayerName] =
           "Copy of " +
-          EditGroup.Elements[static_cast<std::size_t>(ElemEdit.recordToEdit)].Name.str();
+          EditGroup.Elements[static_cast<std::size_t>(ElemEdit.recordToEdit)].Name.Trimmed();
   }
 }
 
@@ -229,7 +229,10 @@ void FillElemForm() {
   if (!IsElementIndex(EditGroup, ElemEdit.recordToEdit)) return;
   ElemRec& e = EditGroup.Elements[static_cast<std::size_t>(ElemEdit.recordToEdit)];
   ElementForm& f = ElemEdit.form;
-  f[B::LayerName] = e.Name.str();
+  // The name and the material are shown without the blanks that pad them
+  // to their fixed lengths (the store pads them again), so the boxes show
+  // the text and typing at its end adds to it.
+  f[B::LayerName] = e.Name.Trimmed();
   f[B::Length] = P(e.Length, "######0.0#");
   f[B::GWidth] = P(e.Width, "######0.0#");
   f[B::Thickness] = P(e.Thickness, "######0.0#");
@@ -245,7 +248,7 @@ void FillElemForm() {
   f[B::POrientation] = P(e.PinAzim, "#0.0#");
   f[B::PMagnitude] = P(ShowOe(e.PinField), "#0.00#");
   f.gmrEnabled = e.GmrEnabled == -1;
-  f.material = e.Material.str();
+  f.material = e.Material.Trimmed();
   OutlineColor = e.OutlineColor;
   ArrowColor = e.ArrowColor;
   ArrowDensity = e.ArrowDensity;

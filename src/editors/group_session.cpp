@@ -169,6 +169,13 @@ void DeleteButton_Click() {
   SaveMenusByElements();
 }
 
+void DeleteData_Proceed() {
+  if (RefuseWhileRunning()) return;
+  if (GroupEdit.selected < 0) return;
+  ProcDeleteLayer();
+  SaveMenusByElements();
+}
+
 void ProcDeleteLayer() {
   EditGroup.Modified = -1;
   GroupStructureChanged = -1;

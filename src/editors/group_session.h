@@ -57,6 +57,10 @@ bool EditButton_Click();
 bool CloneButton_Click();
 void DeleteButton_Click();
 void ProcDeleteLayer();
+// The Proceed of the delete confirmation frmDeleteData: removes the
+// selected element as Delete does after its question, couplings renumbered
+// (refused during a run; nothing without a selection).
+void DeleteData_Proceed();
 void SelectLayer(int index);
 void LayerBox_GotFocus();
 

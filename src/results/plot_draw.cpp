@@ -1,6 +1,8 @@
 #include "results/plot_draw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "model/design.h"
 #include "model/number_format.h"
@@ -45,22 +47,31 @@ void InColour(Canvas& c, int32_t colour, Draw draw) {
   c.SetForeColor(fore);
 }
 
+// Prints a tick label with its top-left corner at (left, top).
+void PrintLabel(Canvas& c, const TickLabelPlace& at, const std::string& text) {
+  c.MoveTo(at.left, at.top);
+  c.Print(text);
+}
+
 // Axes through the origin and the ticks: x ticks 2.5 % of the y span long,
-// y ticks 2.5 % of the x span, centred on their axis.  With labels, each x
-// tick gets its label at (x, h / 2) and each y tick at (labelX, y).
+// y ticks 2.5 % of the x span, centred on their axis.  With labels, each
+// tick gets its label clear of the axis lines (XTickLabelAt, YTickLabelAt)
+// inside the surface's window; the y labels right of the y axis.
 void AxesAndTicks(Canvas& c, float xMin, float yMin, float xMax, float yMax, int divisions,
-                  bool labels, double labelX) {
+                  bool labels) {
   const double h = c.TextHeight("H");
+  const double w = c.TextWidth("H");
   const double tx = 0.025 * (static_cast<double>(xMax) - xMin);
   const double ty = 0.025 * (static_cast<double>(yMax) - yMin);
+  const LabelWindow win{xMin, xMax, yMin, yMax};
   c.Line(xMin, 0, xMax, 0);
   c.Line(0, yMin, 0, yMax);
   const int ticks = TickCount(divisions);
   for (int i = 0; i < ticks; ++i) {
     const double x = TickAt(xMin, xMax, divisions, i);
     if (labels) {
-      c.MoveTo(x, h / 2);
-      c.Print(FormatPicture(x, kLabelPicture));
+      const std::string text = FormatPicture(x, kLabelPicture);
+      PrintLabel(c, XTickLabelAt(x, c.TextWidth(text), h, w, ty / 2, win), text);
     }
     c.Line(x, 0, x, ty / 2);
     c.Line(x, 0, x, -ty / 2);
@@ -68,8 +79,8 @@ void AxesAndTicks(Canvas& c, float xMin, float yMin, float xMax, float yMax, int
   for (int i = 0; i < ticks; ++i) {
     const double y = TickAt(yMin, yMax, divisions, i);
     if (labels) {
-      c.MoveTo(labelX, y);
-      c.Print(FormatPicture(y, kLabelPicture));
+      const std::string text = FormatPicture(y, kLabelPicture);
+      PrintLabel(c, YTickLabelAt(y, c.TextWidth(text), h, w, true, win), text);
     }
     c.Line(0, y, tx / 2, y);
     c.Line(0, y, -tx / 2, y);
@@ -102,6 +113,37 @@ void DrawCurve(const GroupRec& group, Canvas& c, int16_t n, int16_t xCol, int16_
 
 }  // namespace
 
+TickLabelPlace XTickLabelAt(double x, double textW, double textH, double letterW, double tickHalf,
+                            const LabelWindow& win) {
+  const double gapX = 0.3 * letterW, gapY = 0.2 * textH;
+  TickLabelPlace at;
+  // Beside its tick on the side away from the y axis, so a label never
+  // runs into the y axis line.
+  at.left = x >= 0 ? x + gapX : x - gapX - textW;
+  // Under the axis line and the tick's lower half; above them when the
+  // window has no room below.
+  at.top = -tickHalf - gapY;
+  if (at.top - textH < win.yMin) at.top = tickHalf + gapY + textH;
+  // Inside the window.
+  at.left = std::max(std::min(at.left, win.xMax - textW), win.xMin);
+  at.top = std::max(std::min(at.top, win.yMax), win.yMin + textH);
+  return at;
+}
+
+TickLabelPlace YTickLabelAt(double y, double textW, double textH, double letterW, bool rightOfAxis,
+                            const LabelWindow& win) {
+  const double gapY = 0.2 * textH;
+  TickLabelPlace at;
+  at.left = rightOfAxis ? 1.2 * letterW : -1.2 * letterW - textW;
+  // Centred on its tick, unless that puts it across the x axis line: then
+  // just above the line (ticks at or above 0) or just below it.
+  at.top = y + textH / 2;
+  if (at.top > -gapY && at.top - textH < gapY) at.top = y >= 0 ? textH + gapY : -gapY;
+  at.left = std::max(std::min(at.left, win.xMax - textW), win.xMin);
+  at.top = std::max(std::min(at.top, win.yMax), win.yMin + textH);
+  return at;
+}
+
 bool DrawPlotAxes(Canvas& surface, float& xMin, float& yMin, float& xMax, float& yMax,
                   int divisions) {
   surface.Cls();
@@ -113,8 +155,7 @@ bool DrawPlotAxes(Canvas& surface, float& xMin, float& yMin, float& xMax, float&
   Widen(yMin, yMax);
   try {
     surface.SetScale(xMin, yMax, xMax, yMin);
-    const double w = surface.TextWidth("H");
-    AxesAndTicks(surface, xMin, yMin, xMax, yMax, divisions, true, 1.2 * w);
+    AxesAndTicks(surface, xMin, yMin, xMax, yMax, divisions, true);
     surface.Refresh();
   } catch (const CanvasError&) {
     return false;  // the drawing ends silently, perhaps partly drawn
@@ -165,16 +206,18 @@ bool PrintPlotFrame(Canvas& printer, float& xMin, float& yMin, float& xMax, floa
     printer.SetScale(PrintXMin, PrintYMax, PrintXMax, PrintYMin);
     const double h = printer.TextHeight("H");
     const double w = printer.TextWidth("H");
+    const double tickHalf = 0.0125 * sy;  // the x ticks' half length (PrintPlotTicks)
+    const LabelWindow win{PrintXMin, PrintXMax, PrintYMin, PrintYMax};
     const int ticks = TickCount(divisions);
     for (int i = 0; i < ticks; ++i) {
       const double y = TickAt(yMin, yMax, divisions, i);
-      printer.MoveTo(-1.2 * w, y);
-      printer.Print(FormatPicture(y, kLabelPicture));
+      const std::string text = FormatPicture(y, kLabelPicture);
+      PrintLabel(printer, YTickLabelAt(y, printer.TextWidth(text), h, w, false, win), text);
     }
     for (int i = 0; i < ticks; ++i) {
       const double x = TickAt(xMin, xMax, divisions, i);
-      printer.MoveTo(x, h / 2);
-      printer.Print(FormatPicture(x, kLabelPicture));
+      const std::string text = FormatPicture(x, kLabelPicture);
+      PrintLabel(printer, XTickLabelAt(x, printer.TextWidth(text), h, w, tickHalf, win), text);
     }
   } catch (const CanvasError&) {
     return false;
@@ -188,7 +231,7 @@ bool PrintPlotTicks(Canvas& printer, float& xMin, float& yMin, float& xMax, floa
   Widen(xMin, xMax);
   Widen(yMin, yMax);
   try {
-    AxesAndTicks(printer, xMin, yMin, xMax, yMax, divisions, false, 0);
+    AxesAndTicks(printer, xMin, yMin, xMax, yMax, divisions, false);
   } catch (const CanvasError&) {
     return false;
   }

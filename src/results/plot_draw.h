@@ -28,9 +28,33 @@ inline constexpr int32_t kPrintCurveColour = Rgb(255, 0, 255);
 // kept for the title placement.
 extern float PrintXMin, PrintXMax, PrintYMin, PrintYMax;
 
+// Where a tick label goes: the top-left corner of its text, in the
+// surface's user units (y up, so the text reaches down to top - height).
+struct TickLabelPlace {
+  double left = 0, top = 0;
+};
+// The visible user window the labels must stay inside.
+struct LabelWindow {
+  double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+};
+// The label of the x tick at x (text textW x textH, letter width letterW):
+// under the x axis line and the tick's lower half (tickHalf long), or above
+// them when the window has no room below; beside the tick on the side away
+// from the y axis; moved inside the window.  So a label such as "-266.7"
+// never has an axis line through it.
+TickLabelPlace XTickLabelAt(double x, double textW, double textH, double letterW, double tickHalf,
+                            const LabelWindow& win);
+// The label of the y tick at y: 1.2 letters right of the y axis (rightOfAxis,
+// the screen) or ending 1.2 letters left of it (the printed plot),
+// vertically centred on its tick unless that crosses the x axis line (then
+// just above or below the line); moved inside the window.
+TickLabelPlace YTickLabelAt(double y, double textW, double textH, double letterW, bool rightOfAxis,
+                            const LabelWindow& win);
+
 // Clears the surface, sets its user scale to the bounds (y up) and draws the
 // axes through the origin with divisions + 1 ticks and "###0.#" labels on
-// each axis (ticks at min + i * (max - min) / divisions).  Returns false when
+// each axis (ticks at min + i * (max - min) / divisions), each label clear
+// of the axis lines and inside the bounds (XTickLabelAt, YTickLabelAt).  Returns false when
 // a bound is not finite: the surface is then only cleared.
 bool DrawPlotAxes(Canvas& surface, float& xMin, float& yMin, float& xMax, float& yMax,
                   int divisions);
@@ -60,7 +84,8 @@ bool PrintGroupCurve(const GroupRec& group, Canvas& printer, int16_t n, int16_t 
 
 // Printer layout: widens degenerate bounds, sets PrintXMin..PrintYMax to the
 // bounds with a margin of a quarter of each span, sets the printer's scale to
-// that window and prints the tick labels (y labels left of the y axis).
+// that window and prints the tick labels clear of the axis lines (y labels
+// left of the y axis).
 // Returns false (printing nothing) when a bound is not finite.
 bool PrintPlotFrame(Canvas& printer, float& xMin, float& yMin, float& xMax, float& yMax,
                     int divisions);

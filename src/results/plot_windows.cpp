@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "model/number_format.h"
 #include "model/program_state.h"
@@ -156,6 +157,14 @@ void SetPlotWindowCaption(WinHandle handle, const std::string& caption) {
 
 void ShowPlotWindow(WinHandle handle) {
   if (PlotWindowOpen(handle) && PlotWindowsUi.Show) PlotWindowsUi.Show(handle);
+}
+
+void RaisePlotWindows() {
+  if (!PlotWindowsUi.Show) return;
+  std::vector<WinHandle> open;
+  for (const auto& [h, w] : windows) open.push_back(h);
+  for (WinHandle h : open)
+    if (PlotWindowOpen(h)) PlotWindowsUi.Show(h);
 }
 
 Canvas* PlotWindowCanvas(WinHandle handle) {

@@ -62,7 +62,7 @@ struct PlotWindowPlace {
 struct PlotWindowHooks {
   std::function<void(WinHandle)> Created;  // a new window: build and show its widget
   std::function<void(WinHandle)> Closing;  // it is about to be destroyed
-  std::function<void(WinHandle)> Show;     // bring it to the front
+  std::function<void(WinHandle)> Show;     // show it wholly inside the main window, in front
   std::function<void(WinHandle, const std::string&)> CaptionChanged;
   std::function<Canvas*(WinHandle)> CanvasOf;  // the window's picture
   std::function<std::optional<PlotWindowPlace>(WinHandle)> GetPlace;
@@ -103,6 +103,9 @@ void SetPlotWindowTag(WinHandle handle, std::string_view tag);
 std::string PlotWindowCaption(WinHandle handle);
 void SetPlotWindowCaption(WinHandle handle, const std::string& caption);
 void ShowPlotWindow(WinHandle handle);
+// Shows every open plot window again in front, in the order they were
+// made: a run that activates the device window keeps its plots visible.
+void RaisePlotWindows();
 Canvas* PlotWindowCanvas(WinHandle handle);
 Canvas* SurfaceCurveCanvas(WinHandle surfaceWindow);
 std::optional<PlotWindowPlace> GetPlotWindowPlace(WinHandle handle);

@@ -111,7 +111,11 @@ void ReplayDraw(GroupRec& g, PlotDesc& d, const PlotKindInfo& info, const Family
   Canvas* c = OwnWindowCanvas(g, d);
   if (c == nullptr) return;
   if (ReplayForwardDir == 0) {
-    ErasePoint(*c, x, y, r);
+    // The cursor row's point goes: the curve is drawn again through the row
+    // before it, so the axes and the other points stay as they were (a line
+    // in the background colour would cut through them).
+    PlotGroupCurve(g, *c, static_cast<int16_t>(r - 1), info.xCol, info.yCol, d.XMin, d.YMin, d.XMax,
+                   d.YMax, s.tableCode);
   } else if (r == s.first + 1) {
     PlotGroupCurve(g, *c, r, info.xCol, info.yCol, d.XMin, d.YMin, d.XMax, d.YMax, s.tableCode);
   } else {

@@ -285,15 +285,45 @@ class Painter {
     Line3(o, {-1, 1, -1});
     Line3(o, {-1, -1, 1});
     const std::string* labels[3] = {&w_.xLabel, &w_.yLabel, &w_.zLabel};
+    // Each axis's tick marks point out of the box, away from the other two
+    // axes, so the three labels of the common low corner stand apart.
+    const double r = 1 / std::sqrt(2.0);
+    const Vec outward[3] = {{0, -1, 0}, {-1, 0, 0}, {-r, -r, 0}};
     for (size_t k = 0; k < 3; ++k) {
-      Vec end = o, lo = o, hi = o;
+      Vec end = o, hi = o;
       end[k] = 1.3;
-      lo[k] = -0.75;
       hi[k] = 1;
       TextOut(end, *labels[k]);
-      TextOut(lo, FormatPicture(axes_.lo[k] + 0.125 * (axes_.hi[k] - axes_.lo[k]), "####0.##"));
-      TextOut(hi, FormatPicture(axes_.hi[k], "####0.##"));
+      // The two ends of the axis, labelled with the values they stand at.
+      TickLabel(o, outward[k], FormatPicture(axes_.lo[k], "####0.##"));
+      TickLabel(hi, outward[k], FormatPicture(axes_.hi[k], "####0.##"));
     }
+  }
+
+  // A short tick from box point a along dir and the text just beyond its
+  // end, centred on the tick's line.
+  void TickLabel(const Vec& a, const Vec& dir, std::string_view text) {
+    const double len = 0.08;
+    const Vec b{a[0] + len * dir[0], a[1] + len * dir[1], a[2] + len * dir[2]};
+    Line3(a, b);
+    double ua, va, ub, vb;
+    proj_.Project(a, ua, va);
+    proj_.Project(b, ub, vb);
+    double du = ub - ua, dv = vb - va;
+    const double l = std::hypot(du, dv);
+    if (!(l > 1e-9)) {  // seen end on: away from the box's centre instead
+      TextOut(b, text);
+      return;
+    }
+    du /= l;
+    dv /= l;
+    const double w = c_.TextWidth(text), th = c_.TextHeight("0");
+    // Half the text's extent along the tick's direction, and a small gap.
+    const double reach = std::fabs(du) * w / 2 + std::fabs(dv) * th / 2 + 0.25 * th;
+    const double cu = ub + du * reach, cv = vb + dv * reach;
+    const double top = c_.ScaleHeight() < 0 ? cv + th / 2 : cv - th / 2;
+    c_.MoveTo(cu - w / 2, top);
+    c_.PrintInline(text);
   }
 
   void Wire() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "model/element.h"
 #include "model/program_state.h"
@@ -15,6 +16,7 @@ namespace qv {
 
 int16_t ReplayPaused = 0;
 int16_t ReplayCancel = 0;
+int32_t ReplayFrameMs = kReplayFrameMsDefault;
 ReplayUiHooks ReplayUi;
 ReplayControlState ReplayControls;
 
@@ -86,16 +88,30 @@ void CursorsToFirst() {
   }
 }
 
-// One frame's pump: once, then waiting while paused.
+// When the next frame of a replay pass is due.
+std::chrono::steady_clock::time_point nextFrameDue;
+
+void StartPacing() {
+  nextFrameDue = std::chrono::steady_clock::now() +
+                 std::chrono::milliseconds(std::max<int32_t>(ReplayFrameMs, 0));
+}
+
+// One frame's pump: events until the next frame is due (at least once),
+// then waiting while paused.
 void PumpFrame() {
-  host().DoEvents();
+  const auto now = std::chrono::steady_clock::now();
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(nextFrameDue - now).count();
+  host().WaitEventsFor(static_cast<int>(std::clamp<long long>(left, 0, ReplayFrameMs)));
   while (ReplayPaused == 1) host().WaitEvents();
+  StartPacing();
 }
 
 // The shared loop of ReplayForward and ReplayBackward.  False when Cancel
 // ended it.
 bool ReplayLoop(void (*step)()) {
   SetAnimButtonEnabled(AnimButton::Pause, true);
+  StartPacing();
   for (;;) {
     step();
     if (ReplayFrame < FrameFirst || ReplayFrame > FrameLast) break;
@@ -341,6 +357,7 @@ void EndReplay() {
 
 void ResetReplay() {
   ReplayPaused = ReplayCancel = 0;
+  ReplayFrameMs = kReplayFrameMsDefault;
   ReplayUi = ReplayUiHooks{};
   ReplayControls = ReplayControlState{};
   passShown = 0;

@@ -6,10 +6,10 @@
 // drives it: Forward Play, Reverse Play, Pause, Cancel and the mode button
 // (Manual: one frame per press, Auto: to the end, AutoRepeat: to and fro).
 //
-// The replay loops pump window events once per frame, so Pause, Cancel and
-// the mode button are served between frames; the pause is a pumping wait
-// inside the loop.  The AutoRepeat alternation is a flat loop in the press
-// handler: it never nests deeper with each reversal.
+// The replay loops pump window events between frames, for ReplayFrameMs, so
+// Pause, Cancel and the mode button are served between frames; the pause
+// is a pumping wait inside the loop.  The AutoRepeat alternation is a flat
+// loop in the press handler: it never nests deeper with each reversal.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,12 @@ namespace qv {
 
 extern int16_t ReplayPaused;  // 1 while a replay is held by Pause
 extern int16_t ReplayCancel;  // 1 once Cancel was pressed; a play press clears it
+// Pace of an Auto replay: at least this many milliseconds from one frame to
+// the next, spent pumping window events, so the animation can be followed
+// (a frame that takes longer to draw is shown at once).  0 shows the frames
+// as fast as they draw.
+inline constexpr int32_t kReplayFrameMsDefault = 30;
+extern int32_t ReplayFrameMs;
 
 // The main-window controls the replay switches besides the animation
 // buttons of RunUi (which it sets through SetAnimButtonEnabled).  Every hook
@@ -83,7 +89,8 @@ int16_t ReplayAtLimit();
 // frame, its AutoRepeat alternation included.  Nothing without one.
 void EndReplay();
 
-// Puts the replay flags, hooks and control states back to their start.
+// Puts the replay flags, hooks, control states and the pace back to their
+// start.
 void ResetReplay();
 
 }  // namespace qv

@@ -32,6 +32,14 @@ class Host {
   // Blocks until at least one event arrived and was processed (used while
   // a computation is paused, so that pausing does not spin).
   virtual void WaitEvents() = 0;
+  // Processes window events as they come for about `milliseconds` ms and
+  // returns (a paced animation waits so without blocking the windows).  The
+  // base form pumps once and returns at once: hosts without a clock of
+  // their own, such as the test hosts, never hold a computation up.
+  virtual void WaitEventsFor(int milliseconds) {
+    (void)milliseconds;
+    DoEvents();
+  }
   virtual void Beep() = 0;
   // Sets the device window's status label and repaints it at once.
   virtual void SetStatus(std::string_view text) = 0;

@@ -1,5 +1,7 @@
 #include "view/device_window_layout.h"
 
+#include <algorithm>
+
 #include "model/run_settings.h"
 #include "view/view_state.h"
 
@@ -17,6 +19,21 @@ DeviceWindowLayout LayoutDeviceWindow(const DeviceWindowMetrics& m) {
   out.calcLeft = 0;
   out.calcTop = H - (4 * H / 5 + 1.5 * m.calcHeight) - m.calcHeight;
   return out;
+}
+
+FieldFrameLayout LayoutFieldFrame(const FieldFrameMetrics& m) {
+  FieldFrameLayout l;
+  l.apply.width = std::max(l.apply.width, m.applyText + m.buttonPadding);
+  l.modify.left = std::max(l.modify.left, l.apply.left + l.apply.width);
+  l.modify.width = std::max(l.modify.width, m.modifyText + m.buttonPadding);
+  const double boxMargin =
+      l.dataBox.width - (l.readoutLeft + l.readoutWidth);  // right of the read-outs
+  l.readoutWidth = std::max(l.readoutWidth, m.readoutText + m.readoutPadding);
+  l.dataBox.width = std::max(l.dataBox.width, l.readoutLeft + l.readoutWidth + boxMargin);
+  const double frameMargin = 2730 - (1932 + 732);  // right of Modify at design
+  l.frameWidth = std::max({l.frameWidth, l.modify.left + l.modify.width + frameMargin,
+                           l.dataBox.left + l.dataBox.width + l.dataBox.left});
+  return l;
 }
 
 void SetFullViewWindow(double layerpicWidth, double layerpicHeight) {

@@ -47,6 +47,32 @@ struct DeviceWindowLayout {
 // the three captions sit above the drawing surface.
 DeviceWindowLayout LayoutDeviceWindow(const DeviceWindowMetrics& m);
 
+// The frame of external-field controls: its buttons and read-outs keep
+// their design places and sizes unless their longest text needs more; then
+// the control widens, what stands right of it moves along, and the frame
+// widens to hold them.  Text widths are measured in the controls' fonts
+// (twips, without the "&" of a mnemonic).
+struct FieldFrameMetrics {
+  double applyText = 0;         // the longer of "Apply" and "Cancel" (the caption during a run)
+  double modifyText = 0;        // "Modify"
+  double readoutText = 0;       // the longest read-out text ("#####0.0###" of a field magnitude)
+  double buttonPadding = 180;   // bevel and margins of a 3-D button
+  double readoutPadding = 120;  // border and margins of a read-out
+};
+
+struct FieldFrameLayout {
+  TwipRect apply{1344, 1476, 588, 528};           // ApplyButton
+  TwipRect modify{1932, 1620, 732, 324};          // SSCmdModify
+  TwipRect dataBox{30, 3465, 2670, 1020};         // DataBox
+  double readoutLeft = 1635, readoutWidth = 900;  // DispPolAngle, DispAzimAngle, DispMag in DataBox
+  double frameWidth = 2730;                       // ViewFrame
+};
+
+FieldFrameLayout LayoutFieldFrame(const FieldFrameMetrics& m);
+
+// The longest text a field read-out shows in the "#####0.0###" picture.
+inline constexpr const char* kLongestReadoutText = "-99999.9999";
+
 // The view window becomes the whole drawing surface centred on x = 0:
 // WinLeft = -width / 2, WinRight = width / 2, WinTop = 0, WinBottom =
 // height, and the full window is set to the same four values.  Width and

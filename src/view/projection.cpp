@@ -64,6 +64,26 @@ void DeviceFarSides(float& xMax, float& yMax) {
 
 }  // namespace
 
+FittedWindow FitWindowToBox(double pictureW, double pictureH, double minX, double maxX, double minY,
+                            double maxY) {
+  FittedWindow f;
+  const double boxW = maxX - minX, boxH = maxY - minY;
+  if (!(pictureW > 0) || !(pictureH > 0) || !std::isfinite(boxW) || !std::isfinite(boxH)) return f;
+  // User units per picture unit that fit the box in the picture's middle
+  // kFitFill of either side; a box of no extent (a point) keeps the full
+  // window's scale.
+  double s = std::max(boxW / pictureW, boxH / pictureH) / kFitFill;
+  if (!(s > 0)) s = 1;
+  const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
+  f.left = cx - s * pictureW / 2;
+  f.right = cx + s * pictureW / 2;
+  f.top = cy - s * pictureH / 2;
+  f.bottom = cy + s * pictureH / 2;
+  f.valid = std::isfinite(f.left) && std::isfinite(f.right) && std::isfinite(f.top) &&
+            std::isfinite(f.bottom) && f.right > f.left && f.bottom > f.top;
+  return f;
+}
+
 double ApplyXScale(double v) { return v * View.XScale; }
 double ApplyZScale(double v) { return v * View.ZScale; }
 
@@ -170,35 +190,13 @@ void ZoomToFit() {
   const double fullW = w.WinRight - w.WinLeft;
   const double fullH = w.WinBottom - w.WinTop;
   // No element, or a picture without width or height: keep the full window.
-  if (any && fullW != 0 && fullH != 0) {
-    const bool xOut = minX < w.WinLeft || maxX > w.WinRight;
-    const bool yOut = minY < w.WinTop || maxY > w.WinBottom;
-    if (xOut && !yOut) {
-      const double a = fullW, b = fullH;
-      double eL = 0, eR = 0;
-      if (minX < w.WinLeft) eL = w.WinLeft - minX, w.WinLeft = minX;
-      if (maxX > w.WinRight) eR = maxX - w.WinRight, w.WinRight = maxX;
-      const double b2 = b * (a + eL + eR) / a;
-      const double s = (b2 - b) / 2;
-      w.WinTop -= s;
-      w.WinBottom += s;
-    } else if (yOut && !xOut) {
-      const double a = fullH, b = fullW;
-      double eT = 0, eB = 0;
-      if (minY < w.WinTop) eT = w.WinTop - minY, w.WinTop = minY;
-      if (maxY > w.WinBottom) eB = maxY - w.WinBottom, w.WinBottom = maxY;
-      const double b2 = b * (a + eT + eB) / a;
-      const double s = (b2 - b) / 2;
-      w.WinLeft -= s;
-      w.WinRight += s;
-    } else if (xOut && yOut) {
-      w.WinLeft = minX = std::min(w.WinLeft, minX);
-      w.WinRight = maxX = std::max(w.WinRight, maxX);
-      w.WinTop = minY = std::min(w.WinTop, minY);
-      w.WinBottom = maxY = std::max(w.WinBottom, maxY);
-      const double side = std::max(maxX - minX, maxY - minY);
-      w.WinRight = w.WinLeft + side;
-      w.WinBottom = w.WinTop + side;
+  if (any && fullW > 0 && fullH > 0) {
+    const FittedWindow f = FitWindowToBox(fullW, fullH, minX, maxX, minY, maxY);
+    if (f.valid) {
+      w.WinLeft = f.left;
+      w.WinRight = f.right;
+      w.WinTop = f.top;
+      w.WinBottom = f.bottom;
     }
   }
 

@@ -35,9 +35,26 @@ void SetViewScale(Canvas& c);
 // The same for the device picture, when the window is bound.
 void SetLayerPicScale();
 
-// Fits the view window to the whole device, starting from the full window
-// and never shrinking below it; also records it as the fitted window.  Uses
-// the corners of the last projection; does not redraw.
+// The share of the picture's width or height that a fitted device fills
+// (the rest is the margin, split evenly on both sides).
+inline constexpr double kFitFill = 0.8;
+
+// A view window of the picture's proportions (pictureW x pictureH, any unit)
+// centred on the box minX..maxX, minY..maxY (user units), with the box
+// filling kFitFill of the window's width or height, whichever limits it.
+struct FittedWindow {
+  double left = 0, right = 0, top = 0, bottom = 0;
+  bool valid = false;  // false for a picture without size or a box that is not finite
+};
+FittedWindow FitWindowToBox(double pictureW, double pictureH, double minX, double maxX, double minY,
+                            double maxY);
+
+// Fits the view window to the whole device: a window of the full window's
+// proportions, centred on the device box (corners 0 and 2 in x, 3 and 6 in
+// y) with the box filling kFitFill of it, so a device smaller than the
+// picture is enlarged as well as a larger one reduced; also records it as
+// the fitted window.  Without elements, or for a picture without size, the
+// full window.  Uses the corners of the last projection; does not redraw.
 void ZoomToFit();
 
 }  // namespace qv

@@ -100,6 +100,14 @@ TEST_F(DesignCommands, SaveThenOpenGivesTheDesignBack) {
   DesignPath = (dir / "again.zel").string();
   ASSERT_TRUE(SaveFileProc());
   EXPECT_TRUE(Slurp(dir / "again.zel") == saved);
+
+  // The Open dialog starts with the current design's name; cancelled, it
+  // changes nothing.
+  EXPECT_TRUE(fake.openRequests.front().initialName.empty());  // an untitled design
+  fake.openNames.push_back(std::nullopt);
+  OpenCommand();
+  EXPECT_EQ(fake.openRequests.back().initialName, (dir / "again.zel").string());
+  EXPECT_EQ(DesignPath, (dir / "again.zel").string());
 }
 
 TEST_F(DesignCommands, ParametricDesignReopensWithItsSurfaceWindows) {

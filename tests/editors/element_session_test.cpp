@@ -153,6 +153,16 @@ TEST_F(ElementSessionTest, CloneNamesAndCopies) {
   EXPECT_EQ(GroupEdit.layerBox[1], expected);
   EXPECT_EQ(Elem(1).Name.str(), expected.substr(0, 50));
   EXPECT_EQ(Elem(1).OutlineColor, PaletteColour(9));
+  // A name padded with blanks is shown without them and stored padded as
+  // before; so is the material.
+  Elem(0).Name = "Free layer";
+  Elem(0).Material = "Cobalt";
+  Open(ElemMode::Edit, 0);
+  EXPECT_EQ(ElemEdit.form[B::LayerName], "Free layer");
+  EXPECT_EQ(ElemEdit.form.material, "Cobalt");
+  ASSERT_FALSE(ElementOK());
+  EXPECT_EQ(Elem(0).Name.str(), "Free layer" + std::string(40, ' '));
+  EXPECT_EQ(Elem(0).Material.str(), "Cobalt" + std::string(19, ' '));
   EXPECT_EQ(Elem(1).NumGC, 1);
   EXPECT_EQ(NextElementColour, 3);  // the counter advanced all the same (1 went to A)
 }

@@ -33,6 +33,30 @@ TEST_F(GroupSessionTest, DeletingTheLastElementDisablesTheElementCommandsAndSave
   EXPECT_EQ(host.messages.back().text, "No item selected to delete");
 }
 
+// The delete confirmation dialog's Proceed removes the selected element at
+// once, its couplings renumbered as Delete does (the other elements keep
+// their partners).
+TEST_F(GroupSessionTest, DeleteDataProceedDeletesTheSelectionWithItsRenumbering) {
+  GroupRec g = MakeGroup("G", {"A", "B", "C"});
+  AddX(g.Elements[2], 0, 1);  // C to B
+  EditSession(g, 0);
+  SelectLayer(-1);
+  DeleteData_Proceed();  // nothing selected: nothing
+  EXPECT_EQ(EditGroup.NumElems, 3);
+  SelectLayer(0);
+  RunState = kRunning;
+  DeleteData_Proceed();
+  EXPECT_EQ(host.beeps, 1);
+  EXPECT_EQ(EditGroup.NumElems, 3);
+  RunState = kIdle;
+  DeleteData_Proceed();
+  EXPECT_TRUE(host.messages.empty());  // no question: the dialog was it
+  ASSERT_EQ(EditGroup.NumElems, 2);
+  EXPECT_EQ(GroupEdit.layerBox.size(), 2u);
+  ASSERT_EQ(EditGroup.Elements[1].NumXC, 1);
+  EXPECT_EQ(EditGroup.Elements[1].XCouplings[1].PartnerElem, 0);  // B moved to 0
+}
+
 TEST_F(GroupSessionTest, CancelAsksOnlyWhenTheCopyChanged) {
   GroupRec g = MakeGroup("T", {"A"});
   EditSession(g, 0);

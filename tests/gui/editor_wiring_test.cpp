@@ -21,13 +21,12 @@
 #include <optional>
 #include <tuple>
 
-#include "editors_fixture.h"
-#include "loop_run_fixture.h"
-#include "screenshot.h"
+#include "app/design_commands.h"
 #include "editors/editor_state.h"
 #include "editors/element_session.h"
 #include "editors/group_session.h"
-#include "app/design_commands.h"
+#include "editors_app.h"
+#include "editors_fixture.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
 #include "gui/editors/dyn_prop_window.h"
@@ -38,14 +37,16 @@
 #include "gui/editors/problem_window.h"
 #include "gui/editors/rel_origin_window.h"
 #include "gui/editors/shields_window.h"
-#include "gui/platform/qt_host.h"
 #include "gui/platform/image_canvas.h"
+#include "gui/platform/qt_host.h"
 #include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
 #include "gui/view/view_dialog_windows.h"
+#include "loop_run_fixture.h"
 #include "model/palette.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "screenshot.h"
 #include "support/clean_program.h"
 #include "view/picking.h"
 #include "view/view_state.h"
@@ -95,19 +96,7 @@ class WiringHost final : public qv::gui::QtHost {
   }
 };
 
-struct App {
-  WiringHost host;
-  MainWindow w;
-  App() {
-    w.BindHost(host);
-    w.resize(1280, 900);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-  }
-  qv::gui::ProbDefWindow& prob() { return *w.editors().problem; }
-  qv::gui::GroupEditorWindow& film() { return *w.editors().group; }
-  qv::gui::ElementEditorWindow& layer() { return *w.editors().element; }
-
+struct App : qv::test::EditorsApp<WiringHost> {
   // A new group "G" with the element editor open on its first element.
   void NewGroupAddingAnElement() {
     host.inputs.push_back("G");

@@ -19,12 +19,12 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "editors_fixture.h"
-#include "screenshot.h"
 #include "app/design_commands.h"
 #include "editors/editor_state.h"
 #include "editors/element_session.h"
 #include "editors/group_session.h"
+#include "editors_app.h"
+#include "editors_fixture.h"
 #include "engine/sim_time.h"
 #include "gui/app/main_window.h"
 #include "gui/editors/editor_windows.h"
@@ -36,6 +36,7 @@
 #include "model/design_file.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "screenshot.h"
 #include "scripted_qt_host.h"
 #include "support/clean_program.h"
 #include "support/file_bytes.h"
@@ -67,19 +68,7 @@ void PickNext(int index) {
   });
 }
 
-struct App {
-  qv::test::ScriptedQtHost host;
-  MainWindow w;
-  App() {
-    w.BindHost(host);
-    w.resize(1280, 900);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-  }
-  qv::gui::ProbDefWindow& prob() { return *w.editors().problem; }
-  qv::gui::GroupEditorWindow& film() { return *w.editors().group; }
-  qv::gui::ElementEditorWindow& layer() { return *w.editors().element; }
-};
+using App = qv::test::EditorsApp<>;
 
 }  // namespace
 

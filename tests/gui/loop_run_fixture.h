@@ -1,12 +1,17 @@
 // A one-group design for Loop runs in the program's windows: group "Group A"
 // with one 200 x 100 x 10 nm magnetic element along +x (its tables still to
 // build), and the run settings of a 10-point Loop from +100 to -100 in the
-// field's display units at polar angle 90 degrees.
+// field's display units at polar angle 90 degrees; and that Loop run and
+// recorded in the program's windows.
 #pragma once
 
+#include "gui/app/later_windows.h"
+#include "gui/app/main_window.h"
+#include "gui/view/device_window.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "run/run_hooks.h"
 
 namespace qv::test {
 
@@ -32,6 +37,23 @@ inline void SetLoop() {
   Run.LoopHMax = 100;
   Run.LoopHMin = -100;
   Run.FieldPolar = Pi / 2;
+}
+
+// The group with its M vs H plot and the Loop, run in the main window with
+// Record pressed at its first point: frames 1 to 10 recorded.
+inline void RecordLoopInWindow(gui::MainWindow& w) {
+  AddLoopGroup(true);
+  gui::Later().ResetProbDef();
+  SetLoop();
+  int points = 0;
+  const auto disp = RunUi.DispParam;
+  RunUi.DispParam = [&] {
+    disp();
+    if (++points == 1) w.SScmdRecord->click();
+  };
+  w.deviceWindow()->ApplyButton->click();
+  RunUi.DispParam = disp;
+  ProbDef.Dirty = 0;  // nothing to ask when the design is replaced or the program closes
 }
 
 }  // namespace qv::test

@@ -213,6 +213,17 @@ class PlatformTest : public QObject {
     QTimer::singleShot(30, [&] { woke = true; });
     while (!woke) host.WaitEvents();
     QVERIFY(woke);
+    // A paced wait serves the events that come during it (a click, a
+    // timer) and then returns; a wait of 0 only pumps once.
+    int served = 0;
+    QTimer::singleShot(1, [&] { ++served; });
+    QTimer::singleShot(5, [&] { ++served; });
+    host.WaitEventsFor(40);
+    QCOMPARE(served, 2);
+    bool pumped = false;
+    QTimer::singleShot(0, [&] { pumped = true; });
+    host.WaitEventsFor(0);
+    QVERIFY(pumped);
   }
 
   // The message box: title, icon, buttons and the default button that Enter

@@ -38,23 +38,6 @@ using qv::gui::MainWindow;
 
 namespace {
 
-// The Loop of the fixture run in the window with Record pressed at its
-// first point: frames 1 to 10 recorded.
-void RecordLoop(MainWindow& w) {
-  qv::test::AddLoopGroup(true);
-  qv::gui::Later().ResetProbDef();
-  qv::test::SetLoop();
-  int points = 0;
-  const auto disp = qv::RunUi.DispParam;
-  qv::RunUi.DispParam = [&] {
-    disp();
-    if (++points == 1) w.SScmdRecord->click();
-  };
-  w.deviceWindow()->ApplyButton->click();
-  qv::RunUi.DispParam = disp;
-  qv::ProbDef.Dirty = 0;  // nothing to ask when the design is replaced or the program closes
-}
-
 // Whether the M vs H plot window of group 0 shows curve points (dark red).
 bool MvsHCurveShown(MainWindow& w) {
   const qv::WinHandle h = qv::ProbDef.Groups[0].Plots[qv::kPlotMvsH].PlotWin;
@@ -77,7 +60,7 @@ struct RecordedLoop {
     w.BindHost(host);
     w.resize(1200, 900);
     w.show();
-    RecordLoop(w);
+    qv::test::RecordLoopInWindow(w);
   }
 };
 

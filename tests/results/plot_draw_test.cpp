@@ -71,7 +71,81 @@ TEST_F(PlotDraw, ThreeDivisionsGiveFourTicksAndLabels) {
   const auto prims = canvas.OfKind(Primitive::Text);
   EXPECT_EQ(prims[4].text, "-2");
   EXPECT_DOUBLE_EQ(prims[4].x1, 1.2 * canvas.TextWidth("H"));
-  EXPECT_DOUBLE_EQ(prims[4].y1, -2.0);
+}
+
+// Every label's text box, in user units (y up): left, right, bottom, top.
+struct TextBox {
+  double l, r, b, t;
+};
+TextBox BoxOf(const Canvas& c, const Primitive& p) {
+  return {p.x1, p.x1 + c.TextWidth(p.text), p.y1 - c.TextHeight(p.text), p.y1};
+}
+
+// Labels never have an axis line through them (a negative label read
+// "266.7" for "-266.7" when the x axis crossed its minus sign), and every
+// label lies inside the plot's window, the end labels included.
+TEST_F(PlotDraw, LabelsStandClearOfTheAxesAndInsideTheWindow) {
+  struct Case {
+    float xMin, xMax, yMin, yMax;
+  };
+  const Case cases[] = {
+      {-800, 0, -960, 960},      // negative ticks, y axis at the right edge
+      {-50, 50, -16.7f, 16.7f},  // ticks both sides of both axes
+      {0, 1, -1.2f, 1.2f},       // y axis at the left edge
+      {-0.1f, 0.1f, 0, 960},     // x axis at the bottom edge: labels above it
+      {100, 300, 10, 20},        // axes outside the window
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.xMin << ".." << c.xMax << " x " << c.yMin << ".." << c.yMax);
+    canvas.Forget();
+    float xMin = c.xMin, xMax = c.xMax, yMin = c.yMin, yMax = c.yMax;
+    ASSERT_TRUE(DrawPlotAxes(canvas, xMin, yMin, xMax, yMax, 3));
+    const double eps = 1e-9 * (yMax - yMin + xMax - xMin);
+    const auto labels = canvas.OfKind(Primitive::Text);
+    ASSERT_EQ(labels.size(), 8u);
+    for (const Primitive& p : labels) {
+      SCOPED_TRACE(p.text);
+      const TextBox b = BoxOf(canvas, p);
+      EXPECT_GE(b.l, xMin - eps);
+      EXPECT_LE(b.r, xMax + eps);
+      EXPECT_GE(b.b, yMin - eps);
+      EXPECT_LE(b.t, yMax + eps);
+      const bool xAxisInside = 0 >= yMin && 0 <= yMax;
+      const bool yAxisInside = 0 >= xMin && 0 <= xMax;
+      EXPECT_FALSE(xAxisInside && b.b < 0 && b.t > 0) << "x axis through the label";
+      EXPECT_FALSE(yAxisInside && b.l < 0 && b.r > 0) << "y axis through the label";
+    }
+    // The printed copy: the axes are inside its 25 % margins, so every label
+    // clears both of them.
+    RecordingCanvas printer;
+    xMin = c.xMin, xMax = c.xMax, yMin = c.yMin, yMax = c.yMax;
+    ASSERT_TRUE(PrintPlotFrame(printer, xMin, yMin, xMax, yMax, 3));
+    for (const Primitive& p : printer.OfKind(Primitive::Text)) {
+      SCOPED_TRACE("printed " + p.text);
+      const TextBox b = BoxOf(printer, p);
+      EXPECT_GE(b.l, PrintXMin);
+      EXPECT_LE(b.r, PrintXMax);
+      EXPECT_FALSE(0 >= PrintYMin && 0 <= PrintYMax && b.b < 0 && b.t > 0);
+      EXPECT_FALSE(0 >= PrintXMin && 0 <= PrintXMax && b.l < 0 && b.r > 0);
+    }
+  }
+}
+
+TEST_F(PlotDraw, XLabelsGoUnderTheAxisBesideTheirTickAwayFromTheYAxis) {
+  const LabelWindow win{-300, 300, -10, 10};
+  const TickLabelPlace neg = XTickLabelAt(-200, 40, 1, 8, 0.25, win);
+  EXPECT_DOUBLE_EQ(neg.left, -200 - 0.3 * 8 - 40);  // ends left of its tick
+  EXPECT_DOUBLE_EQ(neg.top, -0.25 - 0.2);           // under the tick's lower half
+  const TickLabelPlace pos = XTickLabelAt(100, 40, 1, 8, 0.25, win);
+  EXPECT_DOUBLE_EQ(pos.left, 100 + 0.3 * 8);
+  // No room under the axis (it is the bottom edge): above the tick.
+  EXPECT_DOUBLE_EQ(XTickLabelAt(100, 40, 1, 8, 0.25, {-300, 300, 0, 10}).top, 0.25 + 0.2 + 1);
+  // A y label centred on its tick, moved off the x axis when it would cross it.
+  EXPECT_DOUBLE_EQ(YTickLabelAt(5, 20, 1, 8, true, win).top, 5.5);
+  EXPECT_DOUBLE_EQ(YTickLabelAt(0, 20, 1, 8, true, win).top, 1.2);
+  EXPECT_DOUBLE_EQ(YTickLabelAt(-0.3, 20, 1, 8, true, win).top, -0.2);
+  EXPECT_DOUBLE_EQ(YTickLabelAt(5, 20, 1, 8, false, win).left, -1.2 * 8 - 20);
 }
 
 TEST_F(PlotDraw, SmallRangeKeepsItsLastTick) {

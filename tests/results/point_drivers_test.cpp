@@ -178,12 +178,15 @@ TEST_F(PointDrivers, ReplayDrawsForwardAndErasesBackwardWithoutRecording) {
   UpdateAllFieldPlots();
   EXPECT_TRUE(wins.Of(mh).prims.empty());
 
-  // Backward: the cursor row's point in the background colour.
+  // Backward: the cursor row's point goes and nothing else: the axes and
+  // rows 1..3 are drawn again, nothing in the background colour.
   ReplayForwardDir = 0;
   g.FieldCursor = 4;
   UpdateAllFieldPlots();
   ASSERT_FALSE(wins.Of(mh).prims.empty());
-  for (const Primitive& p : wins.Of(mh).prims) EXPECT_EQ(p.fore, wins.Of(mh).BackColor());
+  EXPECT_EQ(wins.Of(mh).prims.front().kind, Primitive::Clear);
+  EXPECT_EQ(test::CountOf(wins.Of(mh), Primitive::Point), 3u);
+  for (const Primitive& p : wins.Of(mh).prims) EXPECT_NE(p.fore, wins.Of(mh).BackColor());
   EXPECT_EQ(g.NumFieldPts, 5);
   EXPECT_FLOAT_EQ(Desc(0, kPlotMvsH).YMax, 12);
 }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "model/number_format.h"
 #include "results/surface_graph.h"
 #include "support/recording_canvas.h"
 #include "surface_fixture.h"
@@ -118,6 +122,45 @@ TEST(SurfacePlot, DrawingFollowsTheDisplayFlags) {
   int traceLines = 0;
   for (const Primitive& p : flagged.OfKind(Primitive::Line)) traceLines += p.fore == Rgb(255, 0, 0) && p.width == 2;
   EXPECT_EQ(traceLines, 3);  // the X-Y trace's four points
+}
+
+// "Show axes" labels each end of each axis with the value it stands at: a
+// surface over -1500..1500 shows "-1500" at its low end, not the first grid
+// line's -1125.
+TEST(SurfacePlot, AxisLabelsNameTheEndsOfTheRanges) {
+  SurfaceWindowData w;
+  AddScan(w.Surface, {{-1500, 10, -150}, {0, 10, 0}, {1500, 10, 150}});
+  AddScan(w.Surface, {{-1500, 20, -150}, {0, 20, 0}, {1500, 20, 150}});
+  w.Control.ShowAxes = true;
+  const SurfaceAxes axes = SurfaceBounds(w.Surface);
+  RecordingCanvas canvas;
+  DrawSurface(canvas, w);
+  std::vector<std::string> texts;
+  for (const Primitive& p : canvas.OfKind(Primitive::Text)) texts.push_back(p.text);
+  for (size_t k = 0; k < 3; ++k) {
+    for (float v : {axes.lo[k], axes.hi[k]})
+      EXPECT_NE(std::find(texts.begin(), texts.end(), FormatPicture(v, "####0.##")), texts.end())
+          << v;
+    const float grid = axes.lo[k] + 0.125f * (axes.hi[k] - axes.lo[k]);
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), FormatPicture(grid, "####0.##")), texts.end())
+        << grid;
+  }
+  EXPECT_EQ(FormatPicture(axes.lo[0], "####0.##"), "-1500");
+  // Every end label stands near the axis end it names: nearer to it than
+  // to the other end of the axis.
+  const SurfaceProjection proj = MakeProjection(w.Control);
+  auto at = [&](const std::array<double, 3>& p) {
+    double u, v;
+    proj.Project(p, u, v);
+    return std::pair{u, v};
+  };
+  for (const Primitive& p : canvas.OfKind(Primitive::Text)) {
+    if (p.text != "-1500") continue;
+    const double cx = p.x1 + canvas.TextWidth(p.text) / 2;
+    const auto [lu, lv] = at({-1, -1, -1});
+    const auto [hu, hv] = at({1, -1, -1});
+    EXPECT_LT(std::hypot(cx - lu, p.y1 - lv), std::hypot(cx - hu, p.y1 - hv));
+  }
 }
 
 TEST(SurfacePlot, PrintingEndsTheDocumentWithTheCaption) {

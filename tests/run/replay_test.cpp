@@ -91,6 +91,32 @@ TEST_F(ReplayTest, AutoForwardThenBackwardShowEveryFrameOnce) {
   EXPECT_TRUE(sawBackward);
 }
 
+// An Auto replay waits between frames, pumping events, for what is left of
+// the frame's pace; the waits of the host are asked for, never slept here.
+TEST_F(ReplayTest, AutoReplayPacesItsFramesWithPumpingWaits) {
+  RecordLoop();
+  ProbDef.AutoManMode = 1;
+  host.waitsFor.clear();
+  frmMain::SScmdFowardPlay_Click();
+  ASSERT_EQ(host.waitsFor.size(), 5u);  // one per frame shown
+  for (int ms : host.waitsFor) {
+    EXPECT_GT(ms, 0);
+    EXPECT_LE(ms, kReplayFrameMsDefault);
+  }
+  // Pace 0: frames as fast as they draw.
+  ReplayFrameMs = 0;
+  host.waitsFor.clear();
+  frmMain::SScmdBackPlay_Click();
+  EXPECT_EQ(host.waitsFor, std::vector<int>(5, 0));
+  // A Manual step shows its one frame without waiting.
+  ReplayFrameMs = kReplayFrameMsDefault;
+  ProbDef.AutoManMode = 0;
+  host.waitsFor.clear();
+  frmMain::SScmdFowardPlay_Click();
+  EXPECT_TRUE(host.waitsFor.empty());
+  EXPECT_EQ(Take().size(), 11u);
+}
+
 TEST_F(ReplayTest, ManualStepsShowOneFrameAndTheLimitStepOnlySwitchesButtons) {
   RecordLoop();
   ProbDef.AutoManMode = 0;

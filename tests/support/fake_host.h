@@ -61,6 +61,12 @@ class FakeHost final : public Host {
 
   void DoEvents() override;
   void WaitEvents() override;
+  // Records the time asked for and pumps once, at once: no test waits.
+  void WaitEventsFor(int milliseconds) override {
+    waitsFor.push_back(milliseconds);
+    DoEvents();
+  }
+  std::vector<int> waitsFor;
   void Beep() override { ++beeps; }
   void SetStatus(std::string_view text) override { statuses.emplace_back(text); }
   std::string Status() const override { return statuses.empty() ? std::string() : statuses.back(); }

@@ -145,10 +145,10 @@ class ZoomToFitTest : public ViewTest {
     return e;
   }
   static void ExpectWindow(double l, double r, double t, double b) {
-    EXPECT_DOUBLE_EQ(ViewWin.WinLeft, l);
-    EXPECT_DOUBLE_EQ(ViewWin.WinRight, r);
-    EXPECT_DOUBLE_EQ(ViewWin.WinTop, t);
-    EXPECT_DOUBLE_EQ(ViewWin.WinBottom, b);
+    EXPECT_NEAR(ViewWin.WinLeft, l, 1e-9);
+    EXPECT_NEAR(ViewWin.WinRight, r, 1e-9);
+    EXPECT_NEAR(ViewWin.WinTop, t, 1e-9);
+    EXPECT_NEAR(ViewWin.WinBottom, b, 1e-9);
     EXPECT_EQ(ViewWin.FitWinLeft, ViewWin.WinLeft);
     EXPECT_EQ(ViewWin.FitWinRight, ViewWin.WinRight);
     EXPECT_EQ(ViewWin.FitWinTop, ViewWin.WinTop);
@@ -156,42 +156,58 @@ class ZoomToFitTest : public ViewTest {
   }
 };
 
-TEST_F(ZoomToFitTest, DeviceInsideStaysAtTheFullWindow) {
-  AddGroup({Boxed(-100, 100, 10, 300)});
-  ViewWin.WinLeft = -50;  // a zoom in force is dropped
-  ZoomToFit();
-  ExpectWindow(-400, 400, 0, 600);
-}
-
-TEST_F(ZoomToFitTest, OnlyXOutWidensAndKeepsProportionsAboutTheVerticalCentre) {
-  AddGroup({Boxed(-500, 300, 10, 500), Boxed(-100, 450, 20, 200)});
-  ZoomToFit();
-  // Width 800 + 100 + 50; height 600 * 950 / 800 = 712.5, 56.25 each side.
-  ExpectWindow(-500, 450, -56.25, 656.25);
-}
-
-TEST_F(ZoomToFitTest, OnlyYOutWidensAboutTheHorizontalCentre) {
-  AddGroup({Boxed(-100, 100, -150, 650)});
-  ZoomToFit();
-  // Height 600 + 150 + 50 = 800; width 800 * 800 / 600, 133.33 each side.
-  const double s = (800.0 * 800.0 / 600.0 - 800.0) / 2;
-  ExpectWindow(-400 - s, 400 + s, -150, 650);
-}
-
-TEST_F(ZoomToFitTest, BothOutGivesASquareAnchoredTopLeft) {
-  AddGroup({Boxed(-500, 300, -100, 700)});
-  ZoomToFit();
-  // x -500..400 (900), y -100..700 (800): side 900.
-  ExpectWindow(-500, 400, -100, 800);
+// The full window is 800 x 600 (-400..400 by 0..600): every fitted window
+// keeps that 4:3 shape, centred on the device box, which fills 80 % of the
+// limiting side.
+TEST_F(ZoomToFitTest, FillsThePictureWithTheDeviceWhateverItsSize) {
+  struct Case {
+    const char* what;
+    std::vector<ElemRec> elems;
+    double l, r, t, b;
+  };
+  const std::vector<Case> cases = {
+      // 300 nm wide, 20 high at the picture's top edge: enlarged, width
+      // limits (300 / 0.8 = 375 wide, 281.25 high).
+      {"small and flat", {Boxed(-150, 150, 0, 20)}, -187.5, 187.5, 10 - 140.625, 10 + 140.625},
+      // 100 wide, 300 high: height limits (375 high, 500 wide).
+      {"small and tall", {Boxed(0, 100, 100, 400)}, -200, 300, 62.5, 437.5},
+      // Wider and taller than the picture: reduced, not squared.
+      {"large", {Boxed(-500, 300, -100, 700)}, -100 - 2000.0 / 3, -100 + 2000.0 / 3, -200, 800},
+      // The box spans every element (corners 0, 2 in x and 3, 6 in y).
+      {"two elements",
+       {Boxed(-500, 300, 10, 500), Boxed(-100, 460, 20, 200)},
+       -620,
+       580,
+       -195,
+       705},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProbDef = ProbDefRec{};
+    SetFullWindow(-400, 400, 0, 600);
+    AddGroup(c.elems);
+    ViewWin.WinLeft = -50;  // a zoom in force is dropped
+    ZoomToFit();
+    ExpectWindow(c.l, c.r, c.t, c.b);
+    EXPECT_NEAR((ViewWin.WinRight - ViewWin.WinLeft) / (ViewWin.WinBottom - ViewWin.WinTop),
+                4.0 / 3, 1e-12);
+  }
 }
 
 TEST_F(ZoomToFitTest, SeedsFromTheFirstElementThatExists) {
   AddGroup({});  // group 0 empty
-  AddGroup({Boxed(-500, -450, 100, 200)});
+  AddGroup({Boxed(-500, -420, 100, 200)});
   ZoomToFit();
-  // The box is -500..-450: only the left edge is out.
-  EXPECT_DOUBLE_EQ(ViewWin.WinLeft, -500);
-  EXPECT_DOUBLE_EQ(ViewWin.WinRight, 400);
+  // Box 80 x 100: height limits, 125 high and 166.67 wide about (-460, 150).
+  EXPECT_DOUBLE_EQ(ViewWin.WinTop, 150 - 62.5);
+  EXPECT_DOUBLE_EQ(ViewWin.WinBottom, 150 + 62.5);
+  EXPECT_DOUBLE_EQ(ViewWin.WinLeft, -460 - 125.0 * 4 / 3 / 2);
+}
+
+TEST_F(ZoomToFitTest, APointDeviceKeepsTheFullWindowsScaleAboutIt) {
+  AddGroup({Boxed(50, 50, 100, 100)});
+  ZoomToFit();
+  ExpectWindow(-350, 450, -200, 400);
 }
 
 TEST_F(ZoomToFitTest, KeepsTheFullWindowWithoutElementsOrWithoutPictureSize) {

@@ -119,15 +119,34 @@ AboutBox::AboutBox(QWidget* mainWindow) : QDialog(mainWindow) {
   }
 }
 
-WarningNotice::WarningNotice(QWidget* parent) : QDialog(parent) {
+WarningNotice::WarningNotice(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
   setObjectName("frmWarning");
   setWindowTitle("WARNING!!!");
+  // Blue, with the notice centred in bold yellow Times New Roman 14.4 pt.
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(0, 0, 255));
+  setPalette(pal);
   auto* v = new QVBoxLayout(this);
-  v->addWidget(new QLabel("Option is still under construction!", this));
+  v->setContentsMargins(24, 18, 24, 14);
+  v->setSpacing(14);
+  auto* text = new QLabel("Option is still under construction!", this);
+  text->setObjectName("Label1");
+  text->setAlignment(Qt::AlignCenter);
+  QFont f("Times New Roman");
+  f.setPointSizeF(14.4);
+  f.setBold(true);
+  text->setFont(f);
+  text->setStyleSheet("color: rgb(255,255,0);");
+  v->addWidget(text);
   auto* ok = new QPushButton("&OK", this);
+  ok->setObjectName("AckButton");
   ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);  // AckButton_Click
   v->addWidget(ok, 0, Qt::AlignCenter);
+  setFixedSize(sizeHint());  // a fixed frame
 }
 
 }  // namespace qv::gui

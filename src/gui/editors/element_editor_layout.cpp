@@ -9,8 +9,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "gui/editors/element_editor_window.h"
+#include "model/element.h"
 
 namespace qv::gui {
 
@@ -50,6 +53,7 @@ void ElementEditorWindow::Build() {
   auto* line = new QGridLayout;
   line->addWidget(new QLabel("Description:", this), 0, 0);
   LayerName = MakeBox(ElemBox::LayerName, this, "LayerName");
+  LayerName->setMaxLength(static_cast<int>(decltype(ElemRec::Name)::kLength));
   line->addWidget(LayerName, 0, 1, 1, 3);
   line->addWidget(new QLabel("Material Type:", this), 1, 0);
   MaterialTypes = new QComboBox(this);
@@ -62,6 +66,7 @@ void ElementEditorWindow::Build() {
   MaterialTypes->lineEdit()->setReadOnly(true);
   MaterialTypes->setCurrentIndex(3);
   MaterialTypes->setMinimumContentsLength(12);
+  MaterialTypes->lineEdit()->setMaxLength(static_cast<int>(decltype(ElemRec::Material)::kLength));
   line->addWidget(MaterialTypes, 1, 1);
   line->addWidget(new QLabel("Magnet Type:", this), 1, 2);
   cboMagnetType = new QComboBox(this);
@@ -236,6 +241,33 @@ void ElementEditorWindow::Build() {
   button(Help, "Help", "&Help");
   OK->setDefault(true);
   top->addLayout(bottom);
+  KeepOneLayout();
+}
+
+void ElementEditorWindow::KeepOneLayout() {
+  // The window keeps one size and the same frames whatever it shows: the
+  // coupling lists do not grow with the partners' 50-character names, the
+  // unit labels take the room of their longer text, and the current box
+  // keeps its place while hidden.
+  for (QComboBox* c : {MaterialTypes, cboGCouplingElement, cboXCouplingElement}) {
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(c == MaterialTypes ? 12 : 16);
+  }
+  const std::pair<QLabel*, const char*> longer[] = {
+      {lblMagnetization, "Magnetization (emu/cm^3):"},
+      {lblUMagnitude, "Magnitude (kA/m):"},
+      {lblPMagnitude, "Magnitude (kA/m):"},
+      {lblUpperField, "Field (kA/m):"},
+  };
+  for (const auto& [label, text] : longer)
+    label->setMinimumWidth(std::max(label->fontMetrics().horizontalAdvance(text),
+                                    label->fontMetrics().horizontalAdvance(label->text())));
+  for (QWidget* w :
+       {static_cast<QWidget*>(txtCurrent), static_cast<QWidget*>(box(ElemBox::CurrentField))}) {
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+  }
 }
 
 }  // namespace qv::gui

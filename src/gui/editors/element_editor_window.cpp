@@ -156,11 +156,15 @@ void ElementEditorWindow::Refresh() {
   const ElementForm& f = ElemEdit.form;
   for (auto& [b, w] : boxes_) {
     const QSignalBlocker block(w);
-    if (w->text().toStdString() != f[b]) w->setText(Q(f[b]));
+    if (w->text().toStdString() != f[b]) {
+      w->setText(Q(f[b]));
+      w->setCursorPosition(0);  // the text from its start
+    }
   }
   {
     const QSignalBlocker b(MaterialTypes);
-    MaterialTypes->setEditText(Q(f.material));
+    if (MaterialTypes->currentText() != Q(f.material)) MaterialTypes->setEditText(Q(f.material));
+    MaterialTypes->lineEdit()->setCursorPosition(0);  // the name from its start
   }
   {
     const QSignalBlocker b(cboMagnetType);

@@ -80,6 +80,7 @@ class ElementEditorWindow : public QWidget {
 
  private:
   void Build();  // element_editor_layout.cpp
+  void KeepOneLayout();  // element_editor_layout.cpp
   void Connect();
   NumericBox* MakeBox(ElemBox b, QWidget* parent, const char* name);
   // Commits the focused box by its leave rule; false when it keeps the focus.

@@ -25,6 +25,7 @@ ProbDefWindow::ProbDefWindow(QWidget* parent) : QWidget(parent) {
   lblDesc = new QLabel("Description:", this);
   txtDesc = new QLineEdit(this);
   txtDesc->setObjectName("txtDesc");
+  txtDesc->setMaxLength(static_cast<int>(decltype(ProbDefRec::Desc)::kLength));
   lblDeviceGroups = new QLabel("Device Groups:", this);
   lstDeviceGroups = new QListWidget(this);
   lstDeviceGroups->setObjectName("lstDeviceGroups");
@@ -150,7 +151,9 @@ void ProbDefWindow::Refresh() {
   // A longer description stays whole in the box; the record keeps 50 characters.
   if (!(FixedText<50>(txtDesc->text().toStdString()) == ProbDef.Desc)) {
     const QSignalBlocker b3(txtDesc);
-    txtDesc->setText(QString::fromStdString(ProbDef.Desc.str()));
+    // Without the blanks that pad it to 50 characters, from its start.
+    txtDesc->setText(QString::fromStdString(ProbDef.Desc.Trimmed()));
+    txtDesc->setCursorPosition(0);
   }
   {
     const QSignalBlocker b4(optMagUnits[0]), b5(optMagUnits[1]);

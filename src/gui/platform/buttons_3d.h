@@ -14,10 +14,14 @@ class PushButton3D : public QPushButton {
   explicit PushButton3D(const QString& caption = QString(), QWidget* parent = nullptr);
 };
 
+// Checked, its sunken box shows a tick.
 class CheckBox3D : public QCheckBox {
   Q_OBJECT
  public:
   explicit CheckBox3D(const QString& caption = QString(), QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace qv::gui

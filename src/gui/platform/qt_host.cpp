@@ -47,6 +47,18 @@ void QtHost::WaitEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+void QtHost::WaitEventsFor(int milliseconds) {
+  DoEvents();
+  if (milliseconds <= 0) return;
+  // Sleeps in the event dispatcher until an event arrives or the timer
+  // fires: the windows stay live and no processor time is spent.
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.start(milliseconds);
+  while (wake.isActive())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 void QtHost::Beep() {
   ++beeps_;
   QApplication::beep();

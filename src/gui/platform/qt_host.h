@@ -35,6 +35,7 @@ class QtHost : public Host {
 
   void DoEvents() override;
   void WaitEvents() override;
+  void WaitEventsFor(int milliseconds) override;
   void Beep() override;
   // Writes the text into the label when it changed and repaints the label
   // at once, at most once a display frame (kStatusFrameMs): a static solve

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "results/plot_windows.h"
+#include "results/window_place.h"
 
 namespace qv::gui {
 
@@ -43,10 +44,17 @@ PlotWindowsGui::PlotWindowsGui(QMdiArea* area, QMenu* dataPlotMenu, QObject* par
   PlotWindowsUi.Created = [this](WinHandle h) { Create(h); };
   PlotWindowsUi.Closing = [this](WinHandle h) { Destroy(h); };
   PlotWindowsUi.Show = [this](WinHandle h) {
-    if (QMdiSubWindow* s = subWindow(h)) {
-      s->show();
-      s->raise();
-    }
+    QMdiSubWindow* s = subWindow(h);
+    if (!s || !area_) return;
+    // Wholly inside the area's visible part (it may have shrunk since the
+    // window was placed), then in front.
+    const QSize a = area_->viewport()->size();
+    const QRect g = s->geometry();
+    const AreaRect r =
+        FitInsideArea({g.left(), g.top(), g.width(), g.height()}, a.width(), a.height());
+    s->setGeometry(r.left, r.top, r.width, r.height);
+    s->show();
+    s->raise();
   };
   PlotWindowsUi.CaptionChanged = [this](WinHandle h, const std::string& caption) {
     if (QMdiSubWindow* s = subWindow(h)) s->setWindowTitle(QString::fromStdString(caption));
@@ -101,12 +109,16 @@ void PlotWindowsGui::Create(WinHandle handle) {
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   sub->setWindowTitle(QString::fromStdString(PlotWindowCaption(handle)));
   sub->installEventFilter(this);
-  // Form_Load: square, a 2.5th of the screen's width.
+  // Form_Load: square, a 2.5th of the screen's width; placed beside the
+  // plot windows already open, inside the area (shrunk when it is smaller).
   const int side =
       QGuiApplication::primaryScreen()
           ? static_cast<int>(QGuiApplication::primaryScreen()->geometry().width() / 2.5)
           : 400;
-  sub->resize(side, side);
+  const QSize a = area_->viewport()->size();
+  const AreaRect r =
+      PlaceNewPlotWindow(a.width(), a.height(), side, static_cast<int>(windows_.size()));
+  sub->setGeometry(r.left, r.top, r.width, r.height);
   sub->hide();
   connect(w, &PlotWindow::dataPlotMenuWanted, this, [this] {
     if (menu_) menu_->popup(QCursor::pos());

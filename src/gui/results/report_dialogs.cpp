@@ -18,14 +18,18 @@ SaveCalcDataDialog::SaveCalcDataDialog(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel("Specify Device Group:", this), 0, 0);
+  // The group label over its list; the data-type label beside its list.
+  grid->addWidget(new QLabel("Specify Device Group:", this), 0, 0, 1, 2);
   cboGroup = new QComboBox(this);
   cboGroup->setObjectName("cboGroup");
-  grid->addWidget(cboGroup, 1, 0);
-  grid->addWidget(new QLabel("Data type to save:", this), 0, 1);
+  grid->addWidget(cboGroup, 1, 0, 1, 2);
+  auto* lblDataType = new QLabel("Data type to save:", this);
+  lblDataType->setObjectName("lblDataType");
+  grid->addWidget(lblDataType, 2, 0);
   cboDataType = new QComboBox(this);
   cboDataType->setObjectName("cboDataType");
-  grid->addWidget(cboDataType, 1, 1);
+  lblDataType->setBuddy(cboDataType);
+  grid->addWidget(cboDataType, 2, 1);
   cmdCancel = new QPushButton("&Cancel", this);
   cmdCancel->setObjectName("cmdCancel");
   cmdFinnish = new QPushButton("&Finnish", this);
@@ -34,7 +38,7 @@ SaveCalcDataDialog::SaveCalcDataDialog(QWidget* parent) : QDialog(parent) {
   buttons->addStretch();
   buttons->addWidget(cmdCancel);
   buttons->addWidget(cmdFinnish);
-  grid->addLayout(buttons, 2, 0, 1, 2);
+  grid->addLayout(buttons, 3, 0, 1, 2);
 
   // Form_Load: the groups, entry 0 chosen; the data type chosen last.
   const int groups = std::clamp<int>(ProbDef.NumGroups, 0, static_cast<int>(ProbDef.Groups.size()));

@@ -11,17 +11,18 @@
 #include <QTimer>
 
 #include "gui/view/device_services.h"
-#include "model/program_state.h"
 #include "model/number_format.h"
+#include "model/program_state.h"
 #include "model/run_settings.h"
-#include "run/run_hooks.h"
-#include "view/field_controls.h"
-#include "view/field_views.h"
 #include "results/plot_windows.h"
+#include "run/run_hooks.h"
 #include "ui/host.h"
 #include "view/device_window_layout.h"
 #include "view/element_report.h"
+#include "view/field_controls.h"
+#include "view/field_views.h"
 #include "view/picking.h"
+#include "view/projection.h"
 #include "view/view_state.h"
 
 namespace qv::gui {
@@ -349,6 +350,29 @@ void LayerDisplay::BuildFieldFrame() {
     l->setFont(f);
     l->adjustSize();
   }
+  SizeFieldFrame();
+}
+
+void LayerDisplay::SizeFieldFrame() {
+  // Apply reads "&Cancel" during a run and a magnitude read-out may show
+  // "-12345.6789": the controls are sized for their longest texts.
+  auto width = [](const QWidget* w, const QString& text) {
+    return Tw(w->fontMetrics().horizontalAdvance(text));
+  };
+  FieldFrameMetrics m;
+  m.applyText = std::max(width(ApplyButton, "Apply"), width(ApplyButton, "Cancel"));
+  m.modifyText = width(SSCmdModify, "Modify");
+  m.readoutText = width(DispMag, kLongestReadoutText);
+  const FieldFrameLayout l = LayoutFieldFrame(m);
+  auto place = [](QWidget* w, const TwipRect& r) {
+    w->setGeometry(Px(r.left), Px(r.top), Px(r.width), Px(r.height));
+  };
+  place(ApplyButton, l.apply);
+  place(SSCmdModify, l.modify);
+  if (auto* dataBox = ViewFrame->findChild<QWidget*>("DataBox")) place(dataBox, l.dataBox);
+  for (QLabel* r : {DispPolAngle, DispAzimAngle, DispMag})
+    r->setGeometry(Px(l.readoutLeft), r->y(), Px(l.readoutWidth), r->height());
+  ViewFrame->resize(Px(l.frameWidth), ViewFrame->height());
 }
 
 void LayerDisplay::Attach(QMdiArea* area) {
@@ -411,6 +435,9 @@ void LayerDisplay::BindRunControls() {
   RunUi.DispMethod = [] { Services().DispMethod(); };
   RunUi.FocusDeviceWindow = [this] {
     if (sub_) sub_->setFocus();
+    // The focus activates the device window, which comes up over the plot
+    // windows the run has just opened: they go back in front.
+    RaisePlotWindows();
   };
   RunUi.FocusToolbar = [this] { Toolbar1->setFocus(); };
   RunUi.SetApplyCaption = [this](std::string_view c) { ApplyButton->setText(QString::fromUtf8(c.data(), int(c.size()))); };
@@ -595,13 +622,17 @@ void LayerDisplay::ShowTip() {
 void LayerDisplay::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   ApplyLayout();
-  // The picture is drawn again for its new size once the resizing is over
-  // (the drawing pumps events, which it must not do inside this event).
+  // The device is fitted to the picture's new size and drawn again once the
+  // resizing is over (the drawing pumps events, which it must not do inside
+  // this event).  The resize dropped any zoom in force already.
   if (redrawPending_ || !loaded_) return;
   redrawPending_ = true;
   QTimer::singleShot(0, this, [this] {
     redrawPending_ = false;
-    if (loaded_ && ProbDef.NumGroups > 0 && isVisible()) DrawDeviceOnPicture();
+    if (!loaded_ || ProbDef.NumGroups <= 0 || !isVisible()) return;
+    ProjectDevice(View.ViewDir);  // the corners the fit measures
+    Services().ZoomToFit();
+    DrawDeviceOnPicture();
   });
 }
 

@@ -126,6 +126,7 @@ class LayerDisplay : public QWidget {
  private:
   void BuildToolbar();
   void BuildFieldFrame();
+  void SizeFieldFrame();  // the frame's controls for their longest texts
   void FormLoad();
   void ShowTip();
   void Bind();

@@ -1,0 +1,84 @@
+#include "gui/editors/unused_dialogs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/design_commands.h"
+#include "editors/group_session.h"
+
+namespace qv::gui {
+
+namespace {
+
+constexpr Qt::WindowFlags kFixedDialog =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+QPushButton* Button(QWidget* parent, QHBoxLayout* row, const char* name, const char* caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  row->addWidget(b);
+  return b;
+}
+
+}  // namespace
+
+DeleteDataDialog::DeleteDataDialog(QWidget* parent) : QDialog(parent, kFixedDialog) {
+  setObjectName("frmDeleteData");
+  setWindowTitle("DELETE SELECTED ITEM!!!");
+  auto* v = new QVBoxLayout(this);
+  Label1 = new QLabel(
+      "WARNING, your current action will delete your current selection of data.  Do you wish to "
+      "Continue?",
+      this);
+  Label1->setWordWrap(true);
+  Label1->setMinimumWidth(320);
+  v->addWidget(Label1);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  ProceedButon = Button(this, row, "ProceedButon", "&Proceed");
+  CancelButton = Button(this, row, "CancelButton", "&Cancel");
+  CancelButton->setDefault(true);  // Enter cancels; Esc rejects as well
+  v->addLayout(row);
+  connect(ProceedButon, &QPushButton::clicked, this, [this] {
+    DeleteData_Proceed();
+    accept();
+  });
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  setFixedSize(sizeHint());
+}
+
+SaveChangesDialog::SaveChangesDialog(QWidget* parent) : QDialog(parent, kFixedDialog) {
+  setObjectName("frmSaveChanges");
+  setWindowTitle("Save Changes");
+  auto* v = new QVBoxLayout(this);
+  v->addWidget(new QLabel("Current Changes are not saved.", this));
+  v->addWidget(new QLabel("Do you wish to save changes?", this));
+  auto* row = new QHBoxLayout;
+  YesButton = Button(this, row, "YesButton", "&Yes");
+  NoButton = Button(this, row, "NoButton", "&No");
+  CancelButton = Button(this, row, "CancelButton", "&Cancel");
+  CancelButton->setDefault(true);
+  v->addLayout(row);
+  connect(YesButton, &QPushButton::clicked, this, [this] {
+    accept();  // closes first, then the Save As of the File menu
+    SaveAsCommand();
+  });
+  connect(NoButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  setFixedSize(sizeHint());
+}
+
+void ShowDeleteDataDialog(QWidget* parent) {
+  DeleteDataDialog dialog(parent);
+  dialog.exec();
+}
+
+void ShowSaveChangesDialog(QWidget* parent) {
+  SaveChangesDialog dialog(parent);
+  dialog.exec();
+}
+
+}  // namespace qv::gui
