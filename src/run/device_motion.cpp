@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "engine/device_preprocess.h"
-#include "engine/dynamic_solver.h"
-#include "engine/static_solver.h"
+#include "engine/sim_time.h"
 #include "engine/table_update.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
@@ -86,14 +85,6 @@ void ApplyRamp(GroupRec& gr, const MotionLegRec& leg) {
 
 // A leg's step time can time steps only when it rounds to a whole ns.
 bool TimedLeg(const MotionLegRec& leg) { return std::nearbyint(leg.StepTime) != 0; }
-
-void Solve() {
-  if (DynamicCalc != 0) {
-    RunDynamicCalc();
-  } else {
-    RunStaticCalc();
-  }
-}
 
 // In a static calculation, some group has not finished its legs.  Every
 // static step uses up a step or a leg, so the motion tail still ends.
@@ -241,12 +232,7 @@ RunEnd RunMotionSim() {
       break;
     }
     Solve();
-    if (RunState == kStopRequested) {
-      RunState = kIdle;
-      host().SetStatus("Run terminated...");
-      return RunEnd::Stopped;
-    }
-    if (RunState == kNextScanRequested) return RunEnd::NextScan;
+    if (const RunEnd end = StopTest(true); end != RunEnd::Completed) return end;
     RecordFrame();
     UpdateAllPosPlots();
     UpdateAllFieldPlots();

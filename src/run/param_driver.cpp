@@ -4,10 +4,8 @@
 #include <cstddef>
 
 #include "engine/device_preprocess.h"
-#include "engine/dynamic_solver.h"
 #include "engine/pulse_field.h"
 #include "engine/sim_time.h"
-#include "engine/static_solver.h"
 #include "model/angles.h"
 #include "model/number_format.h"
 #include "model/program_state.h"
@@ -44,23 +42,6 @@ void SetDirection(ElemRec& el, float P, float A) {
   el.Mz = static_cast<float>(std::cos(P));
 }
 
-void Solve() {
-  if (DynamicCalc != 0) {
-    RunDynamicCalc();
-  } else {
-    RunStaticCalc();
-  }
-}
-
-// The run-state test after a Single solve (the sweeps test inside their
-// point loops), and once more at the end of every scan.  The scan loop
-// acts on a stop.
-RunEnd StopTest() {
-  if (RunState == kStopRequested) return RunEnd::Stopped;
-  if (RunState == kNextScanRequested) return RunEnd::NextScan;
-  return RunEnd::Completed;
-}
-
 // A damping constant typed in the display unit (GHz/(kA/m) in S.I.) as
 // held, GHz/Oe: divided by 4 pi in S.I., as the dynamic-properties dialog
 // reads it.
@@ -73,7 +54,9 @@ RunEnd RunScanPoints(int32_t half, float f) {
     case kRunNotChosen: {
       WriteAppliedField(f, false);
       Solve();
-      const RunEnd end = StopTest();
+      // The scan loop acts on a stop (the sweeps test inside their point
+      // loops).
+      const RunEnd end = RequestedEnd(true);
       if (end != RunEnd::Completed) return end;
       RunDrawDevice();
       RunDrawAzimNew();
@@ -250,13 +233,12 @@ RunEnd ApplyBtnProcParam() {
       }
       // A request made in the redraws after the scan's last test (or in a
       // tail that moved nothing) ends this scan, not the next.
-      if (end == RunEnd::Completed) end = StopTest();
+      if (end == RunEnd::Completed) end = RequestedEnd(true);
       if (end == RunEnd::Stopped) {
         // The interrupted scan is kept on the surfaces; the design stays as
         // it left it.
         PSAddScan(scan);
-        RunState = kIdle;
-        host().SetStatus("Run terminated...");
+        EndOnStop();
         Close();
         return RunEnd::Stopped;
       }

@@ -7,7 +7,6 @@
 #include "engine/dynamic_solver.h"
 #include "engine/pulse_field.h"
 #include "engine/sim_time.h"
-#include "engine/static_solver.h"
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -23,25 +22,6 @@ namespace {
 
 int32_t GroupTotal() {
   return std::min<int32_t>(ProbDef.NumGroups, static_cast<int32_t>(ProbDef.Groups.size()));
-}
-
-void Solve() {
-  if (DynamicCalc != 0) {
-    RunDynamicCalc();
-  } else {
-    RunStaticCalc();
-  }
-}
-
-// The stop test of a sequence point.  Completed means: go on.
-RunEnd StopTest(bool testNextScan) {
-  if (RunState == kStopRequested) {
-    RunState = kIdle;
-    host().SetStatus("Run terminated...");
-    return RunEnd::Stopped;
-  }
-  if (testNextScan && RunState == kNextScanRequested) return RunEnd::NextScan;
-  return RunEnd::Completed;
 }
 
 // The rest of a sequence point after the stop test.
@@ -85,9 +65,7 @@ RunEnd RunSingle(float f) {
   InitAllTimePlots();
   WriteAppliedField(f, false);
   Solve();
-  if (RunState == kStopRequested) {
-    RunState = kIdle;
-    host().SetStatus("Run terminated...");
+  if (StopTest(false) == RunEnd::Stopped) {
     SetBusyCursor(false);
     return RunEnd::Stopped;
   }

@@ -1,5 +1,7 @@
 #include "run/run_state.h"
 
+#include "engine/dynamic_solver.h"
+#include "engine/static_solver.h"
 #include "engine/table_update.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -44,9 +46,7 @@ int16_t ApplyPrePro() {
   RunState = kRunning;
   Lock();
   UpdateTables();
-  if (RunState == kStopRequested) {
-    RunState = kIdle;
-    host().SetStatus("Run terminated...");
+  if (StopTest(false) == RunEnd::Stopped) {
     SetBusyCursor(false);
     return kPreProStoppedEarly;
   }
@@ -99,6 +99,31 @@ void SScmdPause_Click() {
     SetApplyEnabled(true);
     SetPauseCaption("&Pause");
     host().SetStatus(PausedStatusText);
+  }
+}
+
+RunEnd RequestedEnd(bool nextScanCounts) {
+  if (RunState == kStopRequested) return RunEnd::Stopped;
+  if (nextScanCounts && RunState == kNextScanRequested) return RunEnd::NextScan;
+  return RunEnd::Completed;
+}
+
+RunEnd EndOnStop() {
+  RunState = kIdle;
+  host().SetStatus("Run terminated...");
+  return RunEnd::Stopped;
+}
+
+RunEnd StopTest(bool nextScanCounts) {
+  const RunEnd end = RequestedEnd(nextScanCounts);
+  return end == RunEnd::Stopped ? EndOnStop() : end;
+}
+
+void Solve() {
+  if (DynamicCalc != 0) {
+    RunDynamicCalc();
+  } else {
+    RunStaticCalc();
   }
 }
 

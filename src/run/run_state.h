@@ -39,4 +39,21 @@ void ApplyPostPro();
 // The device window's Pause / Continue button.
 void SScmdPause_Click();
 
+// ---- The tests every run driver makes ---------------------------------
+
+// What the run has been asked to do, read from RunState after a solve:
+// Stopped for a stop request (2); NextScan for a next-scan request (3)
+// when nextScanCounts (a parametric scan, whose scan loop acts on it, so
+// RunState stays 3); else Completed: go on.  Changes nothing.
+RunEnd RequestedEnd(bool nextScanCounts);
+// Carries out a stop: RunState 0, "Run terminated..."; returns Stopped.
+RunEnd EndOnStop();
+// The stop test at a point of a sequence and at a motion step:
+// RequestedEnd, with a stop carried out at once (EndOnStop).
+RunEnd StopTest(bool nextScanCounts);
+
+// The solve of one point or one motion step: the dynamic solver in a
+// dynamic calculation, else the static one.
+void Solve();
+
 }  // namespace qv
