@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/design_access.h"
 #include "engine/device_preprocess.h"
 #include "engine/sim_time.h"
 #include "engine/table_update.h"
@@ -18,12 +19,8 @@ namespace qv {
 
 namespace {
 
-int32_t GroupTotal() {
-  return std::min<int32_t>(ProbDef.NumGroups, static_cast<int32_t>(ProbDef.Groups.size()));
-}
-
 GroupRec* GroupAt(int32_t g) {
-  if (g < 0 || g >= GroupTotal()) return nullptr;
+  if (g < 0 || g >= GroupCount()) return nullptr;
   return &ProbDef.Groups[static_cast<std::size_t>(g)];
 }
 
@@ -90,7 +87,7 @@ bool TimedLeg(const MotionLegRec& leg) { return std::nearbyint(leg.StepTime) != 
 // static step uses up a step or a leg, so the motion tail still ends.
 bool StaticLegsLeft() {
   if (DynamicCalc != 0) return false;
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     if (CurrentLeg(ProbDef.Groups[static_cast<std::size_t>(g)]) != nullptr) return true;
   }
   return false;
@@ -191,7 +188,7 @@ int16_t MoveGroupToTime(int32_t g, float t) {
 
 int16_t StepGroupsDyn(float t) {
   int32_t moved = 0;
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     moved += DynamicCalc != 0 ? MoveGroupToTime(g, t) : MoveGroupStatic(g);
   }
   if (moved == 0) return 0;
@@ -201,7 +198,7 @@ int16_t StepGroupsDyn(float t) {
 }
 
 void StampLegTime(float t) {
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     if (MotionLegRec* leg = CurrentLeg(ProbDef.Groups[static_cast<std::size_t>(g)])) leg->StartTime = t;
   }
 }
@@ -209,7 +206,7 @@ void StampLegTime(float t) {
 int16_t MoveAllGroups(int16_t advanceTime) {
   int32_t moved = 0;
   float dtMax = 0;
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     moved += DynamicCalc != 0 ? MoveGroupDynamic(g, dtMax) : MoveGroupStatic(g);
   }
   if (advanceTime == 1 && DynamicCalc != 0) {
@@ -250,7 +247,7 @@ RunEnd RunMotionSim() {
 }
 
 void ResetMotion() {
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
     gr.OriginX = gr.StartX;
     gr.OriginY = gr.StartY;
@@ -271,7 +268,7 @@ void ResetMotionDraw() {
 
 int16_t PreviewMoveStepDyn() {
   int16_t moved = 0;
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
     MotionLegRec* leg = CurrentLeg(gr);
     if (!leg) continue;
@@ -286,7 +283,7 @@ int16_t PreviewMoveStepDyn() {
 int16_t PreviewMoveStep() {
   if (DynamicCalc != 0) return PreviewMoveStepDyn();
   int16_t moved = 0;
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
     MotionLegRec* leg = CurrentLeg(gr);
     if (!leg) continue;

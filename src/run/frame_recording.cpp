@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/design_access.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "run/run_hooks.h"
@@ -9,10 +10,6 @@
 namespace qv {
 
 namespace {
-
-int32_t GroupTotal() {
-  return std::min<int32_t>(ProbDef.NumGroups, static_cast<int32_t>(ProbDef.Groups.size()));
-}
 
 // Frames 1..k (slot 0 unused), keeping the earlier entries.
 template <typename T>
@@ -49,7 +46,7 @@ void RecordFrame() {
   f.HMag = static_cast<float>(Run.FieldMag);
   f.HPolar = static_cast<float>(Run.FieldPolar);
   f.HAzim = static_cast<float>(Run.FieldAzim);
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
     gr.RecFrame = k;
     FramesUpTo(gr.FrameFlags, k);
@@ -84,7 +81,7 @@ void StartRecording() {
   ProbDef.ScalesRestored = 0;
   FrameFirst = FrameCount;
   ReplayFrame = FrameCount;
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
     gr.FieldFirst = gr.FieldLast = gr.NumFieldPts;
     gr.PosFirst = gr.PosLast = gr.NumPosPts;
@@ -93,7 +90,7 @@ void StartRecording() {
 }
 
 void SaveRecordedScales() {
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     for (PlotDesc& p : ProbDef.Groups[static_cast<std::size_t>(g)].Plots) {
       p.RecXMin = p.XMin;
       p.RecXMax = p.XMax;
@@ -105,7 +102,7 @@ void SaveRecordedScales() {
 
 void RestoreRecordedScales() {
   if (ProbDef.ScalesRestored != 0) return;
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     for (PlotDesc& p : ProbDef.Groups[static_cast<std::size_t>(g)].Plots) {
       p.XMin = p.RecXMin;
       p.XMax = p.RecXMax;

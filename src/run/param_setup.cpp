@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/design_access.h"
 #include "model/angles.h"
 #include "model/number_format.h"
 #include "model/program_state.h"
@@ -20,13 +21,9 @@ namespace {
 bool Cgs() { return CGSUnits != 0; }
 std::string U(const char* cgs, const char* si) { return Cgs() ? cgs : si; }
 
-int32_t GroupTotal() {
-  return std::min<int32_t>(ProbDef.NumGroups, static_cast<int32_t>(ProbDef.Groups.size()));
-}
-
 ElemRec* ChosenElement() {
   const int32_t g = Run.ParamGroup, e = Run.ParamElement;
-  if (g < 0 || g >= GroupTotal()) return nullptr;
+  if (g < 0 || g >= GroupCount()) return nullptr;
   GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
   if (e < 0 || e >= std::min<int32_t>(gr.NumElems, static_cast<int32_t>(gr.Elements.size())))
     return nullptr;
@@ -177,13 +174,13 @@ void DispPSFieldCtrls() {
 void LoadSysParamList() {
   PSFrame.params = SysParamList();
   PSFrame.param = -1;
-  PSFrame.paramListEnabled = GroupTotal() > 0;
+  PSFrame.paramListEnabled = GroupCount() > 0;
 }
 
 void LoadFieldParamList(int runMethod) {
   PSFrame.params = FieldParamList(runMethod);
   PSFrame.param = -1;
-  PSFrame.paramListEnabled = GroupTotal() > 0;
+  PSFrame.paramListEnabled = GroupCount() > 0;
   if (!PSFrame.params.empty()) PSParamClick(0);
 }
 
@@ -192,7 +189,7 @@ void PSGroupClick(int index) {
   PSFrame.group = index;
   PSFrame.elements.clear();
   PSFrame.element = -1;
-  if (index < 0 || index >= GroupTotal()) return;
+  if (index < 0 || index >= GroupCount()) return;
   const GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(index)];
   const int32_t n = std::min<int32_t>(gr.NumElems, static_cast<int32_t>(gr.Elements.size()));
   for (int32_t e = 0; e < n; ++e)
@@ -359,10 +356,10 @@ void OpenParamFrame() {
   } else {
     LoadFieldParamList(Run.RunMethod);
   }
-  if (GroupTotal() == 0) return;
-  for (int32_t g = 0; g < GroupTotal(); ++g)
+  if (GroupCount() == 0) return;
+  for (int32_t g = 0; g < GroupCount(); ++g)
     PSFrame.groups.push_back(ProbDef.Groups[static_cast<std::size_t>(g)].Title);
-  if (Run.ParamGroup < 0 || Run.ParamGroup >= GroupTotal()) {
+  if (Run.ParamGroup < 0 || Run.ParamGroup >= GroupCount()) {
     PSGroupClick(0);
     return;
   }

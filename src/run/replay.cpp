@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 
+#include "engine/design_access.h"
 #include "model/element.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -26,10 +27,6 @@ namespace {
 // being served (a press nested in its event pump is ignored).
 long passShown = 0;
 bool playing = false;
-
-int32_t GroupTotal() {
-  return std::min<int32_t>(ProbDef.NumGroups, static_cast<int32_t>(ProbDef.Groups.size()));
-}
 
 GroupRec& Group(int32_t g) { return ProbDef.Groups[static_cast<std::size_t>(g)]; }
 
@@ -69,7 +66,7 @@ void ClampReplayRange() {
 // keeps its cursors.
 void MoveCursors(int32_t step) {
   if (ReplayFrame < FrameFirst || ReplayFrame > FrameLast) return;
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     GroupRec& gr = Group(g);
     if (!Holds(gr.FrameFlags, ReplayFrame)) continue;
     const FrameFlagsRec& f = gr.FrameFlags[static_cast<std::size_t>(ReplayFrame)];
@@ -80,7 +77,7 @@ void MoveCursors(int32_t step) {
 }
 
 void CursorsToFirst() {
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     GroupRec& gr = Group(g);
     gr.FieldCursor = gr.FieldFirst;
     gr.PosCursor = gr.PosFirst;
@@ -262,7 +259,7 @@ void RetreatFrame() {
 }
 
 void SetReplayAtEnd() {
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     GroupRec& gr = Group(g);
     gr.FieldCursor = gr.FieldLast;
     gr.PosCursor = gr.PosLast;
@@ -304,7 +301,7 @@ void StepBackwardOnce() {
 
 void ShowFrame() {
   ++passShown;
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     GroupRec& gr = Group(g);
     gr.PosPtsShown = gr.PosLast;
     gr.FieldPtsShown = gr.FieldLast;
@@ -320,7 +317,7 @@ void ShowFrame() {
   UpdateAllPosPlots();
   UpdateAllFieldPlots();
   UpdateAllTimePlots();
-  for (int32_t g = 0; g < GroupTotal(); ++g) Group(g).PosPending = 0;
+  for (int32_t g = 0; g < GroupCount(); ++g) Group(g).PosPending = 0;
 }
 
 void LoadFrameState() {
@@ -331,7 +328,7 @@ void LoadFrameState() {
     Run.FieldPolar = f.HPolar;
     Run.FieldAzim = f.HAzim;
   }
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     for (ElemRec& e : Group(g).Elements) {
       // An element added after the recording has no snapshot of the frame:
       // it keeps its present state.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/design_access.h"
 #include "engine/dynamic_solver.h"
 #include "engine/pulse_field.h"
 #include "engine/sim_time.h"
@@ -19,10 +20,6 @@
 namespace qv {
 
 namespace {
-
-int32_t GroupTotal() {
-  return std::min<int32_t>(ProbDef.NumGroups, static_cast<int32_t>(ProbDef.Groups.size()));
-}
 
 // The rest of a sequence point after the stop test.
 void RecordAndDraw(void (*first)(), void (*second)(), void (*third)()) {
@@ -148,7 +145,7 @@ void WriteAppliedField(float f, bool pending) {
   const auto x = static_cast<float>(h * std::sin(th) * std::cos(ph));
   const auto y = static_cast<float>(h * std::sin(th) * std::sin(ph));
   const auto z = static_cast<float>(h * std::cos(th));
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
     const int32_t n = std::min<int32_t>(gr.NumElems, static_cast<int32_t>(gr.Elements.size()));
     for (int32_t e = 0; e < n; ++e) {
@@ -165,7 +162,7 @@ int32_t LoopHalf(double n) { return RoundClampInt16(n / 2); }
 
 void ResetRunClock() {
   SimTime = 0;
-  for (int32_t g = 0; g < GroupTotal(); ++g) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
     for (MotionLegRec& leg : ProbDef.Groups[static_cast<std::size_t>(g)].Legs) leg.StartTime = 0;
   }
 }
