@@ -36,14 +36,6 @@ void Notice(const char* text) { host().MsgBox(text, "", MsgIcon::Exclamation, Ms
 
 }  // namespace
 
-bool RefuseWhileRunning() {
-  if (RunState == kRunning) {
-    host().Beep();
-    return true;
-  }
-  return false;
-}
-
 void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption,
                       const std::string& title) {
   GroupSession s;

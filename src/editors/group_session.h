@@ -77,8 +77,6 @@ void TitleLeave();                           // GroupTitleText := tbTitle
 bool GroupOK();
 // Cancel: refused with a beep during a run; else the unload above.
 bool GroupCancel();
-// A "refused during a run" check shared by the group editor's commands.
-bool RefuseWhileRunning();
 
 // Stores the edited copy over the live group: the fields a run owns
 // (kGroupRunFields and kPlotRunFields, model/design.h; the elements too

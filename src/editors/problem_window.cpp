@@ -30,14 +30,6 @@ void Call(const F& f, A&&... a) {
   if (f) f(std::forward<A>(a)...);
 }
 
-bool RefuseUnlessIdle() {
-  if (RunState != kIdle) {
-    host().Beep();
-    return true;
-  }
-  return false;
-}
-
 std::string Trim(const std::string& s) {
   const auto b = s.find_first_not_of(' ');
   if (b == std::string::npos) return {};
@@ -145,10 +137,7 @@ void UnitSwitch(int16_t index) {
 }
 
 void MethodSwitch(int16_t entry, bool byUser) {
-  if (RunState == kRunning) {
-    host().Beep();
-    return;
-  }
+  if (RefuseWhileRunning()) return;
   const int16_t before = ProbDef.CalcMethod;
   if (entry == 0) {
     SetCalcMethod(kCalcStatic);
@@ -208,10 +197,7 @@ bool ProbEditGroup(int selected) { return OpenCopy(selected, kGroupEditEdit); }
 bool ProbCloneGroup(int selected) { return OpenCopy(selected, kGroupEditClone); }
 
 bool ProbListDoubleClick(int selected) {
-  if (RunState == kRunning) {
-    host().Beep();
-    return false;
-  }
+  if (RefuseWhileRunning()) return false;
   if (selected < 0) return false;
   return ProbEditGroup(selected);
 }
@@ -243,19 +229,11 @@ void ProbDeleteGroup(int selected) {
   ProbAccept();
 }
 
-void ProbSave() {
-  if (RunState != kIdle) host().Beep();
-}
+void ProbSave() { RefuseUnlessIdle(); }
 
 bool ProbClose() { return !RefuseUnlessIdle(); }
 
-bool ProbEditShields() {
-  if (RunState == kRunning) {
-    host().Beep();
-    return false;
-  }
-  return true;
-}
+bool ProbEditShields() { return !RefuseWhileRunning(); }
 
 bool EditorsMayClose() {
   GroupEditorMayClose = -1;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/program_state.h"
+#include "ui/host.h"
 
 namespace qv {
 
@@ -27,6 +28,18 @@ FieldViewState FieldView;
 int16_t ShowMotionState = 0;
 ViewSettings View;
 MenuChecks Checks;
+
+bool RefuseUnlessIdle() {
+  if (RunState == kIdle) return false;
+  host().Beep();
+  return true;
+}
+
+bool RefuseWhileRunning() {
+  if (RunState != kRunning) return false;
+  host().Beep();
+  return true;
+}
 
 void SetCalcMethod(int16_t method) {
   ProbDef.CalcMethod = method;

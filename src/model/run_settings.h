@@ -115,6 +115,11 @@ enum RunStateCode : int16_t {
 extern int16_t RunState;   // RunStateCode
 extern int16_t PauseFlag;  // 1 while a calculation is paused, else 0
 extern std::string PausedStatusText;
+// The refusal of a command while a run is active: a beep, and true.
+// RefuseUnlessIdle refuses whenever RunState is not 0 (a stop or a next
+// scan still unwinding included); RefuseWhileRunning only while it is 1.
+bool RefuseUnlessIdle();
+bool RefuseWhileRunning();
 // -1 when the design's calculation method is dynamic, 0 when static; set
 // together with ProbDef.CalcMethod.
 extern int16_t DynamicCalc;

@@ -182,10 +182,7 @@ void MotionLegWindow::reject() {
 namespace {
 
 bool RunMotionDialog(bool dynamic, QWidget* parent) {
-  if (RunState == kRunning) {
-    host().Beep();
-    return false;
-  }
+  if (RefuseWhileRunning()) return false;
   MotionLegWindow dialog(dynamic, EditGroup, parent);
   return dialog.exec() == QDialog::Accepted;
 }

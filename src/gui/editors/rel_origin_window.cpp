@@ -53,10 +53,7 @@ void RelOriginWindow::cmdOK_Click() {
 }
 
 bool ShowRelOriginDialog(QWidget* parent) {
-  if (RunState == kRunning) {
-    host().Beep();
-    return false;
-  }
+  if (RefuseWhileRunning()) return false;
   RelOriginWindow dialog(EditGroup, parent);
   return dialog.exec() == QDialog::Accepted;
 }

@@ -114,10 +114,7 @@ void ShieldsWindow::reject() {
 }
 
 bool ShowShieldsEditorDialog(QWidget* parent) {
-  if (RunState == kRunning) {
-    host().Beep();
-    return false;
-  }
+  if (RefuseWhileRunning()) return false;
   ShieldsWindow dialog(parent);
   dialog.adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
