@@ -12,12 +12,11 @@
 
 namespace qv {
 
+RunCommandState RunCommands;
 std::function<RunEnd()> ParametricRun;
 std::function<void()> ShowMotionPreview;
 
 namespace {
-
-bool applyAfterPreview = false;
 
 void ShowMotionChanged() {
   if (RunUi.ShowMotionChanged) RunUi.ShowMotionChanged();
@@ -34,7 +33,7 @@ void StopPreview() {
 RunEnd ApplyButton_Click() {
   if (ShowMotionState != 0) {
     if (ShowMotionState == 1) StopPreview();
-    applyAfterPreview = true;
+    RunCommands.applyAfterPreview = true;
     return RunEnd::StopSent;
   }
   if (ReplayMode != 0 && RunUi.CancelReplay) RunUi.CancelReplay();
@@ -43,10 +42,7 @@ RunEnd ApplyButton_Click() {
 }
 
 void SSCmdModify_Click() {
-  if (RunState != kIdle) {
-    host().Beep();
-    return;
-  }
+  if (RefuseUnlessIdle()) return;
   if (RunUi.ShowSimulations) RunUi.ShowSimulations();
 }
 
@@ -56,10 +52,7 @@ void ShowMotionClick() {
     return;
   }
   if (ShowMotionState != 0) return;
-  if (RunState != kIdle) {
-    host().Beep();
-    return;
-  }
+  if (RefuseUnlessIdle()) return;
   ShowMotionState = 1;
   host().SetStatus("Replaying defined motions...");
   ShowMotionChanged();
@@ -79,14 +72,14 @@ void ShowMotionClick() {
         ShowMotion();
       }
     } catch (...) {
-      applyAfterPreview = false;
+      RunCommands.applyAfterPreview = false;
       ResetMotion();
       throw;
     }
   }
   host().SetStatus("Done");
-  if (applyAfterPreview) {
-    applyAfterPreview = false;
+  if (RunCommands.applyAfterPreview) {
+    RunCommands.applyAfterPreview = false;
     ApplyButton_Click();
   }
 }
@@ -102,7 +95,7 @@ void InstallRunControl() {
 }
 
 void ResetRunCommands() {
-  applyAfterPreview = false;
+  RunCommands = RunCommandState{};
   ParametricRun = nullptr;
   ShowMotionPreview = nullptr;
 }

@@ -8,9 +8,18 @@
 
 namespace qv {
 
+// The state the run commands keep between two presses.
+struct RunCommandState {
+  // Apply was pressed while the Show Motion preview ran: ShowMotionClick
+  // starts the run once the preview has unwound.  Cleared when it does, by
+  // an error in the preview and by ResetRunCommands.
+  bool applyAfterPreview = false;
+};
+extern RunCommandState RunCommands;
+
 // ApplyButton_Click.  While the Show Motion preview runs, the press first
-// ends the preview; the run starts as soon as the preview has unwound
-// (StopSent is returned meanwhile).  A replay being shown is cancelled
+// ends the preview and sets RunCommands.applyAfterPreview; the run starts
+// as soon as the preview has unwound (StopSent is returned meanwhile).  A replay being shown is cancelled
 // first.  A run while one is active only requests its stop (StopSent).
 // With a parametric scan chosen the parametric driver runs (ParametricRun;
 // until it is set, the field-sequence driver).
