@@ -1,6 +1,7 @@
 #include "run/frame_recording.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/design_access.h"
 #include "model/program_state.h"
@@ -15,6 +16,29 @@ namespace {
 template <typename T>
 void FramesUpTo(std::vector<T>& v, int32_t k) {
   v.resize(static_cast<std::size_t>(k) + 1);
+}
+
+// A plot's live axis ranges and the ones kept for the replay, in pairs.
+constexpr std::pair<float PlotDesc::*, float PlotDesc::*> kRanges[] = {
+    {&PlotDesc::XMin, &PlotDesc::RecXMin},
+    {&PlotDesc::XMax, &PlotDesc::RecXMax},
+    {&PlotDesc::YMin, &PlotDesc::RecYMin},
+    {&PlotDesc::YMax, &PlotDesc::RecYMax},
+};
+
+// Every plot's kept ranges := its live ones (toKept), or the other way.
+void CopyRanges(bool toKept) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
+    for (PlotDesc& p : ProbDef.Groups[static_cast<std::size_t>(g)].Plots) {
+      for (const auto& [live, kept] : kRanges) {
+        if (toKept) {
+          p.*kept = p.*live;
+        } else {
+          p.*live = p.*kept;
+        }
+      }
+    }
+  }
 }
 
 ElemSnapshotRec SnapshotOf(const ElemRec& e) {
@@ -89,27 +113,11 @@ void StartRecording() {
   }
 }
 
-void SaveRecordedScales() {
-  for (int32_t g = 0; g < GroupCount(); ++g) {
-    for (PlotDesc& p : ProbDef.Groups[static_cast<std::size_t>(g)].Plots) {
-      p.RecXMin = p.XMin;
-      p.RecXMax = p.XMax;
-      p.RecYMin = p.YMin;
-      p.RecYMax = p.YMax;
-    }
-  }
-}
+void SaveRecordedScales() { CopyRanges(true); }
 
 void RestoreRecordedScales() {
   if (ProbDef.ScalesRestored != 0) return;
-  for (int32_t g = 0; g < GroupCount(); ++g) {
-    for (PlotDesc& p : ProbDef.Groups[static_cast<std::size_t>(g)].Plots) {
-      p.XMin = p.RecXMin;
-      p.XMax = p.RecXMax;
-      p.YMin = p.RecYMin;
-      p.YMax = p.RecYMax;
-    }
-  }
+  CopyRanges(false);
   ProbDef.ScalesRestored = 1;
 }
 
