@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <tuple>
+#include <type_traits>
 
 #include "model/number_format.h"
 #include "model/program_state.h"
@@ -15,25 +15,97 @@ namespace {
 
 RunSettings backup;  // the settings found at opening
 
-// The settings the design file keeps, and those it keeps only while a
-// scan is on.
-auto StoredSettings(const RunSettings& r) {
-  return std::tie(r.SingleHSet, r.SinglePolarDegSet, r.SingleAzimDegSet, r.SweepPoints, r.LoopHMax,
-                  r.LoopHMin, r.LoopPolarDegSet, r.LoopAzimDegSet, r.RotPointsSet, r.RotHSet,
-                  r.RotPolarStartSet, r.RotPolarEndSet, r.RotAzimStartSet, r.RotAzimEndSet,
-                  r.RunMethod, r.PulsePeakTime, r.PulseAmplitude, r.PulseRiseTime, r.PulseFallTime,
-                  r.PulsePolarDeg, r.PulseAzimDeg, r.PulsePoints, r.ParamScanOn);
-}
-auto StoredScanSettings(const RunSettings& r) {
-  return std::tie(r.ParamGroup, r.ParamElement, r.ParamPlotType, r.ScanCount, r.ParamStart,
-                  r.ParamEnd, r.ParamName, r.ParamUnits, r.ParamIndex, r.ParamAxisLabel,
-                  r.ParamIsAngle);
+using R = RunSettings;
+using enum SimKind;
+
+// The settings the dialog edits, and the working values OK sets that the
+// design file keeps, with the box and the run method that show each.
+// clang-format off
+constexpr SimSetting kSettings[] = {
+    // name               member                 kind         box                   method          anyMethod, least
+    {"RunMethod",         &R::RunMethod,         Entered},
+    {"SingleHSet",        &R::SingleHSet,        Entered,     SimBox::MaxField,     kRunSingle},
+    {"SinglePolarDegSet", &R::SinglePolarDegSet, Entered,     SimBox::FieldPolar,   kRunSingle},
+    {"SingleAzimDegSet",  &R::SingleAzimDegSet,  Entered,     SimBox::FieldAzim,    kRunSingle},
+    {"LoopPointsSet",     &R::LoopPointsSet,     EnteredLoop, SimBox::NoDataPoints, kRunLoop},
+    {"LoopHMaxSet",       &R::LoopHMaxSet,       EnteredLoop, SimBox::MaxField,     kRunLoop},
+    {"LoopHMinSet",       &R::LoopHMinSet,       EnteredLoop, SimBox::MinField,     kRunLoop},
+    {"LoopPolarDegSet",   &R::LoopPolarDegSet,   Entered,     SimBox::FieldPolar,   kRunLoop},
+    {"LoopAzimDegSet",    &R::LoopAzimDegSet,    Entered,     SimBox::FieldAzim,    kRunLoop},
+    {"SweepPoints",       &R::SweepPoints,       Working},
+    {"LoopHMax",          &R::LoopHMax,          Working},
+    {"LoopHMin",          &R::LoopHMin,          Working},
+    {"RotPointsSet",      &R::RotPointsSet,      Entered,     SimBox::NoDataPoints, kRunRotation},
+    {"RotHSet",           &R::RotHSet,           Entered,     SimBox::MaxField,     kRunRotation},
+    {"RotPolarStartSet",  &R::RotPolarStartSet,  Entered,     SimBox::StartPolar,   kRunRotation,   true},
+    {"RotPolarEndSet",    &R::RotPolarEndSet,    Entered,     SimBox::EndPolar,     kRunRotation,   true},
+    {"RotAzimStartSet",   &R::RotAzimStartSet,   Entered,     SimBox::StartAzim,    kRunRotation,   true},
+    {"RotAzimEndSet",     &R::RotAzimEndSet,     Entered,     SimBox::EndAzim,      kRunRotation,   true},
+    {"PulsePoints",       &R::PulsePoints,       Entered,     SimBox::NoDataPoints, kRunFieldPulse, false, 1},
+    {"PulseAmplitude",    &R::PulseAmplitude,    Entered,     SimBox::MaxField,     kRunFieldPulse},
+    {"PulsePeakTime",     &R::PulsePeakTime,     Entered,     SimBox::MinField,     kRunFieldPulse},
+    {"PulseRiseTime",     &R::PulseRiseTime,     Entered,     SimBox::RiseTime,     kRunFieldPulse, true},
+    {"PulseFallTime",     &R::PulseFallTime,     Entered,     SimBox::FallTime,     kRunFieldPulse, true},
+    {"PulsePolarDeg",     &R::PulsePolarDeg,     Entered,     SimBox::FieldPolar,   kRunFieldPulse},
+    {"PulseAzimDeg",      &R::PulseAzimDeg,      Entered,     SimBox::FieldAzim,    kRunFieldPulse},
+    {"ParamScanOn",       &R::ParamScanOn,       Entered},
+    {"ParamPlotType",     &R::ParamPlotType,     Scan},
+    {"ParamGroup",        &R::ParamGroup,        Scan},
+    {"ParamElement",      &R::ParamElement,      Scan},
+    {"ParamIndex",        &R::ParamIndex,        Scan},
+    {"ScanCount",         &R::ScanCount,         Scan,        SimBox::NumSweeps,    kEveryMethod,   true},
+    {"ParamStart",        &R::ParamStart,        Scan},
+    {"ParamEnd",          &R::ParamEnd,          Scan},
+    {"ParamName",         &R::ParamName,         Scan},
+    {"ParamUnits",        &R::ParamUnits,        Scan},
+    {"ParamAxisLabel",    &R::ParamAxisLabel,    Scan},
+    {"ParamIsAngle",      &R::ParamIsAngle,      Scan},
+};
+// clang-format on
+
+// The design file keeps the setting (of a design whose scan is on or off).
+bool Stored(SimKind kind, bool scanOn) {
+  return kind == Entered || kind == Working || (kind == Scan && scanOn);
 }
 
-// The Dirty test of OK.
+bool BackedUp(SimKind kind) { return kind != Working; }
+
+// The Dirty test of OK: a setting the file keeps differs (b the newer).
 bool StoredSettingsDiffer(const RunSettings& a, const RunSettings& b) {
-  if (StoredSettings(a) != StoredSettings(b)) return true;
-  return b.ParamScanOn != 0 && StoredScanSettings(a) != StoredScanSettings(b);
+  for (const SimSetting& s : kSettings) {
+    if (!Stored(s.kind, b.ParamScanOn != 0)) continue;
+    if (std::visit([&](auto m) { return !(a.*m == b.*m); }, s.member)) return true;
+  }
+  return false;
+}
+
+// A box's reading written into a setting: a single-precision value or a
+// count, exact in every member type a box writes.
+void Write(RunSettings& r, const SimMember& member, double v) {
+  std::visit(
+      [&](auto m) {
+        using T = std::remove_reference_t<decltype(r.*m)>;
+        if constexpr (!std::is_same_v<T, std::string>) r.*m = static_cast<T>(v);
+      },
+      member);
+}
+
+std::string Text(const RunSettings& r, const SimMember& member) {
+  return std::visit(
+      [&](auto m) -> std::string {
+        const auto& v = r.*m;
+        using T = std::remove_cvref_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::string>) {
+          return v;
+        } else if constexpr (std::is_same_v<T, int16_t>) {
+          return FormatGeneral(static_cast<int32_t>(v));
+        } else if constexpr (std::is_same_v<T, float>) {
+          return FormatGeneral(v);
+        } else {
+          return SettingText(v);
+        }
+      },
+      member);
 }
 
 double Rad(double deg) { return deg * Pi / 180; }
@@ -56,67 +128,33 @@ std::optional<int16_t> ReadSweepsBox(std::string_view text) {
   return RoundToInt16(std::fabs(*v));
 }
 
+std::span<const SimSetting> SimSettings() { return kSettings; }
+
+std::vector<std::pair<SimBox, std::string>> SimBoxTexts(int method) {
+  std::vector<std::pair<SimBox, std::string>> texts;
+  for (const SimSetting& s : kSettings) {
+    if (s.box != SimBox::None && s.method == method) texts.emplace_back(s.box, Text(Run, s.member));
+  }
+  return texts;
+}
+
 std::optional<std::string> LeaveSimBox(SimBox box, std::string_view text) {
-  RunSettings& r = Run;
-  const int16_t m = r.RunMethod;
+  // The box's reading (the number of sweeps, the number of points, else
+  // single precision) with its reset text.
+  std::optional<double> v;
+  const char* reset = "0";
   if (box == SimBox::NumSweeps) {
-    const auto n = ReadSweepsBox(text);
-    if (!n) return std::string("10");
-    r.ScanCount = *n;
-    return std::nullopt;
+    v = ReadSweepsBox(text);
+    reset = "10";
+  } else if (box == SimBox::NoDataPoints) {
+    v = ReadPointsBox(text);
+  } else {
+    v = ReadSingleBox(text);
   }
-  if (box == SimBox::NoDataPoints) {
-    const auto n = ReadPointsBox(text);
-    if (!n) return std::string("0");
-    if (m == kRunLoop) r.LoopPointsSet = *n;
-    if (m == kRunRotation) r.RotPointsSet = *n;
-    if (m == kRunFieldPulse) r.PulsePoints = std::max<int16_t>(*n, 1);
-    return std::nullopt;
-  }
-  const auto v = ReadSingleBox(text);
-  if (!v) return std::string("0");
-  const float f = *v;
-  switch (box) {
-    case SimBox::MaxField:
-      if (m == kRunSingle) r.SingleHSet = f;
-      if (m == kRunLoop) r.LoopHMaxSet = f;
-      if (m == kRunRotation) r.RotHSet = f;
-      if (m == kRunFieldPulse) r.PulseAmplitude = f;
-      break;
-    case SimBox::MinField:
-      if (m == kRunLoop) r.LoopHMinSet = f;
-      if (m == kRunFieldPulse) r.PulsePeakTime = f;
-      break;
-    case SimBox::FieldPolar:
-      if (m == kRunSingle) r.SinglePolarDegSet = f;
-      if (m == kRunLoop) r.LoopPolarDegSet = f;
-      if (m == kRunFieldPulse) r.PulsePolarDeg = f;
-      break;
-    case SimBox::FieldAzim:
-      if (m == kRunSingle) r.SingleAzimDegSet = f;
-      if (m == kRunLoop) r.LoopAzimDegSet = f;
-      if (m == kRunFieldPulse) r.PulseAzimDeg = f;
-      break;
-    case SimBox::RiseTime:
-      r.PulseRiseTime = f;
-      break;
-    case SimBox::FallTime:
-      r.PulseFallTime = f;
-      break;
-    case SimBox::StartPolar:
-      r.RotPolarStartSet = f;
-      break;
-    case SimBox::EndPolar:
-      r.RotPolarEndSet = f;
-      break;
-    case SimBox::StartAzim:
-      r.RotAzimStartSet = f;
-      break;
-    case SimBox::EndAzim:
-      r.RotAzimEndSet = f;
-      break;
-    default:
-      break;
+  if (!v) return std::string(reset);
+  for (const SimSetting& s : kSettings) {
+    if (s.box != box || !(s.anyMethod || s.method == Run.RunMethod)) continue;
+    Write(Run, s.member, s.least > 0 ? std::max<double>(*v, s.least) : *v);
   }
   return std::nullopt;
 }
@@ -148,42 +186,9 @@ void CancelSimDialog() {
   // axis label and angle flag (choosing a parameter rewrote them, and the
   // surfaces and files of the next run are labelled from them); the working
   // values stay as they are.
-  RunSettings& r = Run;
-  const RunSettings& b = backup;
-  r.SingleHSet = b.SingleHSet;
-  r.SinglePolarDegSet = b.SinglePolarDegSet;
-  r.SingleAzimDegSet = b.SingleAzimDegSet;
-  r.LoopPointsSet = b.LoopPointsSet;
-  r.LoopHMaxSet = b.LoopHMaxSet;
-  r.LoopHMinSet = b.LoopHMinSet;
-  r.LoopPolarDegSet = b.LoopPolarDegSet;
-  r.LoopAzimDegSet = b.LoopAzimDegSet;
-  r.RotPointsSet = b.RotPointsSet;
-  r.RotHSet = b.RotHSet;
-  r.RotPolarStartSet = b.RotPolarStartSet;
-  r.RotPolarEndSet = b.RotPolarEndSet;
-  r.RotAzimStartSet = b.RotAzimStartSet;
-  r.RotAzimEndSet = b.RotAzimEndSet;
-  r.ParamScanOn = b.ParamScanOn;
-  r.ParamPlotType = b.ParamPlotType;
-  r.ParamGroup = b.ParamGroup;
-  r.ParamElement = b.ParamElement;
-  r.RunMethod = b.RunMethod;
-  r.PulsePeakTime = b.PulsePeakTime;
-  r.PulseAmplitude = b.PulseAmplitude;
-  r.PulseRiseTime = b.PulseRiseTime;
-  r.PulseFallTime = b.PulseFallTime;
-  r.PulsePolarDeg = b.PulsePolarDeg;
-  r.PulseAzimDeg = b.PulseAzimDeg;
-  r.PulsePoints = b.PulsePoints;
-  r.ScanCount = b.ScanCount;
-  r.ParamIndex = b.ParamIndex;
-  r.ParamStart = b.ParamStart;
-  r.ParamEnd = b.ParamEnd;
-  r.ParamName = b.ParamName;
-  r.ParamUnits = b.ParamUnits;
-  r.ParamAxisLabel = b.ParamAxisLabel;
-  r.ParamIsAngle = b.ParamIsAngle;
+  for (const SimSetting& s : kSettings) {
+    if (BackedUp(s.kind)) std::visit([](auto m) { Run.*m = backup.*m; }, s.member);
+  }
 }
 
 void AcceptSimDialog() {

@@ -7,18 +7,71 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "model/run_settings.h"
 
 namespace qv {
 
-// The dialog's boxes that write a setting.
+// The dialog's boxes that write a setting (None: a setting without a box
+// of its own, set by a list, a check box or the parametric frame).
 enum class SimBox {
-  MaxField, MinField, NoDataPoints, FieldPolar, FieldAzim, RiseTime, FallTime,
+  None, MaxField, MinField, NoDataPoints, FieldPolar, FieldAzim, RiseTime, FallTime,
   StartPolar, EndPolar, StartAzim, EndAzim, NumSweeps,
 };
+
+// ---- The settings the dialog edits -------------------------------------
+//
+// One table lists them (SimSettings()): the Cancel restore, the changed
+// test of OK, the boxes' writes and the layouts' box texts all walk it.
+
+// What a setting is to the dialog and to the design file.
+enum class SimKind {
+  Entered,      // edited in the dialog, backed up; the design file keeps it
+  EnteredLoop,  // edited and backed up; the file keeps the working value OK
+                // makes of it (the Loop's points and fields)
+  Working,      // a working value the file keeps; not edited, not backed up
+  Scan,         // the parametric settings, the swept parameter's name,
+                // units, axis label and angle flag among them: backed up; the
+                // file keeps them only while a scan is on
+};
+
+// The run method of a box outside the run-method layouts (the number of
+// sweeps): shown, and written, whatever the method.
+inline constexpr int16_t kEveryMethod = -1;
+
+// One member of RunSettings.  Its type is the precision the setting is held
+// and shown at: double (general format of its own precision), float (7
+// digits), a 16-bit count or code, a double that may have no value (an
+// empty box), a text.
+using SimMember = std::variant<double RunSettings::*, float RunSettings::*, int16_t RunSettings::*,
+                               std::optional<double> RunSettings::*, std::string RunSettings::*>;
+
+struct SimSetting {
+  const char* name;  // as in RunSettings
+  SimMember member;
+  SimKind kind;
+  SimBox box = SimBox::None;  // the box that shows and writes it
+  // The run method whose layout shows it in that box, and under which the
+  // box writes it (kEveryMethod: a box outside the layouts).
+  int16_t method = kEveryMethod;
+  // The box writes it whatever the run method (a box only one layout shows).
+  bool anyMethod = false;
+  // A count the box raises to this at least (the pulse's points: its time
+  // step divides by them).
+  int16_t least = 0;
+};
+
+std::span<const SimSetting> SimSettings();
+
+// The boxes the layout of a run method fills, with the texts of their
+// settings (kEveryMethod: the boxes outside the layouts).
+std::vector<std::pair<SimBox, std::string>> SimBoxTexts(int method);
 
 // Readings of a box's text: single precision (whole text one number,
 // blanks around it allowed); the absolute value of the text's value (read

@@ -37,8 +37,26 @@ NumericBox* SimulationsDialog::Box(QWidget* parent, const char* name, int x, int
   b->setObjectName(name);
   b->setGeometry(x, y, 90, 22);
   b->setText("0");
-  leaving_->Watch(b, [this, b, box] { return Left(b, box); });
+  Watch(b, box);
   return b;
+}
+
+void SimulationsDialog::Watch(NumericBox* b, SimBox box) {
+  boxes_.emplace_back(box, b);
+  leaving_->Watch(b, [this, b, box] { return Left(b, box); });
+}
+
+NumericBox* SimulationsDialog::BoxOf(SimBox box) const {
+  for (const auto& [shown, b] : boxes_) {
+    if (shown == box) return b;
+  }
+  return nullptr;
+}
+
+void SimulationsDialog::PutTexts(int method) {
+  for (const auto& [box, text] : SimBoxTexts(method)) {
+    if (NumericBox* b = BoxOf(box)) b->setText(Text(text));
+  }
 }
 
 bool SimulationsDialog::Left(NumericBox* b, SimBox box) {
@@ -52,6 +70,11 @@ bool SimulationsDialog::Left(NumericBox* b, SimBox box) {
 
 SimulationsDialog::SimulationsDialog(QWidget* parent)
     : QDialog(parent), leaving_(new BoxLeaving(*this)) {
+  Build();
+  Open();
+}
+
+void SimulationsDialog::Build() {
   setObjectName("frmSimulations");
   setWindowTitle("Simulation Specifications...");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -124,27 +147,6 @@ SimulationsDialog::SimulationsDialog(QWidget* parent)
     accept();
   });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  // Opening: the list, the chosen method, the unit captions, the parametric
-  // frame, then the backups of the settings as opening left them.
-  cboRunMethod->addItems({"Single", "Loop", "Rotation"});
-  if (DynamicCalc != 0) cboRunMethod->addItem("Field Pulse");
-  const int index = OpenSimDialog();
-  chkParamData->blockSignals(true);
-  chkParamData->setChecked(Run.ParamScanOn != 0);
-  chkParamData->blockSignals(false);
-  const bool cgs = CGSUnits != 0;
-  lblField->setText(cgs ? "Field (Oe):" : "Field (kA/m):");
-  lblMaxField->setText(cgs ? "Max. Field (Oe):" : "Max. Field (kA/m):");
-  lblMinField->setText(cgs ? "Min. Field (Oe):" : "Min. Field (kA/m):");
-  lblAmplitude->setText(cgs ? "Amplitude (Oe):" : "Amplitude (kA/m):");
-  for (QLabel* l : {lblField, lblMaxField, lblMinField, lblAmplitude}) l->adjustSize();
-  cboRunMethod->setCurrentIndex(index);
-  DisplayMode(index);
-  OpenParamFrame();
-  txtPSNumSweeps->setText(Text(FormatGeneral(static_cast<int32_t>(Run.ScanCount))));
-  SyncParamFrame();
-  SaveToBackups();
   connect(cboRunMethod, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (i < 0) return;
     Run.RunMethod = static_cast<int16_t>(i);
@@ -160,8 +162,41 @@ SimulationsDialog::SimulationsDialog(QWidget* parent)
       SyncParamFrame();
     }
   });
+}
+
+void SimulationsDialog::Open() {
+  // The list's own choices below are no user's: the method is chosen here.
+  const QSignalBlocker quiet(cboRunMethod);
+  // 1. Centred on the screen, not accepted (accepted_ starts false).
   if (QScreen* s = QApplication::primaryScreen())
     move(s->availableGeometry().center() - rect().center());
+  // 2. The run-method list: Field Pulse only in a dynamic calculation.
+  const char* methods[] = {"Single", "Loop", "Rotation", "Field Pulse"};
+  for (int i = 0; i < SimMethodCount(); ++i) cboRunMethod->addItem(methods[i]);
+  // 3, 4. A method the list does not hold opens as Single; its layout and
+  // its boxes (OpenParamFrame keeps the parameter and its values aside).
+  const int index = OpenSimDialog();
+  cboRunMethod->setCurrentIndex(index);
+  DisplayMode(index);
+  // 5. The check box shows ParamScanOn; OpenParamFrame runs its handler.
+  {
+    const QSignalBlocker checkQuiet(chkParamData);
+    chkParamData->setChecked(Run.ParamScanOn != 0);
+  }
+  // 6. The field labels in the display units.
+  const bool cgs = CGSUnits != 0;
+  lblField->setText(cgs ? "Field (Oe):" : "Field (kA/m):");
+  lblMaxField->setText(cgs ? "Max. Field (Oe):" : "Max. Field (kA/m):");
+  lblMinField->setText(cgs ? "Min. Field (Oe):" : "Min. Field (kA/m):");
+  lblAmplitude->setText(cgs ? "Amplitude (Oe):" : "Amplitude (kA/m):");
+  for (QLabel* l : {lblField, lblMaxField, lblMinField, lblAmplitude}) l->adjustSize();
+  // 7. The parametric frame: its lists, the stored parameter, start and end.
+  OpenParamFrame();
+  // 8. The number of sweeps (the box outside the run-method layouts).
+  PutTexts(kEveryMethod);
+  SyncParamFrame();
+  // 9. The backups: the settings as the whole opening left them.
+  SaveToBackups();
 }
 
 void SimulationsDialog::BuildParamFrame() {
@@ -202,9 +237,8 @@ void SimulationsDialog::BuildParamFrame() {
   txtPSEndVal->setObjectName("txtPSEndVal");
   txtPSEndVal->setGeometry(255, 148, 90, 22);
   lblPSNumSweeps = Label(fraPSSpecs, "lblPSNumSweeps", "No. of sweeps:", 360, 152);
-  txtPSNumSweeps = new NumericBox(BoxKeys::Any, fraPSSpecs);
-  txtPSNumSweeps->setObjectName("txtPSNumSweeps");
-  txtPSNumSweeps->setGeometry(450, 148, 80, 22);
+  txtPSNumSweeps = Box(fraPSSpecs, "txtPSNumSweeps", 450, 148, SimBox::NumSweeps);
+  txtPSNumSweeps->resize(80, 22);
   txtPSStartVal->setText("0");
   txtPSEndVal->setText("0");
   txtPSNumSweeps->setText("10");
@@ -240,7 +274,6 @@ void SimulationsDialog::BuildParamFrame() {
   };
   leave(txtPSStartVal, LeavePSStartBox);
   leave(txtPSEndVal, LeavePSEndBox);
-  leaving_->Watch(txtPSNumSweeps, [this] { return Left(txtPSNumSweeps, SimBox::NumSweeps); });
 }
 
 void SimulationsDialog::SyncParamFrame() {
@@ -308,34 +341,7 @@ void SimulationsDialog::DisplayMode(int method) {
   Show(fraPolarRange, rot);
   Show(fraAzimRange, rot);
   chkParamData->setEnabled(!rot);
-  const RunSettings& r = Run;
-  auto put = [](NumericBox* b, const std::string& t) { b->setText(Text(t)); };
-  if (single) {
-    put(txtMaxField, SettingText(r.SingleHSet));
-    put(txtFieldPolar, SettingText(r.SinglePolarDegSet));
-    put(txtFieldAzim, SettingText(r.SingleAzimDegSet));
-  } else if (loop) {
-    put(txtNoDataPoints, FormatGeneral(static_cast<int32_t>(r.LoopPointsSet)));
-    put(txtMaxField, SettingText(r.LoopHMaxSet));
-    put(txtMinField, SettingText(r.LoopHMinSet));
-    put(txtFieldPolar, SettingText(r.LoopPolarDegSet));
-    put(txtFieldAzim, SettingText(r.LoopAzimDegSet));
-  } else if (rot) {
-    put(txtNoDataPoints, SettingText(r.RotPointsSet));
-    put(txtMaxField, SettingText(r.RotHSet));
-    put(txtStartPolar, SettingText(r.RotPolarStartSet));
-    put(txtEndPolar, SettingText(r.RotPolarEndSet));
-    put(txtStartAzim, SettingText(r.RotAzimStartSet));
-    put(txtEndAzim, SettingText(r.RotAzimEndSet));
-  } else if (pulse) {
-    put(txtNoDataPoints, FormatGeneral(static_cast<int32_t>(r.PulsePoints)));
-    put(txtMaxField, FormatGeneral(r.PulseAmplitude));
-    put(txtMinField, FormatGeneral(r.PulsePeakTime));
-    put(txtRiseTime, FormatGeneral(r.PulseRiseTime));
-    put(txtFallTime, FormatGeneral(r.PulseFallTime));
-    put(txtFieldPolar, FormatGeneral(r.PulsePolarDeg));
-    put(txtFieldAzim, FormatGeneral(r.PulseAzimDeg));
-  }
+  PutTexts(method);
 }
 
 bool SimulationsDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -15,6 +15,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
+#include <vector>
 
 #include "gui/platform/box_leaving.h"
 #include "gui/platform/numeric_box.h"
@@ -61,7 +63,16 @@ class SimulationsDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The widgets and their connections; then the opening, step by step.
+  void Build();
+  void Open();
   NumericBox* Box(QWidget* parent, const char* name, int x, int y, SimBox box);
+  // The box's check when it is left, and the box of a SimBox.
+  void Watch(NumericBox* b, SimBox box);
+  NumericBox* BoxOf(SimBox box) const;
+  // The boxes of a run method's layout get their settings' texts
+  // (kEveryMethod: the boxes outside the layouts).
+  void PutTexts(int method);
   QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y);
   // The check of a box left (or committed by OK): false after the beep and
   // the reset text.
@@ -72,6 +83,7 @@ class SimulationsDialog : public QDialog {
   void SyncParamFrame();
   bool accepted_ = false;
   BoxLeaving* leaving_ = nullptr;
+  std::vector<std::pair<SimBox, NumericBox*>> boxes_;
 };
 
 // SSCmdModify_Click's dialog: opened modally over parent.
