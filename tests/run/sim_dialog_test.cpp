@@ -3,6 +3,10 @@
 // precision, and OK's transfer.
 #include "run/sim_dialog.h"
 
+#include <type_traits>
+#include <variant>
+
+#include "model/design_file.h"
 #include "run/param_setup.h"
 
 #include "run_fixture.h"
@@ -164,6 +168,37 @@ TEST_F(SimDialogTest, BackupsAndTheChangedTestFollowTheWholeOpening) {
   qv::Run.ParamGroup = 3;
   AcceptSimDialog();
   EXPECT_EQ(ProbDef.Dirty, 0);
+}
+
+// The settings table says which settings the design file keeps (OK's
+// changed test follows it): each row's setting changed alone changes the
+// written file exactly when its kind says the file keeps it.
+TEST_F(SimDialogTest, TheSettingsTableKnowsWhatTheFileKeeps) {
+  AddGroup();
+  for (const int16_t scanOn : {int16_t(0), int16_t(1)}) {
+    for (const SimSetting& s : SimSettings()) {
+      qv::Run = RunSettings{};
+      qv::Run.ParamScanOn = scanOn;
+      const std::string before = WriteDesignFile(CaptureDesignFileData()).bytes;
+      std::visit(
+          [](auto m) {
+            auto& v = qv::Run.*m;
+            using T = std::remove_cvref_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+              v += "x";
+            } else if constexpr (std::is_same_v<T, std::optional<double>>) {
+              v = v.value_or(0) + 1;
+            } else {
+              v = static_cast<T>(v + 1);
+            }
+          },
+          s.member);
+      const bool kept = s.kind == SimKind::Entered || s.kind == SimKind::Working ||
+                        (s.kind == SimKind::Scan && scanOn != 0);
+      EXPECT_EQ(WriteDesignFile(CaptureDesignFileData()).bytes != before, kept)
+          << s.name << " scan " << scanOn;
+    }
+  }
 }
 
 }  // namespace
