@@ -1,19 +1,14 @@
 #include "run/param_driver.h"
 
-#include <cmath>
-#include <cstddef>
-
 #include "engine/device_preprocess.h"
-#include "engine/pulse_field.h"
 #include "engine/sim_time.h"
-#include "model/angles.h"
-#include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "results/plot_drivers.h"
 #include "results/scan_surfaces.h"
 #include "run/device_motion.h"
 #include "run/frame_recording.h"
+#include "run/param_setup.h"
 #include "run/run_driver.h"
 #include "run/run_hooks.h"
 #include "ui/host.h"
@@ -21,31 +16,6 @@
 namespace qv {
 
 namespace {
-
-// The target element of an element-property sweep, or null when ParamGroup
-// or ParamElement (stale after an edit, or read from a file) names none.
-ElemRec* TargetElement() {
-  const int32_t g = Run.ParamGroup, e = Run.ParamElement;
-  if (g < 0 || g >= ProbDef.NumGroups || g >= static_cast<int32_t>(ProbDef.Groups.size()))
-    return nullptr;
-  GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
-  if (e < 0 || e >= gr.NumElems || e >= static_cast<int32_t>(gr.Elements.size())) return nullptr;
-  return &gr.Elements[static_cast<std::size_t>(e)];
-}
-
-float DegToRad(float deg) { return static_cast<float>(deg * static_cast<float>(Pi) / 180.0f); }
-
-// The magnetization direction rebuilt from polar P and azimuth A (radians).
-void SetDirection(ElemRec& el, float P, float A) {
-  el.Mx = static_cast<float>(std::sin(P) * std::cos(A));
-  el.My = static_cast<float>(std::sin(P) * std::sin(A));
-  el.Mz = static_cast<float>(std::cos(P));
-}
-
-// A damping constant typed in the display unit (GHz/(kA/m) in S.I.) as
-// held, GHz/Oe: divided by 4 pi in S.I., as the dynamic-properties dialog
-// reads it.
-float DampingFromDisplay(float v) { return CGSUnits != 0 ? v : v * SiDisplayFactor(); }
 
 // The field sequence of one scan by RunMethod.
 RunEnd RunScanPoints(int32_t half, float f) {
@@ -85,71 +55,8 @@ void Close() {
 void PSSetSysParam(int16_t scan) {
   const float v = ScanParamValue(scan);
   Run.ParamValue = v;
-  ElemRec* el = TargetElement();
-  if (el == nullptr) return;
-  switch (Run.ParamIndex) {
-    case 0:
-      el->Ms = v;
-      break;
-    case 1:
-    case 2: {
-      float magnitude = 0;
-      MagToAngles(el->Mx, el->My, el->Mz, el->MagAzim, el->MagPolar, magnitude);
-      if (Run.ParamIndex == 1) {
-        SetDirection(*el, DegToRad(el->MagPolar), DegToRad(v));
-      } else {
-        SetDirection(*el, DegToRad(v), DegToRad(el->MagAzim));
-      }
-      break;
-    }
-    case 3:
-      el->Resistivity = v;
-      break;
-    case 4:
-      el->RelX = v;
-      break;
-    case 5:
-      el->RelY = v;
-      break;
-    case 6:
-      el->RelZ = v;
-      break;
-    case 7:
-      el->Length = v;
-      break;
-    case 8:
-      el->Width = v;
-      break;
-    case 9:
-      el->Thickness = v;
-      break;
-    case 10:
-      el->AnisField = DisplayToOe(v, CGSUnits);
-      break;
-    case 11:
-      el->AnisAzim = v;
-      break;
-    case 12:
-      el->AnisPolar = v;
-      break;
-    case 13:
-      el->PinField = DisplayToOe(v, CGSUnits);
-      break;
-    case 14:
-      el->PinAzim = v;
-      break;
-    case 15:
-      el->PinPolar = v;
-      break;
-    case 16:
-      el->Permeability = v;
-      break;
-    case 17:
-      el->Damping = DampingFromDisplay(v);
-      break;
-    default:
-      return;
-  }
+  ElemRec* el = ScanElement();
+  if (el == nullptr || !SetElementParam(*el, Run.ParamIndex, v)) return;
   // The elements stack by their thicknesses and relative origins, and the
   // GMR factors, exchange overlaps, current shares and volume fractions
   // follow from the properties: all of them are derived afresh for this

@@ -1,7 +1,9 @@
 #include "run/param_setup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -21,15 +23,6 @@ namespace {
 bool Cgs() { return CGSUnits != 0; }
 std::string U(const char* cgs, const char* si) { return Cgs() ? cgs : si; }
 
-ElemRec* ChosenElement() {
-  const int32_t g = Run.ParamGroup, e = Run.ParamElement;
-  if (g < 0 || g >= GroupCount()) return nullptr;
-  GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
-  if (e < 0 || e >= std::min<int32_t>(gr.NumElems, static_cast<int32_t>(gr.Elements.size())))
-    return nullptr;
-  return &gr.Elements[static_cast<std::size_t>(e)];
-}
-
 void Switch(int runMethod, bool on) {
   for (std::string& name : MethodInputs(runMethod))
     PSFrame.inputSwitches.emplace_back(std::move(name), on);
@@ -48,6 +41,90 @@ void StartAndEnd(float v) {
   PSFrame.startText = PSFrame.endText = FormatGeneral(v);
 }
 
+// How an element property is shown and swept.
+enum class PropUnit {
+  Plain,     // as held
+  Field,     // held in Oe, shown in kA/m in S.I.
+  Damping,   // held in GHz/Oe, shown in GHz/(kA/m) in S.I.
+  MagAzim,   // the magnetization's azimuth, degrees (from and to Mx, My, Mz)
+  MagPolar,  // the magnetization's polar angle, degrees
+};
+
+// One row of the element-property list.  Where two texts are given, the
+// first is the C.G.S. one; a single text serves both unit systems.
+struct ElementParam {
+  const char* list[2];
+  const char* name;
+  const char* units[2];
+  const char* label[2];
+  int16_t angle;
+  float ElemRec::*member;
+  PropUnit unit = PropUnit::Plain;
+};
+
+// clang-format off
+const ElementParam kElementParams[] = {
+    {{"Magnetization,M (emu/cc)", "Magnetization,M (kA/m)"}, "Magnetization,M",
+     {"emu/cc", "kA/m"}, {"M(emu/cc)", "M(kA/m)"}, 0, &ElemRec::Ms},
+    {{"M azimuthal orientation (Deg.)"}, "M azimuthal orientation",
+     {"Deg."}, {"Azim(Deg.)"}, -1, &ElemRec::MagAzim, PropUnit::MagAzim},
+    {{"M polar orientation (Deg.)"}, "M polar orientation",
+     {"Deg."}, {"Polar(Deg.)"}, -1, &ElemRec::MagPolar, PropUnit::MagPolar},
+    {{"Resistivity (uOhm-cm)"}, "Resistivity ", {"uOhm-cm"}, {"r(uOhm-cm)"}, 0, &ElemRec::Resistivity},
+    {{"Relative X origin (nm)"}, "Relative X origin", {"nm"}, {"Ox(nm)"}, 0, &ElemRec::RelX},
+    {{"Relative Y origin (nm)"}, "Relative Y origin", {"nm"}, {"Oy(nm)"}, 0, &ElemRec::RelY},
+    {{"Relative Z origin (nm)"}, "Relative Z origin", {"nm"}, {"Oz(nm)"}, 0, &ElemRec::RelZ},
+    {{"Length (nm)"}, "Length", {"nm"}, {"L(nm)"}, 0, &ElemRec::Length},
+    {{"Width (nm)"}, "Width", {"nm"}, {"W(nm)"}, 0, &ElemRec::Width},
+    {{"Thickness (nm)"}, "Thickness", {"nm"}, {"thk(nm)"}, 0, &ElemRec::Thickness},
+    {{"Magnetic anisotroy field, Hk (Oe)", "Magnetic anisotroy field, Hk (kA/m)"},
+     "Magnetic anisotroy field", {"Oe", "kA/m"}, {"Hk(Oe)", "Hk(kA/m)"}, 0, &ElemRec::AnisField,
+     PropUnit::Field},
+    {{"Hk azimuthal orientation (Deg.)"}, "Hk azimuthal orientation",
+     {"Deg."}, {"Azimuth(Deg.)"}, -1, &ElemRec::AnisAzim},
+    {{"Hk polar orientation (Deg.)"}, "Hk polar orientation",
+     {"Deg."}, {"Polar(Deg.)"}, -1, &ElemRec::AnisPolar},
+    {{"Pinning field, Hp (Oe)", "Pinning field, Hp (kA/m)"}, "Pinning field, Hp",
+     {"Oe", "kA/m"}, {"Hp(Oe)", "Hp(kA/m)"}, 0, &ElemRec::PinField, PropUnit::Field},
+    {{"Hp azimuthal orientation (Deg.)"}, "Hp azimuthal orientation (Deg.)",
+     {"Deg."}, {"Azimuth(Deg.)"}, -1, &ElemRec::PinAzim},
+    {{"Hp polar orientation (Deg.)"}, "Hp polar orientation",
+     {"Deg."}, {"Polar(Deg.)"}, -1, &ElemRec::PinPolar},
+    {{"Relative permeability"}, "Relative permeability", {""}, {"Perm-ty"}, 0, &ElemRec::Permeability},
+    // Listed only with a dynamic calculation.
+    {{"Damping constant (GHz/Oe)", "Damping constant (GHz/kA/m)"}, "Damping constant",
+     {"GHz/Oe", "GHz/kA/m"}, {"al(GHz/Oe)", "al(GHz/kA/m)"}, 0, &ElemRec::Damping,
+     PropUnit::Damping},
+};
+// clang-format on
+constexpr int kDampingRow = 17;
+
+// The text of a row for the present unit system.
+std::string InUnits(const char* const (&texts)[2]) {
+  if (texts[1] == nullptr || Cgs()) return texts[0];
+  return texts[1];
+}
+
+const ElementParam* ElementParamAt(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(kElementParams))) return nullptr;
+  return &kElementParams[index];
+}
+
+float DegToRad(float deg) { return static_cast<float>(deg * static_cast<float>(Pi) / 180.0f); }
+
+// The magnetization direction rebuilt from polar P and azimuth A (radians).
+void SetDirection(ElemRec& el, float P, float A) {
+  el.Mx = static_cast<float>(std::sin(P) * std::cos(A));
+  el.My = static_cast<float>(std::sin(P) * std::sin(A));
+  el.Mz = static_cast<float>(std::cos(P));
+}
+
+// MagAzim and MagPolar from Mx, My, Mz (kept for a zero magnetization).
+void RefreshMagAngles(ElemRec& el) {
+  float magnitude = 0;
+  MagToAngles(el.Mx, el.My, el.Mz, el.MagAzim, el.MagPolar, magnitude);
+}
+
 // A list selection: skipped when the list cannot take it.
 bool Select(const std::vector<std::string>& list, int& sel, int index) {
   if (index < 0 || index >= static_cast<int>(list.size())) return false;
@@ -57,26 +134,59 @@ bool Select(const std::vector<std::string>& list, int& sel, int index) {
 
 }  // namespace
 
+ElemRec* ScanElement() { return ElemAt(Run.ParamGroup, Run.ParamElement); }
+
+float ElementParamValue(ElemRec& el, int index) {
+  const ElementParam* row = ElementParamAt(index);
+  if (row == nullptr) return 0;
+  const float held = el.*(row->member);
+  switch (row->unit) {
+    case PropUnit::Field:
+      return OeToDisplay(held, CGSUnits);
+    case PropUnit::Damping:
+      return Cgs() ? held : held * SiEntryFactor();
+    case PropUnit::MagAzim:
+    case PropUnit::MagPolar:
+      RefreshMagAngles(el);
+      return el.*(row->member);
+    case PropUnit::Plain:
+      break;
+  }
+  return held;
+}
+
+bool SetElementParam(ElemRec& el, int index, float v) {
+  const ElementParam* row = ElementParamAt(index);
+  if (row == nullptr) return false;
+  switch (row->unit) {
+    case PropUnit::Field:
+      el.*(row->member) = DisplayToOe(v, CGSUnits);
+      break;
+    case PropUnit::Damping:
+      // Divided by 4 pi in S.I., as the dynamic-properties dialog reads it.
+      el.*(row->member) = Cgs() ? v : v * SiDisplayFactor();
+      break;
+    case PropUnit::MagAzim:
+      RefreshMagAngles(el);
+      SetDirection(el, DegToRad(el.MagPolar), DegToRad(v));
+      break;
+    case PropUnit::MagPolar:
+      RefreshMagAngles(el);
+      SetDirection(el, DegToRad(v), DegToRad(el.MagAzim));
+      break;
+    case PropUnit::Plain:
+      el.*(row->member) = v;
+      break;
+  }
+  return true;
+}
+
 std::vector<std::string> SysParamList() {
-  std::vector<std::string> l = {
-      U("Magnetization,M (emu/cc)", "Magnetization,M (kA/m)"),
-      "M azimuthal orientation (Deg.)",
-      "M polar orientation (Deg.)",
-      "Resistivity (uOhm-cm)",
-      "Relative X origin (nm)",
-      "Relative Y origin (nm)",
-      "Relative Z origin (nm)",
-      "Length (nm)",
-      "Width (nm)",
-      "Thickness (nm)",
-      U("Magnetic anisotroy field, Hk (Oe)", "Magnetic anisotroy field, Hk (kA/m)"),
-      "Hk azimuthal orientation (Deg.)",
-      "Hk polar orientation (Deg.)",
-      U("Pinning field, Hp (Oe)", "Pinning field, Hp (kA/m)"),
-      "Hp azimuthal orientation (Deg.)",
-      "Hp polar orientation (Deg.)",
-      "Relative permeability"};
-  if (DynamicCalc != 0) l.push_back(U("Damping constant (GHz/Oe)", "Damping constant (GHz/kA/m)"));
+  std::vector<std::string> l;
+  for (int i = 0; i < static_cast<int>(std::size(kElementParams)); ++i) {
+    if (i == kDampingRow && DynamicCalc == 0) continue;
+    l.push_back(InUnits(kElementParams[i].list));
+  }
   return l;
 }
 
@@ -215,78 +325,11 @@ void PSParamClick(int index) {
 }
 
 void SetSysParamData() {
-  ElemRec* el = ChosenElement();
-  if (el == nullptr) return;
-  float v = 0;
-  switch (Run.ParamIndex) {
-    case 0:
-      SetParam("Magnetization,M", U("emu/cc", "kA/m"), U("M(emu/cc)", "M(kA/m)"), 0), v = el->Ms;
-      break;
-    case 1:
-    case 2: {
-      if (el->Mx != 0 || el->My != 0 || el->Mz != 0) {
-        float magnitude = 0;
-        MagToAngles(el->Mx, el->My, el->Mz, el->MagAzim, el->MagPolar, magnitude);
-      }
-      if (Run.ParamIndex == 1) {
-        SetParam("M azimuthal orientation", "Deg.", "Azim(Deg.)", -1), v = el->MagAzim;
-      } else {
-        SetParam("M polar orientation", "Deg.", "Polar(Deg.)", -1), v = el->MagPolar;
-      }
-      break;
-    }
-    case 3:
-      SetParam("Resistivity ", "uOhm-cm", "r(uOhm-cm)", 0), v = el->Resistivity;
-      break;
-    case 4:
-      SetParam("Relative X origin", "nm", "Ox(nm)", 0), v = el->RelX;
-      break;
-    case 5:
-      SetParam("Relative Y origin", "nm", "Oy(nm)", 0), v = el->RelY;
-      break;
-    case 6:
-      SetParam("Relative Z origin", "nm", "Oz(nm)", 0), v = el->RelZ;
-      break;
-    case 7:
-      SetParam("Length", "nm", "L(nm)", 0), v = el->Length;
-      break;
-    case 8:
-      SetParam("Width", "nm", "W(nm)", 0), v = el->Width;
-      break;
-    case 9:
-      SetParam("Thickness", "nm", "thk(nm)", 0), v = el->Thickness;
-      break;
-    case 10:
-      SetParam("Magnetic anisotroy field", U("Oe", "kA/m"), U("Hk(Oe)", "Hk(kA/m)"), 0),
-          v = OeToDisplay(el->AnisField, CGSUnits);
-      break;
-    case 11:
-      SetParam("Hk azimuthal orientation", "Deg.", "Azimuth(Deg.)", -1), v = el->AnisAzim;
-      break;
-    case 12:
-      SetParam("Hk polar orientation", "Deg.", "Polar(Deg.)", -1), v = el->AnisPolar;
-      break;
-    case 13:
-      SetParam("Pinning field, Hp", U("Oe", "kA/m"), U("Hp(Oe)", "Hp(kA/m)"), 0),
-          v = OeToDisplay(el->PinField, CGSUnits);
-      break;
-    case 14:
-      SetParam("Hp azimuthal orientation (Deg.)", "Deg.", "Azimuth(Deg.)", -1), v = el->PinAzim;
-      break;
-    case 15:
-      SetParam("Hp polar orientation", "Deg.", "Polar(Deg.)", -1), v = el->PinPolar;
-      break;
-    case 16:
-      SetParam("Relative permeability", "", "Perm-ty", 0), v = el->Permeability;
-      break;
-    case 17:
-      SetParam("Damping constant", U("GHz/Oe", "GHz/kA/m"), U("al(GHz/Oe)", "al(GHz/kA/m)"), 0),
-          v = Cgs() ? el->Damping : el->Damping * SiEntryFactor();
-      break;
-    default:
-      return;
-  }
-  StartAndEnd(v);
+  ElemRec* el = ScanElement();
+  const ElementParam* row = ElementParamAt(Run.ParamIndex);
+  if (el == nullptr || row == nullptr) return;
+  SetParam(row->name, InUnits(row->units), InUnits(row->label), row->angle);
+  StartAndEnd(ElementParamValue(*el, Run.ParamIndex));
   Run.ParamName += " (element " + std::to_string(Run.ParamElement) + " )";
 }
 

@@ -12,6 +12,24 @@
 
 namespace qv {
 
+struct ElemRec;
+
+// The element property row `index` of the list (ParamIndex 0..17):
+// ElementParamValue is its value in the display unit the list names (the
+// anisotropy and pinning fields in kA/m, the damping constant in
+// GHz/(kA/m) in S.I.; held in oersted and GHz/Oe), the magnetization's
+// azimuth and polar angle (rows 1, 2) refreshed from Mx, My, Mz first;
+// SetElementParam writes a display-unit value v back (rows 1, 2: the
+// magnetization turned to that angle), false for a row that is none.
+// One table beside them holds every row's list text, name, units, axis
+// label, angle flag, element field and unit.
+float ElementParamValue(ElemRec& el, int index);
+// The element an element-property scan acts on: element ParamElement of
+// group ParamGroup, or null when they (stale after an edit, or read from a
+// file) name none.
+ElemRec* ScanElement();
+bool SetElementParam(ElemRec& el, int index, float v);
+
 struct ParamFrame {
   bool enabled = false;             // the frame and every control in it
   bool groupListsEnabled = false;   // lblPSGroup, cboPSGroup, lblPSElem, cboPSElem
