@@ -10,20 +10,6 @@
 #include "model/element.h"
 
 namespace qv {
-namespace {
-
-bool IsSolvedType(int16_t t) { return t == kMagnetic || t == kSoftMagnet; }
-
-int AxisOf(int16_t curAxis) { return curAxis == 1 ? 1 : (curAxis == 2 ? 2 : 0); }
-
-BoxGeometry BoxOf(const ElemRec& e) {
-  return {{e.AbsX, e.AbsY, e.AbsZ}, {e.Length, e.Width, e.Thickness}};
-}
-
-bool Usable(const BoxGeometry& b) { return EdgesUsable(b.size[0], b.size[1], b.size[2]); }
-
-}  // namespace
-
 CellGrid CurrentCellGrid(float Lx, float Ly, float Lz) {
   CellGrid g;
   if (!EdgesUsable(Lx, Ly, Lz)) return g;
@@ -44,7 +30,7 @@ std::array<float, 3> CurrentFieldPerMa(const BoxGeometry& observer, const BoxGeo
                                        int axis, float overlap,
                                        const std::function<void()>& afterPair) {
   std::array<float, 3> h{};
-  if (!Usable(observer) || !Usable(source)) return h;
+  if (!HasUsableEdges(observer) || !HasUsableEdges(source)) return h;
   // Cross-section coordinates (u, v) perpendicular to the current axis.
   const int u = axis == 0 ? 1 : 0;
   const int v = axis == 2 ? 1 : 2;
@@ -106,7 +92,7 @@ void CalcOverlapLists() {
       std::vector<OverlapEntry> list;
       OneBasedResize(list, count);
       const BoxGeometry eb = BoxOf(el);
-      const bool eUsable = Usable(eb);
+      const bool eUsable = HasUsableEdges(eb);
       std::size_t i = 0;
       for (int sgi = 0; sgi < groups; ++sgi) {
         for (int se = 0; se < GroupElemCount(sgi); ++se) {
@@ -114,7 +100,7 @@ void CalcOverlapLists() {
           OverlapEntry& entry = list[++i];
           entry.SrcGroup = static_cast<int16_t>(sgi);
           entry.SrcElem = static_cast<int16_t>(se);
-          if ((sgi == g && se == e) || !eUsable || !Usable(BoxOf(s))) continue;
+          if ((sgi == g && se == e) || !eUsable || !HasUsableEdges(s)) continue;
           const auto a = static_cast<std::size_t>(AxisOf(s.CurAxis));
           const BoxGeometry sb = BoxOf(s);
           entry.Overlap =

@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/elements.h"
 #include "engine/run_control.h"
 
 namespace qv {
-
-struct ElemRec;
 
 // Cell-grid rule of the current kernel for edges (Lx, Ly, Lz) (nm, usable
 // edges only): per axis the ratio t = 3 x edge / smallest edge, capped at
@@ -22,12 +21,6 @@ struct CellGrid {
   std::array<int16_t, 3> n{};  // cell counts per axis
 };
 CellGrid CurrentCellGrid(float Lx, float Ly, float Lz);
-
-// The geometry of one conductor or observer: origin and edges, nm.
-struct BoxGeometry {
-  std::array<float, 3> origin{};
-  std::array<float, 3> size{};
-};
 
 // Field per mA (kA/m per mA) at the observer from a current along the
 // source's axis (0 x, 1 y, 2 z), for the overlap fraction O of the

@@ -2,17 +2,12 @@
 
 #include <cmath>
 
-#include "engine/design_access.h"
 #include "engine/direction_grid.h"
+#include "engine/elements.h"
 #include "engine/face_kernel.h"
 #include "engine/table_memo.h"
 
 namespace qv {
-namespace {
-
-bool IsSolvedType(int16_t t) { return t == kMagnetic || t == kSoftMagnet; }
-
-}  // namespace
 
 EasyAxisFrame EasyAxisFrameOf(float Nx, float Ny, float Nz) {
   if (Nz < Ny && Nz < Nx) return {PolarAxis::Z, Ny, Nx, Nz};
@@ -83,7 +78,7 @@ void FillSelfEnergy(const EasyAxisFrame& frame, DirGridTable& table) {
 
 Outcome CalcDemagFactors(int group, int elem) {
   ElemRec* e = ElemAt(group, elem);
-  if (!e || !IsSolvedType(e->MagnetType)) return Outcome::Done;
+  if (!e || !IsSolved(*e)) return Outcome::Done;
   const float Lx = e->Length, Ly = e->Width, Lz = e->Thickness;
   const float ms = e->Ms;
 
@@ -114,7 +109,7 @@ Outcome CalcDemagFactors(int group, int elem) {
 }
 
 void SetEasyAxisSense(ElemRec& e) {
-  if (!IsSolvedType(e.MagnetType)) return;
+  if (!IsSolved(e)) return;
   float m;
   if (e.Nz < e.Ny && e.Nz < e.Nx) {
     m = e.Mz;

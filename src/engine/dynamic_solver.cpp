@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/design_access.h"
 #include "engine/effective_field.h"
+#include "engine/elements.h"
 #include "engine/llg_step.h"
 #include "engine/pulse_field.h"
 #include "engine/rotation.h"
@@ -20,15 +20,6 @@ namespace qv {
 float SimTime = 0;
 
 namespace {
-
-bool IsSolved(const ElemRec& e) { return e.MagnetType == kMagnetic || e.MagnetType == kSoftMagnet; }
-
-template <class F>
-void ForEachElement(F&& f) {
-  for (int g = 0; g < GroupCount(); ++g) {
-    for (int i = 0; i < GroupElemCount(g); ++i) f(*ElemAt(g, i));
-  }
-}
 
 template <class F>
 void ForEachGroup(F&& f) {
@@ -46,7 +37,7 @@ float Conditioned(float sum, int16_t cond) {
 // element, from the directions all elements hold at the start of the step.
 void AssembleField(ElemRec& e) {
   CalcFieldTerms(e);
-  const float ms = e.MagnetType == kSoftMagnet ? e.SoftMs : e.Ms;
+  const float ms = ActingMs(e);
   const float dx = -e.Nx * e.Mx * ms;
   const float dy = -e.Ny * e.My * ms;
   const float dz = -e.Nz * e.Mz * ms;
@@ -259,12 +250,9 @@ SolveOutcome RunDynamicCalc() {
       e.PrevMx = e.Mx;
       e.PrevMy = e.My;
       e.PrevMz = e.Mz;
-      if (e.MagnetType == kMagnetic || e.MagnetType == kSoftMagnet) {
+      if (IsSolved(e)) {
         bool moved = e.TurnAngle > tol;
-        if (e.MagnetType == kSoftMagnet) {
-          const float rel = e.Ms == 0 ? 0.0f : std::fabs((e.SoftMs - e.PrevSoftMs) / e.Ms);
-          moved = moved || rel > tol;
-        }
+        if (e.MagnetType == kSoftMagnet) moved = moved || SoftMsChange(e) > tol;
         if (moved) {
           allConverged = false;
         } else if (e.CosMH < 0) {

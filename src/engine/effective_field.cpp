@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/design_access.h"
+#include "engine/elements.h"
 #include "model/element.h"
 
 namespace qv {
@@ -51,7 +51,7 @@ void CalcFieldTerms(ElemRec& e) {
     const InteractionEntry& entry = e.Interactions[static_cast<std::size_t>(i)];
     const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
     if (!s) continue;  // a source outside the design counts as absent
-    const float ms = s->MagnetType == kSoftMagnet ? s->SoftMs : s->Ms;
+    const float ms = ActingMs(*s);
     for (int f = 0; f < 6; ++f) {
       const float q = ms * (s->Mx * FaceNormal[f][0] + s->My * FaceNormal[f][1] +
                             s->Mz * FaceNormal[f][2]);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/design_access.h"
+#include "engine/elements.h"
 #include "engine/table_memo.h"
 #include "engine/table_state.h"
 #include "model/element.h"
@@ -10,9 +10,6 @@
 
 namespace qv {
 namespace {
-
-bool IsSolvedType(int16_t t) { return t == kMagnetic || t == kSoftMagnet; }
-bool IsSourceType(int16_t t) { return t == kMagnetic || t == kFixedMagnet || t == kSoftMagnet; }
 
 // One signed term added to a coefficient's running sum (32-bit).
 inline void Add(float& s, float v) { s = s + v; }
@@ -100,7 +97,7 @@ bool ComputeInteractionCoefs(const TargetSamples& target, float ox, float oy, fl
 
 Outcome CalcInteractionTable(int group, int elem) {
   const ElemRec* T = ElemAt(group, elem);
-  if (!T || !IsSolvedType(T->MagnetType)) return Outcome::Done;
+  if (!T || !IsSolved(*T)) return Outcome::Done;
 
   // Everything the build needs of the target, copied: events are pumped
   // while it runs and no reference into the design may survive a pump.
@@ -159,7 +156,7 @@ Outcome CalcInteractionTable(int group, int elem) {
         ++ri;
         if (g == group && e == elem) continue;
         const ElemRec* S = ElemAt(g, e);
-        if (!IsSourceType(S->MagnetType)) continue;
+        if (!IsMagnetizedType(S->MagnetType)) continue;
         ++n;
         allKept = reusable(n, g, e, ri, *S, entries);
       }
@@ -178,7 +175,7 @@ Outcome CalcInteractionTable(int group, int elem) {
       ++ri;
       if (g == group && e == elem) continue;
       const ElemRec* S = ElemAt(g, e);
-      if (!S || !IsSourceType(S->MagnetType)) continue;
+      if (!S || !IsMagnetizedType(S->MagnetType)) continue;
       ++n;
       if (reusable(n, g, e, ri, *S, list)) continue;
       InteractionEntry entry;

@@ -7,7 +7,7 @@
 
 #include "engine/current_field.h"
 #include "engine/demag_factors.h"
-#include "engine/design_access.h"
+#include "engine/elements.h"
 #include "engine/face_kernel.h"
 #include "engine/interaction_table.h"
 #include "engine/table_memo.h"
@@ -23,18 +23,9 @@ TableSpeedCounts SpeedCounts;
 
 namespace {
 
-bool IsSolvedType(int16_t t) { return t == kMagnetic || t == kSoftMagnet; }
-bool IsSourceType(int16_t t) { return t == kMagnetic || t == kFixedMagnet || t == kSoftMagnet; }
-
 bool SizesSame(const ElemRec& e) {
   return SameSize(e.Length, e.PrevLength) && SameSize(e.Width, e.PrevWidth) &&
          SameSize(e.Thickness, e.PrevThickness);
-}
-
-int AxisOf(int16_t curAxis) { return curAxis == 1 ? 1 : (curAxis == 2 ? 2 : 0); }
-
-BoxGeometry BoxOf(const ElemRec& e) {
-  return {{e.AbsX, e.AbsY, e.AbsZ}, {e.Length, e.Width, e.Thickness}};
 }
 
 // The distinct computations a pass needs, in the order the pass reaches
@@ -213,7 +204,7 @@ bool ListsCurrent() {
       for (int sg = 0; sg < GroupCount(); ++sg) {
         for (int se = 0; se < GroupElemCount(sg); ++se) {
           if (sg == g && se == e) continue;
-          if (!IsSourceType(ElemAt(sg, se)->MagnetType)) continue;
+          if (!IsMagnetizedType(ElemAt(sg, se)->MagnetType)) continue;
           ++n;
           if (n > oldCount) return false;
           const InteractionEntry& old = T.Interactions[static_cast<std::size_t>(n)];
@@ -261,7 +252,7 @@ bool PrepareInteractionLists() {
           ++ri;
           if (sg == g && se == e) continue;
           const ElemRec& S = *ElemAt(sg, se);
-          if (!IsSourceType(S.MagnetType)) continue;
+          if (!IsMagnetizedType(S.MagnetType)) continue;
           ++n;
           if (!rebuildAll && n <= oldCount) {
             const InteractionEntry& old = T.Interactions[static_cast<std::size_t>(n)];

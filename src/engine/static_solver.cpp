@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/design_access.h"
 #include "engine/effective_field.h"
+#include "engine/elements.h"
 #include "engine/energy_search.h"
 #include "engine/run_control.h"
 #include "engine/table_update.h"
@@ -16,8 +16,6 @@ namespace qv {
 namespace {
 
 bool WrongSide(int16_t h, float c1) { return (h == 1 && c1 <= 0) || (h == -1 && c1 >= 0); }
-
-bool IsSolved(const ElemRec& e) { return e.MagnetType == kMagnetic || e.MagnetType == kSoftMagnet; }
 
 float Dot(float ax, float ay, float az, float bx, float by, float bz) {
   return ax * bx + ay * by + az * bz;
@@ -89,13 +87,6 @@ void RunPass() {
   }
 }
 
-template <class F>
-void ForEachElement(F&& f) {
-  for (int g = 0; g < GroupCount(); ++g) {
-    for (int i = 0; i < GroupElemCount(g); ++i) f(*ElemAt(g, i));
-  }
-}
-
 void CopyPrevDirections(bool withSoftMs) {
   ForEachElement([withSoftMs](ElemRec& e) {
     e.PrevMx = e.Mx;
@@ -108,12 +99,9 @@ void CopyPrevDirections(bool withSoftMs) {
 bool Converged(float c) {
   bool converged = true;
   ForEachElement([&](ElemRec& e) {
-    if (e.MagnetType != kMagnetic && e.MagnetType != kSoftMagnet) return;
+    if (!IsSolved(e)) return;
     if (1.0f - Dot(e.PrevMx, e.PrevMy, e.PrevMz, e.Mx, e.My, e.Mz) > c) converged = false;
-    if (e.MagnetType == kSoftMagnet) {
-      const float rel = e.Ms == 0 ? 0.0f : std::fabs((e.SoftMs - e.PrevSoftMs) / e.Ms);
-      if (rel > c) converged = false;
-    }
+    if (e.MagnetType == kSoftMagnet && SoftMsChange(e) > c) converged = false;
   });
   return converged;
 }
@@ -152,7 +140,7 @@ bool StabilityFlag(float c) {
 }  // namespace
 
 void FindEnergyMin(float H, float& c3, float& c2, float& c1, const ElemRec& e, int16_t& h) {
-  const float Ms = e.MagnetType == kSoftMagnet ? e.SoftMs : e.Ms;
+  const float Ms = ActingMs(e);
   float k = 0, r = H;
   if (Ms != 0) {
     k = 1;

@@ -5,8 +5,8 @@
 
 #include "engine/current_field.h"
 #include "engine/demag_factors.h"
-#include "engine/design_access.h"
 #include "engine/direction_grid.h"
+#include "engine/elements.h"
 #include "engine/interaction_table.h"
 #include "engine/parallel_tables.h"
 #include "engine/table_state.h"
@@ -18,8 +18,6 @@ namespace qv {
 namespace {
 
 std::vector<char> sizeChanged;  // by running index; see table_state.h
-
-bool IsSolvedType(int16_t t) { return t == kMagnetic || t == kSoftMagnet; }
 
 // Unchanged-geometry scopes held, and whether the last update inside them
 // was quiet (see table_update.h) with no engine pump since.
@@ -81,7 +79,7 @@ void MarkSizeChange(int32_t runningIndex, int32_t elementCount) {
 void ClearSizeChanges() { sizeChanged.clear(); }
 
 void CalcFieldTable(ElemRec& e) {
-  if (!IsSolvedType(e.MagnetType)) return;
+  if (!IsSolved(e)) return;
   // Node by node in storage order (each node's value alone depends on the
   // order of its own three terms).
   const GridDirections& grid = DirectionGrid();
@@ -124,8 +122,8 @@ Outcome UpdateTables() {
       const bool resized = SizesDiffer(*el);
       // A solved element whose factors are all zero (switched to Magnetic
       // or Soft Magnet without a size change) needs them too.
-      const bool noFactors = IsSolvedType(el->MagnetType) && el->Nx == 0 && el->Ny == 0 &&
-                             el->Nz == 0 && EdgesUsable(el->Length, el->Width, el->Thickness);
+      const bool noFactors = IsSolved(*el) && el->Nx == 0 && el->Ny == 0 && el->Nz == 0 &&
+                             EdgesUsable(el->Length, el->Width, el->Thickness);
       if (resized) {
         MarkSizeChange(ri, count);
         anySizeChanged = true;
