@@ -26,13 +26,6 @@ void ForEachGroup(F&& f) {
   for (int g = 0; g < GroupCount(); ++g) f(ProbDef.Groups[static_cast<std::size_t>(g)]);
 }
 
-// One component of the conditioned effective field: the seven terms (Oe)
-// summed in order, times (1 - Cond); a removed component is exactly 0.
-float Conditioned(float sum, int16_t cond) {
-  if (ComponentIgnored(cond)) return 0.0f;
-  return sum * ConditionFactor(cond);
-}
-
 // Field terms, self field, effective field and its magnitude of a solved
 // element, from the directions all elements hold at the start of the step.
 void AssembleField(ElemRec& e) {
@@ -45,15 +38,14 @@ void AssembleField(ElemRec& e) {
   e.HDemX = dx - e.Mx * p;
   e.HDemY = dy - e.My * p;
   e.HDemZ = dz - e.Mz * p;
-  e.HEffX = Conditioned(e.HApplX + e.HPinX + e.HIntX + e.HCurX + e.HAnisX + e.HExchX + e.HDemX,
-                        e.CondX);
-  e.HEffY = Conditioned(e.HApplY + e.HPinY + e.HIntY + e.HCurY + e.HAnisY + e.HExchY + e.HDemY,
-                        e.CondY);
-  e.HEffZ = Conditioned(e.HApplZ + e.HPinZ + e.HIntZ + e.HCurZ + e.HAnisZ + e.HExchZ + e.HDemZ,
-                        e.CondZ);
-  e.HSumX = e.HEffX - ConditionFactor(e.CondX) * e.HDemX;
-  e.HSumY = e.HEffY - ConditionFactor(e.CondY) * e.HDemY;
-  e.HSumZ = e.HEffZ - ConditionFactor(e.CondZ) * e.HDemZ;
+  const FieldVector eff = ConditionedWithSelfField(e);
+  e.HEffX = eff.x;
+  e.HEffY = eff.y;
+  e.HEffZ = eff.z;
+  const FieldVector sum = FieldWithoutSelfField(e);
+  e.HSumX = sum.x;
+  e.HSumY = sum.y;
+  e.HSumZ = sum.z;
   e.HEffAbs = static_cast<float>(std::sqrt(
       static_cast<double>(e.HEffX * e.HEffX + e.HEffY * e.HEffY + e.HEffZ * e.HEffZ)));
 }
