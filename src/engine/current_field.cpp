@@ -114,9 +114,23 @@ void CalcOverlapLists() {
   ++TableCounts.overlapBuilds;
 }
 
+bool KernelInputsOf(int group, int elem, const BoxGeometry& observer, const OverlapEntry& entry,
+                    KernelInputs& in) {
+  if (entry.SrcGroup == group && entry.SrcElem == elem) return false;
+  if (entry.Overlap == 0) return false;  // no field (+0, never -0) and no cell pairs
+  const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
+  if (!s) return false;  // a source outside the design counts as absent
+  in.observer = observer;
+  in.source = BoxOf(*s);
+  if (!HasUsableEdges(in.observer) || !HasUsableEdges(in.source)) return false;  // inert
+  in.axis = AxisOf(s->CurAxis);
+  in.overlap = entry.Overlap;
+  return true;
+}
+
 Outcome CalcCurrentFieldTable(int group, int elem) {
   const ElemRec* e = ElemAt(group, elem);
-  if (!e || !IsSolvedType(e->MagnetType)) return Outcome::Done;
+  if (!e || !IsSolved(*e)) return Outcome::Done;
   const BoxGeometry observer = BoxOf(*e);
   std::vector<OverlapEntry> list = e->Overlaps;
   long n = e->NumOverlaps;
@@ -124,14 +138,10 @@ Outcome CalcCurrentFieldTable(int group, int elem) {
   for (long i = 1; i <= n; ++i) {
     OverlapEntry& entry = list[static_cast<std::size_t>(i)];
     entry.HPerMaX = entry.HPerMaY = entry.HPerMaZ = 0;
-    if (entry.SrcGroup == group && entry.SrcElem == elem) continue;
-    if (entry.Overlap == 0) continue;  // no field (+0, never -0) and no cell pairs
-    const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
-    if (!s) continue;  // a source outside the design counts as absent
-    const BoxGeometry source = BoxOf(*s);
-    const int axis = AxisOf(s->CurAxis);
+    KernelInputs k;
+    if (!KernelInputsOf(group, elem, observer, entry, k)) continue;
     const std::array<float, 3> h =
-        MemoCurrentFieldPerMa(observer, source, axis, entry.Overlap, [] { PumpEvents(); });
+        MemoCurrentFieldPerMa(k.observer, k.source, k.axis, k.overlap, [] { PumpEvents(); });
     entry.HPerMaX = h[0];
     entry.HPerMaY = h[1];
     entry.HPerMaZ = h[2];

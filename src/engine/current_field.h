@@ -9,6 +9,7 @@
 
 #include "engine/elements.h"
 #include "engine/run_control.h"
+#include "model/element.h"
 
 namespace qv {
 
@@ -36,6 +37,23 @@ std::array<float, 3> CurrentFieldPerMa(const BoxGeometry& observer, const BoxGeo
 // design in running order with its overlap fraction along that element's
 // current axis and a zero field per current.
 void CalcOverlapLists();
+
+// The kernel one entry of an observer's current table needs: the boxes,
+// the source's current axis and the entry's overlap fraction.
+struct KernelInputs {
+  BoxGeometry observer, source;
+  int axis = 0;
+  float overlap = 0;
+};
+
+// Whether entry `entry` of the list of element (group, elem), the
+// observer with box `observer`, needs a kernel, filling `in` when it does:
+// not for its own entry, a zero overlap, a source that names no element of
+// the design, or an observer or source without usable edges.  Every other
+// entry's field per mA is +0.  The one rule of the plain build
+// (CalcCurrentFieldTable) and of the parallel one.
+bool KernelInputsOf(int group, int elem, const BoxGeometry& observer, const OverlapEntry& entry,
+                    KernelInputs& in);
 
 // Fills the field per current of every entry of the list of element
 // (group, elem) except its own, for a Magnetic or Soft Magnet element.

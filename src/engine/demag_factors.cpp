@@ -6,6 +6,7 @@
 #include "engine/elements.h"
 #include "engine/face_kernel.h"
 #include "engine/table_memo.h"
+#include "engine/table_state.h"
 
 namespace qv {
 
@@ -74,6 +75,15 @@ void FillSelfEnergy(const EasyAxisFrame& frame, DirGridTable& table) {
     const float s1 = grid.s1[n], s2 = grid.s2[n], s3 = grid.s3[n];
     table.v[n] = 0.5f * (s1 * s1 * frame.N1 + s2 * s2 * frame.N2 + s3 * s3 * frame.N3);
   }
+}
+
+bool DemagFactorsDue(const ElemRec& e) {
+  return SizesChanged(e) ||
+         (IsSolved(e) && e.Nx == 0 && e.Ny == 0 && e.Nz == 0 && HasUsableEdges(e));
+}
+
+bool DemagFactorsComputed(const ElemRec& e) {
+  return DemagFactorsDue(e) && IsSolved(e) && HasUsableEdges(e);
 }
 
 Outcome CalcDemagFactors(int group, int elem) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/design_access.h"
@@ -63,11 +64,14 @@ inline bool HasUsableEdges(const BoxGeometry& b) {
 
 // Calls f(ElemRec&) for every element of the design, group by group and
 // element by element in index order.  f holds a reference into the design:
-// it must not pump events.
+// it must not pump events (nor change the element set).
 template <class F>
 void ForEachElement(F&& f) {
-  for (int g = 0; g < GroupCount(); ++g) {
-    for (int i = 0; i < GroupElemCount(g); ++i) f(*ElemAt(g, i));
+  const int groups = GroupCount();
+  for (int g = 0; g < groups; ++g) {
+    const int n = GroupElemCount(g);
+    ElemRec* els = ProbDef.Groups[static_cast<std::size_t>(g)].Elements.data();
+    for (int i = 0; i < n; ++i) f(els[i]);
   }
 }
 

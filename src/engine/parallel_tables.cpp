@@ -23,11 +23,6 @@ TableSpeedCounts SpeedCounts;
 
 namespace {
 
-bool SizesSame(const ElemRec& e) {
-  return SameSize(e.Length, e.PrevLength) && SameSize(e.Width, e.PrevWidth) &&
-         SameSize(e.Thickness, e.PrevThickness);
-}
-
 // The distinct computations a pass needs, in the order the pass reaches
 // them, and for each unit of the pass (an element, a target list, an
 // observer) the computations it needs, in its own order.
@@ -127,23 +122,16 @@ void PrepareDemagFactors() {
   if (threads <= 1) return;
   Plan<DemagKey, KeyHash<DemagKey>, DemagJob> plan;
   long long work = 0;
-  for (int g = 0; g < GroupCount(); ++g) {
-    for (int e = 0; e < GroupElemCount(g); ++e) {
-      const ElemRec& el = *ElemAt(g, e);
-      if (!IsSolvedType(el.MagnetType) || !EdgesUsable(el.Length, el.Width, el.Thickness)) {
-        continue;
-      }
-      const bool noFactors = el.Nx == 0 && el.Ny == 0 && el.Nz == 0;
-      if (SizesSame(el) && !noFactors) continue;
-      plan.BeginUnit();
-      DemagFactors unused;
-      if (plan.Need(DemagKeyOf(el.Length, el.Width, el.Thickness),
-                    DemagJob{el.Length, el.Width, el.Thickness, {}},
-                    [&](const DemagKey& k) { return FindDemag(k, unused); })) {
-        work += 6LL * SampleGridRule(el.Length, el.Width, el.Thickness).Count();
-      }
+  ForEachElement([&](const ElemRec& el) {
+    if (!DemagFactorsComputed(el)) return;
+    plan.BeginUnit();
+    DemagFactors unused;
+    if (plan.Need(DemagKeyOf(el.Length, el.Width, el.Thickness),
+                  DemagJob{el.Length, el.Width, el.Thickness, {}},
+                  [&](const DemagKey& k) { return FindDemag(k, unused); })) {
+      work += 6LL * SampleGridRule(el.Length, el.Width, el.Thickness).Count();
     }
-  }
+  });
   if (plan.jobs.empty() || work < TableSpeed.minParallelFaceEvals) return;
 
   const FaceKernel kernel = TableSpeed.kernel;
@@ -168,60 +156,15 @@ namespace {
 
 struct InteractionJob {
   TargetSamples samples;
-  float ox = 0, oy = 0, oz = 0, Lx = 0, Ly = 0, Lz = 0;
+  PairInputs in;
   std::array<float, 19> coef{};
 };
-
-// True when the second pass would keep every list as it is: nothing moved
-// (every position finite and equal to its recorded value), nothing changed
-// size, and every list holds its sources in place.
-bool ListsCurrent() {
-  if (GeometryChanged != 0) return false;
-  int32_t ri = 0;
-  for (int g = 0; g < GroupCount(); ++g) {
-    for (int e = 0; e < GroupElemCount(g); ++e, ++ri) {
-      const ElemRec& el = *ElemAt(g, e);
-      if (!SizesSame(el) || SizeChangePending(ri)) return false;
-      if (!std::isfinite(el.AbsX) || !std::isfinite(el.AbsY) || !std::isfinite(el.AbsZ)) {
-        return false;
-      }
-      if (!(el.AbsX == el.PrevAbsX && el.AbsY == el.PrevAbsY && el.AbsZ == el.PrevAbsZ)) {
-        return false;
-      }
-    }
-  }
-  for (int g = 0; g < GroupCount(); ++g) {
-    for (int e = 0; e < GroupElemCount(g); ++e) {
-      const ElemRec& T = *ElemAt(g, e);
-      if (!IsSolvedType(T.MagnetType)) continue;
-      if (!EdgesUsable(T.Length, T.Width, T.Thickness)) {
-        if (!T.Interactions.empty() || T.NumInteractions != 0) return false;
-        continue;
-      }
-      long oldCount = T.NumInteractions;
-      if (oldCount > OneBasedCount(T.Interactions)) oldCount = OneBasedCount(T.Interactions);
-      long n = 0;
-      for (int sg = 0; sg < GroupCount(); ++sg) {
-        for (int se = 0; se < GroupElemCount(sg); ++se) {
-          if (sg == g && se == e) continue;
-          if (!IsMagnetizedType(ElemAt(sg, se)->MagnetType)) continue;
-          ++n;
-          if (n > oldCount) return false;
-          const InteractionEntry& old = T.Interactions[static_cast<std::size_t>(n)];
-          if (old.SrcGroup != sg || old.SrcElem != se) return false;
-        }
-      }
-      if (n != T.NumInteractions || n != oldCount) return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
 bool PrepareInteractionLists() {
   if (!TableSpeed.enabled) return false;
-  if (ListsCurrent()) {
+  if (InteractionListsCurrent()) {
     ++SpeedCounts.listPassesSkipped;
     return true;
   }
@@ -232,51 +175,24 @@ bool PrepareInteractionLists() {
   long long work = 0;
   std::array<float, 19> unused{};
   auto inMemo = [&](const InteractionKey& k) { return FindInteraction(k, unused); };
-  const bool rebuildAll = GeometryChanged != 0;
-  int32_t ti = -1;
   for (int g = 0; g < GroupCount(); ++g) {
     for (int e = 0; e < GroupElemCount(g); ++e) {
-      ++ti;
       const ElemRec& T = *ElemAt(g, e);
-      if (!IsSolvedType(T.MagnetType) || !EdgesUsable(T.Length, T.Width, T.Thickness)) continue;
+      if (!IsSolved(T) || !HasUsableEdges(T)) continue;
       plan.BeginUnit();
-      const TargetSamples samples = TargetSamplesOf(T.Length, T.Width, T.Thickness);
-      const bool targetPending = !SizesSame(T) || SizeChangePending(ti);
-      long oldCount = T.NumInteractions;
-      if (oldCount > OneBasedCount(T.Interactions)) oldCount = OneBasedCount(T.Interactions);
-      if (oldCount < 0) oldCount = 0;
-      long n = 0;
-      int32_t ri = -1;
-      for (int sg = 0; sg < GroupCount(); ++sg) {
-        for (int se = 0; se < GroupElemCount(sg); ++se) {
-          ++ri;
-          if (sg == g && se == e) continue;
-          const ElemRec& S = *ElemAt(sg, se);
-          if (!IsMagnetizedType(S.MagnetType)) continue;
-          ++n;
-          if (!rebuildAll && n <= oldCount) {
-            const InteractionEntry& old = T.Interactions[static_cast<std::size_t>(n)];
-            const bool keep = old.SrcGroup == sg && old.SrcElem == se && !targetPending &&
-                              !SizeChangePending(ri) && T.AbsX - S.AbsX == T.PrevAbsX - S.PrevAbsX &&
-                              T.AbsY - S.AbsY == T.PrevAbsY - S.PrevAbsY &&
-                              T.AbsZ - S.AbsZ == T.PrevAbsZ - S.PrevAbsZ && SizesSame(S);
-            if (keep) continue;
-          }
-          if (!EdgesUsable(S.Length, S.Width, S.Thickness)) continue;
-          InteractionJob job;
-          job.samples = samples;
-          job.ox = T.AbsX - S.AbsX;
-          job.oy = T.AbsY - S.AbsY;
-          job.oz = T.AbsZ - S.AbsZ;
-          job.Lx = S.Length;
-          job.Ly = S.Width;
-          job.Lz = S.Thickness;
-          if (plan.Need(InteractionKeyOf(samples, job.ox, job.oy, job.oz, job.Lx, job.Ly, job.Lz),
-                        job, inMemo)) {
-            work += 6LL * samples.grid.Count();
-          }
+      const InteractionTarget t = InteractionTargetOf(T, g, e);
+      ForEachSource(g, e, [&](long n, int sg, int se, int32_t ri, const ElemRec& S) {
+        if (EntryKept(t, T.Interactions, n, sg, se, ri, S) || !HasUsableEdges(S)) return true;
+        InteractionJob job;
+        job.samples = t.samples;
+        job.in = PairInputsOf(t, S);
+        const PairInputs& p = job.in;
+        if (plan.Need(InteractionKeyOf(t.samples, p.ox, p.oy, p.oz, p.Lx, p.Ly, p.Lz), job,
+                      inMemo)) {
+          work += 6LL * t.samples.grid.Count();
         }
-      }
+        return true;
+      });
     }
   }
   if (plan.jobs.empty() || work < TableSpeed.minParallelFaceEvals) return false;
@@ -284,8 +200,9 @@ bool PrepareInteractionLists() {
   const FaceKernel kernel = TableSpeed.kernel;
   const UnitRun run = RunUnitsWhilePumping(static_cast<long>(plan.jobs.size()), threads, [&](long j) {
     InteractionJob& job = plan.jobs[static_cast<std::size_t>(j)];
-    ComputeInteractionCoefs(job.samples, job.ox, job.oy, job.oz, job.Lx, job.Ly, job.Lz, nullptr,
-                            job.coef, kernel);
+    const PairInputs& p = job.in;
+    ComputeInteractionCoefs(job.samples, p.ox, p.oy, p.oz, p.Lx, p.Ly, p.Lz, nullptr, job.coef,
+                            kernel);
   }, PumpInterval());
   ++SpeedCounts.parallelRuns;
   for (std::size_t j = 0; j < plan.jobs.size(); ++j) {
@@ -303,9 +220,7 @@ bool PrepareInteractionLists() {
 
 namespace {
 struct KernelJob {
-  BoxGeometry observer, source;
-  int axis = 0;
-  float overlap = 0;
+  KernelInputs in;
   std::array<float, 3> h{};
 };
 }  // namespace
@@ -320,30 +235,23 @@ void PrepareCurrentKernels() {
   for (int g = 0; g < GroupCount(); ++g) {
     for (int e = 0; e < GroupElemCount(g); ++e) {
       const ElemRec& el = *ElemAt(g, e);
-      if (!IsSolvedType(el.MagnetType)) continue;
+      if (!IsSolved(el)) continue;
       plan.BeginUnit();
       const BoxGeometry observer = BoxOf(el);
-      if (!EdgesUsable(observer.size[0], observer.size[1], observer.size[2])) continue;
+      if (!HasUsableEdges(observer)) continue;
       const CellGrid og = CurrentCellGrid(observer.size[0], observer.size[1], observer.size[2]);
       long n = el.NumOverlaps;
       if (n > OneBasedCount(el.Overlaps)) n = OneBasedCount(el.Overlaps);
       for (long i = 1; i <= n; ++i) {
-        const OverlapEntry& entry = el.Overlaps[static_cast<std::size_t>(i)];
-        if (entry.SrcGroup == g && entry.SrcElem == e) continue;
-        if (entry.Overlap == 0) continue;  // no field, no cell pairs
-        const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
-        if (!s) continue;
         KernelJob job;
-        job.observer = observer;
-        job.source = BoxOf(*s);
-        if (!EdgesUsable(job.source.size[0], job.source.size[1], job.source.size[2])) continue;
-        job.axis = AxisOf(s->CurAxis);
-        job.overlap = entry.Overlap;
-        if (plan.Need(KernelKeyOf(job.observer, job.source, job.axis, job.overlap), job, inMemo)) {
-          const CellGrid sg =
-              CurrentCellGrid(job.source.size[0], job.source.size[1], job.source.size[2]);
-          const auto u = static_cast<std::size_t>(job.axis == 0 ? 1 : 0);
-          const auto v = static_cast<std::size_t>(job.axis == 2 ? 1 : 2);
+        if (!KernelInputsOf(g, e, observer, el.Overlaps[static_cast<std::size_t>(i)], job.in)) {
+          continue;
+        }
+        const KernelInputs& k = job.in;
+        if (plan.Need(KernelKeyOf(k.observer, k.source, k.axis, k.overlap), job, inMemo)) {
+          const CellGrid sg = CurrentCellGrid(k.source.size[0], k.source.size[1], k.source.size[2]);
+          const auto u = static_cast<std::size_t>(k.axis == 0 ? 1 : 0);
+          const auto v = static_cast<std::size_t>(k.axis == 2 ? 1 : 2);
           pairs += static_cast<long long>(og.n[u]) * og.n[v] * sg.n[u] * sg.n[v];
         }
       }
@@ -353,7 +261,8 @@ void PrepareCurrentKernels() {
 
   const UnitRun run = RunUnitsWhilePumping(static_cast<long>(plan.jobs.size()), threads, [&](long j) {
     KernelJob& job = plan.jobs[static_cast<std::size_t>(j)];
-    job.h = CurrentFieldPerMa(job.observer, job.source, job.axis, job.overlap, nullptr);
+    const KernelInputs& k = job.in;
+    job.h = CurrentFieldPerMa(k.observer, k.source, k.axis, k.overlap, nullptr);
   }, PumpInterval());
   ++SpeedCounts.parallelRuns;
   for (std::size_t j = 0; j < plan.jobs.size(); ++j) {
