@@ -13,9 +13,7 @@ namespace qv {
 CellGrid CurrentCellGrid(float Lx, float Ly, float Lz) {
   CellGrid g;
   if (!EdgesUsable(Lx, Ly, Lz)) return g;
-  float m = Lx;
-  if (Ly < m) m = Ly;
-  if (Lz < m) m = Lz;
+  const float m = SmallestEdge(Lx, Ly, Lz);
   const float sizes[3] = {Lx, Ly, Lz};
   for (int a = 0; a < 3; ++a) {
     float t = 3.0f * sizes[a] / m;

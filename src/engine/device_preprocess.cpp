@@ -245,27 +245,34 @@ void CalcGroupAmrScale() {
   }
 }
 
-XCouplingRec NewXCoupling(int16_t partnerElem, int16_t partnerGroup) {
-  XCouplingRec c;
+namespace {
+
+// What every new coupling record holds: the partner, the plane "X - Y" and
+// the active flag set.
+template <class Coupling>
+Coupling NewCoupling(int16_t partnerElem, int16_t partnerGroup) {
+  Coupling c;
   c.Reserved = 0;
   c.PartnerGroup = partnerGroup;
   c.PartnerElem = partnerElem;
-  c.Overlap = 0;
-  c.Field = 0;
   c.Plane = kPlaneXY;
   c.Active = 1;
   return c;
 }
 
+}  // namespace
+
+XCouplingRec NewXCoupling(int16_t partnerElem, int16_t partnerGroup) {
+  XCouplingRec c = NewCoupling<XCouplingRec>(partnerElem, partnerGroup);
+  c.Overlap = 0;
+  c.Field = 0;
+  return c;
+}
+
 GCouplingRec NewGCoupling(int16_t partnerElem, int16_t partnerGroup) {
-  GCouplingRec c;
-  c.Reserved = 0;
-  c.PartnerGroup = partnerGroup;
-  c.PartnerElem = partnerElem;
+  GCouplingRec c = NewCoupling<GCouplingRec>(partnerElem, partnerGroup);
   c.Factor = 0;
   c.Ratio = 100.0f;
-  c.Plane = kPlaneXY;
-  c.Active = 1;
   c.Reserved2 = 0;
   return c;
 }

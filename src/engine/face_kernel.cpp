@@ -212,10 +212,7 @@ bool EdgesUsable(float Lx, float Ly, float Lz) {
 SampleGrid SampleGridRule(float Lx, float Ly, float Lz) {
   SampleGrid g;
   if (!EdgesUsable(Lx, Ly, Lz)) return g;
-  float m = Lx;
-  if (Ly < m) m = Ly;
-  if (Lz < m) m = Lz;
-
+  const float m = SmallestEdge(Lx, Ly, Lz);
   auto count = [m](float L) -> int16_t {
     const double r = static_cast<double>(L) / static_cast<double>(m) * 3.0;
     if (static_cast<float>(r) > 101.0f) return 101;

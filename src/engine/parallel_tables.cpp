@@ -26,11 +26,11 @@ namespace {
 // The distinct computations a pass needs, in the order the pass reaches
 // them, and for each unit of the pass (an element, a target list, an
 // observer) the computations it needs, in its own order.
-template <class Key, class Hash, class Job>
+template <class Key, class Job>
 struct Plan {
   std::vector<Job> jobs;
   std::vector<Key> keys;
-  std::unordered_map<Key, long, Hash> index;  // key -> job
+  std::unordered_map<Key, long, MemoKeyHash> index;  // key -> job
   std::vector<std::vector<long>> perUnit;     // unit -> jobs it needs
 
   void BeginUnit() { perUnit.emplace_back(); }
@@ -54,18 +54,6 @@ struct Plan {
     }
     perUnit.back().push_back(it->second);
     return true;
-  }
-};
-
-template <class K>
-struct KeyHash {
-  std::size_t operator()(const K& k) const {
-    uint64_t h = 1469598103934665603ULL;
-    for (uint32_t w : k.bits) {
-      h ^= w;
-      h *= 1099511628211ULL;
-    }
-    return static_cast<std::size_t>(h ^ (h >> 29));
   }
 };
 
@@ -120,7 +108,7 @@ struct DemagJob {
 void PrepareDemagFactors() {
   const int threads = TableThreads();
   if (threads <= 1) return;
-  Plan<DemagKey, KeyHash<DemagKey>, DemagJob> plan;
+  Plan<DemagKey, DemagJob> plan;
   long long work = 0;
   ForEachElement([&](const ElemRec& el) {
     if (!DemagFactorsComputed(el)) return;
@@ -171,7 +159,7 @@ bool PrepareInteractionLists() {
   const int threads = TableThreads();
   if (threads <= 1) return false;
 
-  Plan<InteractionKey, KeyHash<InteractionKey>, InteractionJob> plan;
+  Plan<InteractionKey, InteractionJob> plan;
   long long work = 0;
   std::array<float, 19> unused{};
   auto inMemo = [&](const InteractionKey& k) { return FindInteraction(k, unused); };
@@ -228,7 +216,7 @@ struct KernelJob {
 void PrepareCurrentKernels() {
   const int threads = TableThreads();
   if (threads <= 1) return;
-  Plan<KernelKey, KeyHash<KernelKey>, KernelJob> plan;
+  Plan<KernelKey, KernelJob> plan;
   long long pairs = 0;
   std::array<float, 3> unused{};
   auto inMemo = [&](const KernelKey& k) { return FindKernel(k, unused); };
