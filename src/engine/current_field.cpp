@@ -30,10 +30,8 @@ std::array<float, 3> CurrentFieldPerMa(const BoxGeometry& observer, const BoxGeo
   std::array<float, 3> h{};
   if (!HasUsableEdges(observer) || !HasUsableEdges(source)) return h;
   // Cross-section coordinates (u, v) perpendicular to the current axis.
-  const int u = axis == 0 ? 1 : 0;
-  const int v = axis == 2 ? 1 : 2;
-  const auto su = static_cast<std::size_t>(u);
-  const auto sv = static_cast<std::size_t>(v);
+  const CrossSection cs = CrossSectionOf(axis);
+  const std::size_t su = cs.u, sv = cs.v;
 
   const CellGrid og = CurrentCellGrid(observer.size[0], observer.size[1], observer.size[2]);
   const CellGrid sg = CurrentCellGrid(source.size[0], source.size[1], source.size[2]);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -37,6 +38,15 @@ std::array<float, 3> CurrentFieldPerMa(const BoxGeometry& observer, const BoxGeo
 // design in running order with its overlap fraction along that element's
 // current axis and a zero field per current.
 void CalcOverlapLists();
+
+// The cross-section of a current along axis 0 x, 1 y, 2 z: the axes (u,
+// v) perpendicular to it, (y, z), (x, z) or (x, y).
+struct CrossSection {
+  std::size_t u = 1, v = 2;
+};
+inline CrossSection CrossSectionOf(int axis) {
+  return {static_cast<std::size_t>(axis == 0 ? 1 : 0), static_cast<std::size_t>(axis == 2 ? 1 : 2)};
+}
 
 // The kernel one entry of an observer's current table needs: the boxes,
 // the source's current axis and the entry's overlap fraction.

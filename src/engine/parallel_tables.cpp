@@ -81,12 +81,28 @@ void Publish(const PlanT& plan, const UnitRun& run, StoreFn store) {
   }
 }
 
-}  // namespace
-
-namespace {
 std::chrono::microseconds PumpInterval() {
   return std::chrono::microseconds(TableSpeed.pumpIntervalUs > 0 ? TableSpeed.pumpIntervalUs : 1);
 }
+
+// Computes the plan's jobs on the worker pool while pumping (compute(job)
+// on a worker), counts each completed one (counted(job), on this thread),
+// makes room in the memo and publishes the results (store(key, job)).
+template <class PlanT, class ComputeFn, class CountFn, class StoreFn>
+UnitRun RunPlan(PlanT& plan, int threads, ComputeFn compute, CountFn counted,
+                void (*makeRoom)(std::size_t), StoreFn store) {
+  const UnitRun run = RunUnitsWhilePumping(
+      static_cast<long>(plan.jobs.size()), threads,
+      [&](long j) { compute(plan.jobs[static_cast<std::size_t>(j)]); }, PumpInterval());
+  ++SpeedCounts.parallelRuns;
+  for (std::size_t j = 0; j < plan.jobs.size(); ++j) {
+    if (run.done[j]) counted(plan.jobs[j]);
+  }
+  makeRoom(plan.jobs.size());
+  Publish(plan, run, store);
+  return run;
+}
+
 }  // namespace
 
 int TableThreads() {
@@ -123,19 +139,16 @@ void PrepareDemagFactors() {
   if (plan.jobs.empty() || work < TableSpeed.minParallelFaceEvals) return;
 
   const FaceKernel kernel = TableSpeed.kernel;
-  const UnitRun run = RunUnitsWhilePumping(static_cast<long>(plan.jobs.size()), threads, [&](long j) {
-    DemagJob& job = plan.jobs[static_cast<std::size_t>(j)];
-    ComputeDemagFactors(job.Lx, job.Ly, job.Lz, nullptr, job.f, kernel);
-  }, PumpInterval());
-  ++SpeedCounts.parallelRuns;
-  for (std::size_t j = 0; j < plan.jobs.size(); ++j) {
-    if (!run.done[j]) continue;
-    const DemagJob& job = plan.jobs[j];
-    ++SpeedCounts.demagComputed;
-    SpeedCounts.faceEvaluations += 6LL * SampleGridRule(job.Lx, job.Ly, job.Lz).Count();
-  }
-  MakeRoomForDemag(plan.jobs.size());
-  Publish(plan, run, [](const DemagKey& k, const DemagJob& job) { StoreDemag(k, job.f); });
+  RunPlan(
+      plan, threads,
+      [kernel](DemagJob& job) {
+        ComputeDemagFactors(job.Lx, job.Ly, job.Lz, nullptr, job.f, kernel);
+      },
+      [](const DemagJob& job) {
+        ++SpeedCounts.demagComputed;
+        SpeedCounts.faceEvaluations += 6LL * SampleGridRule(job.Lx, job.Ly, job.Lz).Count();
+      },
+      MakeRoomForDemag, [](const DemagKey& k, const DemagJob& job) { StoreDemag(k, job.f); });
 }
 
 // --- Interaction lists ----------------------------------------------------
@@ -186,21 +199,19 @@ bool PrepareInteractionLists() {
   if (plan.jobs.empty() || work < TableSpeed.minParallelFaceEvals) return false;
 
   const FaceKernel kernel = TableSpeed.kernel;
-  const UnitRun run = RunUnitsWhilePumping(static_cast<long>(plan.jobs.size()), threads, [&](long j) {
-    InteractionJob& job = plan.jobs[static_cast<std::size_t>(j)];
-    const PairInputs& p = job.in;
-    ComputeInteractionCoefs(job.samples, p.ox, p.oy, p.oz, p.Lx, p.Ly, p.Lz, nullptr, job.coef,
-                            kernel);
-  }, PumpInterval());
-  ++SpeedCounts.parallelRuns;
-  for (std::size_t j = 0; j < plan.jobs.size(); ++j) {
-    if (!run.done[j]) continue;
-    ++SpeedCounts.interactionsComputed;
-    SpeedCounts.faceEvaluations += 6LL * plan.jobs[j].samples.grid.Count();
-  }
-  MakeRoomForInteractions(plan.jobs.size());
-  Publish(plan, run,
-          [](const InteractionKey& k, const InteractionJob& job) { StoreInteraction(k, job.coef); });
+  RunPlan(
+      plan, threads,
+      [kernel](InteractionJob& job) {
+        const PairInputs& p = job.in;
+        ComputeInteractionCoefs(job.samples, p.ox, p.oy, p.oz, p.Lx, p.Ly, p.Lz, nullptr, job.coef,
+                                kernel);
+      },
+      [](const InteractionJob& job) {
+        ++SpeedCounts.interactionsComputed;
+        SpeedCounts.faceEvaluations += 6LL * job.samples.grid.Count();
+      },
+      MakeRoomForInteractions,
+      [](const InteractionKey& k, const InteractionJob& job) { StoreInteraction(k, job.coef); });
   return false;
 }
 
@@ -238,27 +249,23 @@ void PrepareCurrentKernels() {
         const KernelInputs& k = job.in;
         if (plan.Need(KernelKeyOf(k.observer, k.source, k.axis, k.overlap), job, inMemo)) {
           const CellGrid sg = CurrentCellGrid(k.source.size[0], k.source.size[1], k.source.size[2]);
-          const auto u = static_cast<std::size_t>(k.axis == 0 ? 1 : 0);
-          const auto v = static_cast<std::size_t>(k.axis == 2 ? 1 : 2);
-          pairs += static_cast<long long>(og.n[u]) * og.n[v] * sg.n[u] * sg.n[v];
+          const CrossSection cs = CrossSectionOf(k.axis);
+          pairs += static_cast<long long>(og.n[cs.u]) * og.n[cs.v] * sg.n[cs.u] * sg.n[cs.v];
         }
       }
     }
   }
   if (plan.jobs.empty() || pairs < TableSpeed.minParallelKernelPairs) return;
 
-  const UnitRun run = RunUnitsWhilePumping(static_cast<long>(plan.jobs.size()), threads, [&](long j) {
-    KernelJob& job = plan.jobs[static_cast<std::size_t>(j)];
-    const KernelInputs& k = job.in;
-    job.h = CurrentFieldPerMa(k.observer, k.source, k.axis, k.overlap, nullptr);
-  }, PumpInterval());
-  ++SpeedCounts.parallelRuns;
-  for (std::size_t j = 0; j < plan.jobs.size(); ++j) {
-    if (run.done[j]) ++SpeedCounts.kernelsComputed;
-  }
+  const UnitRun run = RunPlan(
+      plan, threads,
+      [](KernelJob& job) {
+        const KernelInputs& k = job.in;
+        job.h = CurrentFieldPerMa(k.observer, k.source, k.axis, k.overlap, nullptr);
+      },
+      [](const KernelJob&) { ++SpeedCounts.kernelsComputed; }, MakeRoomForKernels,
+      [](const KernelKey& k, const KernelJob& job) { StoreKernel(k, job.h); });
   if (!run.stopped) SpeedCounts.kernelPairs += pairs;
-  MakeRoomForKernels(plan.jobs.size());
-  Publish(plan, run, [](const KernelKey& k, const KernelJob& job) { StoreKernel(k, job.h); });
 }
 
 }  // namespace qv
