@@ -10,10 +10,18 @@
 
 namespace qv {
 
+PolarAxis PolarAxisOf(float Nx, float Ny, float Nz) {
+  if (Nz < Ny && Nz < Nx) return PolarAxis::Z;
+  if (Ny < Nz && Ny < Nx) return PolarAxis::Y;
+  return PolarAxis::X;
+}
+
 EasyAxisFrame EasyAxisFrameOf(float Nx, float Ny, float Nz) {
-  if (Nz < Ny && Nz < Nx) return {PolarAxis::Z, Ny, Nx, Nz};
-  if (Ny < Nz && Ny < Nx) return {PolarAxis::Y, Nz, Nx, Ny};
-  return {PolarAxis::X, Nz, Ny, Nx};
+  switch (PolarAxisOf(Nx, Ny, Nz)) {
+    case PolarAxis::Z: return {PolarAxis::Z, Ny, Nx, Nz};
+    case PolarAxis::Y: return {PolarAxis::Y, Nz, Nx, Ny};
+    default: return {PolarAxis::X, Nz, Ny, Nx};
+  }
 }
 
 bool ComputeDemagFactors(float Lx, float Ly, float Lz, const std::function<bool()>& afterRow,
@@ -120,14 +128,8 @@ Outcome CalcDemagFactors(int group, int elem) {
 
 void SetEasyAxisSense(ElemRec& e) {
   if (!IsSolved(e)) return;
-  float m;
-  if (e.Nz < e.Ny && e.Nz < e.Nx) {
-    m = e.Mz;
-  } else if (e.Ny < e.Nx && e.Ny < e.Nz) {
-    m = e.My;
-  } else {
-    m = e.Mx;
-  }
+  const PolarAxis axis = PolarAxisOf(e.Nx, e.Ny, e.Nz);
+  const float m = axis == PolarAxis::Z ? e.Mz : (axis == PolarAxis::Y ? e.My : e.Mx);
   e.Hemisphere = m < 0 ? -1 : 1;
 }
 

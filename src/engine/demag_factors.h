@@ -14,6 +14,10 @@ namespace qv {
 // (strict comparisons; every tie takes x).  N3 belongs to the polar axis,
 // N1 to theta = 90, phi = 0 and N2 to theta = 90, phi = 90 degrees.
 enum class PolarAxis { X, Y, Z };
+// The polar axis: z when Nz < Ny and Nz < Nx, else y when Ny < Nz and
+// Ny < Nx, else x.  The shape-energy table, the hemisphere and the static
+// solver's frame all take it from here.
+PolarAxis PolarAxisOf(float Nx, float Ny, float Nz);
 struct EasyAxisFrame {
   PolarAxis axis = PolarAxis::X;
   float N1 = 0, N2 = 0, N3 = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/demag_factors.h"
 #include "engine/effective_field.h"
 #include "engine/elements.h"
 #include "engine/energy_search.h"
@@ -28,19 +29,17 @@ void SolveElement(int g, int i) {
   CalcEffectiveField(*e);
   const float Hx = e->HSumX, Hy = e->HSumY, Hz = e->HSumZ;
 
-  // Easy-axis frame: a1 is the edge with the strictly smallest factor.
-  int row;
+  // Easy-axis frame (a1, a2, a3): (+z, +x, +y), (+y, -x, +z) or (+x, +y,
+  // +z) by the polar axis.
+  const PolarAxis axis = PolarAxisOf(e->Nx, e->Ny, e->Nz);
   float a1, a2, a3;
-  if (e->Nz < e->Ny && e->Nz < e->Nx) {
-    row = 1;
+  if (axis == PolarAxis::Z) {
     e->NAxis1 = e->Nz, e->NAxis2 = e->Nx, e->NAxis3 = e->Ny;
     a1 = Hz, a2 = Hx, a3 = Hy;
-  } else if (e->Ny < e->Nx && e->Ny < e->Nz) {
-    row = 2;
+  } else if (axis == PolarAxis::Y) {
     e->NAxis1 = e->Ny, e->NAxis2 = e->Nx, e->NAxis3 = e->Nz;
     a1 = Hy, a2 = -Hx, a3 = Hz;
   } else {
-    row = 3;
     e->NAxis1 = e->Nx, e->NAxis2 = e->Ny, e->NAxis3 = e->Nz;
     a1 = Hx, a2 = Hy, a3 = Hz;
   }
@@ -68,9 +67,9 @@ void SolveElement(int g, int i) {
   float c1 = 0, c2 = 0, c3 = 0;
   FindEnergyMin(H, c3, c2, c1, *e, h);
   const float m1 = s1 * c1, m2 = s2 * c2, m3 = s3 * c3;
-  if (row == 1) {
+  if (axis == PolarAxis::Z) {
     e->Mx = m2, e->My = m3, e->Mz = m1;
-  } else if (row == 2) {
+  } else if (axis == PolarAxis::Y) {
     e->Mx = -m2, e->My = m1, e->Mz = m3;
   } else {
     e->Mx = m1, e->My = m2, e->Mz = m3;
