@@ -21,15 +21,7 @@ namespace {
 
 ElemRec Permalloy(float L, float W, float T) {
   ElemRec e;
-  e.Length = L;
-  e.Width = W;
-  e.Thickness = T;
-  e.PrevLength = e.PrevWidth = e.PrevThickness = -10.0f;
-  e.MagnetType = kMagnetic;
-  e.Material = "Permalloy";
-  e.Ms = 800.0f;
-  e.Resistivity = 75.0f;
-  e.Mx = 1.0f;
+  bench::SetPermalloy(e, L, W, T);
   return e;
 }
 

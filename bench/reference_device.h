@@ -12,6 +12,21 @@ inline constexpr float kRefWidth = 500;    // nm
 inline constexpr float kRefThickness = 20;  // nm
 inline constexpr float kRefGap = 200;      // nm
 
+// A new Magnetic Permalloy element of edges (L, W, T) nm (Ms 800 kA/m,
+// resistivity 75 micro-ohm-cm) along +x, whose factors the next table
+// update computes.
+inline void SetPermalloy(ElemRec& e, float L, float W, float T) {
+  e.Length = L;
+  e.Width = W;
+  e.Thickness = T;
+  e.PrevLength = e.PrevWidth = e.PrevThickness = -10.0f;
+  e.MagnetType = kMagnetic;
+  e.Material = "Permalloy";
+  e.Ms = 800.0f;
+  e.Resistivity = 75.0f;
+  e.Mx = 1.0f, e.My = 0.0f, e.Mz = 0.0f;
+}
+
 // Gives e the reference size and material and the relative origin of the
 // cell (row, col).  Elements are added in row order; each steps across to
 // its place from the previous cell and back down by the previous thickness
@@ -20,15 +35,7 @@ inline constexpr float kRefGap = 200;      // nm
 // with the first cell of chainStartRow (the first element of a second
 // group); -1 for one chain.
 inline void SetReferenceCell(ElemRec& e, int row, int col, int chainStartRow = -1) {
-  e.Length = kRefLength;
-  e.Width = kRefWidth;
-  e.Thickness = kRefThickness;
-  e.PrevLength = e.PrevWidth = e.PrevThickness = -10.0f;
-  e.MagnetType = kMagnetic;
-  e.Material = "Permalloy";
-  e.Ms = 800.0f;
-  e.Resistivity = 75.0f;
-  e.Mx = 1.0f, e.My = 0.0f, e.Mz = 0.0f;
+  SetPermalloy(e, kRefLength, kRefWidth, kRefThickness);
 
   const float pitchX = kRefLength + kRefGap, pitchY = kRefWidth + kRefGap;
   const float x = static_cast<float>(col) * pitchX;

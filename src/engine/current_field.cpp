@@ -10,26 +10,10 @@
 #include "model/element.h"
 
 namespace qv {
-namespace {
-
-bool IsSolvedType(int16_t t) { return t == kMagnetic || t == kSoftMagnet; }
-
-int AxisOf(int16_t curAxis) { return curAxis == 1 ? 1 : (curAxis == 2 ? 2 : 0); }
-
-BoxGeometry BoxOf(const ElemRec& e) {
-  return {{e.AbsX, e.AbsY, e.AbsZ}, {e.Length, e.Width, e.Thickness}};
-}
-
-bool Usable(const BoxGeometry& b) { return EdgesUsable(b.size[0], b.size[1], b.size[2]); }
-
-}  // namespace
-
 CellGrid CurrentCellGrid(float Lx, float Ly, float Lz) {
   CellGrid g;
   if (!EdgesUsable(Lx, Ly, Lz)) return g;
-  float m = Lx;
-  if (Ly < m) m = Ly;
-  if (Lz < m) m = Lz;
+  const float m = SmallestEdge(Lx, Ly, Lz);
   const float sizes[3] = {Lx, Ly, Lz};
   for (int a = 0; a < 3; ++a) {
     float t = 3.0f * sizes[a] / m;
@@ -44,12 +28,10 @@ std::array<float, 3> CurrentFieldPerMa(const BoxGeometry& observer, const BoxGeo
                                        int axis, float overlap,
                                        const std::function<void()>& afterPair) {
   std::array<float, 3> h{};
-  if (!Usable(observer) || !Usable(source)) return h;
+  if (!HasUsableEdges(observer) || !HasUsableEdges(source)) return h;
   // Cross-section coordinates (u, v) perpendicular to the current axis.
-  const int u = axis == 0 ? 1 : 0;
-  const int v = axis == 2 ? 1 : 2;
-  const auto su = static_cast<std::size_t>(u);
-  const auto sv = static_cast<std::size_t>(v);
+  const CrossSection cs = CrossSectionOf(axis);
+  const std::size_t su = cs.u, sv = cs.v;
 
   const CellGrid og = CurrentCellGrid(observer.size[0], observer.size[1], observer.size[2]);
   const CellGrid sg = CurrentCellGrid(source.size[0], source.size[1], source.size[2]);
@@ -106,7 +88,7 @@ void CalcOverlapLists() {
       std::vector<OverlapEntry> list;
       OneBasedResize(list, count);
       const BoxGeometry eb = BoxOf(el);
-      const bool eUsable = Usable(eb);
+      const bool eUsable = HasUsableEdges(eb);
       std::size_t i = 0;
       for (int sgi = 0; sgi < groups; ++sgi) {
         for (int se = 0; se < GroupElemCount(sgi); ++se) {
@@ -114,7 +96,7 @@ void CalcOverlapLists() {
           OverlapEntry& entry = list[++i];
           entry.SrcGroup = static_cast<int16_t>(sgi);
           entry.SrcElem = static_cast<int16_t>(se);
-          if ((sgi == g && se == e) || !eUsable || !Usable(BoxOf(s))) continue;
+          if ((sgi == g && se == e) || !eUsable || !HasUsableEdges(s)) continue;
           const auto a = static_cast<std::size_t>(AxisOf(s.CurAxis));
           const BoxGeometry sb = BoxOf(s);
           entry.Overlap =
@@ -128,9 +110,23 @@ void CalcOverlapLists() {
   ++TableCounts.overlapBuilds;
 }
 
+bool KernelInputsOf(int group, int elem, const BoxGeometry& observer, const OverlapEntry& entry,
+                    KernelInputs& in) {
+  if (entry.SrcGroup == group && entry.SrcElem == elem) return false;
+  if (entry.Overlap == 0) return false;  // no field (+0, never -0) and no cell pairs
+  const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
+  if (!s) return false;  // a source outside the design counts as absent
+  in.observer = observer;
+  in.source = BoxOf(*s);
+  if (!HasUsableEdges(in.observer) || !HasUsableEdges(in.source)) return false;  // inert
+  in.axis = AxisOf(s->CurAxis);
+  in.overlap = entry.Overlap;
+  return true;
+}
+
 Outcome CalcCurrentFieldTable(int group, int elem) {
   const ElemRec* e = ElemAt(group, elem);
-  if (!e || !IsSolvedType(e->MagnetType)) return Outcome::Done;
+  if (!e || !IsSolved(*e)) return Outcome::Done;
   const BoxGeometry observer = BoxOf(*e);
   std::vector<OverlapEntry> list = e->Overlaps;
   long n = e->NumOverlaps;
@@ -138,14 +134,10 @@ Outcome CalcCurrentFieldTable(int group, int elem) {
   for (long i = 1; i <= n; ++i) {
     OverlapEntry& entry = list[static_cast<std::size_t>(i)];
     entry.HPerMaX = entry.HPerMaY = entry.HPerMaZ = 0;
-    if (entry.SrcGroup == group && entry.SrcElem == elem) continue;
-    if (entry.Overlap == 0) continue;  // no field (+0, never -0) and no cell pairs
-    const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
-    if (!s) continue;  // a source outside the design counts as absent
-    const BoxGeometry source = BoxOf(*s);
-    const int axis = AxisOf(s->CurAxis);
+    KernelInputs k;
+    if (!KernelInputsOf(group, elem, observer, entry, k)) continue;
     const std::array<float, 3> h =
-        MemoCurrentFieldPerMa(observer, source, axis, entry.Overlap, [] { PumpEvents(); });
+        MemoCurrentFieldPerMa(k.observer, k.source, k.axis, k.overlap, [] { PumpEvents(); });
     entry.HPerMaX = h[0];
     entry.HPerMaY = h[1];
     entry.HPerMaZ = h[2];

@@ -4,14 +4,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
+#include "engine/elements.h"
 #include "engine/run_control.h"
+#include "model/element.h"
 
 namespace qv {
-
-struct ElemRec;
 
 // Cell-grid rule of the current kernel for edges (Lx, Ly, Lz) (nm, usable
 // edges only): per axis the ratio t = 3 x edge / smallest edge, capped at
@@ -22,12 +23,6 @@ struct CellGrid {
   std::array<int16_t, 3> n{};  // cell counts per axis
 };
 CellGrid CurrentCellGrid(float Lx, float Ly, float Lz);
-
-// The geometry of one conductor or observer: origin and edges, nm.
-struct BoxGeometry {
-  std::array<float, 3> origin{};
-  std::array<float, 3> size{};
-};
 
 // Field per mA (kA/m per mA) at the observer from a current along the
 // source's axis (0 x, 1 y, 2 z), for the overlap fraction O of the
@@ -43,6 +38,32 @@ std::array<float, 3> CurrentFieldPerMa(const BoxGeometry& observer, const BoxGeo
 // design in running order with its overlap fraction along that element's
 // current axis and a zero field per current.
 void CalcOverlapLists();
+
+// The cross-section of a current along axis 0 x, 1 y, 2 z: the axes (u,
+// v) perpendicular to it, (y, z), (x, z) or (x, y).
+struct CrossSection {
+  std::size_t u = 1, v = 2;
+};
+inline CrossSection CrossSectionOf(int axis) {
+  return {static_cast<std::size_t>(axis == 0 ? 1 : 0), static_cast<std::size_t>(axis == 2 ? 1 : 2)};
+}
+
+// The kernel one entry of an observer's current table needs: the boxes,
+// the source's current axis and the entry's overlap fraction.
+struct KernelInputs {
+  BoxGeometry observer, source;
+  int axis = 0;
+  float overlap = 0;
+};
+
+// Whether entry `entry` of the list of element (group, elem), the
+// observer with box `observer`, needs a kernel, filling `in` when it does:
+// not for its own entry, a zero overlap, a source that names no element of
+// the design, or an observer or source without usable edges.  Every other
+// entry's field per mA is +0.  The one rule of the plain build
+// (CalcCurrentFieldTable) and of the parallel one.
+bool KernelInputsOf(int group, int elem, const BoxGeometry& observer, const OverlapEntry& entry,
+                    KernelInputs& in);
 
 // Fills the field per current of every entry of the list of element
 // (group, elem) except its own, for a Magnetic or Soft Magnet element.

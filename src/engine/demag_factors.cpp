@@ -2,22 +2,26 @@
 
 #include <cmath>
 
-#include "engine/design_access.h"
 #include "engine/direction_grid.h"
+#include "engine/elements.h"
 #include "engine/face_kernel.h"
 #include "engine/table_memo.h"
+#include "engine/table_state.h"
 
 namespace qv {
-namespace {
 
-bool IsSolvedType(int16_t t) { return t == kMagnetic || t == kSoftMagnet; }
-
-}  // namespace
+PolarAxis PolarAxisOf(float Nx, float Ny, float Nz) {
+  if (Nz < Ny && Nz < Nx) return PolarAxis::Z;
+  if (Ny < Nz && Ny < Nx) return PolarAxis::Y;
+  return PolarAxis::X;
+}
 
 EasyAxisFrame EasyAxisFrameOf(float Nx, float Ny, float Nz) {
-  if (Nz < Ny && Nz < Nx) return {PolarAxis::Z, Ny, Nx, Nz};
-  if (Ny < Nz && Ny < Nx) return {PolarAxis::Y, Nz, Nx, Ny};
-  return {PolarAxis::X, Nz, Ny, Nx};
+  switch (PolarAxisOf(Nx, Ny, Nz)) {
+    case PolarAxis::Z: return {PolarAxis::Z, Ny, Nx, Nz};
+    case PolarAxis::Y: return {PolarAxis::Y, Nz, Nx, Ny};
+    default: return {PolarAxis::X, Nz, Ny, Nx};
+  }
 }
 
 bool ComputeDemagFactors(float Lx, float Ly, float Lz, const std::function<bool()>& afterRow,
@@ -81,9 +85,18 @@ void FillSelfEnergy(const EasyAxisFrame& frame, DirGridTable& table) {
   }
 }
 
+bool DemagFactorsDue(const ElemRec& e) {
+  return SizesChanged(e) ||
+         (IsSolved(e) && e.Nx == 0 && e.Ny == 0 && e.Nz == 0 && HasUsableEdges(e));
+}
+
+bool DemagFactorsComputed(const ElemRec& e) {
+  return DemagFactorsDue(e) && IsSolved(e) && HasUsableEdges(e);
+}
+
 Outcome CalcDemagFactors(int group, int elem) {
   ElemRec* e = ElemAt(group, elem);
-  if (!e || !IsSolvedType(e->MagnetType)) return Outcome::Done;
+  if (!e || !IsSolved(*e)) return Outcome::Done;
   const float Lx = e->Length, Ly = e->Width, Lz = e->Thickness;
   const float ms = e->Ms;
 
@@ -114,15 +127,9 @@ Outcome CalcDemagFactors(int group, int elem) {
 }
 
 void SetEasyAxisSense(ElemRec& e) {
-  if (!IsSolvedType(e.MagnetType)) return;
-  float m;
-  if (e.Nz < e.Ny && e.Nz < e.Nx) {
-    m = e.Mz;
-  } else if (e.Ny < e.Nx && e.Ny < e.Nz) {
-    m = e.My;
-  } else {
-    m = e.Mx;
-  }
+  if (!IsSolved(e)) return;
+  const PolarAxis axis = PolarAxisOf(e.Nx, e.Ny, e.Nz);
+  const float m = axis == PolarAxis::Z ? e.Mz : (axis == PolarAxis::Y ? e.My : e.Mx);
   e.Hemisphere = m < 0 ? -1 : 1;
 }
 

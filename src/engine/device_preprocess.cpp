@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/design_access.h"
-#include "engine/face_kernel.h"
+#include "engine/elements.h"
 #include "model/design.h"
 #include "model/program_state.h"
 
 namespace qv {
 namespace {
-
-bool Usable(const ElemRec& e) { return EdgesUsable(e.Length, e.Width, e.Thickness); }
 
 int ElemCount(const GroupRec& g) {
   if (g.NumElems <= 0) return 0;
@@ -19,14 +16,6 @@ int ElemCount(const GroupRec& g) {
 }
 
 long ListCount(long count, long held) { return std::clamp(count, 0L, held); }
-
-// Origin and edge of an element along axis 0 x, 1 y, 2 z.
-float OriginAlong(const ElemRec& e, int axis) {
-  return axis == 0 ? e.AbsX : (axis == 1 ? e.AbsY : e.AbsZ);
-}
-float SizeAlong(const ElemRec& e, int axis) {
-  return axis == 0 ? e.Length : (axis == 1 ? e.Width : e.Thickness);
-}
 
 // The two axes of a coupling plane as CouplingPlaneOf reads it: 0 "X - Y",
 // 1 "Y - Z", any other value "Z - X".
@@ -50,10 +39,12 @@ void PlaneCover(const ElemRec& e, const ElemRec& p, int16_t plane, float& o1, fl
                 float& s1, float& s2) {
   int a1, a2;
   PlaneAxes(plane, a1, a2);
-  o1 = IntervalOverlap(OriginAlong(e, a1), SizeAlong(e, a1), OriginAlong(p, a1), SizeAlong(p, a1));
-  o2 = IntervalOverlap(OriginAlong(e, a2), SizeAlong(e, a2), OriginAlong(p, a2), SizeAlong(p, a2));
-  s1 = SizeAlong(e, a1);
-  s2 = SizeAlong(e, a2);
+  const BoxGeometry eb = BoxOf(e), pb = BoxOf(p);
+  const auto i1 = static_cast<std::size_t>(a1), i2 = static_cast<std::size_t>(a2);
+  o1 = IntervalOverlap(eb.origin[i1], eb.size[i1], pb.origin[i1], pb.size[i1]);
+  o2 = IntervalOverlap(eb.origin[i2], eb.size[i2], pb.origin[i2], pb.size[i2]);
+  s1 = eb.size[i1];
+  s2 = eb.size[i2];
 }
 
 }  // namespace
@@ -131,7 +122,7 @@ void CalcXCOverlap(const ElemRec& e, XCouplingRec& c) {
   c.Overlap = 0;
   if (c.Active == 0) return;
   const ElemRec* p = ElemAt(c.PartnerGroup, c.PartnerElem);
-  if (!p || !Usable(e) || !Usable(*p)) return;
+  if (!p || !HasUsableEdges(e) || !HasUsableEdges(*p)) return;
   float o1, o2, s1, s2;
   PlaneCover(e, *p, c.Plane, o1, o2, s1, s2);
   c.Overlap = (o1 * o2) / (s1 * s2);
@@ -140,7 +131,7 @@ void CalcXCOverlap(const ElemRec& e, XCouplingRec& c) {
 void CalcGCFactor(const ElemRec& e, GCouplingRec& c) {
   c.Factor = 0;
   const ElemRec* p = ElemAt(c.PartnerGroup, c.PartnerElem);
-  if (!p || p->MagnetType == kNonmagnetic || !Usable(e) || !Usable(*p)) return;
+  if (!p || p->MagnetType == kNonmagnetic || !HasUsableEdges(e) || !HasUsableEdges(*p)) return;
   float o1, o2, s1, s2;
   PlaneCover(e, *p, c.Plane, o1, o2, s1, s2);
   c.Factor = (o1 * o2 * c.Ratio) / (s1 * s2 * 100.0f);
@@ -150,15 +141,15 @@ void CalcGrpCurrentShares(GroupRec& g) {
   const int n = ElemCount(g);
   auto elem = [&g](int e) -> ElemRec& { return g.Elements[static_cast<std::size_t>(e)]; };
   if (IsSerialCircuit(g.CircuitType)) {
-    for (int e = 0; e < n; ++e) elem(e).CurShare = Usable(elem(e)) ? 1.0f : 0.0f;
+    for (int e = 0; e < n; ++e) elem(e).CurShare = HasUsableEdges(elem(e)) ? 1.0f : 0.0f;
     return;
   }
   // Parallel.  An element with unusable edges carries no share.
-  auto onCircuit = [&](int e) { return elem(e).CurCommon == -1 && Usable(elem(e)); };
+  auto onCircuit = [&](int e) { return elem(e).CurCommon == -1 && HasUsableEdges(elem(e)); };
   int zeros = 0;
   for (int e = 0; e < n; ++e) {
     ElemRec& el = elem(e);
-    if (!Usable(el)) {
+    if (!HasUsableEdges(el)) {
       el.CurShare = 0;
     } else if (el.CurCommon != -1) {
       el.CurShare = 1.0f;
@@ -203,7 +194,7 @@ void CalcGrpCurrentShares(GroupRec& g) {
 void CalcGrpVolFractions(GroupRec& g) {
   const int n = ElemCount(g);
   auto counted = [](const ElemRec& el) {
-    return (el.MagnetType == kMagnetic || el.MagnetType == kFixedMagnet) && Usable(el);
+    return (el.MagnetType == kMagnetic || el.MagnetType == kFixedMagnet) && HasUsableEdges(el);
   };
   float V = 0;
   for (int e = 0; e < n; ++e) {
@@ -231,7 +222,7 @@ void CalcGroupGmrScale() {
       for (long c = 1; c <= n; ++c) {
         const GCouplingRec& gc = el.GCouplings[static_cast<std::size_t>(c)];
         const ElemRec* p = ElemAt(gc.PartnerGroup, gc.PartnerElem);
-        if (!p || p->MagnetType == kNonmagnetic || p->MagnetType < 0 || p->MagnetType > 3) continue;
+        if (!p || !IsMagnetizedType(p->MagnetType)) continue;
         const float r = std::fabs(gc.Ratio) / 100.0f;
         if (r > scale) scale = r;
       }
@@ -246,10 +237,7 @@ void CalcGroupAmrScale() {
     float scale = 0;
     for (int e = 0; e < ElemCount(g); ++e) {
       const ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
-      if (el.MagnetType != kMagnetic && el.MagnetType != kFixedMagnet &&
-          el.MagnetType != kSoftMagnet) {
-        continue;
-      }
+      if (!IsMagnetizedType(el.MagnetType)) continue;
       const float r = std::fabs(el.AmrRatio) / 100.0f;
       if (r > scale) scale = r;
     }
@@ -257,27 +245,34 @@ void CalcGroupAmrScale() {
   }
 }
 
-XCouplingRec NewXCoupling(int16_t partnerElem, int16_t partnerGroup) {
-  XCouplingRec c;
+namespace {
+
+// What every new coupling record holds: the partner, the plane "X - Y" and
+// the active flag set.
+template <class Coupling>
+Coupling NewCoupling(int16_t partnerElem, int16_t partnerGroup) {
+  Coupling c;
   c.Reserved = 0;
   c.PartnerGroup = partnerGroup;
   c.PartnerElem = partnerElem;
-  c.Overlap = 0;
-  c.Field = 0;
   c.Plane = kPlaneXY;
   c.Active = 1;
   return c;
 }
 
+}  // namespace
+
+XCouplingRec NewXCoupling(int16_t partnerElem, int16_t partnerGroup) {
+  XCouplingRec c = NewCoupling<XCouplingRec>(partnerElem, partnerGroup);
+  c.Overlap = 0;
+  c.Field = 0;
+  return c;
+}
+
 GCouplingRec NewGCoupling(int16_t partnerElem, int16_t partnerGroup) {
-  GCouplingRec c;
-  c.Reserved = 0;
-  c.PartnerGroup = partnerGroup;
-  c.PartnerElem = partnerElem;
+  GCouplingRec c = NewCoupling<GCouplingRec>(partnerElem, partnerGroup);
   c.Factor = 0;
   c.Ratio = 100.0f;
-  c.Plane = kPlaneXY;
-  c.Active = 1;
   c.Reserved2 = 0;
   return c;
 }

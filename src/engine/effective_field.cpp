@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/design_access.h"
+#include "engine/elements.h"
 #include "model/element.h"
 
 namespace qv {
@@ -51,7 +51,7 @@ void CalcFieldTerms(ElemRec& e) {
     const InteractionEntry& entry = e.Interactions[static_cast<std::size_t>(i)];
     const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
     if (!s) continue;  // a source outside the design counts as absent
-    const float ms = s->MagnetType == kSoftMagnet ? s->SoftMs : s->Ms;
+    const float ms = ActingMs(*s);
     for (int f = 0; f < 6; ++f) {
       const float q = ms * (s->Mx * FaceNormal[f][0] + s->My * FaceNormal[f][1] +
                             s->Mz * FaceNormal[f][2]);
@@ -119,19 +119,12 @@ void CalcFieldTerms(ElemRec& e) {
   e.HExchZ = hz;
 }
 
-namespace {
-float Conditioned(float appl, float pin, float inter, float cur, float anis, float exch,
-                  int16_t cond) {
-  if (ComponentIgnored(cond)) return 0.0f;
-  return (appl + pin + inter + cur + anis + exch) * ConditionFactor(cond);
-}
-}  // namespace
-
 void CalcEffectiveField(ElemRec& e) {
   CalcFieldTerms(e);
-  e.HSumX = Conditioned(e.HApplX, e.HPinX, e.HIntX, e.HCurX, e.HAnisX, e.HExchX, e.CondX);
-  e.HSumY = Conditioned(e.HApplY, e.HPinY, e.HIntY, e.HCurY, e.HAnisY, e.HExchY, e.CondY);
-  e.HSumZ = Conditioned(e.HApplZ, e.HPinZ, e.HIntZ, e.HCurZ, e.HAnisZ, e.HExchZ, e.CondZ);
+  const FieldVector s = ConditionedSum(e);
+  e.HSumX = s.x;
+  e.HSumY = s.y;
+  e.HSumZ = s.z;
 }
 
 double PermComponent(double chi, float N, float H, float Ms) {

@@ -7,9 +7,11 @@
 // unconverted by convention.
 #pragma once
 
-namespace qv {
+#include <cstdint>
 
-struct ElemRec;
+#include "model/element.h"
+
+namespace qv {
 
 // Outward unit normals of the six prism faces in the engine-wide face
 // order: 1 x = 0 (-x), 2 y = 0 (-y), 3 x = Lx (+x), 4 y = Ly (+y),
@@ -26,9 +28,53 @@ inline constexpr float FaceNormal[6][3] = {
 // skipped.  Pumps no events.
 void CalcFieldTerms(ElemRec& e);
 
-// CalcFieldTerms, then the conditioned sum HSum = (HAppl + HPin + HInt +
-// HCur + HAnis + HExch) x (1 - Cond) per component.  This is the effective
-// field that the static solver assembles once per solved element per pass.
+// A field vector, Oe.
+struct FieldVector {
+  float x = 0, y = 0, z = 0;
+};
+
+// One component h of a field, conditioned by its ignore flag (CondX, CondY,
+// CondZ): h x ConditionFactor(flag), that is h (1 - flag); an ignored
+// component (flag 1) is exactly +0, whatever h holds.
+inline float Conditioned(float h, int16_t flag) {
+  if (ComponentIgnored(flag)) return 0.0f;
+  return h * ConditionFactor(flag);
+}
+
+// The six terms acting on e, per component, added in this order:
+// HAppl + HPin + HInt + HCur + HAnis + HExch (unconditioned).
+inline FieldVector TermSum(const ElemRec& e) {
+  return {e.HApplX + e.HPinX + e.HIntX + e.HCurX + e.HAnisX + e.HExchX,
+          e.HApplY + e.HPinY + e.HIntY + e.HCurY + e.HAnisY + e.HExchY,
+          e.HApplZ + e.HPinZ + e.HIntZ + e.HCurZ + e.HAnisZ + e.HExchZ};
+}
+
+// The conditioned sum HSum of the static solver: TermSum conditioned per
+// component.
+inline FieldVector ConditionedSum(const ElemRec& e) {
+  const FieldVector t = TermSum(e);
+  return {Conditioned(t.x, e.CondX), Conditioned(t.y, e.CondY), Conditioned(t.z, e.CondZ)};
+}
+
+// The dynamic solver's effective field HEff: TermSum plus the self field
+// HDem, added last, conditioned per component.
+inline FieldVector ConditionedWithSelfField(const ElemRec& e) {
+  const FieldVector t = TermSum(e);
+  return {Conditioned(t.x + e.HDemX, e.CondX), Conditioned(t.y + e.HDemY, e.CondY),
+          Conditioned(t.z + e.HDemZ, e.CondZ)};
+}
+
+// The conditioned field without the self field, taken from the stored HEff:
+// HEff - ConditionFactor(Cond) x HDem per component.  The dynamic solver's
+// HSum, and the field whose direction StepLLG's CosMH compares with.
+inline FieldVector FieldWithoutSelfField(const ElemRec& e) {
+  return {e.HEffX - ConditionFactor(e.CondX) * e.HDemX,
+          e.HEffY - ConditionFactor(e.CondY) * e.HDemY,
+          e.HEffZ - ConditionFactor(e.CondZ) * e.HDemZ};
+}
+
+// CalcFieldTerms, then HSum := ConditionedSum.  This is the effective field
+// that the static solver assembles once per solved element per pass.
 void CalcEffectiveField(ElemRec& e);
 
 // Response of a Soft Magnet to the conditioned field (Hx, Hy, Hz) in Oe by

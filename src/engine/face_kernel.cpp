@@ -59,6 +59,13 @@ float DegenerateLog(float a1, float a2, float b1, float b2, float w) {
   return static_cast<float>(std::log(ratio));
 }
 
+// A logarithm term: ln(num / den) of its float products, or, when one of
+// them is exactly zero, the finite limit DegenerateLog(a1, a2, b1, b2, w).
+float LogTerm(float num, float den, float a1, float a2, float b1, float b2, float w) {
+  if (num != 0.0f && den != 0.0f) return LogOf(num / den);
+  return DegenerateLog(a1, a2, b1, b2, w);
+}
+
 float Atan(float x) { return static_cast<float>(std::atan(static_cast<double>(x))); }
 
 }  // namespace
@@ -172,27 +179,10 @@ FaceTerms FaceTermsAt(float p1, float p2, float q1, float q2, float w) {
   const float r22 = std::sqrt(std::fabs(p2s + q2s + ww));
 
   // Lp: component along increasing q.
-  {
-    const float num = (p2 + r21) * (p1 + r12);
-    const float den = (p1 + r11) * (p2 + r22);
-    if (num != 0.0f && den != 0.0f) {
-      t.Lp = LogOf(num / den);
-    } else {
-      t.Lp = DegenerateLog(p1, p2, q1, q2, w);
-    }
-  }
-  // Lq: component along increasing p.
-  {
-    const float num = (q1 + r21) * (q2 + r12);
-    const float den = (q2 + r22) * (q1 + r11);
-    if (num != 0.0f && den != 0.0f) {
-      t.Lq = LogOf(num / den);
-    } else {
-      // Same form with the roles of p and q exchanged: r21 pairs q1 with
-      // p2, r12 pairs q2 with p1.
-      t.Lq = DegenerateLog(q1, q2, p1, p2, w);
-    }
-  }
+  t.Lp = LogTerm((p2 + r21) * (p1 + r12), (p1 + r11) * (p2 + r22), p1, p2, q1, q2, w);
+  // Lq: component along increasing p; the limit has the same form with the
+  // roles of p and q exchanged (r21 pairs q1 with p2, r12 pairs q2 with p1).
+  t.Lq = LogTerm((q1 + r21) * (q2 + r12), (q2 + r22) * (q1 + r11), q1, q2, p1, p2, w);
   // W: component along increasing w.
   if (w != 0.0f) {
     const float a = Atan((p2 * q2) / (w * r22));
@@ -212,10 +202,7 @@ bool EdgesUsable(float Lx, float Ly, float Lz) {
 SampleGrid SampleGridRule(float Lx, float Ly, float Lz) {
   SampleGrid g;
   if (!EdgesUsable(Lx, Ly, Lz)) return g;
-  float m = Lx;
-  if (Ly < m) m = Ly;
-  if (Lz < m) m = Lz;
-
+  const float m = SmallestEdge(Lx, Ly, Lz);
   auto count = [m](float L) -> int16_t {
     const double r = static_cast<double>(L) / static_cast<double>(m) * 3.0;
     if (static_cast<float>(r) > 101.0f) return 101;

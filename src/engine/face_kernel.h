@@ -119,6 +119,16 @@ struct SampleGrid {
 // 100, counts are capped at 100 and the edges with 3 samples get one.
 SampleGrid SampleGridRule(float Lx, float Ly, float Lz);
 
+// The smallest of the edges Lx, Ly, Lz (nm): Lx, replaced by Ly when Ly
+// is smaller, then by Lz when Lz is smaller.  The sample grid and the
+// current kernel's cell grid count their cells from it.
+inline float SmallestEdge(float Lx, float Ly, float Lz) {
+  float m = Lx;
+  if (Ly < m) m = Ly;
+  if (Lz < m) m = Lz;
+  return m;
+}
+
 // True when every edge is positive and finite.  An element with any other
 // edge is inert: it has no tables, zero factors, overlaps and shares.
 bool EdgesUsable(float Lx, float Ly, float Lz);

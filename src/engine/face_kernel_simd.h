@@ -9,10 +9,15 @@
 // mask MF; Load, Store, Add, Sub, Mul, Div, Sqrt, Abs, Zero, One, Select
 // (mask, if set, if clear), Or, IsZero (ordered ==), NotZero (unordered
 // !=, so NaN counts as non-zero), PositiveFinite (0 < x < inf), Bits (mask
-// to one bit per lane); LogRun and AtanRun, which replace count floats
-// (a multiple of kLanes) by the function evaluated in double precision and
-// rounded to float, and set a sample's bit in `unsure` when that rounding
-// is in doubt (below).
+// to one bit per lane); for the double functions kDLanes (doubles per
+// vector), the half float vector VH, the double vector VD and its 64-bit
+// integer view VI with LoadHalf, StoreHalf, Widen, Narrow, AbsHalf, HalfGe
+// and HalfIsZero (one bit per lane), Bits64, And64, Sub64, Shr64<n> and
+// Zero64 (the zero lanes); LogD and AtanD, the double logarithm and arc
+// tangent.  LogRun and AtanRun below replace count floats (a multiple of
+// kLanes) by the function evaluated in double precision and rounded to
+// float, and set a sample's bit in `unsure` when that rounding is in doubt
+// (below).
 //
 // The samples are taken in chunks of kChunk.  A chunk is evaluated in
 // three sweeps, so that the out-of-line vector functions are called from
@@ -56,6 +61,39 @@ constexpr float kSmallestSureAtanArg = 0x1p-124f;
 
 inline void SetBits(uint64_t* words, long first, unsigned bits) {
   words[first / 64] |= static_cast<uint64_t>(bits) << (first % 64);
+}
+
+// Rounds O::kDLanes doubles to floats; marks in unsure, from bit s on,
+// each result whose rounding is in doubt and each lane set in `extra`.
+template <class O>
+inline typename O::VH RoundMarkingDoubt(typename O::VD y, uint64_t* unsure, long s,
+                                        unsigned extra) {
+  const typename O::VI d = O::Sub64(O::And64(O::Bits64(y), kDroppedMask), kHalfway - kDoubt);
+  const unsigned doubt = O::Zero64(O::template Shr64<kDoubtShift>(d)) | extra;
+  if (doubt != 0) SetBits(unsure, s, doubt);
+  return O::Narrow(y);
+}
+
+template <class O>
+void LogRun(float* v, long count, uint64_t* unsure) {
+  for (long s = 0; s < count; s += O::kDLanes) {
+    const typename O::VD y = O::LogD(O::Widen(O::LoadHalf(v + s)));
+    O::StoreHalf(v + s, RoundMarkingDoubt<O>(y, unsure, s, 0));
+  }
+}
+
+// An argument below kSmallestSureAtanArg in size (but not 0), or NaN, is
+// always marked.
+template <class O>
+void AtanRun(float* v, long count, uint64_t* unsure) {
+  constexpr unsigned kAllLanes = (1u << O::kDLanes) - 1u;
+  for (long s = 0; s < count; s += O::kDLanes) {
+    const typename O::VH x = O::LoadHalf(v + s);
+    const typename O::VH ax = O::AbsHalf(x);
+    const unsigned sure = O::HalfGe(ax, kSmallestSureAtanArg) | O::HalfIsZero(ax);
+    const typename O::VD y = O::AtanD(O::Widen(x));
+    O::StoreHalf(v + s, RoundMarkingDoubt<O>(y, unsure, s, ~sure & kAllLanes));
+  }
 }
 
 // Sweep 1 for the O::kLanes samples from s: the roots, the logarithms'
@@ -106,9 +144,9 @@ template <class O>
 void EvaluateChunk(const FaceBatch& b, long first, long count, long n) {
   uint64_t fallback[kChunk / 64] = {};
   for (long s = 0; s < count; s += O::kLanes) Arguments<O>(b, first + s, fallback, s);
-  O::LogRun(b.Lp + first, count, fallback);
-  O::LogRun(b.Lq + first, count, fallback);
-  for (float* a : b.scratch) O::AtanRun(a + first, count, fallback);
+  LogRun<O>(b.Lp + first, count, fallback);
+  LogRun<O>(b.Lq + first, count, fallback);
+  for (float* a : b.scratch) AtanRun<O>(a + first, count, fallback);
   for (long s = first; s < first + count; s += O::kLanes) {
     const typename O::VF t0 = O::Load(b.scratch[0] + s), t1 = O::Load(b.scratch[1] + s);
     const typename O::VF t2 = O::Load(b.scratch[2] + s), t3 = O::Load(b.scratch[3] + s);

@@ -1,8 +1,9 @@
 #include "engine/interaction_table.h"
 
+#include <cmath>
 #include <vector>
 
-#include "engine/design_access.h"
+#include "engine/elements.h"
 #include "engine/table_memo.h"
 #include "engine/table_state.h"
 #include "model/element.h"
@@ -10,9 +11,6 @@
 
 namespace qv {
 namespace {
-
-bool IsSolvedType(int16_t t) { return t == kMagnetic || t == kSoftMagnet; }
-bool IsSourceType(int16_t t) { return t == kMagnetic || t == kFixedMagnet || t == kSoftMagnet; }
 
 // One signed term added to a coefficient's running sum (32-bit).
 inline void Add(float& s, float v) { s = s + v; }
@@ -98,113 +96,136 @@ bool ComputeInteractionCoefs(const TargetSamples& target, float ox, float oy, fl
   return true;
 }
 
+InteractionTarget InteractionTargetOf(const ElemRec& T, int group, int elem) {
+  InteractionTarget t;
+  t.group = group;
+  t.elem = elem;
+  t.usable = HasUsableEdges(T);
+  t.samples = TargetSamplesOf(T.Length, T.Width, T.Thickness);
+  t.x = T.AbsX, t.y = T.AbsY, t.z = T.AbsZ;
+  t.px = T.PrevAbsX, t.py = T.PrevAbsY, t.pz = T.PrevAbsZ;
+  int32_t ri = elem;
+  for (int g = 0; g < group; ++g) ri += GroupElemCount(g);
+  t.resized = ResizedSinceUpdate(T, ri);
+  t.held = T.NumInteractions;
+  if (t.held > OneBasedCount(T.Interactions)) t.held = OneBasedCount(T.Interactions);
+  if (t.held < 0) t.held = 0;
+  t.rebuildAll = GeometryChanged != 0;
+  return t;
+}
+
+bool EntryKept(const InteractionTarget& t, const std::vector<InteractionEntry>& entries, long n,
+               int sg, int se, int32_t ri, const ElemRec& S) {
+  if (t.rebuildAll || n > t.held) return false;
+  const InteractionEntry& old = entries[static_cast<std::size_t>(n)];
+  return old.SrcGroup == sg && old.SrcElem == se && !t.resized && !ResizedSinceUpdate(S, ri) &&
+         t.x - S.AbsX == t.px - S.PrevAbsX && t.y - S.AbsY == t.py - S.PrevAbsY &&
+         t.z - S.AbsZ == t.pz - S.PrevAbsZ;
+}
+
+PairInputs PairInputsOf(const InteractionTarget& t, const ElemRec& S) {
+  return {t.x - S.AbsX, t.y - S.AbsY, t.z - S.AbsZ, S.Length, S.Width, S.Thickness};
+}
+
+bool InteractionListsCurrent() {
+  if (GeometryChanged != 0) return false;
+  int32_t ri = 0;
+  for (int g = 0; g < GroupCount(); ++g) {
+    for (int e = 0; e < GroupElemCount(g); ++e, ++ri) {
+      const ElemRec& el = *ElemAt(g, e);
+      if (ResizedSinceUpdate(el, ri)) return false;
+      if (!std::isfinite(el.AbsX) || !std::isfinite(el.AbsY) || !std::isfinite(el.AbsZ)) {
+        return false;
+      }
+      if (!(el.AbsX == el.PrevAbsX && el.AbsY == el.PrevAbsY && el.AbsZ == el.PrevAbsZ)) {
+        return false;
+      }
+    }
+  }
+  // Nothing moved or changed size: an entry is kept exactly when it names
+  // its source.
+  for (int g = 0; g < GroupCount(); ++g) {
+    for (int e = 0; e < GroupElemCount(g); ++e) {
+      const ElemRec& T = *ElemAt(g, e);
+      if (!IsSolved(T)) continue;
+      if (!HasUsableEdges(T)) {
+        if (!T.Interactions.empty() || T.NumInteractions != 0) return false;
+        continue;
+      }
+      long held = T.NumInteractions;
+      if (held > OneBasedCount(T.Interactions)) held = OneBasedCount(T.Interactions);
+      long count = 0;
+      const bool inPlace =
+          ForEachSource(g, e, [&](long n, int sg, int se, int32_t, const ElemRec&) {
+            count = n;
+            if (n > held) return false;
+            const InteractionEntry& old = T.Interactions[static_cast<std::size_t>(n)];
+            return old.SrcGroup == sg && old.SrcElem == se;
+          });
+      if (!inPlace || count != T.NumInteractions || count != held) return false;
+    }
+  }
+  return true;
+}
+
 Outcome CalcInteractionTable(int group, int elem) {
   const ElemRec* T = ElemAt(group, elem);
-  if (!T || !IsSolvedType(T->MagnetType)) return Outcome::Done;
+  if (!T || !IsSolved(*T)) return Outcome::Done;
 
   // Everything the build needs of the target, copied: events are pumped
   // while it runs and no reference into the design may survive a pump.
-  const float tx = T->AbsX, ty = T->AbsY, tz = T->AbsZ;
-  const float tpx = T->PrevAbsX, tpy = T->PrevAbsY, tpz = T->PrevAbsZ;
-  const bool usable = EdgesUsable(T->Length, T->Width, T->Thickness);
-  const bool targetResized = !SameSize(T->Length, T->PrevLength) ||
-                             !SameSize(T->Width, T->PrevWidth) ||
-                             !SameSize(T->Thickness, T->PrevThickness);
-  const TargetSamples samples = TargetSamplesOf(T->Length, T->Width, T->Thickness);
-  long oldCount = T->NumInteractions;
-  if (oldCount > OneBasedCount(T->Interactions)) oldCount = OneBasedCount(T->Interactions);
-  if (oldCount < 0) oldCount = 0;
-  const bool rebuildAll = GeometryChanged != 0;
-  if (!usable) {  // a target without usable edges has no table
+  const InteractionTarget t = InteractionTargetOf(*T, group, elem);
+  if (!t.usable) {  // a target without usable edges has no table
     ElemRec* target = ElemAt(group, elem);
     target->Interactions.clear();
     target->NumInteractions = 0;
     return Outcome::Done;
   }
 
-  int32_t targetIndex = -1;
-  {
-    int32_t ri = 0;
-    for (int g = 0; g < GroupCount() && targetIndex < 0; ++g) {
-      for (int e = 0; e < GroupElemCount(g); ++e, ++ri) {
-        if (g == group && e == elem) {
-          targetIndex = ri;
-          break;
-        }
-      }
-    }
-  }
-  const bool targetPending = targetResized || SizeChangePending(targetIndex);
-
-  // The reuse test of one entry: same source, no size change of either
-  // element, and the same offset as at the last completed update.
-  auto reusable = [&](long n, int g, int e, int32_t ri, const ElemRec& S,
-                      const std::vector<InteractionEntry>& entries) {
-    if (rebuildAll || n > oldCount) return false;
-    const InteractionEntry& old = entries[static_cast<std::size_t>(n)];
-    return old.SrcGroup == g && old.SrcElem == e && !targetPending && !SizeChangePending(ri) &&
-           tx - S.AbsX == tpx - S.PrevAbsX && ty - S.AbsY == tpy - S.PrevAbsY &&
-           tz - S.AbsZ == tpz - S.PrevAbsZ && SameSize(S.Length, S.PrevLength) &&
-           SameSize(S.Width, S.PrevWidth) && SameSize(S.Thickness, S.PrevThickness);
-  };
-
   // Inside a solve nothing has moved: find that out before copying the list.
   {
-    long n = 0;
-    int32_t ri = -1;
-    bool allKept = true;
     const std::vector<InteractionEntry>& entries = T->Interactions;
-    for (int g = 0; g < GroupCount() && allKept; ++g) {
-      for (int e = 0; e < GroupElemCount(g) && allKept; ++e) {
-        ++ri;
-        if (g == group && e == elem) continue;
-        const ElemRec* S = ElemAt(g, e);
-        if (!IsSourceType(S->MagnetType)) continue;
-        ++n;
-        allKept = reusable(n, g, e, ri, *S, entries);
-      }
-    }
-    if (allKept && n == T->NumInteractions && n == oldCount) return Outcome::Done;
+    long count = 0;
+    const bool allKept =
+        ForEachSource(group, elem, [&](long n, int sg, int se, int32_t ri, const ElemRec& S) {
+          count = n;
+          return EntryKept(t, entries, n, sg, se, ri, S);
+        });
+    if (allKept && count == T->NumInteractions && count == t.held) return Outcome::Done;
   }
 
   std::vector<InteractionEntry> list = T->Interactions;
   T = nullptr;  // not valid across the pumps below
-  long n = 0;
-  int32_t ri = -1;
-  const int groups = GroupCount();
-  for (int g = 0; g < groups; ++g) {
-    const int elems = GroupElemCount(g);
-    for (int e = 0; e < elems; ++e) {
-      ++ri;
-      if (g == group && e == elem) continue;
-      const ElemRec* S = ElemAt(g, e);
-      if (!S || !IsSourceType(S->MagnetType)) continue;
-      ++n;
-      if (reusable(n, g, e, ri, *S, list)) continue;
-      InteractionEntry entry;
-      entry.SrcGroup = static_cast<int16_t>(g);
-      entry.SrcElem = static_cast<int16_t>(e);
-      if (EdgesUsable(S->Length, S->Width, S->Thickness)) {
-        const float ox = tx - S->AbsX, oy = ty - S->AbsY, oz = tz - S->AbsZ;
-        const float Lx = S->Length, Ly = S->Width, Lz = S->Thickness;
-        S = nullptr;  // not valid across the pumps below
-        if (!MemoInteractionCoefs(samples, ox, oy, oz, Lx, Ly, Lz,
-                                     [] { return PumpAndCheckStop(); }, entry.Coef)) {
-          return Outcome::Stopped;
+  long count = 0;
+  const bool done =
+      ForEachSource(group, elem, [&](long n, int sg, int se, int32_t ri, const ElemRec& S) {
+        count = n;
+        if (EntryKept(t, list, n, sg, se, ri, S)) return true;
+        InteractionEntry entry;
+        entry.SrcGroup = static_cast<int16_t>(sg);
+        entry.SrcElem = static_cast<int16_t>(se);
+        if (HasUsableEdges(S)) {
+          // S is not valid across the pumps of the build.
+          const PairInputs p = PairInputsOf(t, S);
+          if (!MemoInteractionCoefs(
+                  t.samples, p.ox, p.oy, p.oz, p.Lx, p.Ly, p.Lz, [] { return PumpAndCheckStop(); },
+                  entry.Coef)) {
+            return false;
+          }
+          TableCounts.faceEvaluations += 6LL * t.samples.grid.Count();
         }
-        TableCounts.faceEvaluations += 6LL * samples.grid.Count();
-      }
-      ++TableCounts.interactionEntries;
-      if (static_cast<long>(list.size()) <= n) list.resize(static_cast<std::size_t>(n) + 1);
-      list[static_cast<std::size_t>(n)] = entry;
-    }
-  }
-  OneBasedResize(list, n);
+        ++TableCounts.interactionEntries;
+        if (static_cast<long>(list.size()) <= n) list.resize(static_cast<std::size_t>(n) + 1);
+        list[static_cast<std::size_t>(n)] = entry;
+        return true;
+      });
+  if (!done) return Outcome::Stopped;
+  OneBasedResize(list, count);
 
   ElemRec* target = ElemAt(group, elem);
   if (!target) return Outcome::Stopped;
   target->Interactions = std::move(list);
-  target->NumInteractions = static_cast<int16_t>(n);
+  target->NumInteractions = static_cast<int16_t>(count);
   return Outcome::Done;
 }
 

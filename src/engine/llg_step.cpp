@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/effective_field.h"
 #include "model/angles.h"
 #include "model/element.h"
 
@@ -74,12 +75,10 @@ void StepLLG(ElemRec& e) {
   e.Mz = u.z;
 
   // The conditioned field without the self field (the solver's HSum).
-  const float gx = e.HEffX - ConditionFactor(e.CondX) * e.HDemX;
-  const float gy = e.HEffY - ConditionFactor(e.CondY) * e.HDemY;
-  const float gz = e.HEffZ - ConditionFactor(e.CondZ) * e.HDemZ;
-  const float g = Length(gx, gy, gz);
+  const FieldVector f = FieldWithoutSelfField(e);
+  const float g = Length(f.x, f.y, f.z);
   V3 gh{0, 0, 0};
-  if (g != 0) gh = {gx / g, gy / g, gz / g};
+  if (g != 0) gh = {f.x / g, f.y / g, f.z / g};
   e.CosMH = gh.x * u.x + gh.y * u.y + gh.z * u.z;
   // A Soft Magnet of permeability below 1 (or "- Infinity") lies against
   // its field by design: its reversed cosine is positive when it does.

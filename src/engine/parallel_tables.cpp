@@ -7,7 +7,7 @@
 
 #include "engine/current_field.h"
 #include "engine/demag_factors.h"
-#include "engine/design_access.h"
+#include "engine/elements.h"
 #include "engine/face_kernel.h"
 #include "engine/interaction_table.h"
 #include "engine/table_memo.h"
@@ -23,28 +23,14 @@ TableSpeedCounts SpeedCounts;
 
 namespace {
 
-bool IsSolvedType(int16_t t) { return t == kMagnetic || t == kSoftMagnet; }
-bool IsSourceType(int16_t t) { return t == kMagnetic || t == kFixedMagnet || t == kSoftMagnet; }
-
-bool SizesSame(const ElemRec& e) {
-  return SameSize(e.Length, e.PrevLength) && SameSize(e.Width, e.PrevWidth) &&
-         SameSize(e.Thickness, e.PrevThickness);
-}
-
-int AxisOf(int16_t curAxis) { return curAxis == 1 ? 1 : (curAxis == 2 ? 2 : 0); }
-
-BoxGeometry BoxOf(const ElemRec& e) {
-  return {{e.AbsX, e.AbsY, e.AbsZ}, {e.Length, e.Width, e.Thickness}};
-}
-
 // The distinct computations a pass needs, in the order the pass reaches
 // them, and for each unit of the pass (an element, a target list, an
 // observer) the computations it needs, in its own order.
-template <class Key, class Hash, class Job>
+template <class Key, class Job>
 struct Plan {
   std::vector<Job> jobs;
   std::vector<Key> keys;
-  std::unordered_map<Key, long, Hash> index;  // key -> job
+  std::unordered_map<Key, long, MemoKeyHash> index;  // key -> job
   std::vector<std::vector<long>> perUnit;     // unit -> jobs it needs
 
   void BeginUnit() { perUnit.emplace_back(); }
@@ -68,18 +54,6 @@ struct Plan {
     }
     perUnit.back().push_back(it->second);
     return true;
-  }
-};
-
-template <class K>
-struct KeyHash {
-  std::size_t operator()(const K& k) const {
-    uint64_t h = 1469598103934665603ULL;
-    for (uint32_t w : k.bits) {
-      h ^= w;
-      h *= 1099511628211ULL;
-    }
-    return static_cast<std::size_t>(h ^ (h >> 29));
   }
 };
 
@@ -107,12 +81,28 @@ void Publish(const PlanT& plan, const UnitRun& run, StoreFn store) {
   }
 }
 
-}  // namespace
-
-namespace {
 std::chrono::microseconds PumpInterval() {
   return std::chrono::microseconds(TableSpeed.pumpIntervalUs > 0 ? TableSpeed.pumpIntervalUs : 1);
 }
+
+// Computes the plan's jobs on the worker pool while pumping (compute(job)
+// on a worker), counts each completed one (counted(job), on this thread),
+// makes room in the memo and publishes the results (store(key, job)).
+template <class PlanT, class ComputeFn, class CountFn, class StoreFn>
+UnitRun RunPlan(PlanT& plan, int threads, ComputeFn compute, CountFn counted,
+                void (*makeRoom)(std::size_t), StoreFn store) {
+  const UnitRun run = RunUnitsWhilePumping(
+      static_cast<long>(plan.jobs.size()), threads,
+      [&](long j) { compute(plan.jobs[static_cast<std::size_t>(j)]); }, PumpInterval());
+  ++SpeedCounts.parallelRuns;
+  for (std::size_t j = 0; j < plan.jobs.size(); ++j) {
+    if (run.done[j]) counted(plan.jobs[j]);
+  }
+  makeRoom(plan.jobs.size());
+  Publish(plan, run, store);
+  return run;
+}
+
 }  // namespace
 
 int TableThreads() {
@@ -134,41 +124,31 @@ struct DemagJob {
 void PrepareDemagFactors() {
   const int threads = TableThreads();
   if (threads <= 1) return;
-  Plan<DemagKey, KeyHash<DemagKey>, DemagJob> plan;
+  Plan<DemagKey, DemagJob> plan;
   long long work = 0;
-  for (int g = 0; g < GroupCount(); ++g) {
-    for (int e = 0; e < GroupElemCount(g); ++e) {
-      const ElemRec& el = *ElemAt(g, e);
-      if (!IsSolvedType(el.MagnetType) || !EdgesUsable(el.Length, el.Width, el.Thickness)) {
-        continue;
-      }
-      const bool noFactors = el.Nx == 0 && el.Ny == 0 && el.Nz == 0;
-      if (SizesSame(el) && !noFactors) continue;
-      plan.BeginUnit();
-      DemagFactors unused;
-      if (plan.Need(DemagKeyOf(el.Length, el.Width, el.Thickness),
-                    DemagJob{el.Length, el.Width, el.Thickness, {}},
-                    [&](const DemagKey& k) { return FindDemag(k, unused); })) {
-        work += 6LL * SampleGridRule(el.Length, el.Width, el.Thickness).Count();
-      }
+  ForEachElement([&](const ElemRec& el) {
+    if (!DemagFactorsComputed(el)) return;
+    plan.BeginUnit();
+    DemagFactors unused;
+    if (plan.Need(DemagKeyOf(el.Length, el.Width, el.Thickness),
+                  DemagJob{el.Length, el.Width, el.Thickness, {}},
+                  [&](const DemagKey& k) { return FindDemag(k, unused); })) {
+      work += 6LL * SampleGridRule(el.Length, el.Width, el.Thickness).Count();
     }
-  }
+  });
   if (plan.jobs.empty() || work < TableSpeed.minParallelFaceEvals) return;
 
   const FaceKernel kernel = TableSpeed.kernel;
-  const UnitRun run = RunUnitsWhilePumping(static_cast<long>(plan.jobs.size()), threads, [&](long j) {
-    DemagJob& job = plan.jobs[static_cast<std::size_t>(j)];
-    ComputeDemagFactors(job.Lx, job.Ly, job.Lz, nullptr, job.f, kernel);
-  }, PumpInterval());
-  ++SpeedCounts.parallelRuns;
-  for (std::size_t j = 0; j < plan.jobs.size(); ++j) {
-    if (!run.done[j]) continue;
-    const DemagJob& job = plan.jobs[j];
-    ++SpeedCounts.demagComputed;
-    SpeedCounts.faceEvaluations += 6LL * SampleGridRule(job.Lx, job.Ly, job.Lz).Count();
-  }
-  MakeRoomForDemag(plan.jobs.size());
-  Publish(plan, run, [](const DemagKey& k, const DemagJob& job) { StoreDemag(k, job.f); });
+  RunPlan(
+      plan, threads,
+      [kernel](DemagJob& job) {
+        ComputeDemagFactors(job.Lx, job.Ly, job.Lz, nullptr, job.f, kernel);
+      },
+      [](const DemagJob& job) {
+        ++SpeedCounts.demagComputed;
+        SpeedCounts.faceEvaluations += 6LL * SampleGridRule(job.Lx, job.Ly, job.Lz).Count();
+      },
+      MakeRoomForDemag, [](const DemagKey& k, const DemagJob& job) { StoreDemag(k, job.f); });
 }
 
 // --- Interaction lists ----------------------------------------------------
@@ -177,134 +157,61 @@ namespace {
 
 struct InteractionJob {
   TargetSamples samples;
-  float ox = 0, oy = 0, oz = 0, Lx = 0, Ly = 0, Lz = 0;
+  PairInputs in;
   std::array<float, 19> coef{};
 };
-
-// True when the second pass would keep every list as it is: nothing moved
-// (every position finite and equal to its recorded value), nothing changed
-// size, and every list holds its sources in place.
-bool ListsCurrent() {
-  if (GeometryChanged != 0) return false;
-  int32_t ri = 0;
-  for (int g = 0; g < GroupCount(); ++g) {
-    for (int e = 0; e < GroupElemCount(g); ++e, ++ri) {
-      const ElemRec& el = *ElemAt(g, e);
-      if (!SizesSame(el) || SizeChangePending(ri)) return false;
-      if (!std::isfinite(el.AbsX) || !std::isfinite(el.AbsY) || !std::isfinite(el.AbsZ)) {
-        return false;
-      }
-      if (!(el.AbsX == el.PrevAbsX && el.AbsY == el.PrevAbsY && el.AbsZ == el.PrevAbsZ)) {
-        return false;
-      }
-    }
-  }
-  for (int g = 0; g < GroupCount(); ++g) {
-    for (int e = 0; e < GroupElemCount(g); ++e) {
-      const ElemRec& T = *ElemAt(g, e);
-      if (!IsSolvedType(T.MagnetType)) continue;
-      if (!EdgesUsable(T.Length, T.Width, T.Thickness)) {
-        if (!T.Interactions.empty() || T.NumInteractions != 0) return false;
-        continue;
-      }
-      long oldCount = T.NumInteractions;
-      if (oldCount > OneBasedCount(T.Interactions)) oldCount = OneBasedCount(T.Interactions);
-      long n = 0;
-      for (int sg = 0; sg < GroupCount(); ++sg) {
-        for (int se = 0; se < GroupElemCount(sg); ++se) {
-          if (sg == g && se == e) continue;
-          if (!IsSourceType(ElemAt(sg, se)->MagnetType)) continue;
-          ++n;
-          if (n > oldCount) return false;
-          const InteractionEntry& old = T.Interactions[static_cast<std::size_t>(n)];
-          if (old.SrcGroup != sg || old.SrcElem != se) return false;
-        }
-      }
-      if (n != T.NumInteractions || n != oldCount) return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
 bool PrepareInteractionLists() {
   if (!TableSpeed.enabled) return false;
-  if (ListsCurrent()) {
+  if (InteractionListsCurrent()) {
     ++SpeedCounts.listPassesSkipped;
     return true;
   }
   const int threads = TableThreads();
   if (threads <= 1) return false;
 
-  Plan<InteractionKey, KeyHash<InteractionKey>, InteractionJob> plan;
+  Plan<InteractionKey, InteractionJob> plan;
   long long work = 0;
   std::array<float, 19> unused{};
   auto inMemo = [&](const InteractionKey& k) { return FindInteraction(k, unused); };
-  const bool rebuildAll = GeometryChanged != 0;
-  int32_t ti = -1;
   for (int g = 0; g < GroupCount(); ++g) {
     for (int e = 0; e < GroupElemCount(g); ++e) {
-      ++ti;
       const ElemRec& T = *ElemAt(g, e);
-      if (!IsSolvedType(T.MagnetType) || !EdgesUsable(T.Length, T.Width, T.Thickness)) continue;
+      if (!IsSolved(T) || !HasUsableEdges(T)) continue;
       plan.BeginUnit();
-      const TargetSamples samples = TargetSamplesOf(T.Length, T.Width, T.Thickness);
-      const bool targetPending = !SizesSame(T) || SizeChangePending(ti);
-      long oldCount = T.NumInteractions;
-      if (oldCount > OneBasedCount(T.Interactions)) oldCount = OneBasedCount(T.Interactions);
-      if (oldCount < 0) oldCount = 0;
-      long n = 0;
-      int32_t ri = -1;
-      for (int sg = 0; sg < GroupCount(); ++sg) {
-        for (int se = 0; se < GroupElemCount(sg); ++se) {
-          ++ri;
-          if (sg == g && se == e) continue;
-          const ElemRec& S = *ElemAt(sg, se);
-          if (!IsSourceType(S.MagnetType)) continue;
-          ++n;
-          if (!rebuildAll && n <= oldCount) {
-            const InteractionEntry& old = T.Interactions[static_cast<std::size_t>(n)];
-            const bool keep = old.SrcGroup == sg && old.SrcElem == se && !targetPending &&
-                              !SizeChangePending(ri) && T.AbsX - S.AbsX == T.PrevAbsX - S.PrevAbsX &&
-                              T.AbsY - S.AbsY == T.PrevAbsY - S.PrevAbsY &&
-                              T.AbsZ - S.AbsZ == T.PrevAbsZ - S.PrevAbsZ && SizesSame(S);
-            if (keep) continue;
-          }
-          if (!EdgesUsable(S.Length, S.Width, S.Thickness)) continue;
-          InteractionJob job;
-          job.samples = samples;
-          job.ox = T.AbsX - S.AbsX;
-          job.oy = T.AbsY - S.AbsY;
-          job.oz = T.AbsZ - S.AbsZ;
-          job.Lx = S.Length;
-          job.Ly = S.Width;
-          job.Lz = S.Thickness;
-          if (plan.Need(InteractionKeyOf(samples, job.ox, job.oy, job.oz, job.Lx, job.Ly, job.Lz),
-                        job, inMemo)) {
-            work += 6LL * samples.grid.Count();
-          }
+      const InteractionTarget t = InteractionTargetOf(T, g, e);
+      ForEachSource(g, e, [&](long n, int sg, int se, int32_t ri, const ElemRec& S) {
+        if (EntryKept(t, T.Interactions, n, sg, se, ri, S) || !HasUsableEdges(S)) return true;
+        InteractionJob job;
+        job.samples = t.samples;
+        job.in = PairInputsOf(t, S);
+        const PairInputs& p = job.in;
+        if (plan.Need(InteractionKeyOf(t.samples, p.ox, p.oy, p.oz, p.Lx, p.Ly, p.Lz), job,
+                      inMemo)) {
+          work += 6LL * t.samples.grid.Count();
         }
-      }
+        return true;
+      });
     }
   }
   if (plan.jobs.empty() || work < TableSpeed.minParallelFaceEvals) return false;
 
   const FaceKernel kernel = TableSpeed.kernel;
-  const UnitRun run = RunUnitsWhilePumping(static_cast<long>(plan.jobs.size()), threads, [&](long j) {
-    InteractionJob& job = plan.jobs[static_cast<std::size_t>(j)];
-    ComputeInteractionCoefs(job.samples, job.ox, job.oy, job.oz, job.Lx, job.Ly, job.Lz, nullptr,
-                            job.coef, kernel);
-  }, PumpInterval());
-  ++SpeedCounts.parallelRuns;
-  for (std::size_t j = 0; j < plan.jobs.size(); ++j) {
-    if (!run.done[j]) continue;
-    ++SpeedCounts.interactionsComputed;
-    SpeedCounts.faceEvaluations += 6LL * plan.jobs[j].samples.grid.Count();
-  }
-  MakeRoomForInteractions(plan.jobs.size());
-  Publish(plan, run,
-          [](const InteractionKey& k, const InteractionJob& job) { StoreInteraction(k, job.coef); });
+  RunPlan(
+      plan, threads,
+      [kernel](InteractionJob& job) {
+        const PairInputs& p = job.in;
+        ComputeInteractionCoefs(job.samples, p.ox, p.oy, p.oz, p.Lx, p.Ly, p.Lz, nullptr, job.coef,
+                                kernel);
+      },
+      [](const InteractionJob& job) {
+        ++SpeedCounts.interactionsComputed;
+        SpeedCounts.faceEvaluations += 6LL * job.samples.grid.Count();
+      },
+      MakeRoomForInteractions,
+      [](const InteractionKey& k, const InteractionJob& job) { StoreInteraction(k, job.coef); });
   return false;
 }
 
@@ -312,9 +219,7 @@ bool PrepareInteractionLists() {
 
 namespace {
 struct KernelJob {
-  BoxGeometry observer, source;
-  int axis = 0;
-  float overlap = 0;
+  KernelInputs in;
   std::array<float, 3> h{};
 };
 }  // namespace
@@ -322,55 +227,45 @@ struct KernelJob {
 void PrepareCurrentKernels() {
   const int threads = TableThreads();
   if (threads <= 1) return;
-  Plan<KernelKey, KeyHash<KernelKey>, KernelJob> plan;
+  Plan<KernelKey, KernelJob> plan;
   long long pairs = 0;
   std::array<float, 3> unused{};
   auto inMemo = [&](const KernelKey& k) { return FindKernel(k, unused); };
   for (int g = 0; g < GroupCount(); ++g) {
     for (int e = 0; e < GroupElemCount(g); ++e) {
       const ElemRec& el = *ElemAt(g, e);
-      if (!IsSolvedType(el.MagnetType)) continue;
+      if (!IsSolved(el)) continue;
       plan.BeginUnit();
       const BoxGeometry observer = BoxOf(el);
-      if (!EdgesUsable(observer.size[0], observer.size[1], observer.size[2])) continue;
+      if (!HasUsableEdges(observer)) continue;
       const CellGrid og = CurrentCellGrid(observer.size[0], observer.size[1], observer.size[2]);
       long n = el.NumOverlaps;
       if (n > OneBasedCount(el.Overlaps)) n = OneBasedCount(el.Overlaps);
       for (long i = 1; i <= n; ++i) {
-        const OverlapEntry& entry = el.Overlaps[static_cast<std::size_t>(i)];
-        if (entry.SrcGroup == g && entry.SrcElem == e) continue;
-        if (entry.Overlap == 0) continue;  // no field, no cell pairs
-        const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
-        if (!s) continue;
         KernelJob job;
-        job.observer = observer;
-        job.source = BoxOf(*s);
-        if (!EdgesUsable(job.source.size[0], job.source.size[1], job.source.size[2])) continue;
-        job.axis = AxisOf(s->CurAxis);
-        job.overlap = entry.Overlap;
-        if (plan.Need(KernelKeyOf(job.observer, job.source, job.axis, job.overlap), job, inMemo)) {
-          const CellGrid sg =
-              CurrentCellGrid(job.source.size[0], job.source.size[1], job.source.size[2]);
-          const auto u = static_cast<std::size_t>(job.axis == 0 ? 1 : 0);
-          const auto v = static_cast<std::size_t>(job.axis == 2 ? 1 : 2);
-          pairs += static_cast<long long>(og.n[u]) * og.n[v] * sg.n[u] * sg.n[v];
+        if (!KernelInputsOf(g, e, observer, el.Overlaps[static_cast<std::size_t>(i)], job.in)) {
+          continue;
+        }
+        const KernelInputs& k = job.in;
+        if (plan.Need(KernelKeyOf(k.observer, k.source, k.axis, k.overlap), job, inMemo)) {
+          const CellGrid sg = CurrentCellGrid(k.source.size[0], k.source.size[1], k.source.size[2]);
+          const CrossSection cs = CrossSectionOf(k.axis);
+          pairs += static_cast<long long>(og.n[cs.u]) * og.n[cs.v] * sg.n[cs.u] * sg.n[cs.v];
         }
       }
     }
   }
   if (plan.jobs.empty() || pairs < TableSpeed.minParallelKernelPairs) return;
 
-  const UnitRun run = RunUnitsWhilePumping(static_cast<long>(plan.jobs.size()), threads, [&](long j) {
-    KernelJob& job = plan.jobs[static_cast<std::size_t>(j)];
-    job.h = CurrentFieldPerMa(job.observer, job.source, job.axis, job.overlap, nullptr);
-  }, PumpInterval());
-  ++SpeedCounts.parallelRuns;
-  for (std::size_t j = 0; j < plan.jobs.size(); ++j) {
-    if (run.done[j]) ++SpeedCounts.kernelsComputed;
-  }
+  const UnitRun run = RunPlan(
+      plan, threads,
+      [](KernelJob& job) {
+        const KernelInputs& k = job.in;
+        job.h = CurrentFieldPerMa(k.observer, k.source, k.axis, k.overlap, nullptr);
+      },
+      [](const KernelJob&) { ++SpeedCounts.kernelsComputed; }, MakeRoomForKernels,
+      [](const KernelKey& k, const KernelJob& job) { StoreKernel(k, job.h); });
   if (!run.stopped) SpeedCounts.kernelPairs += pairs;
-  MakeRoomForKernels(plan.jobs.size());
-  Publish(plan, run, [](const KernelKey& k, const KernelJob& job) { StoreKernel(k, job.h); });
 }
 
 }  // namespace qv

@@ -1,6 +1,8 @@
 // Parallel table builds.  The table-update driver calls the Prepare...
 // functions just before each of its passes: they find the computations
-// that pass will need (the same decisions the pass itself takes), compute
+// that pass will need, by the very decisions the pass itself takes
+// (DemagFactorsComputed, EntryKept and PairInputsOf, KernelInputsOf),
+// compute
 // those that are not in the memo on the shared worker pool while the
 // calling thread keeps pumping events, and put the results into the memo
 // (table_memo.h).  The pass then runs exactly as it does single-threaded
@@ -64,9 +66,8 @@ int TableThreads();
 void PrepareDemagFactors();
 
 // Before the second pass: the interaction entries it will build.  Returns
-// true when nothing moved, nothing changed size and every list already has
-// its entries in place, so the pass would keep every entry: the driver may
-// then skip the per-pair reuse tests altogether.
+// true when InteractionListsCurrent (the pass would keep every entry): the
+// driver may then skip the per-pair reuse tests altogether.
 bool PrepareInteractionLists();
 
 // After CalcOverlapLists: the current kernels of every solved element.

@@ -10,29 +10,25 @@ void SetIdentity4(Mat4& M) {
   }
 }
 
-void RotMatX(Mat4& M, float a) {
+namespace {
+
+// A rotation by a in the plane of axes i and j (1-based): the identity
+// with cos a at (i, i) and a copy of it at (j, j), sin a at (r, c) and its
+// negation at (c, r).  The copies make each pair exactly equal and
+// opposite.
+void PlaneRotation(Mat4& M, float a, int i, int j, int r, int c) {
   SetIdentity4(M);
-  M(2, 2) = static_cast<float>(std::cos(static_cast<double>(a)));
-  M(3, 3) = M(2, 2);
-  M(2, 3) = static_cast<float>(std::sin(static_cast<double>(a)));
-  M(3, 2) = -M(2, 3);
+  M(i, i) = static_cast<float>(std::cos(static_cast<double>(a)));
+  M(j, j) = M(i, i);
+  M(r, c) = static_cast<float>(std::sin(static_cast<double>(a)));
+  M(c, r) = -M(r, c);
 }
 
-void RotMatY(Mat4& M, float a) {
-  SetIdentity4(M);
-  M(1, 1) = static_cast<float>(std::cos(static_cast<double>(a)));
-  M(3, 3) = M(1, 1);
-  M(3, 1) = static_cast<float>(std::sin(static_cast<double>(a)));
-  M(1, 3) = -M(3, 1);
-}
+}  // namespace
 
-void RotMatZ(Mat4& M, float a) {
-  SetIdentity4(M);
-  M(1, 1) = static_cast<float>(std::cos(static_cast<double>(a)));
-  M(2, 2) = M(1, 1);
-  M(1, 2) = static_cast<float>(std::sin(static_cast<double>(a)));
-  M(2, 1) = -M(1, 2);
-}
+void RotMatX(Mat4& M, float a) { PlaneRotation(M, a, 2, 3, 2, 3); }
+void RotMatY(Mat4& M, float a) { PlaneRotation(M, a, 1, 3, 3, 1); }
+void RotMatZ(Mat4& M, float a) { PlaneRotation(M, a, 1, 2, 1, 2); }
 
 void TransformPt(const Vec4& v, const Mat4& M, Vec4& w) {
   // Read the input first: w may be v.

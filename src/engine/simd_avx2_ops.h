@@ -58,6 +58,36 @@ struct Avx2Ops {
     const __m128 hi = _mm256_cvtpd_ps(_mm256_mul_pd(sv, _mm256_loadu_pd(p + 4)));
     return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1);
   }
+
+  // Half vectors of floats, the double vectors they widen to (kDLanes
+  // lanes) and those doubles' bits as 64-bit integers: the face kernel's
+  // double logarithms and arc tangents.
+  static constexpr int kDLanes = 4;
+  using VH = __m128;
+  using VD = __m256d;
+  using VI = __m256i;
+  static VH LoadHalf(const float* p) { return _mm_loadu_ps(p); }
+  static void StoreHalf(float* p, VH v) { _mm_storeu_ps(p, v); }
+  static VD Widen(VH v) { return _mm256_cvtps_pd(v); }
+  static VH Narrow(VD v) { return _mm256_cvtpd_ps(v); }
+  static VH AbsHalf(VH a) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), a); }
+  static unsigned HalfGe(VH a, float c) {  // ordered a >= c, one bit per lane
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_cmp_ps(a, _mm_set1_ps(c), _CMP_GE_OQ)));
+  }
+  static unsigned HalfIsZero(VH a) {
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_cmp_ps(a, _mm_setzero_ps(), _CMP_EQ_OQ)));
+  }
+  static VI Bits64(VD a) { return _mm256_castpd_si256(a); }
+  static VI And64(VI a, long long c) { return _mm256_and_si256(a, _mm256_set1_epi64x(c)); }
+  static VI Sub64(VI a, long long c) { return _mm256_sub_epi64(a, _mm256_set1_epi64x(c)); }
+  template <int n>
+  static VI Shr64(VI a) {
+    return _mm256_srli_epi64(a, n);
+  }
+  static unsigned Zero64(VI a) {  // the lanes that are 0, one bit per lane
+    return static_cast<unsigned>(
+        _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(a, _mm256_setzero_si256()))));
+  }
 };
 
 }  // namespace

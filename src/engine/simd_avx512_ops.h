@@ -68,6 +68,37 @@ struct Avx512Ops {
     return _mm512_castpd_ps(
         _mm512_insertf64x4(_mm512_castps_pd(_mm512_castps256_ps512(lo)), _mm256_castps_pd(hi), 1));
   }
+
+  // Half vectors of floats, the double vectors they widen to (kDLanes
+  // lanes) and those doubles' bits as 64-bit integers: the face kernel's
+  // double logarithms and arc tangents.
+  static constexpr int kDLanes = 8;
+  using VH = __m256;
+  using VD = __m512d;
+  using VI = __m512i;
+  static VH LoadHalf(const float* p) { return _mm256_loadu_ps(p); }
+  static void StoreHalf(float* p, VH v) { _mm256_storeu_ps(p, v); }
+  static VD Widen(VH v) { return _mm512_cvtps_pd(v); }
+  static VH Narrow(VD v) { return _mm512_cvtpd_ps(v); }
+  static VH AbsHalf(VH a) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), a); }
+  static unsigned HalfGe(VH a, float c) {  // ordered a >= c, one bit per lane
+    return static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_cmp_ps(a, _mm256_set1_ps(c), _CMP_GE_OQ)));
+  }
+  static unsigned HalfIsZero(VH a) {
+    return static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_cmp_ps(a, _mm256_setzero_ps(), _CMP_EQ_OQ)));
+  }
+  static VI Bits64(VD a) { return _mm512_castpd_si512(a); }
+  static VI And64(VI a, long long c) { return _mm512_and_si512(a, _mm512_set1_epi64(c)); }
+  static VI Sub64(VI a, long long c) { return _mm512_sub_epi64(a, _mm512_set1_epi64(c)); }
+  template <int n>
+  static VI Shr64(VI a) {
+    return _mm512_srli_epi64(a, n);
+  }
+  static unsigned Zero64(VI a) {  // the lanes that are 0, one bit per lane
+    return static_cast<unsigned>(_mm512_cmpeq_epi64_mask(a, _mm512_setzero_si512()));
+  }
 };
 
 }  // namespace

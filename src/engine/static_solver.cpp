@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/design_access.h"
+#include "engine/demag_factors.h"
 #include "engine/effective_field.h"
+#include "engine/elements.h"
 #include "engine/energy_search.h"
 #include "engine/run_control.h"
 #include "engine/table_update.h"
@@ -17,8 +18,6 @@ namespace {
 
 bool WrongSide(int16_t h, float c1) { return (h == 1 && c1 <= 0) || (h == -1 && c1 >= 0); }
 
-bool IsSolved(const ElemRec& e) { return e.MagnetType == kMagnetic || e.MagnetType == kSoftMagnet; }
-
 float Dot(float ax, float ay, float az, float bx, float by, float bz) {
   return ax * bx + ay * by + az * bz;
 }
@@ -30,19 +29,17 @@ void SolveElement(int g, int i) {
   CalcEffectiveField(*e);
   const float Hx = e->HSumX, Hy = e->HSumY, Hz = e->HSumZ;
 
-  // Easy-axis frame: a1 is the edge with the strictly smallest factor.
-  int row;
+  // Easy-axis frame (a1, a2, a3): (+z, +x, +y), (+y, -x, +z) or (+x, +y,
+  // +z) by the polar axis.
+  const PolarAxis axis = PolarAxisOf(e->Nx, e->Ny, e->Nz);
   float a1, a2, a3;
-  if (e->Nz < e->Ny && e->Nz < e->Nx) {
-    row = 1;
+  if (axis == PolarAxis::Z) {
     e->NAxis1 = e->Nz, e->NAxis2 = e->Nx, e->NAxis3 = e->Ny;
     a1 = Hz, a2 = Hx, a3 = Hy;
-  } else if (e->Ny < e->Nx && e->Ny < e->Nz) {
-    row = 2;
+  } else if (axis == PolarAxis::Y) {
     e->NAxis1 = e->Ny, e->NAxis2 = e->Nx, e->NAxis3 = e->Nz;
     a1 = Hy, a2 = -Hx, a3 = Hz;
   } else {
-    row = 3;
     e->NAxis1 = e->Nx, e->NAxis2 = e->Ny, e->NAxis3 = e->Nz;
     a1 = Hx, a2 = Hy, a3 = Hz;
   }
@@ -70,9 +67,9 @@ void SolveElement(int g, int i) {
   float c1 = 0, c2 = 0, c3 = 0;
   FindEnergyMin(H, c3, c2, c1, *e, h);
   const float m1 = s1 * c1, m2 = s2 * c2, m3 = s3 * c3;
-  if (row == 1) {
+  if (axis == PolarAxis::Z) {
     e->Mx = m2, e->My = m3, e->Mz = m1;
-  } else if (row == 2) {
+  } else if (axis == PolarAxis::Y) {
     e->Mx = -m2, e->My = m1, e->Mz = m3;
   } else {
     e->Mx = m1, e->My = m2, e->Mz = m3;
@@ -89,13 +86,6 @@ void RunPass() {
   }
 }
 
-template <class F>
-void ForEachElement(F&& f) {
-  for (int g = 0; g < GroupCount(); ++g) {
-    for (int i = 0; i < GroupElemCount(g); ++i) f(*ElemAt(g, i));
-  }
-}
-
 void CopyPrevDirections(bool withSoftMs) {
   ForEachElement([withSoftMs](ElemRec& e) {
     e.PrevMx = e.Mx;
@@ -108,12 +98,9 @@ void CopyPrevDirections(bool withSoftMs) {
 bool Converged(float c) {
   bool converged = true;
   ForEachElement([&](ElemRec& e) {
-    if (e.MagnetType != kMagnetic && e.MagnetType != kSoftMagnet) return;
+    if (!IsSolved(e)) return;
     if (1.0f - Dot(e.PrevMx, e.PrevMy, e.PrevMz, e.Mx, e.My, e.Mz) > c) converged = false;
-    if (e.MagnetType == kSoftMagnet) {
-      const float rel = e.Ms == 0 ? 0.0f : std::fabs((e.SoftMs - e.PrevSoftMs) / e.Ms);
-      if (rel > c) converged = false;
-    }
+    if (e.MagnetType == kSoftMagnet && SoftMsChange(e) > c) converged = false;
   });
   return converged;
 }
@@ -152,7 +139,7 @@ bool StabilityFlag(float c) {
 }  // namespace
 
 void FindEnergyMin(float H, float& c3, float& c2, float& c1, const ElemRec& e, int16_t& h) {
-  const float Ms = e.MagnetType == kSoftMagnet ? e.SoftMs : e.Ms;
+  const float Ms = ActingMs(e);
   float k = 0, r = H;
   if (Ms != 0) {
     k = 1;

@@ -12,26 +12,6 @@ namespace {
 
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 
-template <std::size_t N>
-std::size_t HashBits(const std::array<uint32_t, N>& a) {
-  uint64_t h = 1469598103934665603ULL;  // FNV-1a over the words
-  for (uint32_t w : a) {
-    h ^= w;
-    h *= 1099511628211ULL;
-  }
-  return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
-struct DemagHash {
-  std::size_t operator()(const DemagKey& k) const { return HashBits(k.bits); }
-};
-struct InteractionHash {
-  std::size_t operator()(const InteractionKey& k) const { return HashBits(k.bits); }
-};
-struct KernelHash {
-  std::size_t operator()(const KernelKey& k) const { return HashBits(k.bits); }
-};
-
 // Bounds: far above one device (a 64-element device has 4032 pairs).
 // A pass that needs more than this at once raises its bound for as long as
 // it is the largest (MakeRoom), so that no result of the pass is dropped
@@ -42,9 +22,9 @@ constexpr std::size_t kMaxKernels = 1 << 17;
 std::size_t demagBound = kMaxDemag, interactionBound = kMaxInteractions, kernelBound = kMaxKernels;
 
 std::mutex memoMutex;
-std::unordered_map<DemagKey, DemagFactors, DemagHash> demagMemo;
-std::unordered_map<InteractionKey, std::array<float, 19>, InteractionHash> interactionMemo;
-std::unordered_map<KernelKey, std::array<float, 3>, KernelHash> kernelMemo;
+std::unordered_map<DemagKey, DemagFactors, MemoKeyHash> demagMemo;
+std::unordered_map<InteractionKey, std::array<float, 19>, MemoKeyHash> interactionMemo;
+std::unordered_map<KernelKey, std::array<float, 3>, MemoKeyHash> kernelMemo;
 
 // The face kernel the factors and coefficients in the memo were computed
 // with.  The kernels agree bit for bit wherever the platform's double

@@ -39,6 +39,20 @@ struct KernelKey {
   bool operator==(const KernelKey&) const = default;
 };
 
+// Hash of a key's bit patterns (FNV-1a over the words), for the memo and
+// for the parallel builds' plans.
+struct MemoKeyHash {
+  template <class Key>
+  std::size_t operator()(const Key& k) const {
+    uint64_t h = 1469598103934665603ULL;
+    for (uint32_t w : k.bits) {
+      h ^= w;
+      h *= 1099511628211ULL;
+    }
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+};
+
 DemagKey DemagKeyOf(float Lx, float Ly, float Lz);
 InteractionKey InteractionKeyOf(const TargetSamples& target, float ox, float oy, float oz,
                                 float Lx, float Ly, float Lz);

@@ -5,8 +5,8 @@
 
 #include "engine/current_field.h"
 #include "engine/demag_factors.h"
-#include "engine/design_access.h"
 #include "engine/direction_grid.h"
+#include "engine/elements.h"
 #include "engine/interaction_table.h"
 #include "engine/parallel_tables.h"
 #include "engine/table_state.h"
@@ -19,38 +19,24 @@ namespace {
 
 std::vector<char> sizeChanged;  // by running index; see table_state.h
 
-bool IsSolvedType(int16_t t) { return t == kMagnetic || t == kSoftMagnet; }
-
 // Unchanged-geometry scopes held, and whether the last update inside them
 // was quiet (see table_update.h) with no engine pump since.
 int unchangedScopes = 0;
 bool lastUpdateQuiet = false;
 uint64_t quietAtPump = 0;
 
-bool SizesDiffer(const ElemRec& e) {
-  return !SameSize(e.Length, e.PrevLength) || !SameSize(e.Width, e.PrevWidth) ||
-         !SameSize(e.Thickness, e.PrevThickness);
-}
-
 // The update after a quiet one: the field-projection tables of the elements
 // whose HDir changed, PrevHDir recorded; every other pass of a full update
 // would find nothing to do and every other Prev field already holds its
 // value.
 void FieldTablesOnly() {
-  for (int g = 0; g < GroupCount(); ++g) {
-    const int n = GroupElemCount(g);
-    ElemRec* els = ProbDef.Groups[static_cast<std::size_t>(g)].Elements.data();
-    for (int e = 0; e < n; ++e) {
-      ElemRec& el = els[e];
-      if (el.HDir1 == el.PrevHDir1 && el.HDir2 == el.PrevHDir2 && el.HDir3 == el.PrevHDir3) {
-        continue;
-      }
-      if (DynamicCalc == 0) CalcFieldTable(el);
-      el.PrevHDir1 = el.HDir1;
-      el.PrevHDir2 = el.HDir2;
-      el.PrevHDir3 = el.HDir3;
-    }
-  }
+  ForEachElement([](ElemRec& el) {
+    if (!FieldDirectionChanged(el)) return;
+    if (FieldTableDue(el)) CalcFieldTable(el);
+    el.PrevHDir1 = el.HDir1;
+    el.PrevHDir2 = el.HDir2;
+    el.PrevHDir3 = el.HDir3;
+  });
 }
 
 }  // namespace
@@ -80,8 +66,14 @@ void MarkSizeChange(int32_t runningIndex, int32_t elementCount) {
 
 void ClearSizeChanges() { sizeChanged.clear(); }
 
+bool FieldDirectionChanged(const ElemRec& e) {
+  return e.HDir1 != e.PrevHDir1 || e.HDir2 != e.PrevHDir2 || e.HDir3 != e.PrevHDir3;
+}
+
+bool FieldTableDue(const ElemRec& e) { return DynamicCalc == 0 && FieldDirectionChanged(e); }
+
 void CalcFieldTable(ElemRec& e) {
-  if (!IsSolvedType(e.MagnetType)) return;
+  if (!IsSolved(e)) return;
   // Node by node in storage order (each node's value alone depends on the
   // order of its own three terms).
   const GridDirections& grid = DirectionGrid();
@@ -121,24 +113,16 @@ Outcome UpdateTables() {
   for (int g = 0; g < GroupCount(); ++g) {
     for (int e = 0; e < GroupElemCount(g); ++e, ++ri) {
       ElemRec* el = ElemAt(g, e);
-      const bool resized = SizesDiffer(*el);
-      // A solved element whose factors are all zero (switched to Magnetic
-      // or Soft Magnet without a size change) needs them too.
-      const bool noFactors = IsSolvedType(el->MagnetType) && el->Nx == 0 && el->Ny == 0 &&
-                             el->Nz == 0 && EdgesUsable(el->Length, el->Width, el->Thickness);
-      if (resized) {
+      if (SizesChanged(*el)) {
         MarkSizeChange(ri, count);
         anySizeChanged = true;
       }
-      if (resized || noFactors) {
+      if (DemagFactorsDue(*el)) {
         demagCalled = true;
         CalcDemagFactors(g, e);
         el = ElemAt(g, e);
       }
-      if (DynamicCalc == 0 &&
-          (el->HDir1 != el->PrevHDir1 || el->HDir2 != el->PrevHDir2 || el->HDir3 != el->PrevHDir3)) {
-        CalcFieldTable(*el);
-      }
+      if (FieldTableDue(*el)) CalcFieldTable(*el);
       if (el->CurAxis != el->PrevCurAxis) axisChanged = true;
     }
   }
@@ -169,24 +153,22 @@ Outcome UpdateTables() {
     }
   }
 
+  // Completed: every input the decisions compare is recorded.
   GeometryChanged = 0;
   ClearSizeChanges();
-  for (int g = 0; g < GroupCount(); ++g) {
-    for (int e = 0; e < GroupElemCount(g); ++e) {
-      ElemRec& el = *ElemAt(g, e);
-      el.PrevHDir1 = el.HDir1;
-      el.PrevHDir2 = el.HDir2;
-      el.PrevHDir3 = el.HDir3;
-      el.PrevLength = el.Length;
-      el.PrevWidth = el.Width;
-      el.PrevThickness = el.Thickness;
-      el.PrevMs = el.Ms;
-      el.PrevAbsX = el.AbsX;
-      el.PrevAbsY = el.AbsY;
-      el.PrevAbsZ = el.AbsZ;
-      el.PrevCurAxis = el.CurAxis;
-    }
-  }
+  ForEachElement([](ElemRec& el) {
+    el.PrevHDir1 = el.HDir1;
+    el.PrevHDir2 = el.HDir2;
+    el.PrevHDir3 = el.HDir3;
+    el.PrevLength = el.Length;
+    el.PrevWidth = el.Width;
+    el.PrevThickness = el.Thickness;
+    el.PrevMs = el.Ms;
+    el.PrevAbsX = el.AbsX;
+    el.PrevAbsY = el.AbsY;
+    el.PrevAbsZ = el.AbsZ;
+    el.PrevCurAxis = el.CurAxis;
+  });
   if (unchangedScopes > 0 && listsCurrent && !geometryWasChanged && !demagCalled &&
       !rebuildCurrents && EnginePumpCount() == pumpsAtStart) {
     lastUpdateQuiet = true;

@@ -12,6 +12,14 @@ namespace qv {
 // grid of the easy-axis frame; then PrevHDir1..3 = HDir1..3.
 void CalcFieldTable(ElemRec& e);
 
+// The field direction HDir1..3 of e differs from the one its
+// field-projection table was built from (PrevHDir1..3), compared exactly.
+bool FieldDirectionChanged(const ElemRec& e);
+
+// Whether a table update rebuilds e's field-projection table: the static
+// method is selected (DynamicCalc 0) and FieldDirectionChanged.
+bool FieldTableDue(const ElemRec& e);
+
 // Shows "Updating tables...", then: demagnetizing factors of every element
 // whose sizes changed (and of every solved element whose factors are all
 // zero), field-projection tables when the static method is selected
