@@ -251,9 +251,9 @@ RunEnd RunMotionSim() {
     UpdateAllPosPlots();
     UpdateAllFieldPlots();
     UpdateAllTimePlots();
-    RunDrawDevice();
-    RunDrawAzimNew();
-    RunDispParam();
+    RunUi.DrawDevice();
+    RunUi.DrawAzimNew();
+    RunUi.DispParam();
     ++steps;
   }
   CompleteAllPosPlots();
@@ -280,7 +280,7 @@ void ResetMotion() {
 
 void ResetMotionDraw() {
   ResetMotion();
-  RunDrawDevice();
+  RunUi.DrawDevice();
 }
 
 int16_t PreviewMoveStepDyn() {
@@ -316,7 +316,7 @@ void ShowMotion() {
   ResetMotionDraw();
   do {
     if (PreviewMoveStep() == 0) break;
-    RunDrawDevice();
+    RunUi.DrawDevice();
     host().DoEvents();
   } while (ShowMotionState >= 0);
   ResetMotionDraw();

@@ -75,9 +75,9 @@ RunEnd RunScanPoints(int32_t half, float f) {
       Solve();
       const RunEnd end = StopTest();
       if (end != RunEnd::Completed) return end;
-      RunDrawDevice();
-      RunDrawAzimNew();
-      RunDispParam();
+      RunUi.DrawDevice();
+      RunUi.DrawAzimNew();
+      RunUi.DispParam();
       return RunEnd::Completed;
     }
     case kRunLoop:
@@ -245,7 +245,7 @@ RunEnd ApplyBtnProcParam() {
       }
       RunEnd end = RunScanPoints(half, f);
       if (end == RunEnd::Completed) {
-        RunDrawDevice();
+        RunUi.DrawDevice();
         end = RunMotionSim();
       }
       // A request made in the redraws after the scan's last test (or in a
