@@ -32,7 +32,6 @@
 #include "gui/results/results_windows.h"
 #include "gui/run/calc_preferences_window.h"
 #include "gui/results/surface_windows.h"
-#include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
 #include "model/model_events.h"
 #include "model/model_ops.h"
@@ -369,7 +368,7 @@ void MainWindow::mnuprint_Click() {
   PrintJob job;
   if (!job.ready()) return;  // no PDF file chosen
   PrinterCanvas printer(job.printer());
-  Services().DrawDevice(printer, View.ViewDir, 1);
+  qv::DrawDevice(printer, View.ViewDir, 1);
 }
 
 void MainWindow::mnuexit_Click() {
@@ -390,7 +389,7 @@ void MainWindow::OverlayClick(const QString& name) {
     *o.state = on ? 1 : 0;
   }
   UpdateCheckMarks();
-  if (ProbDef.NumGroups > 0) DrawDeviceOnPicture();
+  if (ProbDef.NumGroups > 0) qv::DrawDevice();
 }
 
 void MainWindow::MatTypeFlag_Click() {}  // Qt flips the check mark; nothing else

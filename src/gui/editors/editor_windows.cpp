@@ -21,7 +21,6 @@
 #include "gui/editors/problem_window.h"
 #include "gui/editors/rel_origin_window.h"
 #include "gui/editors/shields_window.h"
-#include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
 #include "gui/view/view_dialog_windows.h"
 #include "model/model_events.h"
@@ -30,6 +29,7 @@
 #include "model/run_settings.h"
 #include "results/result_tables.h"
 #include "ui/canvas.h"
+#include "view/device_drawing.h"
 #include "view/picking.h"
 #include "view/view_dialogs.h"
 #include "view/view_state.h"
@@ -157,7 +157,7 @@ void EditorWindows::BindCore() {
     // Laid out before drawing: the zoom out sets the view window that later
     // redraws and prints keep using.
     device->ApplyLayout();
-    DrawDeviceOnPicture();
+    qv::DrawDevice();
     device->ZoomOutClick();
   };
   h.ShowMagnitudeLabels = [device](int16_t) { device->ShowMagnitudeCaption(); };

@@ -10,13 +10,16 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "gui/view/device_services.h"
+#include "gui/view/view_dialog_windows.h"
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "results/plot_windows.h"
+#include "run/run_commands.h"
 #include "run/run_hooks.h"
+#include "run/run_state.h"
 #include "ui/host.h"
+#include "view/device_drawing.h"
 #include "view/device_window_layout.h"
 #include "view/element_report.h"
 #include "view/field_controls.h"
@@ -158,14 +161,15 @@ LayerDisplay::LayerDisplay(QWidget* parent) : QWidget(parent) {
   Timer1 = new QTimer(this);
   Timer1->setInterval(500);  // its tick has no effect
 
+  // Picking and the rubber-band zoom on the device picture (button 1 left,
+  // 2 right; user coordinates; no shift keys).
   connect(Layerpic, &CanvasWidget::mouseDown, this,
-          [](int b, double x, double y) { Services().LayerpicMouseDown(b, x, y); });
+          [](int b, double x, double y) { qv::layerpic_MouseDown(b, 0, x, y); });
   connect(Layerpic, &CanvasWidget::mouseUp, this,
-          [](int b, double x, double y) { Services().LayerpicMouseUp(b, x, y); });
+          [](int b, double x, double y) { qv::layerpic_MouseUp(b, 0, x, y); });
   connect(Layerpic, &CanvasWidget::mouseMoved, this,
-          [](int b, double x, double y) { Services().LayerpicMouseMove(b, x, y); });
-  connect(Layerpic, &CanvasWidget::doubleClicked, this,
-          [](double x, double y) { Services().LayerpicDoubleClick(x, y); });
+          [](int b, double x, double y) { qv::Layerpic_MouseMove(b, 0, x, y); });
+  connect(Layerpic, &CanvasWidget::doubleClicked, this, [](double, double) { qv::layerpic_DblClick(); });
   resize(900, 600);
 }
 
@@ -236,7 +240,7 @@ void LayerDisplay::BuildToolbar() {
   SSCmdReset->setMouseTracking(true);
   SSCmdReset->installEventFilter(this);
   connect(SSCmdReset, &QPushButton::clicked, this, &LayerDisplay::ShowMotionButtonClick);
-  connect(SScmdZoom, &QPushButton::clicked, this, [] { Services().ZoomClick(); });
+  connect(SScmdZoom, &QPushButton::clicked, this, [] { qv::SScmdZoom_Click(); });
   connect(SScmdZoomOut, &QPushButton::clicked, this, &LayerDisplay::ZoomOutClick);
 
   Label6 = MakeLabel("STATUS: ", Toolbar1, 2904, 120);
@@ -282,12 +286,12 @@ void LayerDisplay::BuildFieldFrame() {
   viewTitle("Polar/Size", 1455, 210);
   XYView = view("XYView", Rgb(0, 128, 128), 225, 1710);
   viewTitle("Azimuth ", 210, 1485);
-  connect(PerView, &CanvasWidget::mouseDown, this,
-          [](int b, double x, double y) { Services().PerViewMouseDown(b, x, y); });
+  // A click in the perspective view does nothing; the other two set the
+  // working field.
   connect(AzimView, &CanvasWidget::mouseDown, this,
-          [](int b, double x, double y) { Services().AzimViewMouseDown(b, x, y); });
+          [](int b, double x, double y) { qv::AzimView_MouseDown(b, 0, x, y); });
   connect(XYView, &CanvasWidget::mouseDown, this,
-          [](int b, double x, double y) { Services().XYViewMouseDown(b, x, y); });
+          [](int b, double x, double y) { qv::XYView_MouseDown(b, 0, x, y); });
 
   auto button = [&](const char* name, const char* caption, int x, int y, int w, int h) {
     auto* b = new PushButton3D(caption, ViewFrame);
@@ -299,9 +303,9 @@ void LayerDisplay::BuildFieldFrame() {
   SSCmdModify = button("SSCmdModify", "&Modify", 1932, 1620, 732, 324);
   SScmdPause = button("SScmdPause", "&Pause", 1356, 2064, 1272, 312);
   SSCmdHelp = button("SSCmdHelp", "&Help", 1350, 2340, 1275, 315);  // has no action
-  connect(ApplyButton, &QPushButton::clicked, this, [] { Services().ApplyClick(); });
-  connect(SSCmdModify, &QPushButton::clicked, this, [] { Services().ModifyClick(); });
-  connect(SScmdPause, &QPushButton::clicked, this, [] { Services().PauseClick(); });
+  connect(ApplyButton, &QPushButton::clicked, this, [] { qv::ApplyButton_Click(); });
+  connect(SSCmdModify, &QPushButton::clicked, this, [] { qv::SSCmdModify_Click(); });
+  connect(SScmdPause, &QPushButton::clicked, this, [] { qv::SScmdPause_Click(); });
 
   auto* picture1 = new QWidget(ViewFrame);
   picture1->setObjectName("Picture1");
@@ -311,8 +315,8 @@ void LayerDisplay::BuildFieldFrame() {
   FieldScale = new NumericBox(BoxKeys::Unsigned, picture1);
   FieldScale->setObjectName("FieldScale");
   FieldScale->setGeometry(Px(1605), Px(30), Px(930), Px(300));
-  connect(FieldScale, &NumericBox::left, this, [] { Services().FieldScaleChanged(); });
-  connect(FieldScale, &QLineEdit::returnPressed, this, [] { Services().FieldScaleChanged(); });
+  connect(FieldScale, &NumericBox::left, this, [] { qv::FieldScale_LostFocus(); });
+  connect(FieldScale, &QLineEdit::returnPressed, this, [] { qv::FieldScale_LostFocus(); });
   auto* methodCaption = MakeLabel("Run Method:", picture1, 60, 420);
   methodCaption->setStyleSheet("color: rgb(255,255,128);");
   lblRunMethod = new QLabel(picture1);
@@ -429,10 +433,10 @@ void LayerDisplay::Bind() {
 
 void LayerDisplay::BindRunControls() {
   // What the run control redraws at every point and switches around a run.
-  RunUi.DrawDevice = [] { DrawDeviceOnPicture(); };
+  RunUi.DrawDevice = [] { qv::DrawDevice(); };
   RunUi.DrawAzimNew = [] { qv::DrawAzimNew(); };
   RunUi.DispParam = [] { qv::DispParam(); };
-  RunUi.DispMethod = [] { Services().DispMethod(); };
+  RunUi.DispMethod = [] { qv::DispMethod(); };
   RunUi.FocusDeviceWindow = [this] {
     if (sub_) sub_->setFocus();
     // The focus activates the device window, which comes up over the plot
@@ -514,9 +518,9 @@ void LayerDisplay::FormLoad() {
   FieldScale->setText("8");
   FieldView.FieldViewHalfW = FieldView.FieldViewHalfH = 8;
   FieldView.PersViewHalfW = FieldView.PersViewHalfH = 8;
-  Services().ScalePers();
-  Services().ScaleAzim();
-  Services().ScalePolar();
+  qv::ScalePers();
+  qv::ScaleAzim();
+  qv::ScalePolar();
   // The read-outs show the field just reset (not the last one shown).
   DispMag->setText(QString::fromStdString(FormatPicture(Run.FieldMag, "#####0.0###")));
   DispAzimAngle->setText(QString::fromStdString(FormatPicture(FieldView.AzangleDeg, "##0.0#")));
@@ -528,10 +532,10 @@ void LayerDisplay::FormLoad() {
   CurveMagnetization = 1;
   CurveGmrChange = 0;
   // 8. The polar/size view for the point (0, 0).
-  Services().DrawAzim(0, 0);
+  qv::DrawAzim(0, 0);
   // 9. Status line and run method.
   host().SetStatus("Calculating...");
-  Services().DispMethod();
+  qv::DispMethod();
   host().SetStatus("Ready");
   // 10. Idle.
   PauseFlag = 0;
@@ -631,8 +635,8 @@ void LayerDisplay::resizeEvent(QResizeEvent* event) {
     redrawPending_ = false;
     if (!loaded_ || ProbDef.NumGroups <= 0 || !isVisible()) return;
     ProjectDevice(View.ViewDir);  // the corners the fit measures
-    Services().ZoomToFit();
-    DrawDeviceOnPicture();
+    qv::ZoomToFit();
+    qv::DrawDevice();
   });
 }
 
@@ -668,19 +672,19 @@ void LayerDisplay::ApplyLayout() {
 void LayerDisplay::ViewButtonClick(int16_t code) {
   for (size_t i = 0; i < viewButtons.size(); ++i) viewButtons[i]->SetBorder(static_cast<int16_t>(i + 1) == code);
   View.ViewDir = code;
-  DrawDeviceOnPicture();
+  qv::DrawDevice();
   CurrentView->setText(QString::fromStdString(ViewCaption(code)));
   CurrentView->adjustSize();
 }
 
 void LayerDisplay::ZoomOutClick() {
-  Services().ZoomToFit();
-  DrawDeviceOnPicture();
+  qv::ZoomToFit();
+  qv::DrawDevice();
 }
 
 void LayerDisplay::ScaleButtonClick() {
   Scale_Factor_Button->SetBorder(true);
-  Services().ShowScaleFactors();
+  ShowScaleFactorsDialog(QApplication::activeWindow());
   // However the dialog closed, the button is released and the caption shows
   // the scales in force.
   Scale_Factor_Button->SetBorder(false);
