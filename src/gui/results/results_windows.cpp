@@ -4,7 +4,6 @@
 #include <QMenu>
 
 #include "app/design_commands.h"
-#include "engine/solver_hooks.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
 #include "gui/platform/print_target.h"
@@ -61,7 +60,6 @@ ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
     device->lblCalc->setText(QString::fromLatin1(text.data(), static_cast<int>(text.size())));
     device->lblCalc->adjustSize();
   };
-  SolverCalls.UpdateAllTimePlots = [] { qv::UpdateAllTimePlots(); };
   FileHooks.PlotWindowPlace = [](WinHandle h) -> std::optional<PlotWindowRect> {
     const std::optional<PlotWindowPlace> p = GetPlotWindowPlace(h);
     if (!p) return std::nullopt;
@@ -79,7 +77,6 @@ ResultsWindows::~ResultsWindows() {
   later.ShowGroupOutput = nullptr;
   ViewToResults.ShowReportText = nullptr;
   ResultsUi.SetCalcLabel = nullptr;
-  SolverCalls.UpdateAllTimePlots = nullptr;
   FileHooks.PlotWindowPlace = nullptr;
 }
 
