@@ -31,13 +31,6 @@ void Call(const std::function<void()>& f) {
   if (f) f();
 }
 
-void SetMenus(bool save, bool saveAs) {
-  if (save == SaveMenuEnabled && saveAs == SaveAsMenuEnabled) return;
-  SaveMenuEnabled = save;
-  SaveAsMenuEnabled = saveAs;
-  Call(FileHooks.MenuStateChanged);
-}
-
 void UnloadSurfaces() {
   if (FileHooks.UnloadSurfaces) {
     FileHooks.UnloadSurfaces();
@@ -47,6 +40,13 @@ void UnloadSurfaces() {
 }
 
 }  // namespace
+
+void SetSaveMenus(bool save, bool saveAs) {
+  if (save == SaveMenuEnabled && saveAs == SaveAsMenuEnabled) return;
+  SaveMenuEnabled = save;
+  SaveAsMenuEnabled = saveAs;
+  Call(FileHooks.MenuStateChanged);
+}
 
 int16_t MyCancelProc() {
   if (ProbDef.Dirty == 0) return 1;
@@ -62,7 +62,7 @@ bool SaveFileProc() {
   std::string error = written.error;
   if (written.ok && WriteFileReplacing(DesignPath, written.bytes, &error)) {
     ProbDef.Dirty = 0;
-    SetMenus(false, SaveAsMenuEnabled);
+    SetSaveMenus(false, SaveAsMenuEnabled);
     return true;
   }
   host().MsgBox("Error saving design: \"" + error + "\"", "", MsgIcon::None, MsgButtons::Ok);
@@ -137,7 +137,7 @@ void InstallDesign(DesignFileData& data, DesignReadOutcome outcome) {
   } else {
     ResetMotion();
   }
-  if (outcome == DesignReadOutcome::kRead) SetMenus(SaveMenuEnabled, true);
+  if (outcome == DesignReadOutcome::kRead) SetSaveMenus(SaveMenuEnabled, true);
 }
 
 OpenResult OpenFileProc() {
@@ -187,7 +187,7 @@ void NewCommand() {
   Call(FileHooks.ResetProbDef);
   Call(FileHooks.ShowProbDefWindow);
   DesignPath.clear();
-  SetMenus(false, false);
+  SetSaveMenus(false, false);
   View.XScale = 1;
   View.ZScale = 1;
   View.ProjAngle = std::numbers::pi * 45.0 / 180.0;

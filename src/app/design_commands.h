@@ -37,14 +37,21 @@ struct FileCommandHooks {
   std::function<void(int16_t cgsUnits)> SelectUnitOption;  // the problem window's unit option
   std::function<void()> ResetMotion;        // unset: the built-in ResetMotion below
   std::function<std::optional<PlotWindowRect>(WinHandle)> PlotWindowPlace;  // of an open plot window
-  std::function<void()> MenuStateChanged;   // SaveMenuEnabled / SaveAsMenuEnabled changed
+  std::function<void()> MenuStateChanged;   // SaveMenuEnabled / SaveAsMenuEnabled changed (SetSaveMenus)
 };
 extern FileCommandHooks FileHooks;
 
 // Enabled state of the File menu's "&Save" (mnuSave) and "S&ave As"
-// (mnuSaveAs); both start disabled.
+// (mnuSaveAs); both start disabled.  Written only by SetSaveMenus.
 extern bool SaveMenuEnabled;
 extern bool SaveAsMenuEnabled;
+
+// The one writer of the two states above: the file commands, the editors
+// (EditorHooks.SetSaveMenus, SetSaveAsMenu), the run control
+// (RunUi.SetSaveMenusEnabled) and the replay (ReplayUi.SetSaveAsEnabled)
+// all set them here; FileHooks.MenuStateChanged is told when either
+// changed, and the main window shows them.
+void SetSaveMenus(bool save, bool saveAs);
 
 // The design filter of the file dialogs.
 inline constexpr const char* kDesignFilter = "Micromagnetics Data (*.zel)|*.zel|All Files (*.*)|*.*";

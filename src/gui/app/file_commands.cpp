@@ -1,17 +1,25 @@
 #include "gui/app/file_commands.h"
 
 #include "app/design_commands.h"
+#include "editors/editor_state.h"
 #include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
 #include "gui/editors/editor_windows.h"
 #include "gui/view/device_window.h"
 #include "model/program_state.h"
 #include "model/surface_data.h"
+#include "run/replay.h"
+#include "run/run_hooks.h"
 
 namespace qv::gui {
 
 FileCommands::~FileCommands() {
-  if (bound_) FileHooks = FileCommandHooks{};
+  if (!bound_) return;
+  FileHooks = FileCommandHooks{};
+  EditorHooks.SetSaveMenus = nullptr;
+  EditorHooks.SetSaveAsMenu = nullptr;
+  RunUi.SetSaveMenusEnabled = nullptr;
+  ReplayUi.SetSaveAsEnabled = nullptr;
 }
 
 void FileCommands::Bind() {
@@ -33,6 +41,12 @@ void FileCommands::Bind() {
   FileHooks.SelectUnitOption = [main](int16_t cgsUnits) { main->editors().SelectUnitOption(cgsUnits); };
   FileHooks.EditorsMayClose = [main] { return main->editors().EditorsMayClose(); };
   FileHooks.MenuStateChanged = [main] { main->UpdateFileMenu(); };
+  // Whoever enables or disables "&Save" and "S&ave As" sets the core's
+  // state, which the main window then shows.
+  EditorHooks.SetSaveMenus = [](bool save, bool saveAs) { SetSaveMenus(save, saveAs); };
+  EditorHooks.SetSaveAsMenu = [](bool on) { SetSaveMenus(SaveMenuEnabled, on); };
+  RunUi.SetSaveMenusEnabled = [](bool on) { SetSaveMenus(on, on); };
+  ReplayUi.SetSaveAsEnabled = [](bool on) { SetSaveMenus(SaveMenuEnabled, on); };
 }
 
 int16_t FileCommands::MyCancelProc() { return qv::MyCancelProc(); }

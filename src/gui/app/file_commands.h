@@ -1,7 +1,9 @@
 // The File menu's design commands New, Open, Save and Save As.  The
 // commands themselves, with their questions, dialogs and messages, are the
 // design-file core's (app/design_commands.h); this binds them to the main
-// window: its menu items follow the core's menu state, and the core's
+// window: its "&Save" and "S&ave As" items follow the core's menu state
+// (every hook that switches them, the editors', the run control's and the
+// replay's, sets that state through qv::SetSaveMenus), and the core's
 // window hooks close and refresh the windows.
 #pragma once
 

@@ -107,7 +107,7 @@ MainWindow::~MainWindow() {
   DeviceWin.ChecksChanged = nullptr;
   ModelHooks.RefillGroupList = nullptr;
   ModelHooks.DisableAnimationButtons = nullptr;
-  RunUi.SetSaveMenusEnabled = RunUi.SetSaveCalcResEnabled = nullptr;
+  RunUi.SetSaveCalcResEnabled = nullptr;
   RunUi.SetAnimButtonEnabled = nullptr;
   RunUi.SetRecordCaption = nullptr;
   RunUi.CancelReplay = RunUi.ShowSimulations = nullptr;
@@ -120,11 +120,6 @@ void MainWindow::BindRunControls() {
   // buttons it switches around a run.  The problem window's lock
   // (RunUi.LockProblemWindow) is bound by the problem window itself.
   InstallRunControl();
-  RunUi.SetSaveMenusEnabled = [this](bool on) {
-    SaveMenuEnabled = on;
-    SaveAsMenuEnabled = on;
-    UpdateFileMenu();
-  };
   RunUi.SetSaveCalcResEnabled = [this](bool on) { action("SpSvCalcRes")->setEnabled(on); };
   RunUi.SetAnimButtonEnabled = [this](AnimButton b, bool on) {
     PushButton3D* button = nullptr;
@@ -154,10 +149,6 @@ void MainWindow::BindReplay() {
   ReplayUi.SetPauseCaption = [this, text](std::string_view c) { SScmdPause->setText(text(c)); };
   ReplayUi.SetAutoManCaption = [this, text](std::string_view c) { SScmdAutoMan->setText(text(c)); };
   ReplayUi.SetAutoManEnabled = [this](bool on) { SScmdAutoMan->setEnabled(on); };
-  ReplayUi.SetSaveAsEnabled = [this](bool on) {
-    SaveAsMenuEnabled = on;
-    UpdateFileMenu();
-  };
   ReplayUi.CancelEnabled = [this] { return SScmdCancel->isEnabled(); };
   // The Open command and Apply cancel a replay through this entry; it acts
   // only while SScmdCancel is enabled.
@@ -299,8 +290,7 @@ void MainWindow::MDIForm_Load() {
   Run.SingleHSet = Run.SingleAzimDegSet = Run.SinglePolarDegSet = 0;
   Run.RotAzimStartSet = Run.RotAzimEndSet = Run.RotPolarStartSet = Run.RotPolarEndSet = 0;
   ProgramPrinter().setColorMode(QPrinter::Color);
-  SaveMenuEnabled = false;
-  SaveAsMenuEnabled = false;
+  SetSaveMenus(false, false);
   UpdateFileMenu();
   UpdateCheckMarks();
   Invoke(Later().ShowProblemWindow);
@@ -319,16 +309,6 @@ void MainWindow::BindHost(QtHost& host) {
 QAction* MainWindow::action(const QString& name) const { return findChild<QAction*>(name); }
 
 QMenu* MainWindow::menu(const QString& name) const { return findChild<QMenu*>(name); }
-
-void MainWindow::SetSaveEnabled(bool on) {
-  SaveMenuEnabled = on;
-  UpdateFileMenu();
-}
-
-void MainWindow::SetSaveAsEnabled(bool on) {
-  SaveAsMenuEnabled = on;
-  UpdateFileMenu();
-}
 
 void MainWindow::UpdateFileMenu() {
   action("mnuSave")->setEnabled(SaveMenuEnabled);

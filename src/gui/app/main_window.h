@@ -57,11 +57,8 @@ class MainWindow : public QMainWindow {
   // the device window's txtStatus.
   void BindHost(QtHost& host);
 
-  // The File menu's "&Save" and "S&ave As" state is the design-file core's
-  // (SaveMenuEnabled, SaveAsMenuEnabled): setting it here sets it there;
-  // UpdateFileMenu shows the core's state.
-  void SetSaveEnabled(bool on);
-  void SetSaveAsEnabled(bool on);
+  // Shows the File menu's "&Save" and "S&ave As" state, the design-file
+  // core's SaveMenuEnabled and SaveAsMenuEnabled (set by qv::SetSaveMenus).
   void UpdateFileMenu();
   // Sets the overlay items' check marks from Checks.
   void UpdateCheckMarks();

@@ -165,11 +165,6 @@ void EditorWindows::BindCore() {
     device->FieldScale->setText(Scaled(device->FieldScale->text(), f));
     device->DispMag->setText(Scaled(device->DispMag->text(), f));
   };
-  h.SetSaveMenus = [main](bool save, bool saveAs) {
-    main->SetSaveEnabled(save);
-    main->SetSaveAsEnabled(saveAs);
-  };
-  h.SetSaveAsMenu = [main](bool on) { main->SetSaveAsEnabled(on); };
   h.EnableReplayButtons = [main] {
     main->SScmdFowardPlay->setEnabled(FwdEnabled != 0);
     main->SScmdBackPlay->setEnabled(BackEnabled != 0);
