@@ -27,10 +27,6 @@ bool SaveAsMenuEnabled = false;
 
 namespace {
 
-void Call(const std::function<void()>& f) {
-  if (f) f();
-}
-
 void UnloadSurfaces() {
   if (FileHooks.UnloadSurfaces) {
     FileHooks.UnloadSurfaces();
@@ -45,7 +41,7 @@ void SetSaveMenus(bool save, bool saveAs) {
   if (save == SaveMenuEnabled && saveAs == SaveAsMenuEnabled) return;
   SaveMenuEnabled = save;
   SaveAsMenuEnabled = saveAs;
-  Call(FileHooks.MenuStateChanged);
+  FileHooks.MenuStateChanged();
 }
 
 int16_t MyCancelProc() {
@@ -131,7 +127,7 @@ OpenResult ReadDesignFileAt(const std::string& path, DesignFileData& data) {
 void InstallDesign(DesignFileData& data, DesignReadOutcome outcome) {
   const bool trailing = outcome == DesignReadOutcome::kRead || outcome == DesignReadOutcome::kTrailingStopped;
   ApplyDesignFileData(data, trailing);
-  if (FileHooks.SelectUnitOption) FileHooks.SelectUnitOption(CGSUnits);
+  FileHooks.SelectUnitOption(CGSUnits);
   if (FileHooks.ResetMotion) {
     FileHooks.ResetMotion();
   } else {
@@ -171,21 +167,21 @@ void NewCommand() {
   if (MyCancelProc() == 0) return;
   if (FileHooks.EditorsMayClose && !FileHooks.EditorsMayClose()) return;
   // A replay in progress ends first: its frames belong to the old design.
-  Call(FileHooks.CancelReplay);
-  Call(FileHooks.CloseDeviceWindow);
-  Call(FileHooks.CloseElementEditor);
-  Call(FileHooks.CloseGroupEditor);
-  Call(FileHooks.UnloadAllGroupPlots);
+  FileHooks.CancelReplay();
+  FileHooks.CloseDeviceWindow();
+  FileHooks.CloseElementEditor();
+  FileHooks.CloseGroupEditor();
+  FileHooks.UnloadAllGroupPlots();
   UnloadSurfaces();
-  Call(FileHooks.CloseResultsWindow);
+  FileHooks.CloseResultsWindow();
   GeometryChanged = -1;
   PlotsReinitPending = -1;
   ReplayInit = 0;
   NewProblem(ProbDef);
   RunSettingsFromFile = false;        // the device window's next load resets the run method
   SetCalcMethod(ProbDef.CalcMethod);  // static again: DynamicCalc follows
-  Call(FileHooks.ResetProbDef);
-  Call(FileHooks.ShowProbDefWindow);
+  FileHooks.ResetProbDef();
+  FileHooks.ShowProbDefWindow();
   DesignPath.clear();
   SetSaveMenus(false, false);
   View.XScale = 1;
@@ -222,20 +218,20 @@ void OpenCommand() {
   // The main part was read: the previous design's windows close, then the
   // design read replaces it.
   DesignPath = *chosen;
-  Call(FileHooks.CancelReplay);
-  Call(FileHooks.UnloadAllGroupPlots);
+  FileHooks.CancelReplay();
+  FileHooks.UnloadAllGroupPlots();
   UnloadSurfaces();
-  Call(FileHooks.CloseElementEditor);
-  Call(FileHooks.CloseGroupEditor);
-  Call(FileHooks.CloseDeviceWindow);
-  Call(FileHooks.CloseResultsWindow);
+  FileHooks.CloseElementEditor();
+  FileHooks.CloseGroupEditor();
+  FileHooks.CloseDeviceWindow();
+  FileHooks.CloseResultsWindow();
   // The file's own overlay flags and GeometryChanged replace these.
   ShowArrows = ShowCircuits = ShowPinning = ShowAniso = ShowAxes = 0;
   GeometryChanged = -1;
   PlotsReinitPending = -1;
   ReplayInit = 0;
   InstallDesign(data, result.outcome);
-  Call(FileHooks.ResetProbDef);
+  FileHooks.ResetProbDef();
 }
 
 void SaveCommand() {

@@ -35,6 +35,11 @@ class Hook<void(Args...)> {
     if (f_) f_(std::forward<Args>(args)...);
   }
   explicit operator bool() const { return static_cast<bool>(f_); }
+  // The bound procedure when it is a T (as std::function::target).
+  template <class T>
+  const T* target() const {
+    return f_.template target<T>();
+  }
 
  private:
   std::function<void(Args...)> f_;

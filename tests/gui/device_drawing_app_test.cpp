@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/device_preprocess.h"
-#include "gui/app/later_windows.h"
+#include "app/design_commands.h"
 #include "gui/app/main_window.h"
 #include "gui/platform/printer_canvas.h"
 #include "gui/view/device_window.h"
@@ -171,7 +171,7 @@ struct App {
     w.BindHost(host);
     w.show();
     BuildFixtureDesign();
-    qv::gui::Later().ResetProbDef();
+    qv::FileHooks.ResetProbDef();
     // A picture large enough to read in the screenshots, redrawn and fitted.
     device().subWindow()->setGeometry(0, 0, 1400, 900);
     QCoreApplication::processEvents();
@@ -407,7 +407,7 @@ class DeviceDrawingAppTest : public QObject {
     w.BindHost(host);
     w.show();
     BuildFixtureDesign();
-    qv::gui::Later().ResetProbDef();
+    qv::FileHooks.ResetProbDef();
     QCoreApplication::processEvents();
     QVERIFY(qv::ViewWin.FitWinTop < qv::ViewWin.FullWinTop);  // the device needed the fit
     const QImage accepted = w.deviceWindow()->Layerpic->canvas().image();
@@ -423,7 +423,7 @@ class DeviceDrawingAppTest : public QObject {
     QVERIFY(!AllBackground(app.canvas()));
     qv::NewProblem(qv::ProbDef);
     QCOMPARE(int(qv::ProbDef.NumGroups), 0);
-    qv::gui::Later().ResetProbDef();
+    qv::FileHooks.ResetProbDef();
     QCoreApplication::processEvents();
     QVERIFY(AllBackground(app.canvas()));
 

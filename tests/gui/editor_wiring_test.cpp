@@ -27,7 +27,6 @@
 #include "editors/group_session.h"
 #include "editors_app.h"
 #include "editors_fixture.h"
-#include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
 #include "gui/editors/dyn_prop_window.h"
 #include "gui/editors/editor_windows.h"
@@ -163,7 +162,7 @@ class EditorWiringTest : public QObject {
   void originEditAndStoredScalesSurvive() {
     App app;
     qv::test::AddLoopGroup(false);
-    qv::gui::Later().ResetProbDef();
+    qv::FileHooks.ResetProbDef();
     qv::View.XScale = 2.5, qv::View.ZScale = 0.5, qv::View.ProjAngle = qv::Pi / 6;
     QTemporaryDir dir;
     const std::string path = dir.filePath("origin.zel").toStdString();

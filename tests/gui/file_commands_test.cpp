@@ -11,7 +11,6 @@
 #include <numbers>
 
 #include "app/design_commands.h"
-#include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
 #include "gui/view/device_window.h"
 #include "loop_run_fixture.h"
@@ -263,7 +262,7 @@ class FileCommandsTest : public QObject {
     QFETCH(bool, parametric);
     Fixture f;
     qv::test::AddLoopGroup(true);
-    qv::gui::Later().ResetProbDef();
+    qv::FileHooks.ResetProbDef();
     qv::test::SetLoop();
     qv::Run.LoopPolarDegSet = 90;
     qv::Run.LoopAzimDegSet = 30;

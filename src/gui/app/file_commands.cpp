@@ -2,9 +2,7 @@
 
 #include "app/design_commands.h"
 #include "editors/editor_state.h"
-#include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
-#include "gui/editors/editor_windows.h"
 #include "gui/view/device_window.h"
 #include "model/program_state.h"
 #include "model/surface_data.h"
@@ -25,21 +23,14 @@ FileCommands::~FileCommands() {
 void FileCommands::Bind() {
   bound_ = true;
   MainWindow* main = &main_;
-  // Each hook goes through Later() when called, so windows that other
-  // subsystems provide later are reached as soon as they are set.
-  FileHooks.CancelReplay = [] { Invoke(Later().ReplayCancel); };
-  FileHooks.UnloadAllGroupPlots = [] { Invoke(Later().UnloadAllGroupPlots); };
+  // The main window's own windows; the editors' windows (EditorWindows)
+  // and the plot and results windows (ResultsWindows) bind the entries
+  // that close and refresh them.
+  FileHooks.CancelReplay = [] { frmMain::SScmdCancel_Click(); };  // acts only while enabled
   // The core closes every surface window of the design (their windows go
   // through SurfaceHooks.Closing) and clears CurSurfaceForm.
   FileHooks.UnloadSurfaces = [] { PSUnloadSurfaces(); };
-  FileHooks.CloseElementEditor = [] { Invoke(Later().CloseElementEditor); };
-  FileHooks.CloseGroupEditor = [] { Invoke(Later().CloseGroupEditor); };
   FileHooks.CloseDeviceWindow = [main] { main->deviceWindow()->RequestClose(); };
-  FileHooks.CloseResultsWindow = [] { Invoke(Later().CloseResultsWindow); };
-  FileHooks.ResetProbDef = [] { Invoke(Later().ResetProbDef); };
-  FileHooks.ShowProbDefWindow = [] { Invoke(Later().ShowProblemWindow); };
-  FileHooks.SelectUnitOption = [main](int16_t cgsUnits) { main->editors().SelectUnitOption(cgsUnits); };
-  FileHooks.EditorsMayClose = [main] { return main->editors().EditorsMayClose(); };
   FileHooks.MenuStateChanged = [main] { main->UpdateFileMenu(); };
   // Whoever enables or disables "&Save" and "S&ave As" sets the core's
   // state, which the main window then shows.

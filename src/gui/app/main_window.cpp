@@ -22,8 +22,8 @@
 #include "run/replay.h"
 #include "run/run_commands.h"
 #include "run/run_hooks.h"
-#include "gui/app/later_windows.h"
 #include "gui/app/notice_windows.h"
+#include "gui/app/window_links.h"
 #include "gui/editors/editor_windows.h"
 #include "gui/editors/problem_window.h"
 #include "gui/platform/printer_canvas.h"
@@ -59,9 +59,9 @@ const Overlay kOverlays[] = {
 
 }  // namespace
 
-LaterWindows& Later() {
-  static LaterWindows windows;
-  return windows;
+WindowLinks& Links() {
+  static WindowLinks links;
+  return links;
 }
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
@@ -87,7 +87,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   };
   new ResultsWindows(this);  // the plot, results and report windows
   // The calculation preferences, parented to this window.
-  Later().ShowCalcPreferences = PreferencesEntry{this};
+  Links().ShowCalcPreferences = PreferencesEntry{this};
   BindRunControls();
   files_.Bind();
   new SurfaceWindows(*this);  // the surface windows and their pop-up commands
@@ -102,8 +102,8 @@ MainWindow::~MainWindow() {
   }
   // Taken back only while it is still this window's: a procedure set later
   // by another window is kept.
-  if (const auto* e = Later().ShowCalcPreferences.target<PreferencesEntry>(); e && e->owner == this)
-    Later().ShowCalcPreferences = nullptr;
+  if (const auto* e = Links().ShowCalcPreferences.target<PreferencesEntry>(); e && e->owner == this)
+    Links().ShowCalcPreferences = nullptr;
   DeviceWin.ChecksChanged = nullptr;
   ModelHooks.RefillGroupList = nullptr;
   ModelHooks.DisableAnimationButtons = nullptr;
@@ -116,9 +116,10 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::BindRunControls() {
-  // The run control's hooks into the solvers, and the menus and animation
-  // buttons it switches around a run.  The problem window's lock
-  // (RunUi.LockProblemWindow) is bound by the problem window itself.
+  // The run control's hooks into the solvers, the menus and animation
+  // buttons it switches around a run, and the problem window's lock
+  // (RunUi.LockProblemWindow).  The Save menus' hook is the File menu
+  // binding's (file_commands).
   InstallRunControl();
   RunUi.SetSaveCalcResEnabled = [this](bool on) { action("SpSvCalcRes")->setEnabled(on); };
   RunUi.SetAnimButtonEnabled = [this](AnimButton b, bool on) {
@@ -135,7 +136,10 @@ void MainWindow::BindRunControls() {
   RunUi.SetRecordCaption = [this](std::string_view c) {
     SScmdRecord->setText(QString::fromUtf8(c.data(), static_cast<int>(c.size())));
   };
-  RunUi.CancelReplay = [] { Invoke(Later().ReplayCancel); };
+  // Apply cancels a replay in progress through the replay's Cancel, which
+  // acts only while SScmdCancel is enabled (the Open and New commands do
+  // the same through FileHooks.CancelReplay).
+  RunUi.CancelReplay = [] { frmMain::SScmdCancel_Click(); };
   RunUi.ShowSimulations = [this] { ShowSimulationsDialog(this); };
   RunUi.LockProblemWindow = [this](bool locked) {
     if (editors_) editors_->LockProblemWindow(locked);
@@ -150,9 +154,6 @@ void MainWindow::BindReplay() {
   ReplayUi.SetAutoManCaption = [this, text](std::string_view c) { SScmdAutoMan->setText(text(c)); };
   ReplayUi.SetAutoManEnabled = [this](bool on) { SScmdAutoMan->setEnabled(on); };
   ReplayUi.CancelEnabled = [this] { return SScmdCancel->isEnabled(); };
-  // The Open command and Apply cancel a replay through this entry; it acts
-  // only while SScmdCancel is enabled.
-  Later().ReplayCancel = [] { frmMain::SScmdCancel_Click(); };
   connect(SScmdCancel, &QPushButton::clicked, this, [] { frmMain::SScmdCancel_Click(); });
   connect(SScmdPause, &QPushButton::clicked, this, [] { frmMain::SScmdPause_Click(); });
   connect(SScmdFowardPlay, &QPushButton::clicked, this, [] { frmMain::SScmdFowardPlay_Click(); });
@@ -293,7 +294,7 @@ void MainWindow::MDIForm_Load() {
   SetSaveMenus(false, false);
   UpdateFileMenu();
   UpdateCheckMarks();
-  Invoke(Later().ShowProblemWindow);
+  editors_->problem->ShowWindow();
 }
 
 void MainWindow::BindHost(QtHost& host) {
@@ -359,7 +360,7 @@ void MainWindow::mnuexit_Click() {
   close();
 }
 
-void MainWindow::mnuDispProbWin_Click() { Invoke(Later().ShowProblemWindow); }
+void MainWindow::mnuDispProbWin_Click() { editors_->problem->ShowWindow(); }
 
 void MainWindow::OverlayClick(const QString& name) {
   for (const Overlay& o : kOverlays) {
@@ -374,7 +375,7 @@ void MainWindow::OverlayClick(const QString& name) {
 
 void MainWindow::MatTypeFlag_Click() {}  // Qt flips the check mark; nothing else
 
-void MainWindow::SpSvCalcRes_Click() { Invoke(Later().ShowSaveCalcData); }
+void MainWindow::SpSvCalcRes_Click() { Links().ShowSaveCalcData(); }
 
 void MainWindow::mnuCalcPreferences_Click() {
   if (RunState != kIdle) {
@@ -385,7 +386,7 @@ void MainWindow::mnuCalcPreferences_Click() {
     host().MsgBox("Feature cannot be invoked for empty system", "Warning", MsgIcon::None, MsgButtons::Ok);
     return;
   }
-  Invoke(Later().ShowCalcPreferences);
+  Links().ShowCalcPreferences();
 }
 
 namespace {

@@ -102,7 +102,7 @@ class MainWindow : public QMainWindow {
   FileCommands files_;
   bool ended_ = false;
   QtHost* boundHost_ = nullptr;
-  // The calculation preferences entry of Later(), with the window it opens on.
+  // The calculation preferences entry of Links(), with the window it opens on.
   struct PreferencesEntry {
     MainWindow* owner;
     void operator()() const;

@@ -12,8 +12,9 @@
 #include "editors/group_session.h"
 #include "editors/problem_window.h"
 #include "editors/shields_editor.h"
-#include "gui/app/later_windows.h"
+#include "app/design_commands.h"
 #include "gui/app/main_window.h"
+#include "gui/app/window_links.h"
 #include "gui/editors/dyn_prop_window.h"
 #include "gui/editors/element_editor_window.h"
 #include "gui/editors/group_editor_window.h"
@@ -66,9 +67,7 @@ EditorWindows::EditorWindows(MainWindow& main) : main_(main) {
   group->SetOnCoordinate([this] {
     if (ShowRelOriginDialog(group)) group->Refresh();
   });
-  group->SetOnDataOutput([] {
-    Invoke(Later().ShowGroupOutput);
-  });
+  group->SetOnDataOutput([] { Links().ShowGroupOutput(); });
   // The element editor's dialogs work on its working values; the element
   // receives them when the editor stores it.
   element->SetOnDynamicProperties([this] {
@@ -101,11 +100,12 @@ EditorWindows::~EditorWindows() {
   EditorHooks = EditorWindowHooks{};
   ViewToEditors = ViewEditorHooks{};
   ModelHooks.RefillGroupList = nullptr;
-  LaterWindows& w = Later();
-  w.ShowProblemWindow = nullptr;
-  w.ResetProbDef = nullptr;
-  w.CloseElementEditor = nullptr;
-  w.CloseGroupEditor = nullptr;
+  FileHooks.ShowProbDefWindow = nullptr;
+  FileHooks.ResetProbDef = nullptr;
+  FileHooks.CloseElementEditor = nullptr;
+  FileHooks.CloseGroupEditor = nullptr;
+  FileHooks.SelectUnitOption = nullptr;
+  FileHooks.EditorsMayClose = nullptr;
 }
 
 void EditorWindows::BindCore() {
@@ -183,18 +183,20 @@ void EditorWindows::BindCore() {
     group->Refresh();
   };
 
-  LaterWindows& w = Later();
-  w.ShowProblemWindow = [this] { problem->ShowWindow(); };
-  w.ResetProbDef = [this] {
+  // What New and Open do to the editors' windows.
+  FileHooks.ShowProbDefWindow = [this] { problem->ShowWindow(); };
+  FileHooks.ResetProbDef = [this] {
     problem->EnsureLoaded();
     Refresh();
   };
-  w.CloseElementEditor = [this] { element->CloseSession(); };
-  w.CloseGroupEditor = [this] {
+  FileHooks.CloseElementEditor = [this] { element->CloseSession(); };
+  FileHooks.CloseGroupEditor = [this] {
     GroupEditorMayClose = -1;
     UnloadGroupEditor();
     Refresh();
   };
+  FileHooks.SelectUnitOption = [this](int16_t cgsUnits) { SelectUnitOption(cgsUnits); };
+  FileHooks.EditorsMayClose = [this] { return EditorsMayClose(); };
 }
 
 void EditorWindows::LockProblemWindow(bool locked) { problem->LockProblemWindow(locked); }

@@ -2,9 +2,10 @@
 // window frmProbDef, the group editor Film and the element editor Layer,
 // connected to the editors' core (its window hooks), to the main window
 // (replay buttons, Save menus, overlay check marks), to the device window
-// (caption, views, labels, drawing) and to the main window's entries for
-// the problem window and the editors' close.  Built once by the main
-// window; taking it down unbinds everything it bound.
+// (caption, views, labels, drawing) and to the design-file commands
+// (FileHooks: the problem window's refresh, the editors' close, the unit
+// option, the close question).  Built once by the main window; taking it
+// down unbinds everything it bound.
 #pragma once
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 #include <QMenu>
 
 #include "app/design_commands.h"
-#include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
+#include "gui/app/window_links.h"
 #include "gui/platform/print_target.h"
 #include "gui/platform/printer_canvas.h"
 #include "gui/results/plot_window.h"
@@ -38,15 +38,14 @@ ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
   connect(main->action("mnuSaveAs2"), &QAction::triggered, this, &ResultsWindows::mnuSaveAs2_Click);
   connect(main->action("mnuPrint2"), &QAction::triggered, this, &ResultsWindows::mnuPrint2_Click);
 
-  LaterWindows& later = Later();
-  later.UnloadAllGroupPlots = [] { qv::UnloadAllGroupPlots(); };
-  later.CloseResultsWindow = [this] { results_->Close(); };
-  later.ShowSaveCalcData = [this] { ShowSaveCalcData(); };
-  later.ShowResultsText = [this](const std::string& caption, const std::string& text) {
+  FileHooks.UnloadAllGroupPlots = [] { qv::UnloadAllGroupPlots(); };
+  FileHooks.CloseResultsWindow = [this] { results_->Close(); };
+  WindowLinks& links = Links();
+  links.ShowSaveCalcData = [this] { ShowSaveCalcData(); };
+  links.ShowResultsText = [this](const std::string& caption, const std::string& text) {
     results_->Show(caption, text);
   };
-  later.PlaceResultsWindow = [this](int left, int top) { results_->Place(left, top); };
-  later.ShowGroupOutput = [main] { ShowGroupOutputDialog(main); };
+  links.ShowGroupOutput = [main] { ShowGroupOutputDialog(main); };
   // The device window's element report shows in the same text window.
   ViewToResults.ShowReportText = [this](const std::string& caption, const std::string& text, int left,
                                         int top) {
@@ -68,13 +67,12 @@ ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
 }
 
 ResultsWindows::~ResultsWindows() {
-  LaterWindows& later = Later();
-  later.UnloadAllGroupPlots = nullptr;
-  later.CloseResultsWindow = nullptr;
-  later.ShowSaveCalcData = nullptr;
-  later.ShowResultsText = nullptr;
-  later.PlaceResultsWindow = nullptr;
-  later.ShowGroupOutput = nullptr;
+  FileHooks.UnloadAllGroupPlots = nullptr;
+  FileHooks.CloseResultsWindow = nullptr;
+  WindowLinks& links = Links();
+  links.ShowSaveCalcData = nullptr;
+  links.ShowResultsText = nullptr;
+  links.ShowGroupOutput = nullptr;
   ViewToResults.ShowReportText = nullptr;
   ResultsUi.SetCalcLabel = nullptr;
   FileHooks.PlotWindowPlace = nullptr;
