@@ -6,12 +6,17 @@
 // Only for calls without a result; a hook whose caller needs an answer
 // stays a std::function, tested before it is called, so that the caller
 // says what an unbound hook answers.
+//
+// HookBindings binds entries of the hook tables for one owner (a window)
+// and clears them again when the owner goes, so that no binding outlives
+// what it calls and no list of entries to clear is kept by hand.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace qv {
 
@@ -43,6 +48,31 @@ class Hook<void(Args...)> {
 
  private:
   std::function<void(Args...)> f_;
+};
+
+class HookBindings {
+ public:
+  HookBindings() = default;
+  HookBindings(const HookBindings&) = delete;
+  HookBindings& operator=(const HookBindings&) = delete;
+  ~HookBindings() { Clear(); }
+
+  // Sets the entry (a Hook or a std::function of a hook table, which must
+  // outlive this) to f, and clears it when this goes.
+  template <class Entry, class F>
+  void Bind(Entry& entry, F&& f) {
+    entry = std::forward<F>(f);
+    clear_.push_back([&entry] { entry = nullptr; });
+  }
+
+  // Clears every entry bound here, the latest first.
+  void Clear() {
+    for (auto it = clear_.rbegin(); it != clear_.rend(); ++it) (*it)();
+    clear_.clear();
+  }
+
+ private:
+  std::vector<std::function<void()>> clear_;
 };
 
 }  // namespace qv

@@ -11,33 +11,24 @@
 
 namespace qv::gui {
 
-FileCommands::~FileCommands() {
-  if (!bound_) return;
-  FileHooks = FileCommandHooks{};
-  EditorHooks.SetSaveMenus = nullptr;
-  EditorHooks.SetSaveAsMenu = nullptr;
-  RunUi.SetSaveMenusEnabled = nullptr;
-  ReplayUi.SetSaveAsEnabled = nullptr;
-}
-
 void FileCommands::Bind() {
-  bound_ = true;
   MainWindow* main = &main_;
   // The main window's own windows; the editors' windows (EditorWindows)
   // and the plot and results windows (ResultsWindows) bind the entries
   // that close and refresh them.
-  FileHooks.CancelReplay = [] { frmMain::SScmdCancel_Click(); };  // acts only while enabled
+  hooks_.Bind(FileHooks.CancelReplay,
+              [] { frmMain::SScmdCancel_Click(); });  // acts only while enabled
   // The core closes every surface window of the design (their windows go
   // through SurfaceHooks.Closing) and clears CurSurfaceForm.
-  FileHooks.UnloadSurfaces = [] { PSUnloadSurfaces(); };
-  FileHooks.CloseDeviceWindow = [main] { main->deviceWindow()->RequestClose(); };
-  FileHooks.MenuStateChanged = [main] { main->UpdateFileMenu(); };
+  hooks_.Bind(FileHooks.UnloadSurfaces, [] { PSUnloadSurfaces(); });
+  hooks_.Bind(FileHooks.CloseDeviceWindow, [main] { main->deviceWindow()->RequestClose(); });
+  hooks_.Bind(FileHooks.MenuStateChanged, [main] { main->UpdateFileMenu(); });
   // Whoever enables or disables "&Save" and "S&ave As" sets the core's
   // state, which the main window then shows.
-  EditorHooks.SetSaveMenus = [](bool save, bool saveAs) { SetSaveMenus(save, saveAs); };
-  EditorHooks.SetSaveAsMenu = [](bool on) { SetSaveMenus(SaveMenuEnabled, on); };
-  RunUi.SetSaveMenusEnabled = [](bool on) { SetSaveMenus(on, on); };
-  ReplayUi.SetSaveAsEnabled = [](bool on) { SetSaveMenus(SaveMenuEnabled, on); };
+  hooks_.Bind(EditorHooks.SetSaveMenus, [](bool save, bool saveAs) { SetSaveMenus(save, saveAs); });
+  hooks_.Bind(EditorHooks.SetSaveAsMenu, [](bool on) { SetSaveMenus(SaveMenuEnabled, on); });
+  hooks_.Bind(RunUi.SetSaveMenusEnabled, [](bool on) { SetSaveMenus(on, on); });
+  hooks_.Bind(ReplayUi.SetSaveAsEnabled, [](bool on) { SetSaveMenus(SaveMenuEnabled, on); });
 }
 
 int16_t FileCommands::MyCancelProc() { return qv::MyCancelProc(); }

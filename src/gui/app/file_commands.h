@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "ui/hook.h"
+
 namespace qv::gui {
 
 class MainWindow;
@@ -16,9 +18,9 @@ class MainWindow;
 class FileCommands {
  public:
   explicit FileCommands(MainWindow& main) : main_(main) {}
-  ~FileCommands();
 
-  // Sets the core's file-command hooks to this main window's windows.
+  // Sets the core's file-command hooks to this main window's windows
+  // (cleared again when this goes).
   void Bind();
 
   // 1 when the caller may go on (not dirty, or Yes), 0 on No.
@@ -30,7 +32,7 @@ class FileCommands {
 
  private:
   MainWindow& main_;
-  bool bound_ = false;
+  HookBindings hooks_;
 };
 
 }  // namespace qv::gui

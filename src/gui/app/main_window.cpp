@@ -78,13 +78,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
     action("mnuPrint")->setEnabled(true);
     for (const char* n : {"ArrowFlag", "CurrentFlag", "PinHFlag", "UniMAFlag"}) action(n)->setEnabled(true);
   });
-  DeviceWin.ChecksChanged = [this] { UpdateCheckMarks(); };
+  hooks_.Bind(DeviceWin.ChecksChanged, [this] { UpdateCheckMarks(); });
   editors_ = std::make_unique<EditorWindows>(*this);
   lstDeviceGroups = editors_->problem->lstDeviceGroups;
-  ModelHooks.DisableAnimationButtons = [this] {
+  hooks_.Bind(ModelHooks.DisableAnimationButtons, [this] {
     for (PushButton3D* b : {SScmdCancel, SScmdRecord, SScmdFowardPlay, SScmdBackPlay, SScmdPause})
       b->setEnabled(false);
-  };
+  });
   new ResultsWindows(this);  // the plot, results and report windows
   // The calculation preferences, parented to this window.
   Links().ShowCalcPreferences = PreferencesEntry{this};
@@ -104,15 +104,7 @@ MainWindow::~MainWindow() {
   // by another window is kept.
   if (const auto* e = Links().ShowCalcPreferences.target<PreferencesEntry>(); e && e->owner == this)
     Links().ShowCalcPreferences = nullptr;
-  DeviceWin.ChecksChanged = nullptr;
-  ModelHooks.RefillGroupList = nullptr;
-  ModelHooks.DisableAnimationButtons = nullptr;
-  RunUi.SetSaveCalcResEnabled = nullptr;
-  RunUi.SetAnimButtonEnabled = nullptr;
-  RunUi.SetRecordCaption = nullptr;
-  RunUi.CancelReplay = RunUi.ShowSimulations = nullptr;
-  RunUi.LockProblemWindow = nullptr;
-  ReplayUi = ReplayUiHooks{};
+  // The hooks this window bound are cleared by hooks_.
 }
 
 void MainWindow::BindRunControls() {
@@ -121,39 +113,52 @@ void MainWindow::BindRunControls() {
   // (RunUi.LockProblemWindow).  The Save menus' hook is the File menu
   // binding's (file_commands).
   InstallRunControl();
-  RunUi.SetSaveCalcResEnabled = [this](bool on) { action("SpSvCalcRes")->setEnabled(on); };
-  RunUi.SetAnimButtonEnabled = [this](AnimButton b, bool on) {
+  hooks_.Bind(RunUi.SetSaveCalcResEnabled,
+              [this](bool on) { action("SpSvCalcRes")->setEnabled(on); });
+  hooks_.Bind(RunUi.SetAnimButtonEnabled, [this](AnimButton b, bool on) {
     PushButton3D* button = nullptr;
     switch (b) {
-      case AnimButton::Cancel: button = SScmdCancel; break;
-      case AnimButton::Record: button = SScmdRecord; break;
-      case AnimButton::ForwardPlay: button = SScmdFowardPlay; break;
-      case AnimButton::BackPlay: button = SScmdBackPlay; break;
-      case AnimButton::Pause: button = SScmdPause; break;
+      case AnimButton::Cancel:
+        button = SScmdCancel;
+        break;
+      case AnimButton::Record:
+        button = SScmdRecord;
+        break;
+      case AnimButton::ForwardPlay:
+        button = SScmdFowardPlay;
+        break;
+      case AnimButton::BackPlay:
+        button = SScmdBackPlay;
+        break;
+      case AnimButton::Pause:
+        button = SScmdPause;
+        break;
     }
     if (button) button->setEnabled(on);
-  };
-  RunUi.SetRecordCaption = [this](std::string_view c) {
+  });
+  hooks_.Bind(RunUi.SetRecordCaption, [this](std::string_view c) {
     SScmdRecord->setText(QString::fromUtf8(c.data(), static_cast<int>(c.size())));
-  };
+  });
   // Apply cancels a replay in progress through the replay's Cancel, which
   // acts only while SScmdCancel is enabled (the Open and New commands do
   // the same through FileHooks.CancelReplay).
-  RunUi.CancelReplay = [] { frmMain::SScmdCancel_Click(); };
-  RunUi.ShowSimulations = [this] { ShowSimulationsDialog(this); };
-  RunUi.LockProblemWindow = [this](bool locked) {
+  hooks_.Bind(RunUi.CancelReplay, [] { frmMain::SScmdCancel_Click(); });
+  hooks_.Bind(RunUi.ShowSimulations, [this] { ShowSimulationsDialog(this); });
+  hooks_.Bind(RunUi.LockProblemWindow, [this](bool locked) {
     if (editors_) editors_->LockProblemWindow(locked);
-  };
+  });
   connect(SScmdRecord, &QPushButton::clicked, this, [] { SScmdRecord_Click(); });
   BindReplay();
 }
 
 void MainWindow::BindReplay() {
   auto text = [](std::string_view c) { return QString::fromUtf8(c.data(), static_cast<int>(c.size())); };
-  ReplayUi.SetPauseCaption = [this, text](std::string_view c) { SScmdPause->setText(text(c)); };
-  ReplayUi.SetAutoManCaption = [this, text](std::string_view c) { SScmdAutoMan->setText(text(c)); };
-  ReplayUi.SetAutoManEnabled = [this](bool on) { SScmdAutoMan->setEnabled(on); };
-  ReplayUi.CancelEnabled = [this] { return SScmdCancel->isEnabled(); };
+  hooks_.Bind(ReplayUi.SetPauseCaption,
+              [this, text](std::string_view c) { SScmdPause->setText(text(c)); });
+  hooks_.Bind(ReplayUi.SetAutoManCaption,
+              [this, text](std::string_view c) { SScmdAutoMan->setText(text(c)); });
+  hooks_.Bind(ReplayUi.SetAutoManEnabled, [this](bool on) { SScmdAutoMan->setEnabled(on); });
+  hooks_.Bind(ReplayUi.CancelEnabled, [this] { return SScmdCancel->isEnabled(); });
   connect(SScmdCancel, &QPushButton::clicked, this, [] { frmMain::SScmdCancel_Click(); });
   connect(SScmdPause, &QPushButton::clicked, this, [] { frmMain::SScmdPause_Click(); });
   connect(SScmdFowardPlay, &QPushButton::clicked, this, [] { frmMain::SScmdFowardPlay_Click(); });

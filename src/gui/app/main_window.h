@@ -13,6 +13,7 @@
 
 #include "gui/app/file_commands.h"
 #include "gui/platform/buttons_3d.h"
+#include "ui/hook.h"
 
 class QAction;
 class QListWidget;
@@ -107,6 +108,7 @@ class MainWindow : public QMainWindow {
     MainWindow* owner;
     void operator()() const;
   };
+  HookBindings hooks_;  // the core's links to this window, cleared when it goes
 };
 
 }  // namespace qv::gui

@@ -96,31 +96,20 @@ EditorWindows::EditorWindows(MainWindow& main) : main_(main) {
   BindCore();
 }
 
-EditorWindows::~EditorWindows() {
-  EditorHooks = EditorWindowHooks{};
-  ViewToEditors = ViewEditorHooks{};
-  ModelHooks.RefillGroupList = nullptr;
-  FileHooks.ShowProbDefWindow = nullptr;
-  FileHooks.ResetProbDef = nullptr;
-  FileHooks.CloseElementEditor = nullptr;
-  FileHooks.CloseGroupEditor = nullptr;
-  FileHooks.SelectUnitOption = nullptr;
-  FileHooks.EditorsMayClose = nullptr;
-}
+// The hooks bound in BindCore are cleared by hooks_.
+EditorWindows::~EditorWindows() = default;
 
 void EditorWindows::BindCore() {
   MainWindow* main = &main_;
   LayerDisplay* device = main_.deviceWindow();
-  EditorWindowHooks& h = EditorHooks;
-  h.ClearDevicePicture = [device] {
+  hooks_.Bind(EditorHooks.ClearDevicePicture, [device] {
     // A device window not loaded has no drawing to clear (and is not loaded for it).
     if (!device->loaded()) return;
     if (Canvas* pic = LayerpicCanvas()) pic->Cls();
-  };
-  h.DeviceWindowVisible = [device] {
-    return device->subWindow() && device->subWindow()->isVisible();
-  };
-  h.ShowDeviceWindow = [device](bool placeFirst) {
+  });
+  hooks_.Bind(EditorHooks.DeviceWindowVisible,
+              [device] { return device->subWindow() && device->subWindow()->isVisible(); });
+  hooks_.Bind(EditorHooks.ShowDeviceWindow, [device](bool placeFirst) {
     device->ShowWindow();
     QMdiSubWindow* sub = device->subWindow();
     if (!sub) return;
@@ -135,68 +124,70 @@ void EditorWindows::BindCore() {
     }
     sub->raise();
     sub->setFocus();
-  };
-  h.SelectFrontViewButton = [device] {
+  });
+  hooks_.Bind(EditorHooks.SelectFrontViewButton, [device] {
     for (size_t i = 0; i < device->viewButtons.size(); ++i)
       device->viewButtons[i]->SetBorder(i == 0);
     device->CurrentView->setText(Q(ViewCaption(kViewFront)));
     device->CurrentView->adjustSize();
-  };
-  h.SetDeviceCaption = [device](const std::string& caption) {
+  });
+  hooks_.Bind(EditorHooks.SetDeviceCaption, [device](const std::string& caption) {
     if (device->subWindow()) device->subWindow()->setWindowTitle(Q(caption));
-  };
-  h.SetScaleCaption = [device](const std::string& caption) {
+  });
+  hooks_.Bind(EditorHooks.SetScaleCaption, [device](const std::string& caption) {
     device->txtScale->setText(Q(caption));
     device->txtScale->adjustSize();
-  };
-  h.SetCalcLabel = [device](const std::string& text) {
+  });
+  hooks_.Bind(EditorHooks.SetCalcLabel, [device](const std::string& text) {
     device->lblCalc->setText(Q(text));
     device->lblCalc->adjustSize();
-  };
-  h.DrawAndZoomOut = [device] {
+  });
+  hooks_.Bind(EditorHooks.DrawAndZoomOut, [device] {
     // Laid out before drawing: the zoom out sets the view window that later
     // redraws and prints keep using.
     device->ApplyLayout();
     qv::DrawDevice();
     device->ZoomOutClick();
-  };
-  h.ShowMagnitudeLabels = [device](int16_t) { device->ShowMagnitudeCaption(); };
-  h.RescaleFieldDisplays = [device](double f) {
+  });
+  hooks_.Bind(EditorHooks.ShowMagnitudeLabels,
+              [device](int16_t) { device->ShowMagnitudeCaption(); });
+  hooks_.Bind(EditorHooks.RescaleFieldDisplays, [device](double f) {
     device->FieldScale->setText(Scaled(device->FieldScale->text(), f));
     device->DispMag->setText(Scaled(device->DispMag->text(), f));
-  };
-  h.EnableReplayButtons = [main] {
+  });
+  hooks_.Bind(EditorHooks.EnableReplayButtons, [main] {
     main->SScmdFowardPlay->setEnabled(FwdEnabled != 0);
     main->SScmdBackPlay->setEnabled(BackEnabled != 0);
     main->SScmdCancel->setEnabled(true);
-  };
-  h.SyncShowMenus = [main] { main->SyncShowMenus(); };
-  h.RefreshProblemWindow = [this] { Refresh(); };
-  ModelHooks.RefillGroupList = [this](const std::vector<std::string>&) { problem->Refresh(); };
+  });
+  hooks_.Bind(EditorHooks.SyncShowMenus, [main] { main->SyncShowMenus(); });
+  hooks_.Bind(EditorHooks.RefreshProblemWindow, [this] { Refresh(); });
+  hooks_.Bind(ModelHooks.RefillGroupList,
+              [this](const std::vector<std::string>&) { problem->Refresh(); });
 
   // The device window's double click opens the group editor on the picked
   // group and selects the element in it.
-  ViewToEditors.ElementEditorOpen = [] { return ElementEditorOpen != 0; };
-  ViewToEditors.EditGroup = [this](int16_t g) { return problem->EditGroupAt(g, -1); };
-  ViewToEditors.SelectElement = [this](int16_t e) {
+  hooks_.Bind(ViewToEditors.ElementEditorOpen, [] { return ElementEditorOpen != 0; });
+  hooks_.Bind(ViewToEditors.EditGroup, [this](int16_t g) { return problem->EditGroupAt(g, -1); });
+  hooks_.Bind(ViewToEditors.SelectElement, [this](int16_t e) {
     SelectLayer(e);
     group->Refresh();
-  };
+  });
 
   // What New and Open do to the editors' windows.
-  FileHooks.ShowProbDefWindow = [this] { problem->ShowWindow(); };
-  FileHooks.ResetProbDef = [this] {
+  hooks_.Bind(FileHooks.ShowProbDefWindow, [this] { problem->ShowWindow(); });
+  hooks_.Bind(FileHooks.ResetProbDef, [this] {
     problem->EnsureLoaded();
     Refresh();
-  };
-  FileHooks.CloseElementEditor = [this] { element->CloseSession(); };
-  FileHooks.CloseGroupEditor = [this] {
+  });
+  hooks_.Bind(FileHooks.CloseElementEditor, [this] { element->CloseSession(); });
+  hooks_.Bind(FileHooks.CloseGroupEditor, [this] {
     GroupEditorMayClose = -1;
     UnloadGroupEditor();
     Refresh();
-  };
-  FileHooks.SelectUnitOption = [this](int16_t cgsUnits) { SelectUnitOption(cgsUnits); };
-  FileHooks.EditorsMayClose = [this] { return EditorsMayClose(); };
+  });
+  hooks_.Bind(FileHooks.SelectUnitOption, [this](int16_t cgsUnits) { SelectUnitOption(cgsUnits); });
+  hooks_.Bind(FileHooks.EditorsMayClose, [this] { return EditorsMayClose(); });
 }
 
 void EditorWindows::LockProblemWindow(bool locked) { problem->LockProblemWindow(locked); }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "ui/hook.h"
+
 namespace qv::gui {
 
 class MainWindow;
@@ -40,6 +42,7 @@ class EditorWindows {
  private:
   void BindCore();
   MainWindow& main_;
+  HookBindings hooks_;  // the core's links to the editors' windows, cleared when they go
 };
 
 }  // namespace qv::gui

@@ -173,24 +173,9 @@ LayerDisplay::LayerDisplay(QWidget* parent) : QWidget(parent) {
   resize(900, 600);
 }
 
-LayerDisplay::~LayerDisplay() {
-  // Unbind the core's links so nothing draws on a destroyed window.
-  DeviceWin.Layerpic = DeviceWin.AzimView = DeviceWin.XYView = DeviceWin.PerView = nullptr;
-  DeviceWin.ShowDeviceWindow = nullptr;
-  DeviceWin.SetReadouts = nullptr;
-  DeviceWin.SetRunMethodLabel = nullptr;
-  DeviceWin.FieldScaleText = nullptr;
-  DeviceWin.SetFieldScaleText = nullptr;
-  DeviceWin.CurrentViewCaption = nullptr;
-  DeviceWin.ScaleCaptionText = nullptr;
-  RunUi.DrawDevice = RunUi.DrawAzimNew = RunUi.DispParam = RunUi.DispMethod = nullptr;
-  RunUi.FocusDeviceWindow = RunUi.FocusToolbar = RunUi.ShowMotionChanged = nullptr;
-  RunUi.SetApplyCaption = RunUi.SetPauseCaption = nullptr;
-  RunUi.SetApplyEnabled = RunUi.SetPauseEnabled = RunUi.SetModifyEnabled = nullptr;
-  RunUi.SetShowMotionEnabled = RunUi.SetFieldControlsEnabled = RunUi.SetBusyCursor = nullptr;
-  PickWin = PickingHooks{};
-  ReportPlace = ReportPlacementHooks{};
-}
+// The core's links are unbound by hooks_ when the window goes, so nothing
+// draws on a destroyed window.
+LayerDisplay::~LayerDisplay() = default;
 
 void LayerDisplay::BuildToolbar() {
   Toolbar1 = new QWidget(this);
@@ -389,90 +374,96 @@ void LayerDisplay::Attach(QMdiArea* area) {
 }
 
 void LayerDisplay::Bind() {
-  DeviceWin.Layerpic = [this]() -> Canvas* {
+  hooks_.Bind(DeviceWin.Layerpic, [this]() -> Canvas* {
     EnsureLoaded();
     return &Layerpic->canvas();
-  };
-  DeviceWin.AzimView = [this]() -> Canvas* {
+  });
+  hooks_.Bind(DeviceWin.AzimView, [this]() -> Canvas* {
     EnsureLoaded();
     return &AzimView->canvas();
-  };
-  DeviceWin.XYView = [this]() -> Canvas* {
+  });
+  hooks_.Bind(DeviceWin.XYView, [this]() -> Canvas* {
     EnsureLoaded();
     return &XYView->canvas();
-  };
-  DeviceWin.PerView = [this]() -> Canvas* {
+  });
+  hooks_.Bind(DeviceWin.PerView, [this]() -> Canvas* {
     EnsureLoaded();
     return &PerView->canvas();
-  };
-  DeviceWin.ShowDeviceWindow = [this] { ShowWindow(); };
-  DeviceWin.SetReadouts = [this](const std::string& mag, const std::string& azim, const std::string& pol) {
-    EnsureLoaded();
-    DispMag->setText(QString::fromStdString(mag));
-    DispAzimAngle->setText(QString::fromStdString(azim));
-    DispPolAngle->setText(QString::fromStdString(pol));
-    for (QLabel* l : {DispMag, DispAzimAngle, DispPolAngle}) l->repaint();
-  };
-  DeviceWin.SetRunMethodLabel = [this](const std::string& text) {
+  });
+  hooks_.Bind(DeviceWin.ShowDeviceWindow, [this] { ShowWindow(); });
+  hooks_.Bind(DeviceWin.SetReadouts,
+              [this](const std::string& mag, const std::string& azim, const std::string& pol) {
+                EnsureLoaded();
+                DispMag->setText(QString::fromStdString(mag));
+                DispAzimAngle->setText(QString::fromStdString(azim));
+                DispPolAngle->setText(QString::fromStdString(pol));
+                for (QLabel* l : {DispMag, DispAzimAngle, DispPolAngle}) l->repaint();
+              });
+  hooks_.Bind(DeviceWin.SetRunMethodLabel, [this](const std::string& text) {
     EnsureLoaded();
     lblRunMethod->setText(QString::fromStdString(text));
-  };
-  DeviceWin.FieldScaleText = [this] {
+  });
+  hooks_.Bind(DeviceWin.FieldScaleText, [this] {
     EnsureLoaded();
     return FieldScale->text().toStdString();
-  };
-  DeviceWin.SetFieldScaleText = [this](const std::string& text) {
+  });
+  hooks_.Bind(DeviceWin.SetFieldScaleText, [this](const std::string& text) {
     EnsureLoaded();
     FieldScale->setText(QString::fromStdString(text));
-  };
-  DeviceWin.CurrentViewCaption = [this] { return CurrentView->text().toStdString(); };
-  DeviceWin.ScaleCaptionText = [this] { return txtScale->text().toStdString(); };
+  });
+  hooks_.Bind(DeviceWin.CurrentViewCaption, [this] { return CurrentView->text().toStdString(); });
+  hooks_.Bind(DeviceWin.ScaleCaptionText, [this] { return txtScale->text().toStdString(); });
   BindRunControls();
   BindPicking();
 }
 
 void LayerDisplay::BindRunControls() {
   // What the run control redraws at every point and switches around a run.
-  RunUi.DrawDevice = [] { qv::DrawDevice(); };
-  RunUi.DrawAzimNew = [] { qv::DrawAzimNew(); };
-  RunUi.DispParam = [] { qv::DispParam(); };
-  RunUi.DispMethod = [] { qv::DispMethod(); };
-  RunUi.FocusDeviceWindow = [this] {
+  hooks_.Bind(RunUi.DrawDevice, [] { qv::DrawDevice(); });
+  hooks_.Bind(RunUi.DrawAzimNew, [] { qv::DrawAzimNew(); });
+  hooks_.Bind(RunUi.DispParam, [] { qv::DispParam(); });
+  hooks_.Bind(RunUi.DispMethod, [] { qv::DispMethod(); });
+  hooks_.Bind(RunUi.FocusDeviceWindow, [this] {
     if (sub_) sub_->setFocus();
     // The focus activates the device window, which comes up over the plot
     // windows the run has just opened: they go back in front.
     RaisePlotWindows();
-  };
-  RunUi.FocusToolbar = [this] { Toolbar1->setFocus(); };
-  RunUi.SetApplyCaption = [this](std::string_view c) { ApplyButton->setText(QString::fromUtf8(c.data(), int(c.size()))); };
-  RunUi.SetApplyEnabled = [this](bool on) { ApplyButton->setEnabled(on); };
-  RunUi.SetPauseCaption = [this](std::string_view c) { SScmdPause->setText(QString::fromUtf8(c.data(), int(c.size()))); };
-  RunUi.SetPauseEnabled = [this](bool on) { SScmdPause->setEnabled(on); };
+  });
+  hooks_.Bind(RunUi.FocusToolbar, [this] { Toolbar1->setFocus(); });
+  hooks_.Bind(RunUi.SetApplyCaption, [this](std::string_view c) {
+    ApplyButton->setText(QString::fromUtf8(c.data(), int(c.size())));
+  });
+  hooks_.Bind(RunUi.SetApplyEnabled, [this](bool on) { ApplyButton->setEnabled(on); });
+  hooks_.Bind(RunUi.SetPauseCaption, [this](std::string_view c) {
+    SScmdPause->setText(QString::fromUtf8(c.data(), int(c.size())));
+  });
+  hooks_.Bind(RunUi.SetPauseEnabled, [this](bool on) { SScmdPause->setEnabled(on); });
   // Pause is enabled only during a run (from ApplyPrePro to ApplyPostPro):
   // the button starts as the run control keeps it, disabled while idle.
   SScmdPause->setEnabled(RunControls.pauseEnabled);
-  RunUi.SetModifyEnabled = [this](bool on) { SSCmdModify->setEnabled(on); };
-  RunUi.SetShowMotionEnabled = [this](bool on) { SSCmdReset->setEnabled(on); };
-  RunUi.SetFieldControlsEnabled = [this](bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{PerView, AzimView, XYView, FieldScale}) w->setEnabled(on);
-  };
-  RunUi.SetBusyCursor = [this](bool busy) {
+  hooks_.Bind(RunUi.SetModifyEnabled, [this](bool on) { SSCmdModify->setEnabled(on); });
+  hooks_.Bind(RunUi.SetShowMotionEnabled, [this](bool on) { SSCmdReset->setEnabled(on); });
+  hooks_.Bind(RunUi.SetFieldControlsEnabled, [this](bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{PerView, AzimView, XYView, FieldScale})
+      w->setEnabled(on);
+  });
+  hooks_.Bind(RunUi.SetBusyCursor, [this](bool busy) {
     if (busy) {
       setCursor(Qt::WaitCursor);
     } else {
       unsetCursor();
     }
-  };
-  RunUi.ShowMotionChanged = [this] {
+  });
+  hooks_.Bind(RunUi.ShowMotionChanged, [this] {
     SSCmdReset->setDown(ShowMotionState != 0);
     if (txtToolTip->isVisible() && tipKind == 6) ShowTip();
-  };
+  });
 }
 
 void LayerDisplay::BindPicking() {
   // The rubber band is painted over the picture at each repaint, inverting
   // what lies under it, and never enters the picture's image.
-  PickWin.ShowBand = [this](double x1, double y1, double x2, double y2) {
+  hooks_.Bind(PickWin.ShowBand, [this](double x1, double y1, double x2, double y2) {
     Layerpic->SetOverlay([this, x1, y1, x2, y2](QPainter& p) {
       const ImageCanvas& c = Layerpic->canvas();
       const QPointF a(c.ToDeviceX(x1), c.ToDeviceY(y1));
@@ -484,19 +475,19 @@ void LayerDisplay::BindPicking() {
       p.drawRect(QRectF(a, b).normalized());
       p.restore();
     });
-  };
-  PickWin.HideBand = [this] { Layerpic->SetOverlay(nullptr); };
-  PickWin.SetZoomPointer = [this](bool cross) {
+  });
+  hooks_.Bind(PickWin.HideBand, [this] { Layerpic->SetOverlay(nullptr); });
+  hooks_.Bind(PickWin.SetZoomPointer, [this](bool cross) {
     if (cross)
       Layerpic->setCursor(Qt::CrossCursor);
     else
       Layerpic->unsetCursor();
-  };
-  ReportPlace.LayerpicWidth = [this] { return Layerpic->width(); };
-  ReportPlace.ScreenHeight = [] {
+  });
+  hooks_.Bind(ReportPlace.LayerpicWidth, [this] { return Layerpic->width(); });
+  hooks_.Bind(ReportPlace.ScreenHeight, [] {
     const QScreen* screen = QApplication::primaryScreen();
     return screen ? screen->geometry().height() : 1024;
-  };
+  });
 }
 
 void LayerDisplay::EnsureLoaded() {
