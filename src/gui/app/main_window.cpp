@@ -56,6 +56,8 @@ const Overlay kOverlays[] = {
     {"PinHFlag", &MenuChecks::PinHFlag, &ShowPinning},    {"UniMAFlag", &MenuChecks::UniMAFlag, &ShowAniso},
     {"CoAxFlag", &MenuChecks::CoAxFlag, &ShowAxes},
 };
+constexpr size_t kCoAxFlag = 4;  // the coordinate axes, a hidden item
+static_assert(std::size(kOverlays) == kCoAxFlag + 1);
 
 }  // namespace
 
@@ -75,8 +77,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   device_ = new LayerDisplay;
   device_->Attach(mdi_);
   device_->SetOnLoad([this] {
-    action("mnuPrint")->setEnabled(true);
-    for (const char* n : {"ArrowFlag", "CurrentFlag", "PinHFlag", "UniMAFlag"}) action(n)->setEnabled(true);
+    mnuPrint_->setEnabled(true);
+    for (size_t i = 0; i < kCoAxFlag; ++i) overlays_[i]->setEnabled(true);  // not the hidden axes
   });
   hooks_.Bind(DeviceWin.ChecksChanged, [this] { UpdateCheckMarks(); });
   editors_ = std::make_unique<EditorWindows>(*this);
@@ -113,8 +115,7 @@ void MainWindow::BindRunControls() {
   // (RunUi.LockProblemWindow).  The Save menus' hook is the File menu
   // binding's (file_commands).
   InstallRunControl();
-  hooks_.Bind(RunUi.SetSaveCalcResEnabled,
-              [this](bool on) { action("SpSvCalcRes")->setEnabled(on); });
+  hooks_.Bind(RunUi.SetSaveCalcResEnabled, [this](bool on) { SpSvCalcRes_->setEnabled(on); });
   hooks_.Bind(RunUi.SetAnimButtonEnabled, [this](AnimButton b, bool on) {
     PushButton3D* button = nullptr;
     switch (b) {
@@ -180,12 +181,14 @@ void MainWindow::BuildMenus() {
   file->setObjectName("mnuFile");
   connect(Add(file, "mnunew", "&New Problem"), &QAction::triggered, this, [this] { files_.mnunew_Click(); });
   connect(Add(file, "mnuopen", "&Open"), &QAction::triggered, this, [this] { files_.mnuopen_Click(); });
-  connect(Add(file, "mnuSave", "&Save", false), &QAction::triggered, this, [this] { files_.mnusave_Click(); });
-  connect(Add(file, "mnuSaveAs", "S&ave As", false), &QAction::triggered, this,
-          [this] { files_.mnusaveas_Click(); });
+  mnuSave_ = Add(file, "mnuSave", "&Save", false);
+  connect(mnuSave_, &QAction::triggered, this, [this] { files_.mnusave_Click(); });
+  mnuSaveAs_ = Add(file, "mnuSaveAs", "S&ave As", false);
+  connect(mnuSaveAs_, &QAction::triggered, this, [this] { files_.mnusaveas_Click(); });
   file->addSeparator();
   connect(Add(file, "mnuprintsetup", "Print Se&tup"), &QAction::triggered, this, &MainWindow::mnuprintsetup_Click);
-  connect(Add(file, "mnuPrint", "&Print", false), &QAction::triggered, this, &MainWindow::mnuprint_Click);
+  mnuPrint_ = Add(file, "mnuPrint", "&Print", false);
+  connect(mnuPrint_, &QAction::triggered, this, &MainWindow::mnuprint_Click);
   file->addSeparator();
   connect(Add(file, "mnuexit", "E&xit", true, QKeySequence(Qt::CTRL | Qt::Key_X)), &QAction::triggered, this,
           &MainWindow::mnuexit_Click);
@@ -197,12 +200,12 @@ void MainWindow::BuildMenus() {
   const char* captions[] = {"Show &Magnetization Vectors", "Show &Electrical Circuits", "Show &Pinning Fields",
                             "Show &Uniaxial Magnetic Anisotropy Axes", "Show C&oordinate Axes"};
   for (size_t i = 0; i < std::size(kOverlays); ++i) {
-    QAction* a = Add(display, kOverlays[i].name, captions[i], false);
+    QAction* a = overlays_[i] = Add(display, kOverlays[i].name, captions[i], false);
     a->setCheckable(true);
     const QString name = kOverlays[i].name;
     connect(a, &QAction::triggered, this, [this, name] { OverlayClick(name); });
   }
-  action("CoAxFlag")->setVisible(false);
+  overlays_[kCoAxFlag]->setVisible(false);
   QAction* mat = Add(display, "MatTypeFlag", "Show Mate&rial Types", false);
   mat->setCheckable(true);
   mat->setVisible(false);
@@ -212,8 +215,8 @@ void MainWindow::BuildMenus() {
 
   QMenu* special = menuBar()->addMenu("&Special");
   special->setObjectName("mnuSpecial");
-  connect(Add(special, "SpSvCalcRes", "&Save Calculation results...", false), &QAction::triggered, this,
-          &MainWindow::SpSvCalcRes_Click);
+  SpSvCalcRes_ = Add(special, "SpSvCalcRes", "&Save Calculation results...", false);
+  connect(SpSvCalcRes_, &QAction::triggered, this, &MainWindow::SpSvCalcRes_Click);
   special->addSeparator();
   connect(Add(special, "mnuCalcPreferences", "&Calculation Preferences..."), &QAction::triggered, this,
           &MainWindow::mnuCalcPreferences_Click);
@@ -317,12 +320,13 @@ QAction* MainWindow::action(const QString& name) const { return findChild<QActio
 QMenu* MainWindow::menu(const QString& name) const { return findChild<QMenu*>(name); }
 
 void MainWindow::UpdateFileMenu() {
-  action("mnuSave")->setEnabled(SaveMenuEnabled);
-  action("mnuSaveAs")->setEnabled(SaveAsMenuEnabled);
+  mnuSave_->setEnabled(SaveMenuEnabled);
+  mnuSaveAs_->setEnabled(SaveAsMenuEnabled);
 }
 
 void MainWindow::UpdateCheckMarks() {
-  for (const Overlay& o : kOverlays) action(o.name)->setChecked(Checks.*(o.check));
+  for (size_t i = 0; i < std::size(kOverlays); ++i)
+    overlays_[i]->setChecked(Checks.*(kOverlays[i].check));
 }
 
 void MainWindow::SyncShowMenus() {

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -109,6 +110,9 @@ class MainWindow : public QMainWindow {
     void operator()() const;
   };
   HookBindings hooks_;  // the core's links to this window, cleared when it goes
+  // The menu items this window switches itself (action() finds any by name).
+  QAction *mnuSave_ = nullptr, *mnuSaveAs_ = nullptr, *mnuPrint_ = nullptr, *SpSvCalcRes_ = nullptr;
+  std::array<QAction*, 5> overlays_{};  // ArrowFlag ... CoAxFlag
 };
 
 }  // namespace qv::gui
