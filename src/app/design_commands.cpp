@@ -27,17 +27,6 @@ bool SaveAsMenuEnabled = false;
 
 namespace {
 
-void Call(const std::function<void()>& f) {
-  if (f) f();
-}
-
-void SetMenus(bool save, bool saveAs) {
-  if (save == SaveMenuEnabled && saveAs == SaveAsMenuEnabled) return;
-  SaveMenuEnabled = save;
-  SaveAsMenuEnabled = saveAs;
-  Call(FileHooks.MenuStateChanged);
-}
-
 void UnloadSurfaces() {
   if (FileHooks.UnloadSurfaces) {
     FileHooks.UnloadSurfaces();
@@ -47,6 +36,13 @@ void UnloadSurfaces() {
 }
 
 }  // namespace
+
+void SetSaveMenus(bool save, bool saveAs) {
+  if (save == SaveMenuEnabled && saveAs == SaveAsMenuEnabled) return;
+  SaveMenuEnabled = save;
+  SaveAsMenuEnabled = saveAs;
+  FileHooks.MenuStateChanged();
+}
 
 int16_t MyCancelProc() {
   if (ProbDef.Dirty == 0) return 1;
@@ -62,7 +58,7 @@ bool SaveFileProc() {
   std::string error = written.error;
   if (written.ok && WriteFileReplacing(DesignPath, written.bytes, &error)) {
     ProbDef.Dirty = 0;
-    SetMenus(false, SaveAsMenuEnabled);
+    SetSaveMenus(false, SaveAsMenuEnabled);
     return true;
   }
   host().MsgBox("Error saving design: \"" + error + "\"", "", MsgIcon::None, MsgButtons::Ok);
@@ -131,13 +127,13 @@ OpenResult ReadDesignFileAt(const std::string& path, DesignFileData& data) {
 void InstallDesign(DesignFileData& data, DesignReadOutcome outcome) {
   const bool trailing = outcome == DesignReadOutcome::kRead || outcome == DesignReadOutcome::kTrailingStopped;
   ApplyDesignFileData(data, trailing);
-  if (FileHooks.SelectUnitOption) FileHooks.SelectUnitOption(CGSUnits);
+  FileHooks.SelectUnitOption(CGSUnits);
   if (FileHooks.ResetMotion) {
     FileHooks.ResetMotion();
   } else {
     ResetMotion();
   }
-  if (outcome == DesignReadOutcome::kRead) SetMenus(SaveMenuEnabled, true);
+  if (outcome == DesignReadOutcome::kRead) SetSaveMenus(SaveMenuEnabled, true);
 }
 
 OpenResult OpenFileProc() {
@@ -171,23 +167,23 @@ void NewCommand() {
   if (MyCancelProc() == 0) return;
   if (FileHooks.EditorsMayClose && !FileHooks.EditorsMayClose()) return;
   // A replay in progress ends first: its frames belong to the old design.
-  Call(FileHooks.CancelReplay);
-  Call(FileHooks.CloseDeviceWindow);
-  Call(FileHooks.CloseElementEditor);
-  Call(FileHooks.CloseGroupEditor);
-  Call(FileHooks.UnloadAllGroupPlots);
+  FileHooks.CancelReplay();
+  FileHooks.CloseDeviceWindow();
+  FileHooks.CloseElementEditor();
+  FileHooks.CloseGroupEditor();
+  FileHooks.UnloadAllGroupPlots();
   UnloadSurfaces();
-  Call(FileHooks.CloseResultsWindow);
+  FileHooks.CloseResultsWindow();
   GeometryChanged = -1;
   PlotsReinitPending = -1;
   ReplayInit = 0;
   NewProblem(ProbDef);
   RunSettingsFromFile = false;        // the device window's next load resets the run method
   SetCalcMethod(ProbDef.CalcMethod);  // static again: DynamicCalc follows
-  Call(FileHooks.ResetProbDef);
-  Call(FileHooks.ShowProbDefWindow);
+  FileHooks.ResetProbDef();
+  FileHooks.ShowProbDefWindow();
   DesignPath.clear();
-  SetMenus(false, false);
+  SetSaveMenus(false, false);
   View.XScale = 1;
   View.ZScale = 1;
   View.ProjAngle = std::numbers::pi * 45.0 / 180.0;
@@ -222,20 +218,20 @@ void OpenCommand() {
   // The main part was read: the previous design's windows close, then the
   // design read replaces it.
   DesignPath = *chosen;
-  Call(FileHooks.CancelReplay);
-  Call(FileHooks.UnloadAllGroupPlots);
+  FileHooks.CancelReplay();
+  FileHooks.UnloadAllGroupPlots();
   UnloadSurfaces();
-  Call(FileHooks.CloseElementEditor);
-  Call(FileHooks.CloseGroupEditor);
-  Call(FileHooks.CloseDeviceWindow);
-  Call(FileHooks.CloseResultsWindow);
+  FileHooks.CloseElementEditor();
+  FileHooks.CloseGroupEditor();
+  FileHooks.CloseDeviceWindow();
+  FileHooks.CloseResultsWindow();
   // The file's own overlay flags and GeometryChanged replace these.
   ShowArrows = ShowCircuits = ShowPinning = ShowAniso = ShowAxes = 0;
   GeometryChanged = -1;
   PlotsReinitPending = -1;
   ReplayInit = 0;
   InstallDesign(data, result.outcome);
-  Call(FileHooks.ResetProbDef);
+  FileHooks.ResetProbDef();
 }
 
 void SaveCommand() {

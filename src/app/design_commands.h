@@ -2,7 +2,8 @@
 // Open, Save and Save As, the unsaved-changes question, the file writer and
 // reader around the design-file format, and the capture of the plot-window
 // layouts.  Windows and other subsystems are reached through FileHooks;
-// every hook does nothing until it is set (the GUI sets them at start-up).
+// every hook does nothing until it is set (each window of the GUI binds the
+// entries that reach it when it is built, and clears them when it goes).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "model/design.h"
 #include "model/design_file.h"
 #include "run/device_motion.h"  // ResetMotion, which the reader calls
+#include "ui/hook.h"
 
 namespace qv {
 
@@ -22,29 +24,36 @@ struct PlotWindowRect {
 };
 
 struct FileCommandHooks {
-  std::function<void()> CancelReplay;         // the replay Cancel command of the main window
-  std::function<void()> UnloadAllGroupPlots;  // close every plot window of every group
-  std::function<void()> UnloadSurfaces;       // close the surface windows (unset: PSUnloadSurfaces)
+  Hook<void()> CancelReplay;         // the replay Cancel command of the main window
+  Hook<void()> UnloadAllGroupPlots;  // close every plot window of every group
+  Hook<void()> UnloadSurfaces;       // close the surface windows (unset: PSUnloadSurfaces)
   // The editors' close question, asked before New and Open replace the
   // design; false gives the command up (unset: nothing is asked).
   std::function<bool()> EditorsMayClose;
-  std::function<void()> CloseElementEditor;
-  std::function<void()> CloseGroupEditor;
-  std::function<void()> CloseDeviceWindow;
-  std::function<void()> CloseResultsWindow;
-  std::function<void()> ResetProbDef;      // reload the problem window and accept the problem
-  std::function<void()> ShowProbDefWindow;
-  std::function<void(int16_t cgsUnits)> SelectUnitOption;  // the problem window's unit option
-  std::function<void()> ResetMotion;        // unset: the built-in ResetMotion below
+  Hook<void()> CloseElementEditor;
+  Hook<void()> CloseGroupEditor;
+  Hook<void()> CloseDeviceWindow;
+  Hook<void()> CloseResultsWindow;
+  Hook<void()> ResetProbDef;  // reload the problem window and accept the problem
+  Hook<void()> ShowProbDefWindow;
+  Hook<void(int16_t cgsUnits)> SelectUnitOption;  // the problem window's unit option
+  Hook<void()> ResetMotion;                       // unset: the built-in ResetMotion below
   std::function<std::optional<PlotWindowRect>(WinHandle)> PlotWindowPlace;  // of an open plot window
-  std::function<void()> MenuStateChanged;   // SaveMenuEnabled / SaveAsMenuEnabled changed
+  Hook<void()> MenuStateChanged;  // SaveMenuEnabled / SaveAsMenuEnabled changed (SetSaveMenus)
 };
 extern FileCommandHooks FileHooks;
 
 // Enabled state of the File menu's "&Save" (mnuSave) and "S&ave As"
-// (mnuSaveAs); both start disabled.
+// (mnuSaveAs); both start disabled.  Written only by SetSaveMenus.
 extern bool SaveMenuEnabled;
 extern bool SaveAsMenuEnabled;
+
+// The one writer of the two states above: the file commands, the editors
+// (EditorHooks.SetSaveMenus, SetSaveAsMenu), the run control
+// (RunUi.SetSaveMenusEnabled) and the replay (ReplayUi.SetSaveAsEnabled)
+// all set them here; FileHooks.MenuStateChanged is told when either
+// changed, and the main window shows them.
+void SetSaveMenus(bool save, bool saveAs);
 
 // The design filter of the file dialogs.
 inline constexpr const char* kDesignFilter = "Micromagnetics Data (*.zel)|*.zel|All Files (*.*)|*.*";

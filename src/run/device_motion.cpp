@@ -234,9 +234,9 @@ RunEnd RunMotionSim() {
     UpdateAllPosPlots();
     UpdateAllFieldPlots();
     UpdateAllTimePlots();
-    RunDrawDevice();
-    RunDrawAzimNew();
-    RunDispParam();
+    RunUi.DrawDevice();
+    RunUi.DrawAzimNew();
+    RunUi.DispParam();
     ++steps;
   }
   CompleteAllPosPlots();
@@ -263,7 +263,7 @@ void ResetMotion() {
 
 void ResetMotionDraw() {
   ResetMotion();
-  RunDrawDevice();
+  RunUi.DrawDevice();
 }
 
 int16_t PreviewMoveStepDyn() {
@@ -299,7 +299,7 @@ void ShowMotion() {
   ResetMotionDraw();
   do {
     if (PreviewMoveStep() == 0) break;
-    RunDrawDevice();
+    RunUi.DrawDevice();
     host().DoEvents();
   } while (ShowMotionState >= 0);
   ResetMotionDraw();

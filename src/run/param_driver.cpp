@@ -28,9 +28,9 @@ RunEnd RunScanPoints(int32_t half, float f) {
       // loops).
       const RunEnd end = RequestedEnd(true);
       if (end != RunEnd::Completed) return end;
-      RunDrawDevice();
-      RunDrawAzimNew();
-      RunDispParam();
+      RunUi.DrawDevice();
+      RunUi.DrawAzimNew();
+      RunUi.DispParam();
       return RunEnd::Completed;
     }
     case kRunLoop:
@@ -135,7 +135,7 @@ RunEnd ApplyBtnProcParam() {
       }
       RunEnd end = RunScanPoints(half, f);
       if (end == RunEnd::Completed) {
-        RunDrawDevice();
+        RunUi.DrawDevice();
         end = RunMotionSim();
       }
       // A request made in the redraws after the scan's last test (or in a

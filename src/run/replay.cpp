@@ -311,9 +311,9 @@ void ShowFrame() {
   LoadFrameState();
   // The drawing hooks pump events: no reference into the groups is held
   // across them.
-  RunDrawAzimNew();
-  RunDispParam();
-  RunDrawDevice();
+  RunUi.DrawAzimNew();
+  RunUi.DispParam();
+  RunUi.DrawDevice();
   UpdateAllPosPlots();
   UpdateAllFieldPlots();
   UpdateAllTimePlots();

@@ -88,9 +88,9 @@ void InstallRunControl() {
   SolverCalls.StepGroupsDyn = [](float t) { StepGroupsDyn(t); };
   SolverCalls.RecordFrame = [] { RecordFrame(); };
   SolverCalls.UpdateAllTimePlots = [] { UpdateAllTimePlots(); };
-  SolverCalls.DrawDevice = [] { RunDrawDevice(); };
-  SolverCalls.DrawAzimNew = [] { RunDrawAzimNew(); };
-  SolverCalls.DispParam = [] { RunDispParam(); };
+  SolverCalls.DrawDevice = [] { RunUi.DrawDevice(); };
+  SolverCalls.DrawAzimNew = [] { RunUi.DrawAzimNew(); };
+  SolverCalls.DispParam = [] { RunUi.DispParam(); };
   ParametricRun = ApplyBtnProcParam;
 }
 

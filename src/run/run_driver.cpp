@@ -27,7 +27,7 @@ void RecordAndDraw(void (*first)(), void (*second)(), void (*third)()) {
   first();
   second();
   third();
-  RunDrawDevice();
+  RunUi.DrawDevice();
 }
 
 // One point of a Loop or Rotation at the field just set: show it, write it
@@ -36,8 +36,8 @@ void RecordAndDraw(void (*first)(), void (*second)(), void (*third)()) {
 // frame and the distance point, then the other two tables in the given
 // order, and redraw the device.
 RunEnd SweepPoint(float f, bool testNextScan, void (*second)(), void (*third)()) {
-  RunDrawAzimNew();
-  RunDispParam();
+  RunUi.DrawAzimNew();
+  RunUi.DispParam();
   WriteAppliedField(f, true);
   Solve();
   MoveAllGroups(0);
@@ -66,9 +66,9 @@ RunEnd RunSingle(float f) {
     SetBusyCursor(false);
     return RunEnd::Stopped;
   }
-  RunDrawDevice();
-  RunDrawAzimNew();
-  RunDispParam();
+  RunUi.DrawDevice();
+  RunUi.DrawAzimNew();
+  RunUi.DispParam();
   // A solved static point has a report to save, whether or not the motion
   // tail then takes a step (default legs take none).
   if (DynamicCalc == 0) SetSaveCalcResEnabled(true);
@@ -79,9 +79,9 @@ RunEnd RunSingle(float f) {
 
 // After the points of a sweep: field views, device, motion tail, "Ready".
 RunEnd FinishSweep() {
-  RunDrawAzimNew();
-  RunDispParam();
-  RunDrawDevice();
+  RunUi.DrawAzimNew();
+  RunUi.DispParam();
+  RunUi.DrawDevice();
   const RunEnd tail = RunMotionSim();
   SetSaveCalcResEnabled(true);
   host().SetStatus("Ready");

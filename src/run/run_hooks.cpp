@@ -7,23 +7,11 @@ RunControlState RunControls;
 
 namespace {
 
-void Call(const std::function<void()>& f) {
-  if (f) f();
-}
-
-void Call(const std::function<void(bool)>& f, bool on) {
-  if (f) f(on);
-}
-
-void Call(const std::function<void(std::string_view)>& f, std::string_view text) {
-  if (f) f(text);
-}
-
 // Keeps the state the run layer sets, then shows it through the hook.
-template <class Kept, class Value, class Hook>
-void Keep(Kept& kept, Value value, const Hook& hook) {
+template <class Kept, class Value, class Shown>
+void Keep(Kept& kept, Value value, const Shown& hook) {
   kept = value;
-  Call(hook, value);
+  hook(value);
 }
 
 }  // namespace
@@ -88,17 +76,12 @@ void SetAnimButtonEnabled(AnimButton button, bool enabled) {
       RunControls.animPauseEnabled = enabled;
       break;
   }
-  if (RunUi.SetAnimButtonEnabled) RunUi.SetAnimButtonEnabled(button, enabled);
+  RunUi.SetAnimButtonEnabled(button, enabled);
 }
 
 void SetRecordCaption(std::string_view caption) {
   Keep(RunControls.recordCaption, caption, RunUi.SetRecordCaption);
 }
-
-void RunDrawDevice() { Call(RunUi.DrawDevice); }
-void RunDrawAzimNew() { Call(RunUi.DrawAzimNew); }
-void RunDispParam() { Call(RunUi.DispParam); }
-void RunDispMethod() { Call(RunUi.DispMethod); }
 
 void ResetRunUi() {
   RunUi = RunUiHooks{};

@@ -6,15 +6,17 @@
 // The run layer sits under the view, yet its drivers redraw the device and
 // the field views at every point and lock the interface around a run: they
 // do it through RunUi.  Every hook does nothing until the view or the GUI
-// binds it.  Each setter below records the state in RunControls first, so a
-// headless run (tests, bench) can be checked without any window, and a
-// window bound later can show the states at once.
+// binds it (ui/hook.h), so the drivers call the drawing hooks directly.
+// Each setter below records the state in RunControls first, so a headless
+// run (tests, bench) can be checked without any window, and a window bound
+// later can show the states at once.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "ui/hook.h"
 
 namespace qv {
 
@@ -23,49 +25,49 @@ namespace qv {
 enum class AnimButton { Cancel, Record, ForwardPlay, BackPlay, Pause };
 
 struct RunUiHooks {
-  // DrawDevice on the device picture in ViewDir, printing off.
-  std::function<void()> DrawDevice;
+  // DrawDevice() of the view: the device picture in ViewDir, printing off.
+  Hook<void()> DrawDevice;
   // The three field views, redrawn from the working field (pumps once).
-  std::function<void()> DrawAzimNew;
+  Hook<void()> DrawAzimNew;
   // The magnitude and angle read-outs from the working field (pumps once).
-  std::function<void()> DispParam;
+  Hook<void()> DispParam;
   // The run-method read-out.
-  std::function<void()> DispMethod;
+  Hook<void()> DispMethod;
   // The device window takes the focus (Loop start); the focus moves to its
   // tool bar (run start).
-  std::function<void()> FocusDeviceWindow;
-  std::function<void()> FocusToolbar;
+  Hook<void()> FocusDeviceWindow;
+  Hook<void()> FocusToolbar;
 
   // Device-window controls.
-  std::function<void(std::string_view caption)> SetApplyCaption;
-  std::function<void(bool enabled)> SetApplyEnabled;
-  std::function<void(std::string_view caption)> SetPauseCaption;
-  std::function<void(bool enabled)> SetPauseEnabled;
-  std::function<void(bool enabled)> SetModifyEnabled;
-  std::function<void(bool enabled)> SetShowMotionEnabled;
+  Hook<void(std::string_view caption)> SetApplyCaption;
+  Hook<void(bool enabled)> SetApplyEnabled;
+  Hook<void(std::string_view caption)> SetPauseCaption;
+  Hook<void(bool enabled)> SetPauseEnabled;
+  Hook<void(bool enabled)> SetModifyEnabled;
+  Hook<void(bool enabled)> SetShowMotionEnabled;
   // The field views PerView, AzimView, XYView and the box FieldScale.
-  std::function<void(bool enabled)> SetFieldControlsEnabled;
+  Hook<void(bool enabled)> SetFieldControlsEnabled;
   // The device window's mouse pointer: hourglass while busy, else arrow.
-  std::function<void(bool busy)> SetBusyCursor;
+  Hook<void(bool busy)> SetBusyCursor;
   // The Show Motion button shows ShowMotionState (pressed while 1 or -1).
-  std::function<void()> ShowMotionChanged;
+  Hook<void()> ShowMotionChanged;
 
   // The problem window's calculation-method list and unit frame, locked
   // while a run is active.
-  std::function<void(bool locked)> LockProblemWindow;
+  Hook<void(bool locked)> LockProblemWindow;
 
   // Main-window menu items: "&Save" and "S&ave As" together, and "&Save
   // Calculation results...".
-  std::function<void(bool enabled)> SetSaveMenusEnabled;
-  std::function<void(bool enabled)> SetSaveCalcResEnabled;
+  Hook<void(bool enabled)> SetSaveMenusEnabled;
+  Hook<void(bool enabled)> SetSaveCalcResEnabled;
   // Main-window animation buttons, and the Record button's caption.
-  std::function<void(AnimButton button, bool enabled)> SetAnimButtonEnabled;
-  std::function<void(std::string_view caption)> SetRecordCaption;
+  Hook<void(AnimButton button, bool enabled)> SetAnimButtonEnabled;
+  Hook<void(std::string_view caption)> SetRecordCaption;
 
   // Windows of other subsystems: stop a replay in progress (the main
   // window's replay Cancel); the simulation settings dialog, modal.
-  std::function<void()> CancelReplay;
-  std::function<void()> ShowSimulations;
+  Hook<void()> CancelReplay;
+  Hook<void()> ShowSimulations;
 };
 
 extern RunUiHooks RunUi;
@@ -107,12 +109,6 @@ void SetSaveMenusEnabled(bool enabled);
 void SetSaveCalcResEnabled(bool enabled);
 void SetAnimButtonEnabled(AnimButton button, bool enabled);
 void SetRecordCaption(std::string_view caption);
-
-// Calls of the drawing hooks (nothing when unbound).
-void RunDrawDevice();
-void RunDrawAzimNew();
-void RunDispParam();
-void RunDispMethod();
 
 // Puts the hooks back to unbound and the control states to their start
 // values.

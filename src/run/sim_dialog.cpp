@@ -200,7 +200,7 @@ void AcceptSimDialog() {
       r.FieldPolar = Rad(r.SinglePolarDegSet);
       FieldView.AzangleDeg = r.SinglePolarDegSet;
       FieldView.PangleDeg = r.SingleAzimDegSet;
-      RunDispParam();
+      RunUi.DispParam();
       FieldView.pxcoord = std::cos(r.FieldAzim);
       FieldView.pycoord = std::sin(r.FieldAzim);
       break;
@@ -222,7 +222,7 @@ void AcceptSimDialog() {
       r.RotAzimEnd = r.RotAzimEndSet;
       FieldView.AzangleDeg = r.RotPolarStartSet;
       FieldView.PangleDeg = r.RotAzimStartSet;
-      RunDispParam();
+      RunUi.DispParam();
       break;
     case kRunFieldPulse:
       r.FieldPolar = Rad(r.PulsePolarDeg);
@@ -231,14 +231,14 @@ void AcceptSimDialog() {
                         static_cast<float>(std::max<int16_t>(r.PulsePoints, 1));
       FieldView.AzangleDeg = r.PulsePolarDeg;
       FieldView.PangleDeg = r.PulseAzimDeg;
-      RunDispParam();
+      RunUi.DispParam();
       break;
     default:
       break;
   }
-  RunDispMethod();
+  RunUi.DispMethod();
   if (StoredSettingsDiffer(backup, r)) ProbDef.Dirty = -1;
-  RunDrawAzimNew();
+  RunUi.DrawAzimNew();
 }
 
 }  // namespace qv

@@ -108,7 +108,7 @@ void DrawDevice(Canvas& target, int16_t view, int printFlag) {
   }
 }
 
-void RedrawDevice() {
+void DrawDevice() {
   if (Canvas* pic = LayerpicCanvas()) DrawDevice(*pic, View.ViewDir, 0);
 }
 

@@ -18,9 +18,11 @@ class Canvas;
 // document that cannot start or fails part-way is aborted and a message
 // says so.
 void DrawDevice(Canvas& target, int16_t view, int printFlag);
-// DrawDevice on the bound device picture in View.ViewDir, printing off
-// (what the run drivers, the solvers and the window's buttons call).
-void RedrawDevice();
+// DrawDevice on the bound device picture in View.ViewDir, printing off:
+// the redraw that the run drivers (through RunUi.DrawDevice), the solvers
+// (SolverCalls.DrawDevice), the windows and the dialogs call.  Nothing when
+// no device window is bound.
+void DrawDevice();
 
 // One element: the twelve edges of its prism in its outline colour, then
 // its overlays.

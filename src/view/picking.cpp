@@ -76,7 +76,7 @@ void EndBand(double x, double y) {
   ViewWin.WinTop = y1 < y2 ? y1 : y2;
   ViewWin.WinBottom = y1 < y2 ? y2 : y1;
   SetLayerPicScale();
-  RedrawDevice();
+  DrawDevice();
 }
 
 void PickPress(int button, double x, double y) {
@@ -84,7 +84,7 @@ void PickPress(int button, double x, double y) {
   // Hit-test on the corners now on the screen, then redraw once.
   const std::optional<ElemRef> hit = PickAt(x, y);
   if (!hit) {
-    RedrawDevice();  // removes the handles of an earlier pick
+    DrawDevice();  // removes the handles of an earlier pick
     return;
   }
   if (!DrawHandles(hit->g, hit->e)) return;
@@ -144,7 +144,7 @@ bool DrawHandles(int16_t g, int16_t e) {
   // The boxes keep one size on the screen at any zoom.
   const double w = (ViewWin.WinRight - ViewWin.WinLeft) / 40;
   const double h = (ViewWin.WinBottom - ViewWin.WinTop) / 40;
-  RedrawDevice();
+  DrawDevice();
   const ElemRec* el = Element(g, e);
   if (!el) return false;
   Canvas* pic = LayerpicCanvas();

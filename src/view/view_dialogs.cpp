@@ -27,7 +27,7 @@ std::optional<int> ScaleFactorsApply(const ScaleFactorTexts& texts) {
   View.ZScale = v[1];
   View.ProjAngle = v[2] * Pi / 180;
   View.ScalesSet = true;
-  RedrawDevice();
+  DrawDevice();
   return std::nullopt;
 }
 

@@ -16,7 +16,7 @@
 
 #include "editors_app.h"
 #include "editors_fixture.h"
-#include "gui/app/later_windows.h"
+#include "app/design_commands.h"
 #include "gui/app/main_window.h"
 #include "gui/app/notice_windows.h"
 #include "gui/editors/editor_windows.h"
@@ -51,7 +51,7 @@ void AddPermalloyGroup() {
   g.Elements = {free, pinned};
   g.NumElems = 2;
   qv::AppendGroup(qv::ProbDef, g);
-  qv::gui::Later().ResetProbDef();
+  qv::FileHooks.ResetProbDef();
 }
 
 // Geometry of the editor window and of each of its frames.

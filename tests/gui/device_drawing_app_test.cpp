@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "engine/device_preprocess.h"
-#include "gui/app/later_windows.h"
+#include "app/design_commands.h"
 #include "gui/app/main_window.h"
 #include "gui/platform/printer_canvas.h"
-#include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
 #include "model/model_ops.h"
 #include "model/palette.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "scripted_qt_host.h"
+#include "view/device_drawing.h"
 #include "view/view_state.h"
 
 using qv::gui::MainWindow;
@@ -171,7 +171,7 @@ struct App {
     w.BindHost(host);
     w.show();
     BuildFixtureDesign();
-    qv::gui::Later().ResetProbDef();
+    qv::FileHooks.ResetProbDef();
     // A picture large enough to read in the screenshots, redrawn and fitted.
     device().subWindow()->setGeometry(0, 0, 1400, 900);
     QCoreApplication::processEvents();
@@ -333,7 +333,7 @@ class DeviceDrawingAppTest : public QObject {
     const qv::ViewWindow before = qv::ViewWin;
     TextRecordingPrinter recording(printer);
     printer.setOutputFileName(tmp.filePath("recorded.pdf"));
-    qv::gui::Services().DrawDevice(recording, qv::View.ViewDir, 1);
+    qv::DrawDevice(recording, qv::View.ViewDir, 1);
     QVERIFY(app.host.messages.empty());
     QCOMPARE(PdfPages(tmp.filePath("recorded.pdf")), qsizetype(1));
     QCOMPARE(recording.lines.size(), size_t(3));
@@ -362,7 +362,7 @@ class DeviceDrawingAppTest : public QObject {
   void printWithAllOverlays() {
     App app;
     for (const char* name : {"PinHFlag", "UniMAFlag", "CoAxFlag"}) app.w.OverlayClick(name);
-    qv::gui::DrawDeviceOnPicture();
+    qv::DrawDevice();
     const qv::ViewWindow shown = qv::ViewWin;
     QTemporaryDir tmp;
     QPrinter& printer = qv::gui::ProgramPrinter();
@@ -407,12 +407,12 @@ class DeviceDrawingAppTest : public QObject {
     w.BindHost(host);
     w.show();
     BuildFixtureDesign();
-    qv::gui::Later().ResetProbDef();
+    qv::FileHooks.ResetProbDef();
     QCoreApplication::processEvents();
     QVERIFY(qv::ViewWin.FitWinTop < qv::ViewWin.FullWinTop);  // the device needed the fit
     const QImage accepted = w.deviceWindow()->Layerpic->canvas().image();
     QCOMPARE(qv::ViewWin.WinTop, qv::ViewWin.FitWinTop);
-    qv::gui::DrawDeviceOnPicture();
+    qv::DrawDevice();
     QVERIFY(w.deviceWindow()->Layerpic->canvas().image() == accepted);
   }
 
@@ -423,15 +423,15 @@ class DeviceDrawingAppTest : public QObject {
     QVERIFY(!AllBackground(app.canvas()));
     qv::NewProblem(qv::ProbDef);
     QCOMPARE(int(qv::ProbDef.NumGroups), 0);
-    qv::gui::Later().ResetProbDef();
+    qv::FileHooks.ResetProbDef();
     QCoreApplication::processEvents();
     QVERIFY(AllBackground(app.canvas()));
 
     BuildFixtureDesign();
-    qv::gui::DrawDeviceOnPicture();
+    qv::DrawDevice();
     QVERIFY(!AllBackground(app.canvas()));
     qv::NewProblem(qv::ProbDef);
-    qv::gui::DrawDeviceOnPicture();
+    qv::DrawDevice();
     QVERIFY(AllBackground(app.canvas()));
     const QString dir = ScreenshotDir();
     if (!dir.isEmpty()) QVERIFY(app.device().grab().save(dir + "/device_no_groups.png"));

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "device_window_fixture.h"
 #include "scripted_qt_host.h"
+#include "view/device_drawing.h"
 #include "view/element_report.h"
 #include "view/picking.h"
 #include "view/view_state.h"
@@ -63,7 +63,7 @@ struct Fixture : qv::test::DeviceWindowFixture<> {
     device->ShowWindow();
     QCoreApplication::processEvents();
     device->ApplyLayout();
-    qv::gui::DrawDeviceOnPicture();
+    qv::DrawDevice();
     QCoreApplication::processEvents();
   }
   // The picture's pixel of a user coordinate.

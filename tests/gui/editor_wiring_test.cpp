@@ -27,7 +27,6 @@
 #include "editors/group_session.h"
 #include "editors_app.h"
 #include "editors_fixture.h"
-#include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
 #include "gui/editors/dyn_prop_window.h"
 #include "gui/editors/editor_windows.h"
@@ -39,7 +38,6 @@
 #include "gui/editors/shields_window.h"
 #include "gui/platform/image_canvas.h"
 #include "gui/platform/qt_host.h"
-#include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
 #include "gui/view/view_dialog_windows.h"
 #include "loop_run_fixture.h"
@@ -48,6 +46,7 @@
 #include "model/run_settings.h"
 #include "screenshot.h"
 #include "support/clean_program.h"
+#include "view/device_drawing.h"
 #include "view/picking.h"
 #include "view/view_state.h"
 
@@ -163,7 +162,7 @@ class EditorWiringTest : public QObject {
   void originEditAndStoredScalesSurvive() {
     App app;
     qv::test::AddLoopGroup(false);
-    qv::gui::Later().ResetProbDef();
+    qv::FileHooks.ResetProbDef();
     qv::View.XScale = 2.5, qv::View.ZScale = 0.5, qv::View.ProjAngle = qv::Pi / 6;
     QTemporaryDir dir;
     const std::string path = dir.filePath("origin.zel").toStdString();
@@ -267,7 +266,7 @@ class EditorWiringTest : public QObject {
     QCOMPARE(e.GyroRatio, 1.0f);
     QCOMPARE(e.OutlineColor, green);
     QCOMPARE(e.ArrowDensity, int16_t(5));
-    qv::gui::DrawDeviceOnPicture();
+    qv::DrawDevice();
     QCoreApplication::processEvents();
     const QImage image = app.w.deviceWindow()->Layerpic->canvas().image();
     const QRgb want = qRgb(0, 200, 0);
@@ -314,7 +313,7 @@ class EditorWiringTest : public QObject {
     QVERIFY(qv::ViewToEditors.ElementEditorOpen && !qv::ViewToEditors.ElementEditorOpen());
 
     qv::gui::LayerDisplay* device = app.w.deviceWindow();
-    qv::gui::DrawDeviceOnPicture();
+    qv::DrawDevice();
     QCoreApplication::processEvents();
     const qv::ElemRec& e = qv::ProbDef.Groups[0].Elements[1];
     qv::gui::ImageCanvas& c = device->Layerpic->canvas();

@@ -11,7 +11,6 @@
 #include <numbers>
 
 #include "app/design_commands.h"
-#include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
 #include "gui/view/device_window.h"
 #include "loop_run_fixture.h"
@@ -65,8 +64,8 @@ class FileCommandsTest : public QObject {
 
   void newOnCleanDesignAsksNothing() {
     Fixture f;
-    f.w.SetSaveEnabled(true);
-    f.w.SetSaveAsEnabled(true);
+    qv::SetSaveMenus(true, qv::SaveAsMenuEnabled);
+    qv::SetSaveMenus(qv::SaveMenuEnabled, true);
     qv::DesignPath = "/somewhere/old.zel";
     qv::View.XScale = 3;
     f.w.action("mnunew")->trigger();
@@ -108,7 +107,7 @@ class FileCommandsTest : public QObject {
     Fixture f;
     AddGroup("G");
     qv::ProbDef.Dirty = -1;
-    f.w.SetSaveAsEnabled(true);
+    qv::SetSaveMenus(qv::SaveMenuEnabled, true);
     f.host.saveNames.push_back(std::nullopt);
     f.w.action("mnuSaveAs")->trigger();
     QCOMPARE(f.host.saveRequests.size(), size_t(1));
@@ -133,7 +132,7 @@ class FileCommandsTest : public QObject {
     AddGroup("Spin valve");
     qv::ProbDef.Desc = "Round trip";
     qv::ProbDef.Dirty = -1;
-    f.w.SetSaveEnabled(true);
+    qv::SetSaveMenus(true, qv::SaveAsMenuEnabled);
     const std::string path = f.Path("design.zel");
     f.host.saveNames.push_back(path);
     f.w.action("mnuSave")->trigger();  // untitled: goes on as Save As
@@ -163,7 +162,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(f.w.lstDeviceGroups->count(), 1);
     // Save on a titled design writes without a dialog.
     qv::ProbDef.Dirty = -1;
-    f.w.SetSaveEnabled(true);  // as an editor does after a change
+    qv::SetSaveMenus(true, qv::SaveAsMenuEnabled);  // as an editor does after a change
     f.w.action("mnuSave")->trigger();
     QCOMPARE(f.host.saveRequests.size(), size_t(1));
     QVERIFY(!f.SaveEnabled());
@@ -263,7 +262,7 @@ class FileCommandsTest : public QObject {
     QFETCH(bool, parametric);
     Fixture f;
     qv::test::AddLoopGroup(true);
-    qv::gui::Later().ResetProbDef();
+    qv::FileHooks.ResetProbDef();
     qv::test::SetLoop();
     qv::Run.LoopPolarDegSet = 90;
     qv::Run.LoopAzimDegSet = 30;

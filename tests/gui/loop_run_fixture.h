@@ -5,7 +5,7 @@
 // recorded in the program's windows.
 #pragma once
 
-#include "gui/app/later_windows.h"
+#include "app/design_commands.h"
 #include "gui/app/main_window.h"
 #include "gui/view/device_window.h"
 #include "model/model_ops.h"
@@ -43,7 +43,7 @@ inline void SetLoop() {
 // Record pressed at its first point: frames 1 to 10 recorded.
 inline void RecordLoopInWindow(gui::MainWindow& w) {
   AddLoopGroup(true);
-  gui::Later().ResetProbDef();
+  FileHooks.ResetProbDef();
   SetLoop();
   int points = 0;
   const auto disp = RunUi.DispParam;

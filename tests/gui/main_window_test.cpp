@@ -12,7 +12,8 @@
 
 #include "scripted_qt_host.h"
 #include "support/fake_host.h"
-#include "gui/app/later_windows.h"
+#include "app/design_commands.h"
+#include "gui/app/window_links.h"
 #include "gui/app/main_window.h"
 #include "gui/app/notice_windows.h"
 #include "gui/platform/printer_canvas.h"
@@ -267,21 +268,21 @@ class MainWindowTest : public QObject {
     QVERIFY(notice.findChildren<QPushButton*>().front()->text() == "&OK");
   }
 
-  // Stand-ins go with the window; a procedure set later by its subsystem stays.
+  // The links a window bound go with it; a procedure bound later by another stays.
   void entriesLeaveWithTheWindow() {
     qv::test::FakeHost fake;
     int calls = 0;
     {
       MainWindow w;
-      QVERIFY(bool(qv::gui::Later().ShowSaveCalcData));
-      qv::gui::Later().ShowCalcPreferences = [&calls] { ++calls; };
+      QVERIFY(bool(qv::gui::Links().ShowSaveCalcData));
+      qv::gui::Links().ShowCalcPreferences = [&calls] { ++calls; };
     }
-    QVERIFY(!qv::gui::Later().ShowSaveCalcData);
-    QVERIFY(!qv::gui::Later().ResetProbDef);
-    QVERIFY(bool(qv::gui::Later().ShowCalcPreferences));
-    qv::gui::Later().ShowCalcPreferences();
+    QVERIFY(!qv::gui::Links().ShowSaveCalcData);
+    QVERIFY(!qv::FileHooks.ResetProbDef);
+    QVERIFY(bool(qv::gui::Links().ShowCalcPreferences));
+    qv::gui::Links().ShowCalcPreferences();
     QCOMPARE(calls, 1);
-    qv::gui::Later().ShowCalcPreferences = nullptr;
+    qv::gui::Links().ShowCalcPreferences = nullptr;
   }
 
   // The Window menu lists the open child windows after its two commands.
@@ -316,7 +317,7 @@ class MainWindowTest : public QObject {
     w.show();
     AddOneGroup();
     qv::ProbDef.Desc = "Screenshot design";
-    qv::gui::Later().ResetProbDef();
+    qv::FileHooks.ResetProbDef();
     w.deviceWindow()->subWindow()->resize(1000, 640);
     qv::Run.FieldMag = 5;
     qv::Run.FieldPolar = 1.0;

@@ -9,7 +9,6 @@
 #include <QtTest>
 
 #include "app/design_commands.h"
-#include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
 #include "gui/results/surface_form.h"
 #include "gui/view/device_window.h"
@@ -51,7 +50,7 @@ class ParametricInWindowTest : public QObject {
     w.resize(1200, 900);
     w.show();
     qv::test::AddLoopGroup(true);
-    qv::gui::Later().ResetProbDef();
+    qv::FileHooks.ResetProbDef();
     qv::test::SetLoop();
     const float msBefore = qv::ProbDef.Groups[0].Elements[0].Ms;
 

@@ -17,7 +17,8 @@
 #include <cmath>
 
 #include "engine/sim_time.h"
-#include "gui/app/later_windows.h"
+#include "app/design_commands.h"
+#include "gui/app/window_links.h"
 #include "gui/app/main_window.h"
 #include "gui/platform/image_canvas.h"
 #include "gui/platform/printer_canvas.h"
@@ -327,7 +328,7 @@ class PlotWindowsTest : public QObject {
       QVERIFY(HasColour(app.Plot(Desc(0, k).PlotWin)->canvas().image(), QColor(128, 0, 0)));
       qv::test::SaveScreenshot(*sub, sub->widget()->objectName());
     }
-    qv::gui::Later().ShowResultsText("Element 0 of Group0",
+    qv::gui::Links().ShowResultsText("Element 0 of Group0",
                                      "ELEMENT: Element 0\r\nLength = 100 nm\r\nWidth = 100 nm\r\n");
     QMdiSubWindow* results = nullptr;
     for (QMdiSubWindow* s : app.main.mdiArea()->subWindowList())
@@ -339,7 +340,7 @@ class PlotWindowsTest : public QObject {
     QVERIFY(text->isReadOnly());
     QVERIFY(text->toPlainText().contains("Width = 100 nm"));
     qv::test::SaveScreenshot(*results, "frmResults");
-    qv::gui::Later().CloseResultsWindow();
+    qv::FileHooks.CloseResultsWindow();
   }
 };
 

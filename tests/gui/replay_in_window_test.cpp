@@ -17,7 +17,6 @@
 
 #include "app/design_commands.h"
 #include "editors_fixture.h"
-#include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
 #include "gui/editors/editor_windows.h"
 #include "gui/editors/group_editor_window.h"

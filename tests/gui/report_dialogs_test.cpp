@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"

@@ -6,7 +6,7 @@
 #include <QtTest>
 #include <ctime>
 
-#include "gui/app/later_windows.h"
+#include "app/design_commands.h"
 #include "gui/app/main_window.h"
 #include "gui/view/device_window.h"
 #include "model/model_ops.h"
@@ -33,7 +33,7 @@ class RunInWindowTest : public QObject {
     w.resize(1200, 900);
     w.show();
     qv::test::AddLoopGroup(false);
-    qv::gui::Later().ResetProbDef();
+    qv::FileHooks.ResetProbDef();
     qv::gui::LayerDisplay* d = w.deviceWindow();
     qv::test::SetLoop();
 

@@ -21,7 +21,6 @@
 #include "screenshot.h"
 #include "gui/platform/numeric_box.h"
 #include "gui/platform/qt_host.h"
-#include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
 #include "gui/view/field_data_window.h"
 #include "device_window_fixture.h"
@@ -82,7 +81,7 @@ struct Fixture : qv::test::DeviceWindowFixture<ColourHost> {
     device->ShowWindow();
     QCoreApplication::processEvents();
     device->ApplyLayout();
-    qv::gui::DrawDeviceOnPicture();
+    qv::DrawDevice();
   }
   int Pixels(int32_t colour) const {
     const QImage image = device->Layerpic->canvas().image();
@@ -216,7 +215,7 @@ class ViewDialogsTest : public QObject {
     el.OutlineColor = v.OutlineColor;
     el.ArrowColor = v.ArrowColor;
     el.ArrowDensity = v.ArrowDensity;
-    qv::RedrawDevice();
+    qv::DrawDevice();
     QVERIFY(f.Pixels(kGreen) > 0);
     QCOMPARE(f.Pixels(kBlue), 0);
     qv::test::SaveScreenshot(*f.device, "LayerDisplay_presentation");

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "gui/app/later_windows.h"
+#include "app/design_commands.h"
 #include "gui/app/main_window.h"
 #include "gui/app/notice_windows.h"
 #include "gui/platform/print_target.h"
@@ -52,7 +52,7 @@ struct Busy {
     main.resize(1200, 900);
     main.show();
     AddGroup();
-    qv::gui::Later().ResetProbDef();  // shows and draws the device window
+    qv::FileHooks.ResetProbDef();  // shows and draws the device window
     for (int k : {qv::kPlotMvsH, qv::kPlotGmrVsH, qv::kPlotMvsTime, qv::kPlotMxVsDist})
       qv::ProbDef.Groups[0].Plots[static_cast<size_t>(k)].CurveOn = 1;
     qv::InitAllFieldPlots();

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "editors_app.h"
-#include "gui/app/later_windows.h"
+#include "app/design_commands.h"
 #include "gui/app/main_window.h"
 #include "gui/results/plot_window.h"
 #include "gui/results/surface_form.h"
@@ -113,7 +113,7 @@ class WindowPlacesTest : public QObject {
     App app;
     qv::test::AddLoopGroup(true);
     qv::ProbDef.Groups[0].Plots[qv::kPlotGmrVsH].CurveOn = 1;
-    qv::gui::Later().ResetProbDef();
+    qv::FileHooks.ResetProbDef();
     qv::test::SetLoop();
     qv::gui::LayerDisplay* d = app.device();
 
@@ -175,7 +175,7 @@ class WindowPlacesTest : public QObject {
     }
     g.NumElems = 3;
     qv::AppendGroup(qv::ProbDef, g);
-    qv::gui::Later().ResetProbDef();
+    qv::FileHooks.ResetProbDef();
     QTest::qWait(20);
     qv::gui::LayerDisplay* d = app.device();
     ExpectDeviceFillsPicture(d);

@@ -218,14 +218,14 @@ TEST_F(Drawing, ScreenFailureEndsTheRedrawQuietly) {
   EXPECT_EQ(screen.aborted, 0);
 }
 
-TEST_F(Drawing, RedrawDeviceDrawsOnThePictureInTheCurrentView) {
+TEST_F(Drawing, DrawDeviceAloneDrawsOnThePictureInTheCurrentView) {
   AddGroup({Prism(0, 0, 0, 100, 50, 20)});
   View.ViewDir = kViewBack;
-  RedrawDevice();
+  DrawDevice();
   EXPECT_FLOAT_EQ(Elem(0, 0).CornerX[0], -100);  // mirrored in the back view
   EXPECT_EQ(pic.OfKind(Primitive::Box).size(), 2u);
   DeviceWin.Layerpic = nullptr;
-  RedrawDevice();  // no window bound: nothing happens
+  DrawDevice();  // no window bound: nothing happens
 }
 
 TEST_F(Drawing, GroupCountBeyondTheArraysIsNotIndexed) {

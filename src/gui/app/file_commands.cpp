@@ -1,38 +1,34 @@
 #include "gui/app/file_commands.h"
 
 #include "app/design_commands.h"
-#include "gui/app/later_windows.h"
+#include "editors/editor_state.h"
 #include "gui/app/main_window.h"
-#include "gui/editors/editor_windows.h"
 #include "gui/view/device_window.h"
 #include "model/program_state.h"
 #include "model/surface_data.h"
+#include "run/replay.h"
+#include "run/run_hooks.h"
 
 namespace qv::gui {
 
-FileCommands::~FileCommands() {
-  if (bound_) FileHooks = FileCommandHooks{};
-}
-
 void FileCommands::Bind() {
-  bound_ = true;
   MainWindow* main = &main_;
-  // Each hook goes through Later() when called, so windows that other
-  // subsystems provide later are reached as soon as they are set.
-  FileHooks.CancelReplay = [] { Invoke(Later().ReplayCancel); };
-  FileHooks.UnloadAllGroupPlots = [] { Invoke(Later().UnloadAllGroupPlots); };
+  // The main window's own windows; the editors' windows (EditorWindows)
+  // and the plot and results windows (ResultsWindows) bind the entries
+  // that close and refresh them.
+  hooks_.Bind(FileHooks.CancelReplay,
+              [] { frmMain::SScmdCancel_Click(); });  // acts only while enabled
   // The core closes every surface window of the design (their windows go
   // through SurfaceHooks.Closing) and clears CurSurfaceForm.
-  FileHooks.UnloadSurfaces = [] { PSUnloadSurfaces(); };
-  FileHooks.CloseElementEditor = [] { Invoke(Later().CloseElementEditor); };
-  FileHooks.CloseGroupEditor = [] { Invoke(Later().CloseGroupEditor); };
-  FileHooks.CloseDeviceWindow = [main] { main->deviceWindow()->RequestClose(); };
-  FileHooks.CloseResultsWindow = [] { Invoke(Later().CloseResultsWindow); };
-  FileHooks.ResetProbDef = [] { Invoke(Later().ResetProbDef); };
-  FileHooks.ShowProbDefWindow = [] { Invoke(Later().ShowProblemWindow); };
-  FileHooks.SelectUnitOption = [main](int16_t cgsUnits) { main->editors().SelectUnitOption(cgsUnits); };
-  FileHooks.EditorsMayClose = [main] { return main->editors().EditorsMayClose(); };
-  FileHooks.MenuStateChanged = [main] { main->UpdateFileMenu(); };
+  hooks_.Bind(FileHooks.UnloadSurfaces, [] { PSUnloadSurfaces(); });
+  hooks_.Bind(FileHooks.CloseDeviceWindow, [main] { main->deviceWindow()->RequestClose(); });
+  hooks_.Bind(FileHooks.MenuStateChanged, [main] { main->UpdateFileMenu(); });
+  // Whoever enables or disables "&Save" and "S&ave As" sets the core's
+  // state, which the main window then shows.
+  hooks_.Bind(EditorHooks.SetSaveMenus, [](bool save, bool saveAs) { SetSaveMenus(save, saveAs); });
+  hooks_.Bind(EditorHooks.SetSaveAsMenu, [](bool on) { SetSaveMenus(SaveMenuEnabled, on); });
+  hooks_.Bind(RunUi.SetSaveMenusEnabled, [](bool on) { SetSaveMenus(on, on); });
+  hooks_.Bind(ReplayUi.SetSaveAsEnabled, [](bool on) { SetSaveMenus(SaveMenuEnabled, on); });
 }
 
 int16_t FileCommands::MyCancelProc() { return qv::MyCancelProc(); }

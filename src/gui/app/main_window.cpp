@@ -22,8 +22,8 @@
 #include "run/replay.h"
 #include "run/run_commands.h"
 #include "run/run_hooks.h"
-#include "gui/app/later_windows.h"
 #include "gui/app/notice_windows.h"
+#include "gui/app/window_links.h"
 #include "gui/editors/editor_windows.h"
 #include "gui/editors/problem_window.h"
 #include "gui/platform/printer_canvas.h"
@@ -32,7 +32,6 @@
 #include "gui/results/results_windows.h"
 #include "gui/run/calc_preferences_window.h"
 #include "gui/results/surface_windows.h"
-#include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
 #include "model/model_events.h"
 #include "model/model_ops.h"
@@ -57,12 +56,14 @@ const Overlay kOverlays[] = {
     {"PinHFlag", &MenuChecks::PinHFlag, &ShowPinning},    {"UniMAFlag", &MenuChecks::UniMAFlag, &ShowAniso},
     {"CoAxFlag", &MenuChecks::CoAxFlag, &ShowAxes},
 };
+constexpr size_t kCoAxFlag = 4;  // the coordinate axes, a hidden item
+static_assert(std::size(kOverlays) == kCoAxFlag + 1);
 
 }  // namespace
 
-LaterWindows& Later() {
-  static LaterWindows windows;
-  return windows;
+WindowLinks& Links() {
+  static WindowLinks links;
+  return links;
 }
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
@@ -76,19 +77,19 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   device_ = new LayerDisplay;
   device_->Attach(mdi_);
   device_->SetOnLoad([this] {
-    action("mnuPrint")->setEnabled(true);
-    for (const char* n : {"ArrowFlag", "CurrentFlag", "PinHFlag", "UniMAFlag"}) action(n)->setEnabled(true);
+    mnuPrint_->setEnabled(true);
+    for (size_t i = 0; i < kCoAxFlag; ++i) overlays_[i]->setEnabled(true);  // not the hidden axes
   });
-  DeviceWin.ChecksChanged = [this] { UpdateCheckMarks(); };
+  hooks_.Bind(DeviceWin.ChecksChanged, [this] { UpdateCheckMarks(); });
   editors_ = std::make_unique<EditorWindows>(*this);
   lstDeviceGroups = editors_->problem->lstDeviceGroups;
-  ModelHooks.DisableAnimationButtons = [this] {
+  hooks_.Bind(ModelHooks.DisableAnimationButtons, [this] {
     for (PushButton3D* b : {SScmdCancel, SScmdRecord, SScmdFowardPlay, SScmdBackPlay, SScmdPause})
       b->setEnabled(false);
-  };
+  });
   new ResultsWindows(this);  // the plot, results and report windows
   // The calculation preferences, parented to this window.
-  Later().ShowCalcPreferences = PreferencesEntry{this};
+  Links().ShowCalcPreferences = PreferencesEntry{this};
   BindRunControls();
   files_.Bind();
   new SurfaceWindows(*this);  // the surface windows and their pop-up commands
@@ -103,66 +104,62 @@ MainWindow::~MainWindow() {
   }
   // Taken back only while it is still this window's: a procedure set later
   // by another window is kept.
-  if (const auto* e = Later().ShowCalcPreferences.target<PreferencesEntry>(); e && e->owner == this)
-    Later().ShowCalcPreferences = nullptr;
-  DeviceWin.ChecksChanged = nullptr;
-  ModelHooks.RefillGroupList = nullptr;
-  ModelHooks.DisableAnimationButtons = nullptr;
-  RunUi.SetSaveMenusEnabled = RunUi.SetSaveCalcResEnabled = nullptr;
-  RunUi.SetAnimButtonEnabled = nullptr;
-  RunUi.SetRecordCaption = nullptr;
-  RunUi.CancelReplay = RunUi.ShowSimulations = nullptr;
-  RunUi.LockProblemWindow = nullptr;
-  ReplayUi = ReplayUiHooks{};
+  if (const auto* e = Links().ShowCalcPreferences.target<PreferencesEntry>(); e && e->owner == this)
+    Links().ShowCalcPreferences = nullptr;
+  // The hooks this window bound are cleared by hooks_.
 }
 
 void MainWindow::BindRunControls() {
-  // The run control's hooks into the solvers, and the menus and animation
-  // buttons it switches around a run.  The problem window's lock
-  // (RunUi.LockProblemWindow) is bound by the problem window itself.
+  // The run control's hooks into the solvers, the menus and animation
+  // buttons it switches around a run, and the problem window's lock
+  // (RunUi.LockProblemWindow).  The Save menus' hook is the File menu
+  // binding's (file_commands).
   InstallRunControl();
-  RunUi.SetSaveMenusEnabled = [this](bool on) {
-    SaveMenuEnabled = on;
-    SaveAsMenuEnabled = on;
-    UpdateFileMenu();
-  };
-  RunUi.SetSaveCalcResEnabled = [this](bool on) { action("SpSvCalcRes")->setEnabled(on); };
-  RunUi.SetAnimButtonEnabled = [this](AnimButton b, bool on) {
+  hooks_.Bind(RunUi.SetSaveCalcResEnabled, [this](bool on) { SpSvCalcRes_->setEnabled(on); });
+  hooks_.Bind(RunUi.SetAnimButtonEnabled, [this](AnimButton b, bool on) {
     PushButton3D* button = nullptr;
     switch (b) {
-      case AnimButton::Cancel: button = SScmdCancel; break;
-      case AnimButton::Record: button = SScmdRecord; break;
-      case AnimButton::ForwardPlay: button = SScmdFowardPlay; break;
-      case AnimButton::BackPlay: button = SScmdBackPlay; break;
-      case AnimButton::Pause: button = SScmdPause; break;
+      case AnimButton::Cancel:
+        button = SScmdCancel;
+        break;
+      case AnimButton::Record:
+        button = SScmdRecord;
+        break;
+      case AnimButton::ForwardPlay:
+        button = SScmdFowardPlay;
+        break;
+      case AnimButton::BackPlay:
+        button = SScmdBackPlay;
+        break;
+      case AnimButton::Pause:
+        button = SScmdPause;
+        break;
     }
     if (button) button->setEnabled(on);
-  };
-  RunUi.SetRecordCaption = [this](std::string_view c) {
+  });
+  hooks_.Bind(RunUi.SetRecordCaption, [this](std::string_view c) {
     SScmdRecord->setText(QString::fromUtf8(c.data(), static_cast<int>(c.size())));
-  };
-  RunUi.CancelReplay = [] { Invoke(Later().ReplayCancel); };
-  RunUi.ShowSimulations = [this] { ShowSimulationsDialog(this); };
-  RunUi.LockProblemWindow = [this](bool locked) {
+  });
+  // Apply cancels a replay in progress through the replay's Cancel, which
+  // acts only while SScmdCancel is enabled (the Open and New commands do
+  // the same through FileHooks.CancelReplay).
+  hooks_.Bind(RunUi.CancelReplay, [] { frmMain::SScmdCancel_Click(); });
+  hooks_.Bind(RunUi.ShowSimulations, [this] { ShowSimulationsDialog(this); });
+  hooks_.Bind(RunUi.LockProblemWindow, [this](bool locked) {
     if (editors_) editors_->LockProblemWindow(locked);
-  };
+  });
   connect(SScmdRecord, &QPushButton::clicked, this, [] { SScmdRecord_Click(); });
   BindReplay();
 }
 
 void MainWindow::BindReplay() {
   auto text = [](std::string_view c) { return QString::fromUtf8(c.data(), static_cast<int>(c.size())); };
-  ReplayUi.SetPauseCaption = [this, text](std::string_view c) { SScmdPause->setText(text(c)); };
-  ReplayUi.SetAutoManCaption = [this, text](std::string_view c) { SScmdAutoMan->setText(text(c)); };
-  ReplayUi.SetAutoManEnabled = [this](bool on) { SScmdAutoMan->setEnabled(on); };
-  ReplayUi.SetSaveAsEnabled = [this](bool on) {
-    SaveAsMenuEnabled = on;
-    UpdateFileMenu();
-  };
-  ReplayUi.CancelEnabled = [this] { return SScmdCancel->isEnabled(); };
-  // The Open command and Apply cancel a replay through this entry; it acts
-  // only while SScmdCancel is enabled.
-  Later().ReplayCancel = [] { frmMain::SScmdCancel_Click(); };
+  hooks_.Bind(ReplayUi.SetPauseCaption,
+              [this, text](std::string_view c) { SScmdPause->setText(text(c)); });
+  hooks_.Bind(ReplayUi.SetAutoManCaption,
+              [this, text](std::string_view c) { SScmdAutoMan->setText(text(c)); });
+  hooks_.Bind(ReplayUi.SetAutoManEnabled, [this](bool on) { SScmdAutoMan->setEnabled(on); });
+  hooks_.Bind(ReplayUi.CancelEnabled, [this] { return SScmdCancel->isEnabled(); });
   connect(SScmdCancel, &QPushButton::clicked, this, [] { frmMain::SScmdCancel_Click(); });
   connect(SScmdPause, &QPushButton::clicked, this, [] { frmMain::SScmdPause_Click(); });
   connect(SScmdFowardPlay, &QPushButton::clicked, this, [] { frmMain::SScmdFowardPlay_Click(); });
@@ -184,12 +181,14 @@ void MainWindow::BuildMenus() {
   file->setObjectName("mnuFile");
   connect(Add(file, "mnunew", "&New Problem"), &QAction::triggered, this, [this] { files_.mnunew_Click(); });
   connect(Add(file, "mnuopen", "&Open"), &QAction::triggered, this, [this] { files_.mnuopen_Click(); });
-  connect(Add(file, "mnuSave", "&Save", false), &QAction::triggered, this, [this] { files_.mnusave_Click(); });
-  connect(Add(file, "mnuSaveAs", "S&ave As", false), &QAction::triggered, this,
-          [this] { files_.mnusaveas_Click(); });
+  mnuSave_ = Add(file, "mnuSave", "&Save", false);
+  connect(mnuSave_, &QAction::triggered, this, [this] { files_.mnusave_Click(); });
+  mnuSaveAs_ = Add(file, "mnuSaveAs", "S&ave As", false);
+  connect(mnuSaveAs_, &QAction::triggered, this, [this] { files_.mnusaveas_Click(); });
   file->addSeparator();
   connect(Add(file, "mnuprintsetup", "Print Se&tup"), &QAction::triggered, this, &MainWindow::mnuprintsetup_Click);
-  connect(Add(file, "mnuPrint", "&Print", false), &QAction::triggered, this, &MainWindow::mnuprint_Click);
+  mnuPrint_ = Add(file, "mnuPrint", "&Print", false);
+  connect(mnuPrint_, &QAction::triggered, this, &MainWindow::mnuprint_Click);
   file->addSeparator();
   connect(Add(file, "mnuexit", "E&xit", true, QKeySequence(Qt::CTRL | Qt::Key_X)), &QAction::triggered, this,
           &MainWindow::mnuexit_Click);
@@ -201,12 +200,12 @@ void MainWindow::BuildMenus() {
   const char* captions[] = {"Show &Magnetization Vectors", "Show &Electrical Circuits", "Show &Pinning Fields",
                             "Show &Uniaxial Magnetic Anisotropy Axes", "Show C&oordinate Axes"};
   for (size_t i = 0; i < std::size(kOverlays); ++i) {
-    QAction* a = Add(display, kOverlays[i].name, captions[i], false);
+    QAction* a = overlays_[i] = Add(display, kOverlays[i].name, captions[i], false);
     a->setCheckable(true);
     const QString name = kOverlays[i].name;
     connect(a, &QAction::triggered, this, [this, name] { OverlayClick(name); });
   }
-  action("CoAxFlag")->setVisible(false);
+  overlays_[kCoAxFlag]->setVisible(false);
   QAction* mat = Add(display, "MatTypeFlag", "Show Mate&rial Types", false);
   mat->setCheckable(true);
   mat->setVisible(false);
@@ -216,8 +215,8 @@ void MainWindow::BuildMenus() {
 
   QMenu* special = menuBar()->addMenu("&Special");
   special->setObjectName("mnuSpecial");
-  connect(Add(special, "SpSvCalcRes", "&Save Calculation results...", false), &QAction::triggered, this,
-          &MainWindow::SpSvCalcRes_Click);
+  SpSvCalcRes_ = Add(special, "SpSvCalcRes", "&Save Calculation results...", false);
+  connect(SpSvCalcRes_, &QAction::triggered, this, &MainWindow::SpSvCalcRes_Click);
   special->addSeparator();
   connect(Add(special, "mnuCalcPreferences", "&Calculation Preferences..."), &QAction::triggered, this,
           &MainWindow::mnuCalcPreferences_Click);
@@ -300,11 +299,10 @@ void MainWindow::MDIForm_Load() {
   Run.SingleHSet = Run.SingleAzimDegSet = Run.SinglePolarDegSet = 0;
   Run.RotAzimStartSet = Run.RotAzimEndSet = Run.RotPolarStartSet = Run.RotPolarEndSet = 0;
   ProgramPrinter().setColorMode(QPrinter::Color);
-  SaveMenuEnabled = false;
-  SaveAsMenuEnabled = false;
+  SetSaveMenus(false, false);
   UpdateFileMenu();
   UpdateCheckMarks();
-  Invoke(Later().ShowProblemWindow);
+  editors_->problem->ShowWindow();
 }
 
 void MainWindow::BindHost(QtHost& host) {
@@ -321,23 +319,14 @@ QAction* MainWindow::action(const QString& name) const { return findChild<QActio
 
 QMenu* MainWindow::menu(const QString& name) const { return findChild<QMenu*>(name); }
 
-void MainWindow::SetSaveEnabled(bool on) {
-  SaveMenuEnabled = on;
-  UpdateFileMenu();
-}
-
-void MainWindow::SetSaveAsEnabled(bool on) {
-  SaveAsMenuEnabled = on;
-  UpdateFileMenu();
-}
-
 void MainWindow::UpdateFileMenu() {
-  action("mnuSave")->setEnabled(SaveMenuEnabled);
-  action("mnuSaveAs")->setEnabled(SaveAsMenuEnabled);
+  mnuSave_->setEnabled(SaveMenuEnabled);
+  mnuSaveAs_->setEnabled(SaveAsMenuEnabled);
 }
 
 void MainWindow::UpdateCheckMarks() {
-  for (const Overlay& o : kOverlays) action(o.name)->setChecked(Checks.*(o.check));
+  for (size_t i = 0; i < std::size(kOverlays); ++i)
+    overlays_[i]->setChecked(Checks.*(kOverlays[i].check));
 }
 
 void MainWindow::SyncShowMenus() {
@@ -369,7 +358,7 @@ void MainWindow::mnuprint_Click() {
   PrintJob job;
   if (!job.ready()) return;  // no PDF file chosen
   PrinterCanvas printer(job.printer());
-  Services().DrawDevice(printer, View.ViewDir, 1);
+  qv::DrawDevice(printer, View.ViewDir, 1);
 }
 
 void MainWindow::mnuexit_Click() {
@@ -380,7 +369,7 @@ void MainWindow::mnuexit_Click() {
   close();
 }
 
-void MainWindow::mnuDispProbWin_Click() { Invoke(Later().ShowProblemWindow); }
+void MainWindow::mnuDispProbWin_Click() { editors_->problem->ShowWindow(); }
 
 void MainWindow::OverlayClick(const QString& name) {
   for (const Overlay& o : kOverlays) {
@@ -390,12 +379,12 @@ void MainWindow::OverlayClick(const QString& name) {
     *o.state = on ? 1 : 0;
   }
   UpdateCheckMarks();
-  if (ProbDef.NumGroups > 0) DrawDeviceOnPicture();
+  if (ProbDef.NumGroups > 0) qv::DrawDevice();
 }
 
 void MainWindow::MatTypeFlag_Click() {}  // Qt flips the check mark; nothing else
 
-void MainWindow::SpSvCalcRes_Click() { Invoke(Later().ShowSaveCalcData); }
+void MainWindow::SpSvCalcRes_Click() { Links().ShowSaveCalcData(); }
 
 void MainWindow::mnuCalcPreferences_Click() {
   if (RunState != kIdle) {
@@ -406,7 +395,7 @@ void MainWindow::mnuCalcPreferences_Click() {
     host().MsgBox("Feature cannot be invoked for empty system", "Warning", MsgIcon::None, MsgButtons::Ok);
     return;
   }
-  Invoke(Later().ShowCalcPreferences);
+  Links().ShowCalcPreferences();
 }
 
 namespace {

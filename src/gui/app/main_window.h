@@ -7,12 +7,14 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "gui/app/file_commands.h"
 #include "gui/platform/buttons_3d.h"
+#include "ui/hook.h"
 
 class QAction;
 class QListWidget;
@@ -57,11 +59,8 @@ class MainWindow : public QMainWindow {
   // the device window's txtStatus.
   void BindHost(QtHost& host);
 
-  // The File menu's "&Save" and "S&ave As" state is the design-file core's
-  // (SaveMenuEnabled, SaveAsMenuEnabled): setting it here sets it there;
-  // UpdateFileMenu shows the core's state.
-  void SetSaveEnabled(bool on);
-  void SetSaveAsEnabled(bool on);
+  // Shows the File menu's "&Save" and "S&ave As" state, the design-file
+  // core's SaveMenuEnabled and SaveAsMenuEnabled (set by qv::SetSaveMenus).
   void UpdateFileMenu();
   // Sets the overlay items' check marks from Checks.
   void UpdateCheckMarks();
@@ -105,11 +104,15 @@ class MainWindow : public QMainWindow {
   FileCommands files_;
   bool ended_ = false;
   QtHost* boundHost_ = nullptr;
-  // The calculation preferences entry of Later(), with the window it opens on.
+  // The calculation preferences entry of Links(), with the window it opens on.
   struct PreferencesEntry {
     MainWindow* owner;
     void operator()() const;
   };
+  HookBindings hooks_;  // the core's links to this window, cleared when it goes
+  // The menu items this window switches itself (action() finds any by name).
+  QAction *mnuSave_ = nullptr, *mnuSaveAs_ = nullptr, *mnuPrint_ = nullptr, *SpSvCalcRes_ = nullptr;
+  std::array<QAction*, 5> overlays_{};  // ArrowFlag ... CoAxFlag
 };
 
 }  // namespace qv::gui

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/platform/dialog_setup.h"
+
 namespace qv::gui {
 
 int16_t SplashDone = 0;
@@ -125,10 +127,7 @@ WarningNotice::WarningNotice(QWidget* parent)
   setObjectName("frmWarning");
   setWindowTitle("WARNING!!!");
   // Blue, with the notice centred in bold yellow Times New Roman 14.4 pt.
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0, 0, 255));
-  setPalette(pal);
+  SetBackground(*this, QColor(0, 0, 255));
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(24, 18, 24, 14);
   v->setSpacing(14);

@@ -1,4 +1,3 @@
-#include "gui/platform/dialog_buttons.h"
 #include "gui/editors/dyn_prop_window.h"
 
 #include <QComboBox>
@@ -6,22 +5,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "gui/platform/dialog_setup.h"
 
 namespace qv::gui {
 
 DynPropWindow::DynPropWindow(const DynamicProps& values, QWidget* parent)
     : QDialog(parent), values_(values) {
-  setObjectName("frmDynProp");
-  setWindowTitle("Dynamic Properties...");
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(128, 128, 0));
-  setPalette(pal);
-  setAutoFillBackground(true);
+  SetUpDialog(*this, "frmDynProp", "Dynamic Properties...", kFixedDialog);
+  SetBackground(*this, QColor(128, 128, 0));
 
   auto* top = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
@@ -38,12 +32,10 @@ DynPropWindow::DynPropWindow(const DynamicProps& values, QWidget* parent)
   grid->addWidget(lblGyroRatio, 1, 0);
   grid->addWidget(cboGyroRatio, 1, 1);
   top->addLayout(grid);
-  auto* buttons = new QHBoxLayout;
-  const DialogButtons b = AddDialogButtons(buttons, this);  // Help has no reaction
+  const DialogButtons b = AddDialogButtons(top, this, QBoxLayout::LeftToRight);
   cmdOK = b.ok;
   cmdCancel = b.cancel;
   cmdHelp = b.help;
-  top->addLayout(buttons);
 
   form_ = LoadDynProp(values_);
   lblDampConst->setVisible(form_.ShowCgsLabel);
@@ -55,7 +47,6 @@ DynPropWindow::DynPropWindow(const DynamicProps& values, QWidget* parent)
   setFixedSize(sizeHint().expandedTo(QSize(241, 158)));  // at least 3612 x 2376 twips
 
   connect(cmdOK, &QPushButton::clicked, this, &DynPropWindow::cmdOK_Click);
-  connect(cmdCancel, &QPushButton::clicked, this, &DynPropWindow::reject);
 }
 
 void DynPropWindow::cmdOK_Click() {

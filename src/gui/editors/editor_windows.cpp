@@ -12,8 +12,9 @@
 #include "editors/group_session.h"
 #include "editors/problem_window.h"
 #include "editors/shields_editor.h"
-#include "gui/app/later_windows.h"
+#include "app/design_commands.h"
 #include "gui/app/main_window.h"
+#include "gui/app/window_links.h"
 #include "gui/editors/dyn_prop_window.h"
 #include "gui/editors/element_editor_window.h"
 #include "gui/editors/group_editor_window.h"
@@ -21,7 +22,6 @@
 #include "gui/editors/problem_window.h"
 #include "gui/editors/rel_origin_window.h"
 #include "gui/editors/shields_window.h"
-#include "gui/view/device_services.h"
 #include "gui/view/device_window.h"
 #include "gui/view/view_dialog_windows.h"
 #include "model/model_events.h"
@@ -30,6 +30,7 @@
 #include "model/run_settings.h"
 #include "results/result_tables.h"
 #include "ui/canvas.h"
+#include "view/device_drawing.h"
 #include "view/picking.h"
 #include "view/view_dialogs.h"
 #include "view/view_state.h"
@@ -66,9 +67,7 @@ EditorWindows::EditorWindows(MainWindow& main) : main_(main) {
   group->SetOnCoordinate([this] {
     if (ShowRelOriginDialog(group)) group->Refresh();
   });
-  group->SetOnDataOutput([] {
-    Invoke(Later().ShowGroupOutput);
-  });
+  group->SetOnDataOutput([] { Links().ShowGroupOutput(); });
   // The element editor's dialogs work on its working values; the element
   // receives them when the editor stores it.
   element->SetOnDynamicProperties([this] {
@@ -97,30 +96,20 @@ EditorWindows::EditorWindows(MainWindow& main) : main_(main) {
   BindCore();
 }
 
-EditorWindows::~EditorWindows() {
-  EditorHooks = EditorWindowHooks{};
-  ViewToEditors = ViewEditorHooks{};
-  ModelHooks.RefillGroupList = nullptr;
-  LaterWindows& w = Later();
-  w.ShowProblemWindow = nullptr;
-  w.ResetProbDef = nullptr;
-  w.CloseElementEditor = nullptr;
-  w.CloseGroupEditor = nullptr;
-}
+// The hooks bound in BindCore are cleared by hooks_.
+EditorWindows::~EditorWindows() = default;
 
 void EditorWindows::BindCore() {
   MainWindow* main = &main_;
   LayerDisplay* device = main_.deviceWindow();
-  EditorWindowHooks& h = EditorHooks;
-  h.ClearDevicePicture = [device] {
+  hooks_.Bind(EditorHooks.ClearDevicePicture, [device] {
     // A device window not loaded has no drawing to clear (and is not loaded for it).
     if (!device->loaded()) return;
     if (Canvas* pic = LayerpicCanvas()) pic->Cls();
-  };
-  h.DeviceWindowVisible = [device] {
-    return device->subWindow() && device->subWindow()->isVisible();
-  };
-  h.ShowDeviceWindow = [device](bool placeFirst) {
+  });
+  hooks_.Bind(EditorHooks.DeviceWindowVisible,
+              [device] { return device->subWindow() && device->subWindow()->isVisible(); });
+  hooks_.Bind(EditorHooks.ShowDeviceWindow, [device](bool placeFirst) {
     device->ShowWindow();
     QMdiSubWindow* sub = device->subWindow();
     if (!sub) return;
@@ -135,71 +124,70 @@ void EditorWindows::BindCore() {
     }
     sub->raise();
     sub->setFocus();
-  };
-  h.SelectFrontViewButton = [device] {
+  });
+  hooks_.Bind(EditorHooks.SelectFrontViewButton, [device] {
     for (size_t i = 0; i < device->viewButtons.size(); ++i)
       device->viewButtons[i]->SetBorder(i == 0);
     device->CurrentView->setText(Q(ViewCaption(kViewFront)));
     device->CurrentView->adjustSize();
-  };
-  h.SetDeviceCaption = [device](const std::string& caption) {
+  });
+  hooks_.Bind(EditorHooks.SetDeviceCaption, [device](const std::string& caption) {
     if (device->subWindow()) device->subWindow()->setWindowTitle(Q(caption));
-  };
-  h.SetScaleCaption = [device](const std::string& caption) {
+  });
+  hooks_.Bind(EditorHooks.SetScaleCaption, [device](const std::string& caption) {
     device->txtScale->setText(Q(caption));
     device->txtScale->adjustSize();
-  };
-  h.SetCalcLabel = [device](const std::string& text) {
+  });
+  hooks_.Bind(EditorHooks.SetCalcLabel, [device](const std::string& text) {
     device->lblCalc->setText(Q(text));
     device->lblCalc->adjustSize();
-  };
-  h.DrawAndZoomOut = [device] {
+  });
+  hooks_.Bind(EditorHooks.DrawAndZoomOut, [device] {
     // Laid out before drawing: the zoom out sets the view window that later
     // redraws and prints keep using.
     device->ApplyLayout();
-    DrawDeviceOnPicture();
+    qv::DrawDevice();
     device->ZoomOutClick();
-  };
-  h.ShowMagnitudeLabels = [device](int16_t) { device->ShowMagnitudeCaption(); };
-  h.RescaleFieldDisplays = [device](double f) {
+  });
+  hooks_.Bind(EditorHooks.ShowMagnitudeLabels,
+              [device](int16_t) { device->ShowMagnitudeCaption(); });
+  hooks_.Bind(EditorHooks.RescaleFieldDisplays, [device](double f) {
     device->FieldScale->setText(Scaled(device->FieldScale->text(), f));
     device->DispMag->setText(Scaled(device->DispMag->text(), f));
-  };
-  h.SetSaveMenus = [main](bool save, bool saveAs) {
-    main->SetSaveEnabled(save);
-    main->SetSaveAsEnabled(saveAs);
-  };
-  h.SetSaveAsMenu = [main](bool on) { main->SetSaveAsEnabled(on); };
-  h.EnableReplayButtons = [main] {
+  });
+  hooks_.Bind(EditorHooks.EnableReplayButtons, [main] {
     main->SScmdFowardPlay->setEnabled(FwdEnabled != 0);
     main->SScmdBackPlay->setEnabled(BackEnabled != 0);
     main->SScmdCancel->setEnabled(true);
-  };
-  h.SyncShowMenus = [main] { main->SyncShowMenus(); };
-  h.RefreshProblemWindow = [this] { Refresh(); };
-  ModelHooks.RefillGroupList = [this](const std::vector<std::string>&) { problem->Refresh(); };
+  });
+  hooks_.Bind(EditorHooks.SyncShowMenus, [main] { main->SyncShowMenus(); });
+  hooks_.Bind(EditorHooks.RefreshProblemWindow, [this] { Refresh(); });
+  hooks_.Bind(ModelHooks.RefillGroupList,
+              [this](const std::vector<std::string>&) { problem->Refresh(); });
 
   // The device window's double click opens the group editor on the picked
   // group and selects the element in it.
-  ViewToEditors.ElementEditorOpen = [] { return ElementEditorOpen != 0; };
-  ViewToEditors.EditGroup = [this](int16_t g) { return problem->EditGroupAt(g, -1); };
-  ViewToEditors.SelectElement = [this](int16_t e) {
+  hooks_.Bind(ViewToEditors.ElementEditorOpen, [] { return ElementEditorOpen != 0; });
+  hooks_.Bind(ViewToEditors.EditGroup, [this](int16_t g) { return problem->EditGroupAt(g, -1); });
+  hooks_.Bind(ViewToEditors.SelectElement, [this](int16_t e) {
     SelectLayer(e);
     group->Refresh();
-  };
+  });
 
-  LaterWindows& w = Later();
-  w.ShowProblemWindow = [this] { problem->ShowWindow(); };
-  w.ResetProbDef = [this] {
+  // What New and Open do to the editors' windows.
+  hooks_.Bind(FileHooks.ShowProbDefWindow, [this] { problem->ShowWindow(); });
+  hooks_.Bind(FileHooks.ResetProbDef, [this] {
     problem->EnsureLoaded();
     Refresh();
-  };
-  w.CloseElementEditor = [this] { element->CloseSession(); };
-  w.CloseGroupEditor = [this] {
+  });
+  hooks_.Bind(FileHooks.CloseElementEditor, [this] { element->CloseSession(); });
+  hooks_.Bind(FileHooks.CloseGroupEditor, [this] {
     GroupEditorMayClose = -1;
     UnloadGroupEditor();
     Refresh();
-  };
+  });
+  hooks_.Bind(FileHooks.SelectUnitOption, [this](int16_t cgsUnits) { SelectUnitOption(cgsUnits); });
+  hooks_.Bind(FileHooks.EditorsMayClose, [this] { return EditorsMayClose(); });
 }
 
 void EditorWindows::LockProblemWindow(bool locked) { problem->LockProblemWindow(locked); }

@@ -2,12 +2,15 @@
 // window frmProbDef, the group editor Film and the element editor Layer,
 // connected to the editors' core (its window hooks), to the main window
 // (replay buttons, Save menus, overlay check marks), to the device window
-// (caption, views, labels, drawing) and to the main window's entries for
-// the problem window and the editors' close.  Built once by the main
-// window; taking it down unbinds everything it bound.
+// (caption, views, labels, drawing) and to the design-file commands
+// (FileHooks: the problem window's refresh, the editors' close, the unit
+// option, the close question).  Built once by the main window; taking it
+// down unbinds everything it bound.
 #pragma once
 
 #include <cstdint>
+
+#include "ui/hook.h"
 
 namespace qv::gui {
 
@@ -39,6 +42,7 @@ class EditorWindows {
  private:
   void BindCore();
   MainWindow& main_;
+  HookBindings hooks_;  // the core's links to the editors' windows, cleared when they go
 };
 
 }  // namespace qv::gui

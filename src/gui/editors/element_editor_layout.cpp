@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "gui/editors/element_editor_window.h"
+#include "gui/platform/dialog_setup.h"
 #include "model/element.h"
 
 namespace qv::gui {
@@ -41,10 +42,7 @@ NumericBox* ElementEditorWindow::MakeBox(ElemBox b, QWidget* parent, const char*
 
 void ElementEditorWindow::Build() {
   setObjectName("Layer");
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0, 255, 255));  // cyan &H00FFFF00&
-  setPalette(pal);
+  SetBackground(*this, QColor(0, 255, 255));  // cyan &H00FFFF00&
   auto* top = new QVBoxLayout(this);
   top->setSpacing(4);
   top->setContentsMargins(6, 6, 6, 6);

@@ -1,4 +1,3 @@
-#include "gui/platform/dialog_buttons.h"
 #include "gui/editors/motion_leg_window.h"
 
 #include <QComboBox>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "gui/platform/buttons_3d.h"
+#include "gui/platform/dialog_setup.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "ui/host.h"
@@ -26,11 +26,9 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 MotionLegWindow::MotionLegWindow(bool dynamic, GroupRec& group, QWidget* parent)
     : QDialog(parent), group_(group), leaving_(new BoxLeaving(*this)) {
-  setObjectName(dynamic ? "frmDynamicMotion" : "frmStaticMotion");
-  setWindowTitle(dynamic ? "Dynamic: Device motion description..."
-                         : "Device Motion description...");
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  SetUpDialog(*this, dynamic ? "frmDynamicMotion" : "frmStaticMotion",
+              dynamic ? "Dynamic: Device motion description..." : "Device Motion description...",
+              kFixedDialog);
 
   auto* top = new QVBoxLayout(this);
   top->setSizeConstraint(QLayout::SetFixedSize);
@@ -86,21 +84,16 @@ MotionLegWindow::MotionLegWindow(bool dynamic, GroupRec& group, QWidget* parent)
   }
 
   auto* legButtons = new QHBoxLayout;
-  cmdAddNewSeq = new QPushButton("&Add New Leg", this);
-  cmdDelete = new QPushButton("&Delete Current Leg...", this);
-  legButtons->addWidget(cmdAddNewSeq);
-  legButtons->addWidget(cmdDelete);
+  cmdAddNewSeq = AddButton(legButtons, this, "&Add New Leg");
+  cmdDelete = AddButton(legButtons, this, "&Delete Current Leg...");
   top->addLayout(legButtons);
-  auto* buttons = new QHBoxLayout;
-  const DialogButtons b = AddDialogButtons(buttons, this);  // Help has no reaction
+  const DialogButtons b = AddDialogButtons(top, this, QBoxLayout::LeftToRight);
   cmdOK = b.ok;
   cmdCancel = b.cancel;
   cmdHelp = b.help;
   leaving_->SetCancel(cmdCancel);
-  top->addLayout(buttons);
 
   connect(cmdOK, &QPushButton::clicked, this, &MotionLegWindow::cmdOK_Click);
-  connect(cmdCancel, &QPushButton::clicked, this, &MotionLegWindow::reject);
   connect(cmdAddNewSeq, &QPushButton::clicked, this, &MotionLegWindow::cmdAddNewSeq_Click);
   connect(cmdDelete, &QPushButton::clicked, this, &MotionLegWindow::cmdDelete_Click);
   connect(cboSeqNo, &QComboBox::activated, this, &MotionLegWindow::cboSeqNo_Click);

@@ -3,25 +3,18 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "editors/overlap_warning.h"
+#include "gui/platform/dialog_setup.h"
 
 namespace qv::gui {
 
 OverlapWarnWindow::OverlapWarnWindow(int32_t recordToEdit, bool addingElement, QWidget* parent)
     : QDialog(parent) {
-  setObjectName("frmOverlapWarn");
-  setWindowTitle("WARNING - OVERLAP!!!!");
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0, 0, 128));
-  pal.setColor(QPalette::WindowText, Qt::white);
-  setPalette(pal);
-  setAutoFillBackground(true);
+  SetUpDialog(*this, "frmOverlapWarn", "WARNING - OVERLAP!!!!", kFixedDialog);
+  SetBackground(*this, QColor(0, 0, 128), QColor(Qt::white));
 
   const OverlapWarnForm f = LoadOverlapWarning(recordToEdit, addingElement);
   auto* top = new QVBoxLayout(this);
@@ -37,10 +30,8 @@ OverlapWarnWindow::OverlapWarnWindow(int32_t recordToEdit, bool addingElement, Q
   top->addLayout(grid);
   top->addWidget(new QLabel("are overlapping.", this));
   auto* buttons = new QHBoxLayout;
-  CancelButton = new QPushButton("&Cancel", this);
-  ProceedButton = new QPushButton("&Proceed", this);
-  buttons->addWidget(CancelButton);
-  buttons->addWidget(ProceedButton);
+  CancelButton = AddButton(buttons, this, "&Cancel");
+  ProceedButton = AddButton(buttons, this, "&Proceed");
   top->addLayout(buttons);
 
   connect(CancelButton, &QPushButton::clicked, this, [this] {

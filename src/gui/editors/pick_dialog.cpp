@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "editors/element_session.h"
+#include "gui/platform/dialog_setup.h"
 
 namespace qv::gui {
 
@@ -13,9 +14,8 @@ PickPartnerDialog::PickPartnerDialog(char kind, const std::vector<std::string>& 
                                      QWidget* parent)
     : QDialog(parent), names_(names) {
   const bool x = kind == 'x';
-  setObjectName(x ? "frmElemToXCouple" : "frmElemToGCouple");
-  setWindowTitle(x ? "Select element to Exchange Couple" : "Select element to GMR couple");
-  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(*this, x ? "frmElemToXCouple" : "frmElemToGCouple",
+              x ? "Select element to Exchange Couple" : "Select element to GMR couple", kToolWindow);
   auto* v = new QVBoxLayout(this);
   combo = new QComboBox(this);
   combo->setObjectName(x ? "cboElemToXCouple" : "cboElemToGCouple");
@@ -26,13 +26,9 @@ PickPartnerDialog::PickPartnerDialog(char kind, const std::vector<std::string>& 
   combo->setMinimumWidth(320);
   v->addWidget(combo);
   auto* h = new QHBoxLayout;
-  auto* ok = new QPushButton("&OK", this);
-  ok->setObjectName("cmdOk");
-  auto* cancel = new QPushButton("&Cancel", this);
-  cancel->setObjectName("cmdCancel");
+  auto* ok = AddButton(h, this, "&OK", "cmdOk");
+  auto* cancel = AddButton(h, this, "&Cancel", "cmdCancel");
   ok->setDefault(true);
-  h->addWidget(ok);
-  h->addWidget(cancel);
   v->addLayout(h);
   connect(ok, &QPushButton::clicked, this, &PickPartnerDialog::cmdOK_Click);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

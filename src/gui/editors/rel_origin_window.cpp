@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "gui/platform/dialog_setup.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "ui/host.h"
@@ -13,10 +14,7 @@ namespace qv::gui {
 
 RelOriginWindow::RelOriginWindow(GroupRec& group, QWidget* parent)
     : QDialog(parent), group_(group) {
-  setObjectName("frmRelOrigin");
-  setWindowTitle("Relative origin");
-  setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  SetUpDialog(*this, "frmRelOrigin", "Relative origin", kToolWindow | Qt::MSWindowsFixedSizeDialogHint);
   auto* grid = new QGridLayout(this);
   grid->setSizeConstraint(QLayout::SetFixedSize);
   const RelOriginForm f = LoadRelOrigin(group_);

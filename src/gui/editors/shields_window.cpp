@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "gui/platform/dialog_setup.h"
 #include "gui/platform/numeric_box.h"
 #include "model/run_settings.h"
 #include "ui/host.h"
@@ -19,10 +20,7 @@ namespace qv::gui {
 
 ShieldsWindow::ShieldsWindow(QWidget* parent)
     : QDialog(parent), leaving_(new BoxLeaving(*this)) {
-  setObjectName("frmShieldsEditor");
-  setWindowTitle("Shields Editor");
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  SetUpDialog(*this, "frmShieldsEditor", "Shields Editor", kFixedDialog);
   auto* top = new QVBoxLayout(this);
   top->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -50,11 +48,9 @@ ShieldsWindow::ShieldsWindow(QWidget* parent)
   addFrame(frameBottom, cbIncludeBottom, txtBottomShieldDist, tbBottomShieldDist, " Bottom Shield ",
            "Include Bottom Shield", "Distance below device (nm):", "tbBottomShieldDist");
   auto* buttons = new QHBoxLayout;
-  btnOK = new QPushButton("&OK", this);
-  btnCancel = new QPushButton("&Cancel", this);
   buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
+  btnOK = AddButton(buttons, this, "&OK");
+  btnCancel = AddButton(buttons, this, "&Cancel");
   top->addLayout(buttons);
   btnOK->setDefault(true);
   leaving_->SetCancel(btnCancel);

@@ -7,27 +7,26 @@
 
 #include "app/design_commands.h"
 #include "editors/group_session.h"
+#include "gui/platform/dialog_setup.h"
 
 namespace qv::gui {
 
 namespace {
 
-constexpr Qt::WindowFlags kFixedDialog =
+// A fixed border with a close box and no minimise or maximise button.
+constexpr Qt::WindowFlags kNoMinMaxDialog =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 QPushButton* Button(QWidget* parent, QHBoxLayout* row, const char* name, const char* caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
+  QPushButton* b = AddButton(row, parent, caption, name);
   b->setAutoDefault(false);
-  row->addWidget(b);
   return b;
 }
 
 }  // namespace
 
-DeleteDataDialog::DeleteDataDialog(QWidget* parent) : QDialog(parent, kFixedDialog) {
-  setObjectName("frmDeleteData");
-  setWindowTitle("DELETE SELECTED ITEM!!!");
+DeleteDataDialog::DeleteDataDialog(QWidget* parent) : QDialog(parent) {
+  SetUpDialog(*this, "frmDeleteData", "DELETE SELECTED ITEM!!!", kNoMinMaxDialog);
   auto* v = new QVBoxLayout(this);
   Label1 = new QLabel(
       "WARNING, your current action will delete your current selection of data.  Do you wish to "
@@ -50,9 +49,8 @@ DeleteDataDialog::DeleteDataDialog(QWidget* parent) : QDialog(parent, kFixedDial
   setFixedSize(sizeHint());
 }
 
-SaveChangesDialog::SaveChangesDialog(QWidget* parent) : QDialog(parent, kFixedDialog) {
-  setObjectName("frmSaveChanges");
-  setWindowTitle("Save Changes");
+SaveChangesDialog::SaveChangesDialog(QWidget* parent) : QDialog(parent) {
+  SetUpDialog(*this, "frmSaveChanges", "Save Changes", kNoMinMaxDialog);
   auto* v = new QVBoxLayout(this);
   v->addWidget(new QLabel("Current Changes are not saved.", this));
   v->addWidget(new QLabel("Do you wish to save changes?", this));

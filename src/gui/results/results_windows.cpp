@@ -4,9 +4,8 @@
 #include <QMenu>
 
 #include "app/design_commands.h"
-#include "engine/solver_hooks.h"
-#include "gui/app/later_windows.h"
 #include "gui/app/main_window.h"
+#include "gui/app/window_links.h"
 #include "gui/platform/print_target.h"
 #include "gui/platform/printer_canvas.h"
 #include "gui/results/plot_window.h"
@@ -39,49 +38,36 @@ ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
   connect(main->action("mnuSaveAs2"), &QAction::triggered, this, &ResultsWindows::mnuSaveAs2_Click);
   connect(main->action("mnuPrint2"), &QAction::triggered, this, &ResultsWindows::mnuPrint2_Click);
 
-  LaterWindows& later = Later();
-  later.UnloadAllGroupPlots = [] { qv::UnloadAllGroupPlots(); };
-  later.CloseResultsWindow = [this] { results_->Close(); };
-  later.ShowSaveCalcData = [this] { ShowSaveCalcData(); };
-  later.ShowResultsText = [this](const std::string& caption, const std::string& text) {
+  hooks_.Bind(FileHooks.UnloadAllGroupPlots, [] { qv::UnloadAllGroupPlots(); });
+  hooks_.Bind(FileHooks.CloseResultsWindow, [this] { results_->Close(); });
+  WindowLinks& links = Links();
+  hooks_.Bind(links.ShowSaveCalcData, [this] { ShowSaveCalcData(); });
+  hooks_.Bind(links.ShowResultsText, [this](const std::string& caption, const std::string& text) {
     results_->Show(caption, text);
-  };
-  later.PlaceResultsWindow = [this](int left, int top) { results_->Place(left, top); };
-  later.ShowGroupOutput = [main] { ShowGroupOutputDialog(main); };
+  });
+  hooks_.Bind(links.ShowGroupOutput, [main] { ShowGroupOutputDialog(main); });
   // The device window's element report shows in the same text window.
-  ViewToResults.ShowReportText = [this](const std::string& caption, const std::string& text, int left,
-                                        int top) {
-    results_->Show(caption, text);
-    results_->Place(left, top);
-  };
+  hooks_.Bind(ViewToResults.ShowReportText,
+              [this](const std::string& caption, const std::string& text, int left, int top) {
+                results_->Show(caption, text);
+                results_->Place(left, top);
+              });
 
   LayerDisplay* device = main->deviceWindow();
-  ResultsUi.SetCalcLabel = [device](std::string_view text) {
+  hooks_.Bind(ResultsUi.SetCalcLabel, [device](std::string_view text) {
     device->EnsureLoaded();
     device->lblCalc->setText(QString::fromLatin1(text.data(), static_cast<int>(text.size())));
     device->lblCalc->adjustSize();
-  };
-  SolverCalls.UpdateAllTimePlots = [] { qv::UpdateAllTimePlots(); };
-  FileHooks.PlotWindowPlace = [](WinHandle h) -> std::optional<PlotWindowRect> {
+  });
+  hooks_.Bind(FileHooks.PlotWindowPlace, [](WinHandle h) -> std::optional<PlotWindowRect> {
     const std::optional<PlotWindowPlace> p = GetPlotWindowPlace(h);
     if (!p) return std::nullopt;
     return PlotWindowRect{p->Left, p->Top, p->Width, p->Height};
-  };
+  });
 }
 
-ResultsWindows::~ResultsWindows() {
-  LaterWindows& later = Later();
-  later.UnloadAllGroupPlots = nullptr;
-  later.CloseResultsWindow = nullptr;
-  later.ShowSaveCalcData = nullptr;
-  later.ShowResultsText = nullptr;
-  later.PlaceResultsWindow = nullptr;
-  later.ShowGroupOutput = nullptr;
-  ViewToResults.ShowReportText = nullptr;
-  ResultsUi.SetCalcLabel = nullptr;
-  SolverCalls.UpdateAllTimePlots = nullptr;
-  FileHooks.PlotWindowPlace = nullptr;
-}
+// The hooks bound at creation are cleared by hooks_.
+ResultsWindows::~ResultsWindows() = default;
 
 void ResultsWindows::mnuSaveAs2_Click() { SaveCurveData(); }
 

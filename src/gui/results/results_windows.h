@@ -9,6 +9,8 @@
 #include <QObject>
 #include <memory>
 
+#include "ui/hook.h"
+
 namespace qv::gui {
 
 class MainWindow;
@@ -34,6 +36,7 @@ class ResultsWindows : public QObject {
   MainWindow* main_;
   PlotWindowsGui* plots_ = nullptr;
   std::unique_ptr<ResultsWindowHost> results_;
+  HookBindings hooks_;  // the core's links to these windows, cleared when they go (first)
 };
 
 // The output selection frmGOut of the group editor, modal on parent:

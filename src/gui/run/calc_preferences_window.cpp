@@ -1,4 +1,3 @@
-#include "gui/platform/dialog_buttons.h"
 #include "gui/run/calc_preferences_window.h"
 
 #include <QApplication>
@@ -18,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "gui/platform/buttons_3d.h"
+#include "gui/platform/dialog_setup.h"
 
 namespace qv::gui {
 
@@ -35,11 +35,8 @@ void Fill(QComboBox* list, const std::vector<std::string>& items, int chosen) {
 }  // namespace
 
 CalcPreferencesWindow::CalcPreferencesWindow(QWidget* parent) : QDialog(parent) {
-  setObjectName("frmCalcPreferences");
-  setWindowTitle("Calculation Preferences");
   // Fixed size, no minimise or maximise button, no task-bar entry.
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  SetUpDialog(*this, "frmCalcPreferences", "Calculation Preferences", kFixedDialog);
 
   auto* top = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
@@ -99,13 +96,11 @@ CalcPreferencesWindow::CalcPreferencesWindow(QWidget* parent) : QDialog(parent) 
   cond->addWidget(SSchkHz, 4, 0, 1, 2);
   left->addWidget(fraVecCond);
 
-  auto* buttons = new QVBoxLayout;
-  const DialogButtons b = AddDialogButtons(buttons, this);  // Help has no reaction
+  const DialogButtons b = AddDialogButtons(top, this, QBoxLayout::TopToBottom);
   cmdOK = b.ok;
   cmdCancel = b.cancel;
   cmdHelp = b.help;
-  buttons->addStretch();
-  top->addLayout(buttons);
+  b.row->addStretch();
 
   txtTimeStep->setObjectName("txtTimeStep");
   txtMaxTime->setObjectName("txtMaxTime");
@@ -148,7 +143,6 @@ CalcPreferencesWindow::CalcPreferencesWindow(QWidget* parent) : QDialog(parent) 
       Show();
     });
   connect(cmdOK, &QPushButton::clicked, this, &CalcPreferencesWindow::cmdOK_Click);
-  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QLineEdit* CalcPreferencesWindow::BoxWidget(CalcPrefBox box) const {

@@ -10,13 +10,16 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "gui/view/device_services.h"
+#include "gui/view/view_dialog_windows.h"
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "results/plot_windows.h"
+#include "run/run_commands.h"
 #include "run/run_hooks.h"
+#include "run/run_state.h"
 #include "ui/host.h"
+#include "view/device_drawing.h"
 #include "view/device_window_layout.h"
 #include "view/element_report.h"
 #include "view/field_controls.h"
@@ -158,35 +161,21 @@ LayerDisplay::LayerDisplay(QWidget* parent) : QWidget(parent) {
   Timer1 = new QTimer(this);
   Timer1->setInterval(500);  // its tick has no effect
 
+  // Picking and the rubber-band zoom on the device picture (button 1 left,
+  // 2 right; user coordinates; no shift keys).
   connect(Layerpic, &CanvasWidget::mouseDown, this,
-          [](int b, double x, double y) { Services().LayerpicMouseDown(b, x, y); });
+          [](int b, double x, double y) { qv::layerpic_MouseDown(b, 0, x, y); });
   connect(Layerpic, &CanvasWidget::mouseUp, this,
-          [](int b, double x, double y) { Services().LayerpicMouseUp(b, x, y); });
+          [](int b, double x, double y) { qv::layerpic_MouseUp(b, 0, x, y); });
   connect(Layerpic, &CanvasWidget::mouseMoved, this,
-          [](int b, double x, double y) { Services().LayerpicMouseMove(b, x, y); });
-  connect(Layerpic, &CanvasWidget::doubleClicked, this,
-          [](double x, double y) { Services().LayerpicDoubleClick(x, y); });
+          [](int b, double x, double y) { qv::Layerpic_MouseMove(b, 0, x, y); });
+  connect(Layerpic, &CanvasWidget::doubleClicked, this, [](double, double) { qv::layerpic_DblClick(); });
   resize(900, 600);
 }
 
-LayerDisplay::~LayerDisplay() {
-  // Unbind the core's links so nothing draws on a destroyed window.
-  DeviceWin.Layerpic = DeviceWin.AzimView = DeviceWin.XYView = DeviceWin.PerView = nullptr;
-  DeviceWin.ShowDeviceWindow = nullptr;
-  DeviceWin.SetReadouts = nullptr;
-  DeviceWin.SetRunMethodLabel = nullptr;
-  DeviceWin.FieldScaleText = nullptr;
-  DeviceWin.SetFieldScaleText = nullptr;
-  DeviceWin.CurrentViewCaption = nullptr;
-  DeviceWin.ScaleCaptionText = nullptr;
-  RunUi.DrawDevice = RunUi.DrawAzimNew = RunUi.DispParam = RunUi.DispMethod = nullptr;
-  RunUi.FocusDeviceWindow = RunUi.FocusToolbar = RunUi.ShowMotionChanged = nullptr;
-  RunUi.SetApplyCaption = RunUi.SetPauseCaption = nullptr;
-  RunUi.SetApplyEnabled = RunUi.SetPauseEnabled = RunUi.SetModifyEnabled = nullptr;
-  RunUi.SetShowMotionEnabled = RunUi.SetFieldControlsEnabled = RunUi.SetBusyCursor = nullptr;
-  PickWin = PickingHooks{};
-  ReportPlace = ReportPlacementHooks{};
-}
+// The core's links are unbound by hooks_ when the window goes, so nothing
+// draws on a destroyed window.
+LayerDisplay::~LayerDisplay() = default;
 
 void LayerDisplay::BuildToolbar() {
   Toolbar1 = new QWidget(this);
@@ -236,7 +225,7 @@ void LayerDisplay::BuildToolbar() {
   SSCmdReset->setMouseTracking(true);
   SSCmdReset->installEventFilter(this);
   connect(SSCmdReset, &QPushButton::clicked, this, &LayerDisplay::ShowMotionButtonClick);
-  connect(SScmdZoom, &QPushButton::clicked, this, [] { Services().ZoomClick(); });
+  connect(SScmdZoom, &QPushButton::clicked, this, [] { qv::SScmdZoom_Click(); });
   connect(SScmdZoomOut, &QPushButton::clicked, this, &LayerDisplay::ZoomOutClick);
 
   Label6 = MakeLabel("STATUS: ", Toolbar1, 2904, 120);
@@ -282,12 +271,12 @@ void LayerDisplay::BuildFieldFrame() {
   viewTitle("Polar/Size", 1455, 210);
   XYView = view("XYView", Rgb(0, 128, 128), 225, 1710);
   viewTitle("Azimuth ", 210, 1485);
-  connect(PerView, &CanvasWidget::mouseDown, this,
-          [](int b, double x, double y) { Services().PerViewMouseDown(b, x, y); });
+  // A click in the perspective view does nothing; the other two set the
+  // working field.
   connect(AzimView, &CanvasWidget::mouseDown, this,
-          [](int b, double x, double y) { Services().AzimViewMouseDown(b, x, y); });
+          [](int b, double x, double y) { qv::AzimView_MouseDown(b, 0, x, y); });
   connect(XYView, &CanvasWidget::mouseDown, this,
-          [](int b, double x, double y) { Services().XYViewMouseDown(b, x, y); });
+          [](int b, double x, double y) { qv::XYView_MouseDown(b, 0, x, y); });
 
   auto button = [&](const char* name, const char* caption, int x, int y, int w, int h) {
     auto* b = new PushButton3D(caption, ViewFrame);
@@ -299,9 +288,9 @@ void LayerDisplay::BuildFieldFrame() {
   SSCmdModify = button("SSCmdModify", "&Modify", 1932, 1620, 732, 324);
   SScmdPause = button("SScmdPause", "&Pause", 1356, 2064, 1272, 312);
   SSCmdHelp = button("SSCmdHelp", "&Help", 1350, 2340, 1275, 315);  // has no action
-  connect(ApplyButton, &QPushButton::clicked, this, [] { Services().ApplyClick(); });
-  connect(SSCmdModify, &QPushButton::clicked, this, [] { Services().ModifyClick(); });
-  connect(SScmdPause, &QPushButton::clicked, this, [] { Services().PauseClick(); });
+  connect(ApplyButton, &QPushButton::clicked, this, [] { qv::ApplyButton_Click(); });
+  connect(SSCmdModify, &QPushButton::clicked, this, [] { qv::SSCmdModify_Click(); });
+  connect(SScmdPause, &QPushButton::clicked, this, [] { qv::SScmdPause_Click(); });
 
   auto* picture1 = new QWidget(ViewFrame);
   picture1->setObjectName("Picture1");
@@ -311,8 +300,8 @@ void LayerDisplay::BuildFieldFrame() {
   FieldScale = new NumericBox(BoxKeys::Unsigned, picture1);
   FieldScale->setObjectName("FieldScale");
   FieldScale->setGeometry(Px(1605), Px(30), Px(930), Px(300));
-  connect(FieldScale, &NumericBox::left, this, [] { Services().FieldScaleChanged(); });
-  connect(FieldScale, &QLineEdit::returnPressed, this, [] { Services().FieldScaleChanged(); });
+  connect(FieldScale, &NumericBox::left, this, [] { qv::FieldScale_LostFocus(); });
+  connect(FieldScale, &QLineEdit::returnPressed, this, [] { qv::FieldScale_LostFocus(); });
   auto* methodCaption = MakeLabel("Run Method:", picture1, 60, 420);
   methodCaption->setStyleSheet("color: rgb(255,255,128);");
   lblRunMethod = new QLabel(picture1);
@@ -385,90 +374,96 @@ void LayerDisplay::Attach(QMdiArea* area) {
 }
 
 void LayerDisplay::Bind() {
-  DeviceWin.Layerpic = [this]() -> Canvas* {
+  hooks_.Bind(DeviceWin.Layerpic, [this]() -> Canvas* {
     EnsureLoaded();
     return &Layerpic->canvas();
-  };
-  DeviceWin.AzimView = [this]() -> Canvas* {
+  });
+  hooks_.Bind(DeviceWin.AzimView, [this]() -> Canvas* {
     EnsureLoaded();
     return &AzimView->canvas();
-  };
-  DeviceWin.XYView = [this]() -> Canvas* {
+  });
+  hooks_.Bind(DeviceWin.XYView, [this]() -> Canvas* {
     EnsureLoaded();
     return &XYView->canvas();
-  };
-  DeviceWin.PerView = [this]() -> Canvas* {
+  });
+  hooks_.Bind(DeviceWin.PerView, [this]() -> Canvas* {
     EnsureLoaded();
     return &PerView->canvas();
-  };
-  DeviceWin.ShowDeviceWindow = [this] { ShowWindow(); };
-  DeviceWin.SetReadouts = [this](const std::string& mag, const std::string& azim, const std::string& pol) {
-    EnsureLoaded();
-    DispMag->setText(QString::fromStdString(mag));
-    DispAzimAngle->setText(QString::fromStdString(azim));
-    DispPolAngle->setText(QString::fromStdString(pol));
-    for (QLabel* l : {DispMag, DispAzimAngle, DispPolAngle}) l->repaint();
-  };
-  DeviceWin.SetRunMethodLabel = [this](const std::string& text) {
+  });
+  hooks_.Bind(DeviceWin.ShowDeviceWindow, [this] { ShowWindow(); });
+  hooks_.Bind(DeviceWin.SetReadouts,
+              [this](const std::string& mag, const std::string& azim, const std::string& pol) {
+                EnsureLoaded();
+                DispMag->setText(QString::fromStdString(mag));
+                DispAzimAngle->setText(QString::fromStdString(azim));
+                DispPolAngle->setText(QString::fromStdString(pol));
+                for (QLabel* l : {DispMag, DispAzimAngle, DispPolAngle}) l->repaint();
+              });
+  hooks_.Bind(DeviceWin.SetRunMethodLabel, [this](const std::string& text) {
     EnsureLoaded();
     lblRunMethod->setText(QString::fromStdString(text));
-  };
-  DeviceWin.FieldScaleText = [this] {
+  });
+  hooks_.Bind(DeviceWin.FieldScaleText, [this] {
     EnsureLoaded();
     return FieldScale->text().toStdString();
-  };
-  DeviceWin.SetFieldScaleText = [this](const std::string& text) {
+  });
+  hooks_.Bind(DeviceWin.SetFieldScaleText, [this](const std::string& text) {
     EnsureLoaded();
     FieldScale->setText(QString::fromStdString(text));
-  };
-  DeviceWin.CurrentViewCaption = [this] { return CurrentView->text().toStdString(); };
-  DeviceWin.ScaleCaptionText = [this] { return txtScale->text().toStdString(); };
+  });
+  hooks_.Bind(DeviceWin.CurrentViewCaption, [this] { return CurrentView->text().toStdString(); });
+  hooks_.Bind(DeviceWin.ScaleCaptionText, [this] { return txtScale->text().toStdString(); });
   BindRunControls();
   BindPicking();
 }
 
 void LayerDisplay::BindRunControls() {
   // What the run control redraws at every point and switches around a run.
-  RunUi.DrawDevice = [] { DrawDeviceOnPicture(); };
-  RunUi.DrawAzimNew = [] { qv::DrawAzimNew(); };
-  RunUi.DispParam = [] { qv::DispParam(); };
-  RunUi.DispMethod = [] { Services().DispMethod(); };
-  RunUi.FocusDeviceWindow = [this] {
+  hooks_.Bind(RunUi.DrawDevice, [] { qv::DrawDevice(); });
+  hooks_.Bind(RunUi.DrawAzimNew, [] { qv::DrawAzimNew(); });
+  hooks_.Bind(RunUi.DispParam, [] { qv::DispParam(); });
+  hooks_.Bind(RunUi.DispMethod, [] { qv::DispMethod(); });
+  hooks_.Bind(RunUi.FocusDeviceWindow, [this] {
     if (sub_) sub_->setFocus();
     // The focus activates the device window, which comes up over the plot
     // windows the run has just opened: they go back in front.
     RaisePlotWindows();
-  };
-  RunUi.FocusToolbar = [this] { Toolbar1->setFocus(); };
-  RunUi.SetApplyCaption = [this](std::string_view c) { ApplyButton->setText(QString::fromUtf8(c.data(), int(c.size()))); };
-  RunUi.SetApplyEnabled = [this](bool on) { ApplyButton->setEnabled(on); };
-  RunUi.SetPauseCaption = [this](std::string_view c) { SScmdPause->setText(QString::fromUtf8(c.data(), int(c.size()))); };
-  RunUi.SetPauseEnabled = [this](bool on) { SScmdPause->setEnabled(on); };
+  });
+  hooks_.Bind(RunUi.FocusToolbar, [this] { Toolbar1->setFocus(); });
+  hooks_.Bind(RunUi.SetApplyCaption, [this](std::string_view c) {
+    ApplyButton->setText(QString::fromUtf8(c.data(), int(c.size())));
+  });
+  hooks_.Bind(RunUi.SetApplyEnabled, [this](bool on) { ApplyButton->setEnabled(on); });
+  hooks_.Bind(RunUi.SetPauseCaption, [this](std::string_view c) {
+    SScmdPause->setText(QString::fromUtf8(c.data(), int(c.size())));
+  });
+  hooks_.Bind(RunUi.SetPauseEnabled, [this](bool on) { SScmdPause->setEnabled(on); });
   // Pause is enabled only during a run (from ApplyPrePro to ApplyPostPro):
   // the button starts as the run control keeps it, disabled while idle.
   SScmdPause->setEnabled(RunControls.pauseEnabled);
-  RunUi.SetModifyEnabled = [this](bool on) { SSCmdModify->setEnabled(on); };
-  RunUi.SetShowMotionEnabled = [this](bool on) { SSCmdReset->setEnabled(on); };
-  RunUi.SetFieldControlsEnabled = [this](bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{PerView, AzimView, XYView, FieldScale}) w->setEnabled(on);
-  };
-  RunUi.SetBusyCursor = [this](bool busy) {
+  hooks_.Bind(RunUi.SetModifyEnabled, [this](bool on) { SSCmdModify->setEnabled(on); });
+  hooks_.Bind(RunUi.SetShowMotionEnabled, [this](bool on) { SSCmdReset->setEnabled(on); });
+  hooks_.Bind(RunUi.SetFieldControlsEnabled, [this](bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{PerView, AzimView, XYView, FieldScale})
+      w->setEnabled(on);
+  });
+  hooks_.Bind(RunUi.SetBusyCursor, [this](bool busy) {
     if (busy) {
       setCursor(Qt::WaitCursor);
     } else {
       unsetCursor();
     }
-  };
-  RunUi.ShowMotionChanged = [this] {
+  });
+  hooks_.Bind(RunUi.ShowMotionChanged, [this] {
     SSCmdReset->setDown(ShowMotionState != 0);
     if (txtToolTip->isVisible() && tipKind == 6) ShowTip();
-  };
+  });
 }
 
 void LayerDisplay::BindPicking() {
   // The rubber band is painted over the picture at each repaint, inverting
   // what lies under it, and never enters the picture's image.
-  PickWin.ShowBand = [this](double x1, double y1, double x2, double y2) {
+  hooks_.Bind(PickWin.ShowBand, [this](double x1, double y1, double x2, double y2) {
     Layerpic->SetOverlay([this, x1, y1, x2, y2](QPainter& p) {
       const ImageCanvas& c = Layerpic->canvas();
       const QPointF a(c.ToDeviceX(x1), c.ToDeviceY(y1));
@@ -480,19 +475,19 @@ void LayerDisplay::BindPicking() {
       p.drawRect(QRectF(a, b).normalized());
       p.restore();
     });
-  };
-  PickWin.HideBand = [this] { Layerpic->SetOverlay(nullptr); };
-  PickWin.SetZoomPointer = [this](bool cross) {
+  });
+  hooks_.Bind(PickWin.HideBand, [this] { Layerpic->SetOverlay(nullptr); });
+  hooks_.Bind(PickWin.SetZoomPointer, [this](bool cross) {
     if (cross)
       Layerpic->setCursor(Qt::CrossCursor);
     else
       Layerpic->unsetCursor();
-  };
-  ReportPlace.LayerpicWidth = [this] { return Layerpic->width(); };
-  ReportPlace.ScreenHeight = [] {
+  });
+  hooks_.Bind(ReportPlace.LayerpicWidth, [this] { return Layerpic->width(); });
+  hooks_.Bind(ReportPlace.ScreenHeight, [] {
     const QScreen* screen = QApplication::primaryScreen();
     return screen ? screen->geometry().height() : 1024;
-  };
+  });
 }
 
 void LayerDisplay::EnsureLoaded() {
@@ -514,9 +509,9 @@ void LayerDisplay::FormLoad() {
   FieldScale->setText("8");
   FieldView.FieldViewHalfW = FieldView.FieldViewHalfH = 8;
   FieldView.PersViewHalfW = FieldView.PersViewHalfH = 8;
-  Services().ScalePers();
-  Services().ScaleAzim();
-  Services().ScalePolar();
+  qv::ScalePers();
+  qv::ScaleAzim();
+  qv::ScalePolar();
   // The read-outs show the field just reset (not the last one shown).
   DispMag->setText(QString::fromStdString(FormatPicture(Run.FieldMag, "#####0.0###")));
   DispAzimAngle->setText(QString::fromStdString(FormatPicture(FieldView.AzangleDeg, "##0.0#")));
@@ -528,10 +523,10 @@ void LayerDisplay::FormLoad() {
   CurveMagnetization = 1;
   CurveGmrChange = 0;
   // 8. The polar/size view for the point (0, 0).
-  Services().DrawAzim(0, 0);
+  qv::DrawAzim(0, 0);
   // 9. Status line and run method.
   host().SetStatus("Calculating...");
-  Services().DispMethod();
+  qv::DispMethod();
   host().SetStatus("Ready");
   // 10. Idle.
   PauseFlag = 0;
@@ -631,8 +626,8 @@ void LayerDisplay::resizeEvent(QResizeEvent* event) {
     redrawPending_ = false;
     if (!loaded_ || ProbDef.NumGroups <= 0 || !isVisible()) return;
     ProjectDevice(View.ViewDir);  // the corners the fit measures
-    Services().ZoomToFit();
-    DrawDeviceOnPicture();
+    qv::ZoomToFit();
+    qv::DrawDevice();
   });
 }
 
@@ -668,19 +663,19 @@ void LayerDisplay::ApplyLayout() {
 void LayerDisplay::ViewButtonClick(int16_t code) {
   for (size_t i = 0; i < viewButtons.size(); ++i) viewButtons[i]->SetBorder(static_cast<int16_t>(i + 1) == code);
   View.ViewDir = code;
-  DrawDeviceOnPicture();
+  qv::DrawDevice();
   CurrentView->setText(QString::fromStdString(ViewCaption(code)));
   CurrentView->adjustSize();
 }
 
 void LayerDisplay::ZoomOutClick() {
-  Services().ZoomToFit();
-  DrawDeviceOnPicture();
+  qv::ZoomToFit();
+  qv::DrawDevice();
 }
 
 void LayerDisplay::ScaleButtonClick() {
   Scale_Factor_Button->SetBorder(true);
-  Services().ShowScaleFactors();
+  ShowScaleFactorsDialog(QApplication::activeWindow());
   // However the dialog closed, the button is released and the caption shows
   // the scales in force.
   Scale_Factor_Button->SetBorder(false);

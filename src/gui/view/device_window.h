@@ -18,6 +18,7 @@
 #include "gui/platform/buttons_3d.h"
 #include "gui/platform/image_canvas.h"
 #include "gui/platform/numeric_box.h"
+#include "ui/hook.h"
 #include "view/device_window_layout.h"
 
 class QGroupBox;
@@ -138,6 +139,7 @@ class LayerDisplay : public QWidget {
   bool loaded_ = false;
   bool redrawPending_ = false;  // a redraw after a resize is queued
   std::function<void()> onLoad_;
+  HookBindings hooks_;  // the core's links to this window, cleared when it goes
 };
 
 }  // namespace qv::gui

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "gui/app/notice_windows.h"
+#include "gui/platform/dialog_setup.h"
 #include "ui/host.h"
 
 namespace qv::gui {
@@ -25,8 +26,7 @@ std::string S(const QLineEdit* e) { return e->text().toStdString(); }
 }  // namespace
 
 FieldDataWindow::FieldDataWindow(QWidget* parent) : QDialog(parent) {
-  setWindowTitle("Field Data");
-  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  SetUpDialog(*this, nullptr, "Field Data", kToolWindow);
 
   auto* top = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
@@ -75,12 +75,9 @@ FieldDataWindow::FieldDataWindow(QWidget* parent) : QDialog(parent) {
            FieldDataBox::tbPolStartAng, FieldDataBox::tbPolEndAng);
 
   auto* buttons = new QHBoxLayout;
-  auto* accept = new QPushButton("&Accept Data", this);
-  auto* cancel = new QPushButton("&Cancel", this);
-  auto* help = new QPushButton("&Help", this);
-  buttons->addWidget(accept);
-  buttons->addWidget(cancel);
-  buttons->addWidget(help);
+  auto* accept = AddButton(buttons, this, "&Accept Data");
+  auto* cancel = AddButton(buttons, this, "&Cancel");
+  auto* help = AddButton(buttons, this, "&Help");
   top->addLayout(buttons);
   RunMethodCombo->installEventFilter(this);
 

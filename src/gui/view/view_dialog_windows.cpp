@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "gui/app/notice_windows.h"
+#include "gui/platform/dialog_setup.h"
 #include "gui/platform/numeric_box.h"
 #include "gui/platform/painter_canvas.h"
 
@@ -34,14 +35,10 @@ ScaleFactorsDialog::ScaleFactorsDialog(QWidget* parent) : QDialog(parent) {
   Z_Scale = box("Z_Scale", "Vert. Scale: ", 1);
   Angle_Scale = box("Angle_Scale", "Angle:", 2);
   auto* buttons = new QVBoxLayout;
-  ApplyButton = new QPushButton("&Apply", this);
-  ApplyButton->setObjectName("ApplyButton");
+  ApplyButton = AddButton(buttons, this, "&Apply", "ApplyButton");
   ApplyButton->setDefault(true);
-  CancelButton = new QPushButton("&Cancel", this);  // Escape rejects the dialog too
-  CancelButton->setObjectName("CancelButton");
-  HelpButton = new QPushButton("&Help", this);
-  HelpButton->setObjectName("HelpButton");
-  for (QPushButton* b : {ApplyButton, CancelButton, HelpButton}) buttons->addWidget(b);
+  CancelButton = AddButton(buttons, this, "&Cancel", "CancelButton");  // Escape rejects the dialog too
+  HelpButton = AddButton(buttons, this, "&Help", "HelpButton");
   buttons->addStretch();
   grid->addLayout(buttons, 0, 2, 4, 1);
   grid->setRowStretch(3, 1);
@@ -83,12 +80,9 @@ bool ShowScaleFactorsDialog(QWidget* parent) {
 
 PresentWindow::PresentWindow(const PresentationValues& values, QWidget* parent)
     : QDialog(parent), logic_(values) {
-  setObjectName("frmPresent");
-  setWindowTitle("Presentation");
-  setModal(true);
   // Fixed tool-window border, no minimize or maximize button.
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  SetUpDialog(*this, "frmPresent", "Presentation", kToolWindow | Qt::CustomizeWindowHint);
+  setModal(true);
   auto* top = new QVBoxLayout(this);
   auto* colours = new QHBoxLayout;
   auto* options = new QVBoxLayout;
@@ -110,9 +104,7 @@ PresentWindow::PresentWindow(const PresentationValues& values, QWidget* parent)
   picColor->setFrameStyle(QFrame::Box | QFrame::Plain);
   picColor->setAutoFillBackground(true);
   colours->addWidget(picColor);
-  cmdColor = new QPushButton("Co&lor", this);
-  cmdColor->setObjectName("cmdColor");
-  colours->addWidget(cmdColor);
+  cmdColor = AddButton(colours, this, "Co&lor", "cmdColor");
   top->addLayout(colours);
 
   auto* density = new QHBoxLayout;
@@ -123,9 +115,7 @@ PresentWindow::PresentWindow(const PresentationValues& values, QWidget* parent)
   cboArrowDensity->setCurrentIndex(logic_.densityIndex());
   density->addWidget(cboArrowDensity);
   density->addStretch();
-  cmdClose = new QPushButton("&Close", this);
-  cmdClose->setObjectName("cmdClose");
-  density->addWidget(cmdClose);
+  cmdClose = AddButton(density, this, "&Close", "cmdClose");
   top->addLayout(density);
 
   connect(cmdColor, &QPushButton::clicked, this, [this] {
