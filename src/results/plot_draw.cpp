@@ -95,7 +95,7 @@ void DrawCurve(const GroupRec& group, Canvas& c, int16_t n, int16_t xCol, int16_
   if (table == nullptr) return;
   if (!table->Has(xCol, 0) || !table->Has(yCol, 0)) return;
   const int32_t rows = DrawableRows(*table, n);
-  const bool fieldX = tableCode == kFieldTableCode && xCol == 2;
+  const bool fieldX = IsFieldColumn(tableCode, xCol);
   for (int32_t i = 1; i <= rows; ++i) {
     float x = (*table)(xCol, i);
     if (fieldX) x = x / HToOe;  // Oe to display units
@@ -161,6 +161,15 @@ bool DrawPlotAxes(Canvas& surface, float& xMin, float& yMin, float& xMax, float&
     return false;  // the drawing ends silently, perhaps partly drawn
   }
   return true;
+}
+
+void DrawEmptyAxes(Canvas* target, float& xMin, float& yMin, float& xMax, float& yMax) {
+  if (target != nullptr) {
+    DrawPlotAxes(*target, xMin, yMin, xMax, yMax, 3);
+  } else {
+    Widen(xMin, xMax);
+    Widen(yMin, yMax);
+  }
 }
 
 void PlotGroupCurve(const GroupRec& group, Canvas& surface, int16_t n, int16_t xCol,

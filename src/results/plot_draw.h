@@ -59,6 +59,11 @@ TickLabelPlace YTickLabelAt(double y, double textW, double textH, double letterW
 bool DrawPlotAxes(Canvas& surface, float& xMin, float& yMin, float& xMax, float& yMax,
                   int divisions);
 
+// The empty axes of a plot set up or of the next scan's curve: DrawPlotAxes
+// with 3 divisions on target; without a target (a window without its
+// picture) only a degenerate range is widened, as the drawing would.
+void DrawEmptyAxes(Canvas* target, float& xMin, float& yMin, float& xMax, float& yMax);
+
 // Axes (3 divisions) and the curve of rows 1 to n of the table (tableCode 1
 // field, 2 distance, 3 time): x from xCol, y from yCol, the field table's
 // column 2 (Oe) divided by HToOe so it is shown in display units.  Rows past

@@ -60,15 +60,6 @@ const PlotKindInfo& KindInfo(int kind) {
   return kKinds[static_cast<size_t>(kind)];
 }
 
-int16_t FamilyTableCode(PlotFamily family) {
-  switch (family) {
-    case PlotFamily::Field: return kFieldTableCode;
-    case PlotFamily::Distance: return kPosTableCode;
-    case PlotFamily::Time: return kTimeTableCode;
-  }
-  return kFieldTableCode;
-}
-
 std::optional<int16_t> KindForMode(PlotFamily family, int16_t mode) {
   for (const auto& k : kKinds)
     if (k.family == family && k.plotMode == mode) return k.kind;

@@ -11,13 +11,12 @@
 #include <string>
 
 #include "model/design.h"
+#include "results/result_tables.h"
 
 namespace qv {
 
 struct GroupRec;
 struct RunSettings;
-
-enum class PlotFamily { Field, Time, Distance };
 
 struct PlotKindInfo {
   int16_t kind;
@@ -38,8 +37,6 @@ struct PlotKindInfo {
 const std::array<PlotKindInfo, kNumPlots>& PlotKinds();
 const PlotKindInfo& KindInfo(int kind);
 
-// Table code of a family (1 field, 2 distance, 3 time).
-int16_t FamilyTableCode(PlotFamily family);
 // Kind of a family bound by a plot mode, or nothing for a mode outside the
 // family's table (a window keeps its previous binding then).
 std::optional<int16_t> KindForMode(PlotFamily family, int16_t mode);

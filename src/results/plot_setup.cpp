@@ -14,23 +14,6 @@ namespace qv {
 
 namespace {
 
-// The widening the axes drawing applies, for a target that is not there.
-void WidenDegenerate(float& lo, float& hi) {
-  if (lo == hi) {
-    lo -= 50.0f;
-    hi += 50.0f;
-  }
-}
-
-void DrawEmptyAxes(Canvas* target, PlotDesc& d) {
-  if (target != nullptr) {
-    DrawPlotAxes(*target, d.XMin, d.YMin, d.XMax, d.YMax, 3);
-  } else {
-    WidenDegenerate(d.XMin, d.XMax);
-    WidenDegenerate(d.YMin, d.YMax);
-  }
-}
-
 void SetUpSurfaceWindow(PlotDesc& d, int kind) {
   const WinHandle h = CreateSurfaceWindow();
   d.SurfWin = h;
@@ -48,7 +31,7 @@ void SetUpSurfaceWindow(PlotDesc& d, int kind) {
     s->zLabel = SurfaceZLabel(kind, CGSUnits);
     s->yLabel = Run.ParamAxisLabel;
   }
-  DrawEmptyAxes(SurfaceCurveCanvas(h), d);
+  DrawEmptyAxes(SurfaceCurveCanvas(h), d.XMin, d.YMin, d.XMax, d.YMax);
 }
 
 // The window of the kind when it is open and bound to this group and kind.
@@ -109,7 +92,7 @@ void InitPlotKind(GroupRec& group, int kind) {
   }
   SetPlotWindowTag(d.PlotWin, kTagBegin);
   d.WinLoaded = -1;
-  DrawEmptyAxes(PlotWindowCanvas(d.PlotWin), d);
+  DrawEmptyAxes(PlotWindowCanvas(d.PlotWin), d.XMin, d.YMin, d.XMax, d.YMax);
   SetPlotWindowCaption(d.PlotWin, d.Caption);
   if (!reuse) ShowPlotWindow(d.PlotWin);
 }

@@ -60,41 +60,32 @@ const char* kReadoutPicture = "#####0.#";
 
 }  // namespace
 
-const char* PlotWindowClassName(PlotFamily family) {
+namespace {
+
+// The window class of each family.
+struct WindowClass {
+  const char* name;
+  const char* caption;
+  int32_t back;
+};
+
+const WindowClass& ClassOf(PlotFamily family) {
+  static constexpr WindowClass kField{"frmMvH", "M vs H", Rgb(255, 255, 255)};
+  static constexpr WindowClass kDistance{"frmDRvH", "DR vs H", Rgb(192, 192, 192)};
+  static constexpr WindowClass kTime{"frmMvAz", "M vs Az", Rgb(255, 255, 192)};
   switch (family) {
-    case PlotFamily::Field:
-      return "frmMvH";
-    case PlotFamily::Distance:
-      return "frmDRvH";
+    case PlotFamily::Field: return kField;
+    case PlotFamily::Distance: return kDistance;
     case PlotFamily::Time:
-    default:
-      return "frmMvAz";
+    default: return kTime;
   }
 }
 
-const char* PlotWindowDefaultCaption(PlotFamily family) {
-  switch (family) {
-    case PlotFamily::Field:
-      return "M vs H";
-    case PlotFamily::Distance:
-      return "DR vs H";
-    case PlotFamily::Time:
-    default:
-      return "M vs Az";
-  }
-}
+}  // namespace
 
-int32_t PlotWindowBackColour(PlotFamily family) {
-  switch (family) {
-    case PlotFamily::Field:
-      return Rgb(255, 255, 255);
-    case PlotFamily::Distance:
-      return Rgb(192, 192, 192);
-    case PlotFamily::Time:
-    default:
-      return Rgb(255, 255, 192);
-  }
-}
+const char* PlotWindowClassName(PlotFamily family) { return ClassOf(family).name; }
+const char* PlotWindowDefaultCaption(PlotFamily family) { return ClassOf(family).caption; }
+int32_t PlotWindowBackColour(PlotFamily family) { return ClassOf(family).back; }
 
 WinHandle CreatePlotWindow(int16_t group, int16_t kind) {
   const PlotKindInfo& info = KindInfo(kind);
@@ -211,21 +202,10 @@ GroupRec* PlotWindowGroup(WinHandle handle) {
 
 namespace {
 
-int16_t Count16(int32_t n) {
-  return static_cast<int16_t>(std::clamp<int32_t>(n, 0, kMaxTablePoints));
-}
-
-int16_t ShownCount(const GroupRec& g, PlotFamily family) {
-  const bool replay = ReplayMode != 0;
-  switch (family) {
-    case PlotFamily::Field:
-      return Count16(replay ? g.FieldCursor : g.FieldPtsShown);
-    case PlotFamily::Distance:
-      return Count16(replay ? g.PosCursor : g.PosPtsShown);
-    case PlotFamily::Time:
-    default:
-      return Count16(replay ? g.TimeCursor : g.TimePtsShown);
-  }
+// Points a window shows: the replay cursor while replaying, else the shown count.
+int16_t ShownCount(GroupRec& g, PlotFamily family) {
+  const FamilySlots s = SlotsOf(g, family);
+  return PointCount16(ReplayMode != 0 ? s.cursor : s.shown);
 }
 
 // Refresh: the window's copy of its descriptor's bounds.
@@ -241,7 +221,7 @@ void CopyBounds(PlotWindowData& w, const GroupRec& g) {
 
 int16_t PlotWindowPointCount(WinHandle handle) {
   PlotWindowData* w = FindPlotWindow(handle);
-  const GroupRec* g = PlotWindowGroup(handle);
+  GroupRec* g = PlotWindowGroup(handle);
   if (w == nullptr || g == nullptr) return 0;
   return ShownCount(*g, w->Family);
 }
@@ -250,7 +230,7 @@ void RedrawPlotWindow(WinHandle handle) {
   PlotWindowData* w = FindPlotWindow(handle);
   Canvas* c = PlotWindowCanvas(handle);
   if (w == nullptr || c == nullptr) return;
-  const GroupRec* g = PlotWindowGroup(handle);
+  GroupRec* g = PlotWindowGroup(handle);
   if (g == nullptr) {
     c->Cls();
     c->Refresh();

@@ -174,7 +174,7 @@ void DrawPlotKind(GroupRec& group, int kind) {
   const int16_t r = static_cast<int16_t>(row);
   // 4.
   float x = s.table(info.xCol, r);
-  if (info.family == PlotFamily::Field && info.xCol == 2) x = x / HToOe;
+  if (IsFieldColumn(s.tableCode, info.xCol)) x = x / HToOe;
   const float y = s.table(info.yCol, r);
   // 5.
   if (Run.ParamScanOn == 0 && PlotWindowGroup(d.PlotWin) == &group)
