@@ -22,7 +22,6 @@ Canvas* OwnCanvas(const GroupRec& group, const PlotDesc& d) {
 void CompleteOnPlotWindow(GroupRec& group, int kind) {
   const PlotKindInfo& info = KindInfo(kind);
   PlotDesc& d = group.Plots[static_cast<size_t>(kind)];
-  PlotMode = info.plotMode;
   Canvas* target = OwnCanvas(group, d);
   if (target == nullptr) return;
   SetPlotWindowTag(d.PlotWin, kTagComplete);
@@ -114,7 +113,6 @@ void RecaptionGroupPlots(GroupRec& group, int16_t cgsUnits, int16_t groupNumber)
     PlotDesc& d = group.Plots[static_cast<size_t>(k)];
     if (d.CurveOn == 0 || d.WinLoaded == 0) continue;
     if (PlotWindowGroup(d.PlotWin) != &group) continue;  // closed: not opened again
-    PlotMode = KindInfo(k).plotMode;
     SetPlotWindowCaption(d.PlotWin, PlotCaption(k, groupNumber, cgsUnits));
     CompleteOnPlotWindow(group, k);
   }

@@ -40,20 +40,19 @@ bool OwnWindow(WinHandle h, int16_t group, int kind) {
   return w != nullptr && w->BoundGroup == group && w->BoundKind == kind;
 }
 
-void InitFamily(PlotFamily family, void (*reset)(GroupRec&), std::initializer_list<int> kinds) {
+void InitFamily(void (*reset)(GroupRec&), std::initializer_list<int> kinds) {
   const int16_t n = DriverGroupCount();
   for (CurGroup = 0; CurGroup < n; ++CurGroup) {
     GroupRec& g = ProbDef.Groups[static_cast<size_t>(CurGroup)];
     reset(g);
     for (int k : kinds) InitPlotKind(g, k);
   }
-  BindFlagOf(family) = 0;
 }
 
 }  // namespace
 
 void InitPlotKind(GroupRec& group, int kind) {
-  const PlotKindInfo& info = KindInfo(kind);
+  KindInfo(kind);  // throws std::out_of_range outside 0..16
   PlotDesc& d = group.Plots[static_cast<size_t>(kind)];
   const int16_t n = CurGroup;
 
@@ -80,8 +79,6 @@ void InitPlotKind(GroupRec& group, int kind) {
     return;
   }
 
-  PlotMode = info.plotMode;
-  BindFlagOf(info.family) = -1;
   const bool reuse = d.WinLoaded != 0 && OwnWindow(d.PlotWin, n, kind);
   if (!reuse) {
     // A window the group editor's OK left open without its flag is
@@ -98,17 +95,17 @@ void InitPlotKind(GroupRec& group, int kind) {
 }
 
 void InitAllFieldPlots() {
-  InitFamily(PlotFamily::Field, ResetFieldData,
+  InitFamily(ResetFieldData,
              {kPlotMvsH, kPlotMvsPolar, kPlotMvsAzim, kPlotGmrVsH, kPlotAmrVsH});
 }
 
 void InitAllTimePlots() {
-  InitFamily(PlotFamily::Time, ResetTimeData,
+  InitFamily(ResetTimeData,
              {kPlotMvsTime, kPlotMxVsTime, kPlotMyVsTime, kPlotMzVsTime});
 }
 
 void InitAllPosPlots() {
-  InitFamily(PlotFamily::Distance, ResetPosData,
+  InitFamily(ResetPosData,
              {kPlotGmrVsDist, kPlotAmrVsDist, kPlotMxVsDist, kPlotMyVsDist, kPlotMzVsDist,
               kPlotHxVsDist, kPlotHyVsDist, kPlotHzVsDist});
 }

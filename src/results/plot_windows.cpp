@@ -14,23 +14,9 @@
 
 namespace qv {
 
-int16_t PlotMode = 0;
-int16_t FieldPlotsBind = 0, PosPlotsBind = 0, TimePlotsBind = 0;
 std::string SavedStatusText;
 int16_t CurveMagnetization = 0, CurveGmrChange = 0;
 PlotWindowHooks PlotWindowsUi;
-
-int16_t& BindFlagOf(PlotFamily family) {
-  switch (family) {
-    case PlotFamily::Field:
-      return FieldPlotsBind;
-    case PlotFamily::Distance:
-      return PosPlotsBind;
-    case PlotFamily::Time:
-    default:
-      return TimePlotsBind;
-  }
-}
 
 namespace {
 
@@ -48,7 +34,8 @@ bool Holds(int group, int kind, WinHandle handle) {
          handle;
 }
 
-// The group whose descriptor of the window's kind holds the handle, or -1.
+// The group whose descriptor of the window's kind holds the handle, or -1:
+// the window's own group first (RekeyPlotWindows).
 int GroupHolding(const PlotWindowData& w, WinHandle handle) {
   if (Holds(w.BoundGroup, w.BoundKind, handle)) return w.BoundGroup;
   for (int g = 0; g < GroupCount(); ++g)
@@ -109,13 +96,11 @@ bool PlotWindowOpen(WinHandle handle) { return FindPlotWindow(handle) != nullptr
 bool ClosePlotWindow(WinHandle handle) {
   PlotWindowData* w = FindPlotWindow(handle);
   if (w == nullptr) return false;
-  const PlotFamily family = w->Family;
   // A read-out still on the status line goes with its window.
   if (!w->ReadoutText.empty() && host().Status() == w->ReadoutText)
     host().SetStatus(SavedStatusText);
   if (PlotWindowsUi.Closing) PlotWindowsUi.Closing(handle);
   windows.erase(handle);
-  BindFlagOf(family) = -1;
   return true;
 }
 
@@ -192,12 +177,9 @@ void RekeyPlotWindows() {
 }
 
 GroupRec* PlotWindowGroup(WinHandle handle) {
-  PlotWindowData* w = FindPlotWindow(handle);
-  if (w == nullptr) return nullptr;
-  const int g = GroupHolding(*w, handle);
-  if (g < 0) return nullptr;
-  w->BoundGroup = static_cast<int16_t>(g);
-  return &ProbDef.Groups[static_cast<size_t>(g)];
+  const PlotWindowData* w = FindPlotWindow(handle);
+  if (w == nullptr || !Holds(w->BoundGroup, w->BoundKind, handle)) return nullptr;
+  return &ProbDef.Groups[static_cast<size_t>(w->BoundGroup)];
 }
 
 namespace {
@@ -290,8 +272,6 @@ bool PlotWindowMayClose(WinHandle) {
 void ResetPlotWindowState() {
   windows.clear();
   nextHandle = 1;
-  PlotMode = 0;
-  FieldPlotsBind = PosPlotsBind = TimePlotsBind = 0;
   SavedStatusText.clear();
   CurveMagnetization = CurveGmrChange = 0;
   PlotWindowsUi = {};

@@ -164,7 +164,6 @@ void DrawPlotKind(GroupRec& group, int kind) {
       d.XMax = static_cast<float>(120.0 * static_cast<double>(SimTime));
   }
   // 2., 3.
-  PlotMode = info.plotMode;
   if (d.CurveOn == 0) return;
   // Rows that the table does not hold, or past the 16-bit point numbers,
   // are not drawn.
