@@ -247,30 +247,34 @@ bool PrintPlotTicks(Canvas& printer, float& xMin, float& yMin, float& xMax, floa
   return true;
 }
 
-bool PrintGroupCurve(const GroupRec& group, Canvas& printer, int16_t n, int16_t xCol,
-                     int16_t yCol, float& xMin, float& yMin, float& xMax, float& yMax,
-                     int16_t tableCode, std::string_view title) {
+bool PrintDocument(Canvas& printer, const std::function<bool()>& draw) {
   if (!printer.BeginDoc()) return false;
   try {
-    if (!PrintPlotFrame(printer, xMin, yMin, xMax, yMax, 3)) {
+    if (!draw()) {
       printer.AbortDoc();
       return false;
     }
-    const double dx = static_cast<double>(PrintXMax) - PrintXMin;
-    const double dy = static_cast<double>(PrintYMax) - PrintYMin;
-    printer.MoveTo(PrintXMin + 0.05 * dx, PrintYMax - 0.05 * dy);
-    printer.Print(title);
-    if (!PrintPlotTicks(printer, xMin, yMin, xMax, yMax, 3)) {
-      printer.AbortDoc();
-      return false;
-    }
-    DrawCurve(group, printer, n, xCol, yCol, tableCode, kPrintCurveColour);
     printer.EndDoc();
   } catch (const CanvasError&) {
     printer.AbortDoc();
     return false;
   }
   return true;
+}
+
+bool PrintGroupCurve(const GroupRec& group, Canvas& printer, int16_t n, int16_t xCol,
+                     int16_t yCol, float& xMin, float& yMin, float& xMax, float& yMax,
+                     int16_t tableCode, std::string_view title) {
+  return PrintDocument(printer, [&] {
+    if (!PrintPlotFrame(printer, xMin, yMin, xMax, yMax, 3)) return false;
+    const double dx = static_cast<double>(PrintXMax) - PrintXMin;
+    const double dy = static_cast<double>(PrintYMax) - PrintYMin;
+    printer.MoveTo(PrintXMin + 0.05 * dx, PrintYMax - 0.05 * dy);
+    printer.Print(title);
+    if (!PrintPlotTicks(printer, xMin, yMin, xMax, yMax, 3)) return false;
+    DrawCurve(group, printer, n, xCol, yCol, tableCode, kPrintCurveColour);
+    return true;
+  });
 }
 
 }  // namespace qv

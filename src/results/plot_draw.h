@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "ui/canvas.h"
@@ -77,6 +78,13 @@ void PlotGroupCurve(const GroupRec& group, Canvas& surface, int16_t n, int16_t x
 // surface's background colour.
 void PlotPoint(Canvas& surface, float x, float y, int16_t i);
 void ErasePoint(Canvas& surface, float x, float y, int16_t i);
+
+// Prints one document on the printer canvas: starts it (false when the
+// printer cannot), runs draw and ends the document.  A draw that returns
+// false, or a drawing error (CanvasError) on the way, drops the document.
+// Returns whether the document was printed whole.  Every printed plot,
+// surface and trace graph goes through it.
+bool PrintDocument(Canvas& printer, const std::function<bool()>& draw);
 
 // Prints one curve on the printer canvas: the frame and labels, the title 5 %
 // in from the top-left corner of the printed window, axes and ticks, the
