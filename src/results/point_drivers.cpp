@@ -17,67 +17,6 @@ namespace qv {
 
 namespace {
 
-// The calculation step of each kind (index = kind).
-void Calculate(GroupRec& g, int kind) {
-  switch (kind) {
-    case kPlotMvsH:
-      CalcMvsH(g);
-      break;
-    case kPlotMvsAzim:
-      StoreFieldAzim(g);
-      CalcMvsHForAnglePlots(g);
-      break;
-    case kPlotMvsPolar:
-      StoreFieldPolar(g);
-      CalcMvsHForAnglePlots(g);
-      break;
-    case kPlotGmrVsH:
-      CalcGmrvsH(g);
-      break;
-    case kPlotAmrVsH:
-      CalcAmrvsH(g);
-      break;
-    case kPlotMvsTime:
-      CalcMvsTime(g);
-      break;
-    case kPlotMxVsTime:
-      CalcMxvsTime(g);
-      break;
-    case kPlotMyVsTime:
-      CalcMyvsTime(g);
-      break;
-    case kPlotMzVsTime:
-      CalcMzvsTime(g);
-      break;
-    case kPlotMxVsDist:
-      CalcMxvsPos(g);
-      break;
-    case kPlotMyVsDist:
-      CalcMyvsPos(g);
-      break;
-    case kPlotMzVsDist:
-      CalcMzvsPos(g);
-      break;
-    case kPlotGmrVsDist:
-      CalcGmrvsPos(g);
-      break;
-    case kPlotAmrVsDist:
-      CalcAmrvsPos(g);
-      break;
-    case kPlotHxVsDist:
-      CalcHxvsPos(g);
-      break;
-    case kPlotHyVsDist:
-      CalcHyvsPos(g);
-      break;
-    case kPlotHzVsDist:
-      CalcHzvsPos(g);
-      break;
-    default:
-      break;
-  }
-}
-
 // The flag of the family in the replayed frame's entry (0 for a frame the
 // list does not hold).
 int16_t ReplayedFrameFlag(const GroupRec& g, int16_t FrameFlagsRec::*flag) {
@@ -156,7 +95,7 @@ void DrawPlotKind(GroupRec& group, int kind) {
                              FormatGeneral(s.table(1, row)));
   } else {
     if (s.pending == 0 || (d.CalcOn == 0 && d.CurveOn == 0)) return;
-    Calculate(group, kind);
+    CalcPlotKind(group, kind);
     row = s.count;
     if (info.family == PlotFamily::Distance)
       d.XMax = static_cast<float>(1.2 * static_cast<double>(group.Distance));
