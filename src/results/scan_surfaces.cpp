@@ -78,24 +78,6 @@ void PSScanKind(GroupRec& group, int kind, int16_t scan) {
   Changed(h);
 }
 
-void PSScanMvsH(GroupRec& g, int16_t scan) { PSScanKind(g, 0, scan); }
-void PSScanMvsAzim(GroupRec& g, int16_t scan) { PSScanKind(g, 1, scan); }
-void PSScanMvsPolar(GroupRec& g, int16_t scan) { PSScanKind(g, 2, scan); }
-void PSScanGmrvsH(GroupRec& g, int16_t scan) { PSScanKind(g, 3, scan); }
-void PSScanAmrvsH(GroupRec& g, int16_t scan) { PSScanKind(g, 4, scan); }
-void PSScanMvsTime(GroupRec& g, int16_t scan) { PSScanKind(g, 5, scan); }
-void PSScanMxvsTime(GroupRec& g, int16_t scan) { PSScanKind(g, 6, scan); }
-void PSScanMyvsTime(GroupRec& g, int16_t scan) { PSScanKind(g, 7, scan); }
-void PSScanMzvsTime(GroupRec& g, int16_t scan) { PSScanKind(g, 8, scan); }
-void PSScanMxvsPos(GroupRec& g, int16_t scan) { PSScanKind(g, 9, scan); }
-void PSScanMyvsPos(GroupRec& g, int16_t scan) { PSScanKind(g, 10, scan); }
-void PSScanMzvsPos(GroupRec& g, int16_t scan) { PSScanKind(g, 11, scan); }
-void PSScanGmrvsPos(GroupRec& g, int16_t scan) { PSScanKind(g, 12, scan); }
-void PSScanAmrvsPos(GroupRec& g, int16_t scan) { PSScanKind(g, 13, scan); }
-void PSScanHxvsPos(GroupRec& g, int16_t scan) { PSScanKind(g, 14, scan); }
-void PSScanHyvsPos(GroupRec& g, int16_t scan) { PSScanKind(g, 15, scan); }
-void PSScanHzvsPos(GroupRec& g, int16_t scan) { PSScanKind(g, 16, scan); }
-
 void PSAddScan(int16_t scan) {
   if (Run.ParamScanOn == 0) return;
   const size_t groups = std::min(ProbDef.Groups.size(), static_cast<size_t>(std::max<int16_t>(ProbDef.NumGroups, 0)));
