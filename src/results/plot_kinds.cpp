@@ -88,59 +88,48 @@ PlotBounds InitialPlotBounds(int kind, const GroupRec& group, const RunSettings&
     hi = static_cast<float>(1.2 * static_cast<double>(scale));
   };
 
+  const PlotKindInfo& k = KindInfo(kind);
   PlotBounds b;
+  // x: the swept field or angle of the field kinds; placeholders for time
+  // and distance, which the first points widen.
   switch (kind) {
     case kPlotMvsH:
       swept(run.LoopHMin, run.LoopHMax, false, b.XMin, b.XMax);
-      symmetric(group.MScale, b.YMin, b.YMax);
+      break;
+    case kPlotGmrVsH:
+    case kPlotAmrVsH:
+      swept(run.LoopHMin, run.LoopHMax, true, b.XMin, b.XMax);
       break;
     case kPlotMvsAzim:
       swept(run.RotAzimStart, run.RotAzimEnd, true, b.XMin, b.XMax);
-      symmetric(group.MScale, b.YMin, b.YMax);
       break;
     case kPlotMvsPolar:
       swept(run.RotPolarStart, run.RotPolarEnd, true, b.XMin, b.XMax);
-      symmetric(group.MScale, b.YMin, b.YMax);
       break;
+    default:
+      b.XMin = k.family == PlotFamily::Time ? -0.1f : 0.0f;
+      b.XMax = k.family == PlotFamily::Time ? 0.1f : 1.0f;
+      break;
+  }
+  // y: 1.2 times the scale of the plotted quantity on each side; 0 to 1 for
+  // the averaged summed field (14 to 16).
+  switch (kind) {
     case kPlotGmrVsH:
-      swept(run.LoopHMin, run.LoopHMax, true, b.XMin, b.XMax);
+    case kPlotGmrVsDist:
       symmetric(group.GmrScale, b.YMin, b.YMax);
       break;
     case kPlotAmrVsH:
-      swept(run.LoopHMin, run.LoopHMax, true, b.XMin, b.XMax);
-      symmetric(group.AmrScale, b.YMin, b.YMax);
-      break;
-    case kPlotMvsTime:
-    case kPlotMxVsTime:
-    case kPlotMyVsTime:
-    case kPlotMzVsTime:
-      b.XMin = -0.1f;
-      b.XMax = 0.1f;
-      symmetric(group.MScale, b.YMin, b.YMax);
-      break;
-    case kPlotMxVsDist:
-    case kPlotMyVsDist:
-    case kPlotMzVsDist:
-      b.XMin = 0;
-      b.XMax = 1;
-      symmetric(group.MScale, b.YMin, b.YMax);
-      break;
-    case kPlotGmrVsDist:
-      b.XMin = 0;
-      b.XMax = 1;
-      symmetric(group.GmrScale, b.YMin, b.YMax);
-      break;
     case kPlotAmrVsDist:
-      b.XMin = 0;
-      b.XMax = 1;
       symmetric(group.AmrScale, b.YMin, b.YMax);
       break;
-    default:  // 14 to 16: averaged summed field
-      KindInfo(kind);  // range check
-      b.XMin = 0;
-      b.XMax = 1;
+    case kPlotHxVsDist:
+    case kPlotHyVsDist:
+    case kPlotHzVsDist:
       b.YMin = 0;
       b.YMax = 1;
+      break;
+    default:
+      symmetric(group.MScale, b.YMin, b.YMax);
       break;
   }
   return b;
