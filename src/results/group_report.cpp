@@ -60,8 +60,7 @@ void WriteElement(PrintWriter& w, const GroupRec& g, int e, bool si, float f, bo
   Line(w, "PINNNG FIELD:");
   Line(w, "Polar coordinate =  " + G(el.PinPolar) + " Deg." + "Azimuthal coordinate =  " +
               G(el.PinAzim) + " Deg.");
-  Line(w, "Magnitude of pinning field = " +
-              (si ? G(static_cast<float>(el.PinField * f)) + " kA/m" : G(el.PinField) + " Oe"));
+  Line(w, "Magnitude of pinning field = " + FieldMagnitudeText(el.PinField, si, f));
 
   // Exchange block: an empty line, the heading, then " None" or an empty
   // line followed by one line per coupling.
@@ -99,15 +98,13 @@ void WriteElement(PrintWriter& w, const GroupRec& g, int e, bool si, float f, bo
   Line(w, "MAGNETIC UNIAXIAL ANSOTROPY:");
   Line(w, "Polar angular coordinate =  " + G(el.AnisPolar) + " Deg." +
               "Azimuthal angular coordinate = " + G(el.AnisAzim) + " Deg.");
-  Line(w, "Anisotropy Field Magnitude  = " +
-              (si ? G(static_cast<float>(el.AnisField * f)) + " kA/m" : G(el.AnisField) + " Oe"));
+  Line(w, "Anisotropy Field Magnitude  = " + FieldMagnitudeText(el.AnisField, si, f));
 
   if (dynamic) {
     w.EndLine();
     w.EndLine();
     Line(w, "DYNAMIC PROPERTIES:");
-    Line(w, si ? "Damping Constant (GHz/kA/m) =  " + G(static_cast<float>(el.Damping / f))
-               : "Damping Constant (GHz/Oe) =  " + G(el.Damping));
+    Line(w, DampingText(el.Damping, si, f));
     Line(w, "Gyromagnetic Ratio = " + G(el.GyroRatio));
   }
 }

@@ -18,6 +18,16 @@ const char* PlaneText(int16_t plane) {
 
 }  // namespace
 
+std::string FieldMagnitudeText(float fieldOe, bool si, float siFactor) {
+  if (!si) return FormatGeneral(fieldOe) + " Oe";
+  return FormatGeneral(static_cast<float>(fieldOe * siFactor)) + " kA/m";
+}
+
+std::string DampingText(float damping, bool si, float siFactor) {
+  if (!si) return "Damping Constant (GHz/Oe) =  " + FormatGeneral(damping);
+  return "Damping Constant (GHz/kA/m) =  " + FormatGeneral(static_cast<float>(damping / siFactor));
+}
+
 std::string PartnerName(const GroupRec& g, int16_t index) {
   const int held = std::min<int>(g.NumElems, static_cast<int>(g.Elements.size()));
   if (index < 0 || index >= held) return "";

@@ -1,6 +1,7 @@
-// The coupling texts that the group report and the element report share:
-// a coupling's partner and plane, an exchange coupling's field and a GMR
-// coupling's ratio, written the same way in both.
+// The texts that the group report and the element report share: a field
+// magnitude in the display unit, a coupling's partner and plane, an exchange
+// coupling's field, a GMR coupling's ratio and the damping constant,
+// written the same way in both.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,15 @@
 #include "model/design.h"
 
 namespace qv {
+
+// A field held in Oe in the display unit: times siFactor (1/(4 pi)) at
+// single precision and " kA/m" in S.I., as held and " Oe" in C.G.S.
+std::string FieldMagnitudeText(float fieldOe, bool si, float siFactor);
+
+// "Damping Constant (GHz/kA/m) =  " and the damping held per Oe divided by
+// siFactor (single precision) in S.I.; "Damping Constant (GHz/Oe) =  " and
+// the damping as held in C.G.S.
+std::string DampingText(float damping, bool si, float siFactor);
 
 // The name of element `index` of the group without its padding blanks; ""
 // for an index outside the group.

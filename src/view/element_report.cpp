@@ -81,7 +81,6 @@ std::string ElementReportText(const GroupRec& group, int e, int16_t cgsUnits, bo
     s += ')';
     return s;
   };
-  const char* fieldUnit = si ? " kA/m" : " Oe";
 
   Lines out;
   out.Add("DESCRIPTION: " + el.Name.str());
@@ -129,7 +128,7 @@ std::string ElementReportText(const GroupRec& group, int e, int16_t cgsUnits, bo
   out.Add("PINNNG FIELD:");
   out.Add("Polar coordinate = " + G(el.PinPolar) + " Deg.");
   out.Add("Azimuthal coordinate = " + G(el.PinAzim) + " Deg.");
-  out.Add("Magnitude of pinning field = " + shown(el.PinField) + fieldUnit);
+  out.Add("Magnitude of pinning field = " + FieldMagnitudeText(el.PinField, si, f));
   out.Add("");
 
   const long numGC = std::min<long>(el.NumGC, OneBasedCount(el.GCouplings));
@@ -148,7 +147,7 @@ std::string ElementReportText(const GroupRec& group, int e, int16_t cgsUnits, bo
   out.Add("MAGNETIC UNIAXIAL ANSOTROPY:");
   out.Add("Polar angular coordinate =  " + G(el.AnisPolar) + " Deg.");
   out.Add("Azimuthal angular coordinate = " + G(el.AnisAzim) + " Deg.");
-  out.Add("Anisotropy Field Magnitude  = " + shown(el.AnisField) + fieldUnit);
+  out.Add("Anisotropy Field Magnitude  = " + FieldMagnitudeText(el.AnisField, si, f));
   out.Add("");
 
   out.Add(si ? "INTERNAL MAGNETIC FIELDS (Hx, Hy, Hz) (kA/m):"
@@ -161,10 +160,7 @@ std::string ElementReportText(const GroupRec& group, int e, int16_t cgsUnits, bo
   if (dynamicCalc) {
     out.Add("");
     out.Add("DYNAMIC PROPERTIES:");
-    if (si)
-      out.Add("Damping Constant (GHz/kA/m) =  " + G(static_cast<float>(el.Damping / f)));
-    else
-      out.Add("Damping Constant (GHz/Oe) =  " + G(el.Damping));
+    out.Add(DampingText(el.Damping, si, f));
     out.Add("Gyromagnetic Ratio = " + G(el.GyroRatio));
   }
   return out.Take();
