@@ -12,17 +12,11 @@ namespace qv {
 
 namespace {
 
-// The plot window of a kind when it is open and still this group's.
-Canvas* OwnCanvas(const GroupRec& group, const PlotDesc& d) {
-  if (PlotWindowGroup(d.PlotWin) != &group) return nullptr;
-  return PlotWindowCanvas(d.PlotWin);
-}
-
 // Redraws the kind's whole curve on its plot window and marks it complete.
 void CompleteOnPlotWindow(GroupRec& group, int kind) {
   const PlotKindInfo& info = KindInfo(kind);
   PlotDesc& d = group.Plots[static_cast<size_t>(kind)];
-  Canvas* target = OwnCanvas(group, d);
+  Canvas* target = GroupPlotCanvas(group, d.PlotWin);
   if (target == nullptr) return;
   SetPlotWindowTag(d.PlotWin, kTagComplete);
   FamilySlots s = SlotsOf(group, info.family);

@@ -182,6 +182,11 @@ GroupRec* PlotWindowGroup(WinHandle handle) {
   return &ProbDef.Groups[static_cast<size_t>(w->BoundGroup)];
 }
 
+Canvas* GroupPlotCanvas(const GroupRec& group, WinHandle handle) {
+  if (PlotWindowGroup(handle) != &group) return nullptr;
+  return PlotWindowCanvas(handle);
+}
+
 namespace {
 
 // Points a window shows: the replay cursor while replaying, else the shown count.

@@ -112,6 +112,10 @@ void RekeyPlotWindows();
 // open, or its group no longer holds it).  A pure lookup: only the creation
 // and RekeyPlotWindows bind a window.
 GroupRec* PlotWindowGroup(WinHandle handle);
+// The picture of the window when it is open and it is this group's
+// (PlotWindowGroup); nullptr otherwise: nothing is drawn on a window of
+// another group.
+Canvas* GroupPlotCanvas(const GroupRec& group, WinHandle handle);
 
 // Points the window shows: the table's replay cursor while replaying, else
 // its shown count (16-bit).

@@ -24,12 +24,6 @@ int16_t ReplayedFrameFlag(const GroupRec& g, int16_t FrameFlagsRec::*flag) {
   return g.FrameFlags[static_cast<size_t>(ReplayFrame)].*flag;
 }
 
-// The plot window of the kind, when it is open and still the group's.
-Canvas* OwnWindowCanvas(GroupRec& g, const PlotDesc& d) {
-  if (PlotWindowGroup(d.PlotWin) != &g) return nullptr;
-  return PlotWindowCanvas(d.PlotWin);
-}
-
 // y beyond the range moves that bound out by a fifth of |y|.
 bool GrowYRange(PlotDesc& d, float y) {
   bool grew = false;
@@ -47,7 +41,7 @@ bool GrowYRange(PlotDesc& d, float y) {
 
 void ReplayDraw(GroupRec& g, PlotDesc& d, const PlotKindInfo& info, const FamilySlots& s, int16_t r,
                 float x, float y) {
-  Canvas* c = OwnWindowCanvas(g, d);
+  Canvas* c = GroupPlotCanvas(g, d.PlotWin);
   if (c == nullptr) return;
   if (ReplayForwardDir == 0) {
     // The cursor row's point goes: the curve is drawn again through the row
@@ -65,7 +59,7 @@ void ReplayDraw(GroupRec& g, PlotDesc& d, const PlotKindInfo& info, const Family
 void LiveDraw(GroupRec& g, PlotDesc& d, const PlotKindInfo& info, const FamilySlots& s, int16_t r,
               float x, float y) {
   const bool grew = GrowYRange(d, y);
-  Canvas* c = Run.ParamScanOn != 0 ? SurfaceCurveCanvas(d.SurfWin) : OwnWindowCanvas(g, d);
+  Canvas* c = Run.ParamScanOn != 0 ? SurfaceCurveCanvas(d.SurfWin) : GroupPlotCanvas(g, d.PlotWin);
   if (c == nullptr) return;
   if (info.family == PlotFamily::Field) {
     if (grew)
