@@ -42,7 +42,6 @@ void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption,
   s.open = true;
   s.mode = mode;
   s.target = target;
-  s.units = CGSUnits;
   s.caption = caption;
   // Form_Load.
   if (!View.ScalesSet) {

@@ -20,7 +20,6 @@ struct GroupSession {
   bool open = false;
   int16_t mode = 0;     // GroupEditModeCode: 1 New, 2 Edit, 4 Clone
   int16_t target = 0;   // the group edited; for New and Clone the index it will receive
-  int16_t units = 0;    // CGSUnits when the session opened
   std::string caption;  // window caption
   std::string title;    // tbTitle
   std::string commonCurrent = "0.0";  // tbCommonCurrent

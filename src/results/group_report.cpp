@@ -8,6 +8,7 @@
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "model/text_io.h"
+#include "results/report_text.h"
 #include "results/result_file.h"
 #include "ui/host.h"
 
@@ -16,8 +17,6 @@ namespace qv {
 namespace {
 
 std::string G(float v) { return FormatGeneral(v); }
-std::string G(double v) { return FormatGeneral(v); }
-std::string G(int32_t v) { return FormatGeneral(v); }
 
 const char* TypeWord(int16_t type) {
   switch (type) {
@@ -27,25 +26,6 @@ const char* TypeWord(int16_t type) {
     case kSoftMagnet: return "soft magnet";
     default: return "";
   }
-}
-
-const char* PlaneText(int16_t plane) {
-  switch (CouplingPlaneOf(plane)) {
-    case kPlaneXY: return ", in the X-Y plane,";
-    case kPlaneYZ: return ", in the Y-Z plane,";
-    default: return ", in the Z-X plane,";
-  }
-}
-
-// The trimmed name of element index in the group, "" for an index outside it.
-std::string PartnerName(const GroupRec& g, int16_t index) {
-  const int held = std::min<int>(g.NumElems, static_cast<int>(g.Elements.size()));
-  if (index < 0 || index >= held) return "";
-  const std::string& s = g.Elements[static_cast<size_t>(index)].Name.str();
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  const size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
 }
 
 const char* Enabled(int16_t flag) { return flag == -1 ? "enabled" : "disabled"; }
@@ -80,8 +60,7 @@ void WriteElement(PrintWriter& w, const GroupRec& g, int e, bool si, float f, bo
   Line(w, "PINNNG FIELD:");
   Line(w, "Polar coordinate =  " + G(el.PinPolar) + " Deg." + "Azimuthal coordinate =  " +
               G(el.PinAzim) + " Deg.");
-  Line(w, "Magnitude of pinning field = " +
-              (si ? G(static_cast<float>(el.PinField * f)) + " kA/m" : G(el.PinField) + " Oe"));
+  Line(w, "Magnitude of pinning field = " + FieldMagnitudeText(el.PinField, si, f));
 
   // Exchange block: an empty line, the heading, then " None" or an empty
   // line followed by one line per coupling.
@@ -94,17 +73,7 @@ void WriteElement(PrintWriter& w, const GroupRec& g, int e, bool si, float f, bo
     w.EndLine();
     for (long j = 1; j <= numXC; ++j) {
       const XCouplingRec& c = el.XCouplings[static_cast<size_t>(j)];
-      std::string value;
-      if (si) {
-        // The field read back from its written form, then converted in double.
-        const double field = ParseNumberForm(G(c.Field)).value_or(0.0);
-        value = G(field * static_cast<double>(f)) + " kA/m";
-      } else {
-        value = G(c.Field) + " Oe";
-      }
-      Line(w, "Coupled to element \"" + G(static_cast<int32_t>(c.PartnerElem)) + " - " +
-                  PartnerName(g, c.PartnerElem) + PlaneText(c.Plane) + "\", by a field of " +
-                  value);
+      Line(w, CouplingPartnerText(g, c.PartnerElem, c.Plane) + ExchangeFieldText(c.Field, si, f));
     }
   }
   w.EndLine();
@@ -120,9 +89,7 @@ void WriteElement(PrintWriter& w, const GroupRec& g, int e, bool si, float f, bo
     Line(w, std::string(" GMR coupling is ") + Enabled(el.GmrEnabled));
     for (long j = 1; j <= numGC; ++j) {
       const GCouplingRec& c = el.GCouplings[static_cast<size_t>(j)];
-      Line(w, "Coupled to element \"" + G(static_cast<int32_t>(c.PartnerElem)) + " - " +
-                  PartnerName(g, c.PartnerElem) + PlaneText(c.Plane) + "\", by a ratio of " +
-                  G(static_cast<float>(c.Factor * 100.0f)) + " percent");
+      Line(w, CouplingPartnerText(g, c.PartnerElem, c.Plane) + GmrRatioText(c.Factor));
     }
   }
   Line(w, std::string("Spin-polarized scattering is ") + Enabled(el.GmrEnabled));
@@ -131,15 +98,13 @@ void WriteElement(PrintWriter& w, const GroupRec& g, int e, bool si, float f, bo
   Line(w, "MAGNETIC UNIAXIAL ANSOTROPY:");
   Line(w, "Polar angular coordinate =  " + G(el.AnisPolar) + " Deg." +
               "Azimuthal angular coordinate = " + G(el.AnisAzim) + " Deg.");
-  Line(w, "Anisotropy Field Magnitude  = " +
-              (si ? G(static_cast<float>(el.AnisField * f)) + " kA/m" : G(el.AnisField) + " Oe"));
+  Line(w, "Anisotropy Field Magnitude  = " + FieldMagnitudeText(el.AnisField, si, f));
 
   if (dynamic) {
     w.EndLine();
     w.EndLine();
     Line(w, "DYNAMIC PROPERTIES:");
-    Line(w, si ? "Damping Constant (GHz/kA/m) =  " + G(static_cast<float>(el.Damping / f))
-               : "Damping Constant (GHz/Oe) =  " + G(el.Damping));
+    Line(w, DampingText(el.Damping, si, f));
     Line(w, "Gyromagnetic Ratio = " + G(el.GyroRatio));
   }
 }

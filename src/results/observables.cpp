@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "model/run_settings.h"
+#include "results/plot_kinds.h"
+#include "results/result_tables.h"
 
 namespace qv {
 
@@ -129,12 +131,46 @@ float GroupGmr(const GroupRec& group) {
   return rMax != 0 ? (rMax - r) / rMax : rMax - r;
 }
 
-// ---- Field table -------------------------------------------------------------
+// ---- Table cells ---------------------------------------------------------------
 
-void CalcMvsH(GroupRec& group) {
-  SetCurrentCell(group.FieldTable, group.NumFieldPts, 3,
-                 MagnetizationAlongField(group, Run.FieldPolar, Run.FieldAzim));
+namespace {
+
+// The quantity a kind plots as y (kinds other than the two field-angle kinds).
+float KindValue(const GroupRec& g, int kind) {
+  switch (kind) {
+    case kPlotMvsH:
+    case kPlotMvsTime: return MagnetizationAlongField(g, Run.FieldPolar, Run.FieldAzim);
+    case kPlotGmrVsH:
+    case kPlotGmrVsDist: return GroupGmr(g);
+    case kPlotAmrVsH:
+    case kPlotAmrVsDist: return GroupAmr(g);
+    case kPlotMxVsTime:
+    case kPlotMxVsDist: return AverageMagnetization(g).Mx;
+    case kPlotMyVsTime:
+    case kPlotMyVsDist: return AverageMagnetization(g).My;
+    case kPlotMzVsTime:
+    case kPlotMzVsDist: return AverageMagnetization(g).Mz;
+    case kPlotHxVsDist: return AverageSummedField(g, 0);
+    case kPlotHyVsDist: return AverageSummedField(g, 1);
+    default: return AverageSummedField(g, 2);
+  }
 }
+
+}  // namespace
+
+void CalcPlotKind(GroupRec& group, int kind) {
+  if (kind == kPlotMvsAzim || kind == kPlotMvsPolar) {
+    if (kind == kPlotMvsAzim) StoreFieldAzim(group);
+    else StoreFieldPolar(group);
+    CalcMvsHForAnglePlots(group);
+    return;
+  }
+  const PlotKindInfo& k = KindInfo(kind);
+  const FamilySlots s = SlotsOf(group, k.family);
+  SetCurrentCell(s.table, s.count, k.yCol, KindValue(group, kind));
+}
+
+void CalcMvsH(GroupRec& group) { CalcPlotKind(group, kPlotMvsH); }
 
 void StoreFieldAzim(GroupRec& group) {
   SetCurrentCell(group.FieldTable, group.NumFieldPts, 4,
@@ -147,70 +183,9 @@ void StoreFieldPolar(GroupRec& group) {
                  static_cast<float>(Run.FieldPolar * kDegPerRad));
 }
 
-void CalcGmrvsH(GroupRec& group) {
-  SetCurrentCell(group.FieldTable, group.NumFieldPts, 1, GroupGmr(group));
-}
-
-void CalcAmrvsH(GroupRec& group) {
-  SetCurrentCell(group.FieldTable, group.NumFieldPts, 6, GroupAmr(group));
-}
-
 void CalcMvsHForAnglePlots(GroupRec& group) {
   const PlotDesc& mvsH = group.Plots[kPlotMvsH];
   if (mvsH.CalcOn == 0 && mvsH.CurveOn == 0) CalcMvsH(group);
-}
-
-// ---- Distance table ------------------------------------------------------------
-
-void CalcGmrvsPos(GroupRec& group) {
-  SetCurrentCell(group.PosTable, group.NumPosPts, 2, GroupGmr(group));
-}
-
-void CalcAmrvsPos(GroupRec& group) {
-  SetCurrentCell(group.PosTable, group.NumPosPts, 3, GroupAmr(group));
-}
-
-void CalcMxvsPos(GroupRec& group) {
-  SetCurrentCell(group.PosTable, group.NumPosPts, 4, AverageMagnetization(group).Mx);
-}
-
-void CalcMyvsPos(GroupRec& group) {
-  SetCurrentCell(group.PosTable, group.NumPosPts, 5, AverageMagnetization(group).My);
-}
-
-void CalcMzvsPos(GroupRec& group) {
-  SetCurrentCell(group.PosTable, group.NumPosPts, 6, AverageMagnetization(group).Mz);
-}
-
-void CalcHxvsPos(GroupRec& group) {
-  SetCurrentCell(group.PosTable, group.NumPosPts, 7, AverageSummedField(group, 0));
-}
-
-void CalcHyvsPos(GroupRec& group) {
-  SetCurrentCell(group.PosTable, group.NumPosPts, 8, AverageSummedField(group, 1));
-}
-
-void CalcHzvsPos(GroupRec& group) {
-  SetCurrentCell(group.PosTable, group.NumPosPts, 9, AverageSummedField(group, 2));
-}
-
-// ---- Time table ------------------------------------------------------------------
-
-void CalcMvsTime(GroupRec& group) {
-  SetCurrentCell(group.TimeTable, group.NumTimePts, 2,
-                 MagnetizationAlongField(group, Run.FieldPolar, Run.FieldAzim));
-}
-
-void CalcMxvsTime(GroupRec& group) {
-  SetCurrentCell(group.TimeTable, group.NumTimePts, 3, AverageMagnetization(group).Mx);
-}
-
-void CalcMyvsTime(GroupRec& group) {
-  SetCurrentCell(group.TimeTable, group.NumTimePts, 4, AverageMagnetization(group).My);
-}
-
-void CalcMzvsTime(GroupRec& group) {
-  SetCurrentCell(group.TimeTable, group.NumTimePts, 5, AverageMagnetization(group).Mz);
 }
 
 }  // namespace qv

@@ -37,25 +37,16 @@ float GroupGmr(const GroupRec& group);
 
 // ---- Table cells (read FieldAzim, FieldPolar, FieldMag of Run) -------------
 
-void CalcMvsH(GroupRec& group);         // field table column 3
+// The calculation step of plot kind `kind` (0..16) in the current row of its
+// family's table: the kind's y column gets its quantity (M along the field,
+// GMR, AMR, an averaged M or summed-field component); the M vs field
+// azimuth and polar angle kinds store their angle (StoreFieldAzim,
+// StoreFieldPolar), then CalcMvsHForAnglePlots.
+void CalcPlotKind(GroupRec& group, int kind);
+
+void CalcMvsH(GroupRec& group);         // kind 0: field table column 3
 void StoreFieldAzim(GroupRec& group);   // field table columns 4 (degrees) and 7 (display units)
 void StoreFieldPolar(GroupRec& group);  // field table column 5 (degrees)
-void CalcGmrvsH(GroupRec& group);       // field table column 1
-void CalcAmrvsH(GroupRec& group);       // field table column 6
-
-void CalcGmrvsPos(GroupRec& group);  // distance table column 2
-void CalcAmrvsPos(GroupRec& group);  // distance table column 3
-void CalcMxvsPos(GroupRec& group);   // distance table columns 4, 5, 6
-void CalcMyvsPos(GroupRec& group);
-void CalcMzvsPos(GroupRec& group);
-void CalcHxvsPos(GroupRec& group);   // distance table columns 7, 8, 9 (Oe)
-void CalcHyvsPos(GroupRec& group);
-void CalcHzvsPos(GroupRec& group);
-
-void CalcMvsTime(GroupRec& group);   // time table column 2
-void CalcMxvsTime(GroupRec& group);  // time table columns 3, 4, 5
-void CalcMyvsTime(GroupRec& group);
-void CalcMzvsTime(GroupRec& group);
 
 // The M vs field azimuth and M vs field polar plots draw column 3 of the
 // field table, which CalcMvsH fills only when M vs H is wanted or computed.

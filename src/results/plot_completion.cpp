@@ -12,18 +12,11 @@ namespace qv {
 
 namespace {
 
-// The plot window of a kind when it is open and still this group's.
-Canvas* OwnCanvas(const GroupRec& group, const PlotDesc& d) {
-  if (PlotWindowGroup(d.PlotWin) != &group) return nullptr;
-  return PlotWindowCanvas(d.PlotWin);
-}
-
 // Redraws the kind's whole curve on its plot window and marks it complete.
 void CompleteOnPlotWindow(GroupRec& group, int kind) {
   const PlotKindInfo& info = KindInfo(kind);
   PlotDesc& d = group.Plots[static_cast<size_t>(kind)];
-  PlotMode = info.plotMode;
-  Canvas* target = OwnCanvas(group, d);
+  Canvas* target = GroupPlotCanvas(group, d.PlotWin);
   if (target == nullptr) return;
   SetPlotWindowTag(d.PlotWin, kTagComplete);
   FamilySlots s = SlotsOf(group, info.family);
@@ -114,7 +107,6 @@ void RecaptionGroupPlots(GroupRec& group, int16_t cgsUnits, int16_t groupNumber)
     PlotDesc& d = group.Plots[static_cast<size_t>(k)];
     if (d.CurveOn == 0 || d.WinLoaded == 0) continue;
     if (PlotWindowGroup(d.PlotWin) != &group) continue;  // closed: not opened again
-    PlotMode = KindInfo(k).plotMode;
     SetPlotWindowCaption(d.PlotWin, PlotCaption(k, groupNumber, cgsUnits));
     CompleteOnPlotWindow(group, k);
   }

@@ -95,7 +95,7 @@ void DrawCurve(const GroupRec& group, Canvas& c, int16_t n, int16_t xCol, int16_
   if (table == nullptr) return;
   if (!table->Has(xCol, 0) || !table->Has(yCol, 0)) return;
   const int32_t rows = DrawableRows(*table, n);
-  const bool fieldX = tableCode == kFieldTableCode && xCol == 2;
+  const bool fieldX = IsFieldColumn(tableCode, xCol);
   for (int32_t i = 1; i <= rows; ++i) {
     float x = (*table)(xCol, i);
     if (fieldX) x = x / HToOe;  // Oe to display units
@@ -161,6 +161,15 @@ bool DrawPlotAxes(Canvas& surface, float& xMin, float& yMin, float& xMax, float&
     return false;  // the drawing ends silently, perhaps partly drawn
   }
   return true;
+}
+
+void DrawEmptyAxes(Canvas* target, float& xMin, float& yMin, float& xMax, float& yMax) {
+  if (target != nullptr) {
+    DrawPlotAxes(*target, xMin, yMin, xMax, yMax, 3);
+  } else {
+    Widen(xMin, xMax);
+    Widen(yMin, yMax);
+  }
 }
 
 void PlotGroupCurve(const GroupRec& group, Canvas& surface, int16_t n, int16_t xCol,
@@ -238,30 +247,34 @@ bool PrintPlotTicks(Canvas& printer, float& xMin, float& yMin, float& xMax, floa
   return true;
 }
 
-bool PrintGroupCurve(const GroupRec& group, Canvas& printer, int16_t n, int16_t xCol,
-                     int16_t yCol, float& xMin, float& yMin, float& xMax, float& yMax,
-                     int16_t tableCode, std::string_view title) {
+bool PrintDocument(Canvas& printer, const std::function<bool()>& draw) {
   if (!printer.BeginDoc()) return false;
   try {
-    if (!PrintPlotFrame(printer, xMin, yMin, xMax, yMax, 3)) {
+    if (!draw()) {
       printer.AbortDoc();
       return false;
     }
-    const double dx = static_cast<double>(PrintXMax) - PrintXMin;
-    const double dy = static_cast<double>(PrintYMax) - PrintYMin;
-    printer.MoveTo(PrintXMin + 0.05 * dx, PrintYMax - 0.05 * dy);
-    printer.Print(title);
-    if (!PrintPlotTicks(printer, xMin, yMin, xMax, yMax, 3)) {
-      printer.AbortDoc();
-      return false;
-    }
-    DrawCurve(group, printer, n, xCol, yCol, tableCode, kPrintCurveColour);
     printer.EndDoc();
   } catch (const CanvasError&) {
     printer.AbortDoc();
     return false;
   }
   return true;
+}
+
+bool PrintGroupCurve(const GroupRec& group, Canvas& printer, int16_t n, int16_t xCol,
+                     int16_t yCol, float& xMin, float& yMin, float& xMax, float& yMax,
+                     int16_t tableCode, std::string_view title) {
+  return PrintDocument(printer, [&] {
+    if (!PrintPlotFrame(printer, xMin, yMin, xMax, yMax, 3)) return false;
+    const double dx = static_cast<double>(PrintXMax) - PrintXMin;
+    const double dy = static_cast<double>(PrintYMax) - PrintYMin;
+    printer.MoveTo(PrintXMin + 0.05 * dx, PrintYMax - 0.05 * dy);
+    printer.Print(title);
+    if (!PrintPlotTicks(printer, xMin, yMin, xMax, yMax, 3)) return false;
+    DrawCurve(group, printer, n, xCol, yCol, tableCode, kPrintCurveColour);
+    return true;
+  });
 }
 
 }  // namespace qv

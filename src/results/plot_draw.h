@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "ui/canvas.h"
@@ -59,6 +60,11 @@ TickLabelPlace YTickLabelAt(double y, double textW, double textH, double letterW
 bool DrawPlotAxes(Canvas& surface, float& xMin, float& yMin, float& xMax, float& yMax,
                   int divisions);
 
+// The empty axes of a plot set up or of the next scan's curve: DrawPlotAxes
+// with 3 divisions on target; without a target (a window without its
+// picture) only a degenerate range is widened, as the drawing would.
+void DrawEmptyAxes(Canvas* target, float& xMin, float& yMin, float& xMax, float& yMax);
+
 // Axes (3 divisions) and the curve of rows 1 to n of the table (tableCode 1
 // field, 2 distance, 3 time): x from xCol, y from yCol, the field table's
 // column 2 (Oe) divided by HToOe so it is shown in display units.  Rows past
@@ -72,6 +78,13 @@ void PlotGroupCurve(const GroupRec& group, Canvas& surface, int16_t n, int16_t x
 // surface's background colour.
 void PlotPoint(Canvas& surface, float x, float y, int16_t i);
 void ErasePoint(Canvas& surface, float x, float y, int16_t i);
+
+// Prints one document on the printer canvas: starts it (false when the
+// printer cannot), runs draw and ends the document.  A draw that returns
+// false, or a drawing error (CanvasError) on the way, drops the document.
+// Returns whether the document was printed whole.  Every printed plot,
+// surface and trace graph goes through it.
+bool PrintDocument(Canvas& printer, const std::function<bool()>& draw);
 
 // Prints one curve on the printer canvas: the frame and labels, the title 5 %
 // in from the top-left corner of the printed window, axes and ticks, the

@@ -14,9 +14,6 @@ namespace qv {
 
 namespace {
 
-// A count taken as a 16-bit point number: 0..32767.
-int32_t Count16(int32_t n) { return std::clamp<int32_t>(n, 0, kMaxTablePoints); }
-
 const char* PlaneName(int16_t type) {
   switch (type) {
     case 0: return "X-Y";
@@ -34,8 +31,8 @@ std::string CurveDataText(const GroupRec& group, int16_t tableCode, std::string_
   const ResultTable* t = TableOfCode(group, tableCode);
   if (t == nullptr || !t->Has(xCol, 0) || !t->Has(yCol, 0)) return w.Take();
   const float f = cgsUnits == 0 ? SiDisplayFactor() : 1.0f;
-  const bool fieldX = tableCode == kFieldTableCode && xCol == 2;
-  const int32_t rows = std::min(Count16(count), t->LastRow());
+  const bool fieldX = IsFieldColumn(tableCode, xCol);
+  const int32_t rows = std::min<int32_t>(PointCount16(count), t->LastRow());
   for (int32_t d = 1; d <= rows; ++d) {
     float x = (*t)(xCol, d);
     if (fieldX) x = x * f;  // Oe to the display unit

@@ -1,5 +1,5 @@
 // The 17 plot kinds of a device group: for each kind its family (result
-// table), the columns it plots, its plot mode, the check box that selects
+// table), the columns it plots, the check box that selects
 // it, its caption suffix and surface-window labels in both unit systems,
 // and its initial axis bounds.  Every results procedure indexes a group's
 // plot descriptors by these kinds.
@@ -7,17 +7,15 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "model/design.h"
+#include "results/result_tables.h"
 
 namespace qv {
 
 struct GroupRec;
 struct RunSettings;
-
-enum class PlotFamily { Field, Time, Distance };
 
 struct PlotKindInfo {
   int16_t kind;
@@ -25,7 +23,6 @@ struct PlotKindInfo {
   const char* checkBox;  // the output-selection check box that sets CurveOn
   int16_t xCol;          // columns of the family's result table
   int16_t yCol;
-  int16_t plotMode;      // PlotMode value that binds a window to the kind
   const char* suffixSI;  // caption suffix in S.I. and in C.G.S.
   const char* suffixCGS;
   const char* xLabelSI;  // surface-window x and z labels
@@ -38,11 +35,6 @@ struct PlotKindInfo {
 const std::array<PlotKindInfo, kNumPlots>& PlotKinds();
 const PlotKindInfo& KindInfo(int kind);
 
-// Table code of a family (1 field, 2 distance, 3 time).
-int16_t FamilyTableCode(PlotFamily family);
-// Kind of a family bound by a plot mode, or nothing for a mode outside the
-// family's table (a window keeps its previous binding then).
-std::optional<int16_t> KindForMode(PlotFamily family, int16_t mode);
 
 // "Group" + the group's index in decimal + the kind's suffix for the unit
 // system (cgsUnits 0 S.I., 1 C.G.S.).

@@ -14,23 +14,6 @@ namespace qv {
 
 namespace {
 
-// The widening the axes drawing applies, for a target that is not there.
-void WidenDegenerate(float& lo, float& hi) {
-  if (lo == hi) {
-    lo -= 50.0f;
-    hi += 50.0f;
-  }
-}
-
-void DrawEmptyAxes(Canvas* target, PlotDesc& d) {
-  if (target != nullptr) {
-    DrawPlotAxes(*target, d.XMin, d.YMin, d.XMax, d.YMax, 3);
-  } else {
-    WidenDegenerate(d.XMin, d.XMax);
-    WidenDegenerate(d.YMin, d.YMax);
-  }
-}
-
 void SetUpSurfaceWindow(PlotDesc& d, int kind) {
   const WinHandle h = CreateSurfaceWindow();
   d.SurfWin = h;
@@ -48,7 +31,7 @@ void SetUpSurfaceWindow(PlotDesc& d, int kind) {
     s->zLabel = SurfaceZLabel(kind, CGSUnits);
     s->yLabel = Run.ParamAxisLabel;
   }
-  DrawEmptyAxes(SurfaceCurveCanvas(h), d);
+  DrawEmptyAxes(SurfaceCurveCanvas(h), d.XMin, d.YMin, d.XMax, d.YMax);
 }
 
 // The window of the kind when it is open and bound to this group and kind.
@@ -57,20 +40,19 @@ bool OwnWindow(WinHandle h, int16_t group, int kind) {
   return w != nullptr && w->BoundGroup == group && w->BoundKind == kind;
 }
 
-void InitFamily(PlotFamily family, void (*reset)(GroupRec&), std::initializer_list<int> kinds) {
+void InitFamily(void (*reset)(GroupRec&), std::initializer_list<int> kinds) {
   const int16_t n = DriverGroupCount();
   for (CurGroup = 0; CurGroup < n; ++CurGroup) {
     GroupRec& g = ProbDef.Groups[static_cast<size_t>(CurGroup)];
     reset(g);
     for (int k : kinds) InitPlotKind(g, k);
   }
-  BindFlagOf(family) = 0;
 }
 
 }  // namespace
 
 void InitPlotKind(GroupRec& group, int kind) {
-  const PlotKindInfo& info = KindInfo(kind);
+  KindInfo(kind);  // throws std::out_of_range outside 0..16
   PlotDesc& d = group.Plots[static_cast<size_t>(kind)];
   const int16_t n = CurGroup;
 
@@ -97,8 +79,6 @@ void InitPlotKind(GroupRec& group, int kind) {
     return;
   }
 
-  PlotMode = info.plotMode;
-  BindFlagOf(info.family) = -1;
   const bool reuse = d.WinLoaded != 0 && OwnWindow(d.PlotWin, n, kind);
   if (!reuse) {
     // A window the group editor's OK left open without its flag is
@@ -109,23 +89,23 @@ void InitPlotKind(GroupRec& group, int kind) {
   }
   SetPlotWindowTag(d.PlotWin, kTagBegin);
   d.WinLoaded = -1;
-  DrawEmptyAxes(PlotWindowCanvas(d.PlotWin), d);
+  DrawEmptyAxes(PlotWindowCanvas(d.PlotWin), d.XMin, d.YMin, d.XMax, d.YMax);
   SetPlotWindowCaption(d.PlotWin, d.Caption);
   if (!reuse) ShowPlotWindow(d.PlotWin);
 }
 
 void InitAllFieldPlots() {
-  InitFamily(PlotFamily::Field, ResetFieldData,
+  InitFamily(ResetFieldData,
              {kPlotMvsH, kPlotMvsPolar, kPlotMvsAzim, kPlotGmrVsH, kPlotAmrVsH});
 }
 
 void InitAllTimePlots() {
-  InitFamily(PlotFamily::Time, ResetTimeData,
+  InitFamily(ResetTimeData,
              {kPlotMvsTime, kPlotMxVsTime, kPlotMyVsTime, kPlotMzVsTime});
 }
 
 void InitAllPosPlots() {
-  InitFamily(PlotFamily::Distance, ResetPosData,
+  InitFamily(ResetPosData,
              {kPlotGmrVsDist, kPlotAmrVsDist, kPlotMxVsDist, kPlotMyVsDist, kPlotMzVsDist,
               kPlotHxVsDist, kPlotHyVsDist, kPlotHzVsDist});
 }

@@ -4,9 +4,10 @@
 // (opened, or reused when it is still open) cleared, with empty axes and
 // its caption; in a parametric run it gets a new surface window instead.
 //
-// The per-kind set-ups take the group in hand by reference and read its
+// The set-up of one kind (0..16) is one procedure over the kinds' table
+// (plot_kinds.h).  It takes the group in hand by reference and reads its
 // number from CurGroup, as the drivers InitAllFieldPlots, InitAllTimePlots
-// and InitAllPosPlots (plot_drivers.h) leave it.
+// and InitAllPosPlots (plot_drivers.h) set it.
 #pragma once
 
 #include "model/design.h"
@@ -14,23 +15,5 @@
 namespace qv {
 
 void InitPlotKind(GroupRec& group, int kind);
-
-inline void InitPlotMvsH(GroupRec& g) { InitPlotKind(g, kPlotMvsH); }
-inline void InitPlotMvsAzim(GroupRec& g) { InitPlotKind(g, kPlotMvsAzim); }
-inline void InitPlotMvsPolar(GroupRec& g) { InitPlotKind(g, kPlotMvsPolar); }
-inline void InitPlotGmrvsH(GroupRec& g) { InitPlotKind(g, kPlotGmrVsH); }
-inline void InitPlotAmrvsH(GroupRec& g) { InitPlotKind(g, kPlotAmrVsH); }
-inline void InitPlotMvsTime(GroupRec& g) { InitPlotKind(g, kPlotMvsTime); }
-inline void InitPlotMxvsTime(GroupRec& g) { InitPlotKind(g, kPlotMxVsTime); }
-inline void InitPlotMyvsTime(GroupRec& g) { InitPlotKind(g, kPlotMyVsTime); }
-inline void InitPlotMzvsTime(GroupRec& g) { InitPlotKind(g, kPlotMzVsTime); }
-inline void InitPlotMxvsPos(GroupRec& g) { InitPlotKind(g, kPlotMxVsDist); }
-inline void InitPlotMyvsPos(GroupRec& g) { InitPlotKind(g, kPlotMyVsDist); }
-inline void InitPlotMzvsPos(GroupRec& g) { InitPlotKind(g, kPlotMzVsDist); }
-inline void InitPlotGmrvsPos(GroupRec& g) { InitPlotKind(g, kPlotGmrVsDist); }
-inline void InitPlotAmrvsPos(GroupRec& g) { InitPlotKind(g, kPlotAmrVsDist); }
-inline void InitPlotHxvsPos(GroupRec& g) { InitPlotKind(g, kPlotHxVsDist); }
-inline void InitPlotHyvsPos(GroupRec& g) { InitPlotKind(g, kPlotHyVsDist); }
-inline void InitPlotHzvsPos(GroupRec& g) { InitPlotKind(g, kPlotHzVsDist); }
 
 }  // namespace qv

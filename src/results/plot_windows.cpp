@@ -14,23 +14,9 @@
 
 namespace qv {
 
-int16_t PlotMode = 0;
-int16_t FieldPlotsBind = 0, PosPlotsBind = 0, TimePlotsBind = 0;
 std::string SavedStatusText;
 int16_t CurveMagnetization = 0, CurveGmrChange = 0;
 PlotWindowHooks PlotWindowsUi;
-
-int16_t& BindFlagOf(PlotFamily family) {
-  switch (family) {
-    case PlotFamily::Field:
-      return FieldPlotsBind;
-    case PlotFamily::Distance:
-      return PosPlotsBind;
-    case PlotFamily::Time:
-    default:
-      return TimePlotsBind;
-  }
-}
 
 namespace {
 
@@ -48,7 +34,8 @@ bool Holds(int group, int kind, WinHandle handle) {
          handle;
 }
 
-// The group whose descriptor of the window's kind holds the handle, or -1.
+// The group whose descriptor of the window's kind holds the handle, or -1:
+// the window's own group first (RekeyPlotWindows).
 int GroupHolding(const PlotWindowData& w, WinHandle handle) {
   if (Holds(w.BoundGroup, w.BoundKind, handle)) return w.BoundGroup;
   for (int g = 0; g < GroupCount(); ++g)
@@ -60,41 +47,32 @@ const char* kReadoutPicture = "#####0.#";
 
 }  // namespace
 
-const char* PlotWindowClassName(PlotFamily family) {
+namespace {
+
+// The window class of each family.
+struct WindowClass {
+  const char* name;
+  const char* caption;
+  int32_t back;
+};
+
+const WindowClass& ClassOf(PlotFamily family) {
+  static constexpr WindowClass kField{"frmMvH", "M vs H", Rgb(255, 255, 255)};
+  static constexpr WindowClass kDistance{"frmDRvH", "DR vs H", Rgb(192, 192, 192)};
+  static constexpr WindowClass kTime{"frmMvAz", "M vs Az", Rgb(255, 255, 192)};
   switch (family) {
-    case PlotFamily::Field:
-      return "frmMvH";
-    case PlotFamily::Distance:
-      return "frmDRvH";
+    case PlotFamily::Field: return kField;
+    case PlotFamily::Distance: return kDistance;
     case PlotFamily::Time:
-    default:
-      return "frmMvAz";
+    default: return kTime;
   }
 }
 
-const char* PlotWindowDefaultCaption(PlotFamily family) {
-  switch (family) {
-    case PlotFamily::Field:
-      return "M vs H";
-    case PlotFamily::Distance:
-      return "DR vs H";
-    case PlotFamily::Time:
-    default:
-      return "M vs Az";
-  }
-}
+}  // namespace
 
-int32_t PlotWindowBackColour(PlotFamily family) {
-  switch (family) {
-    case PlotFamily::Field:
-      return Rgb(255, 255, 255);
-    case PlotFamily::Distance:
-      return Rgb(192, 192, 192);
-    case PlotFamily::Time:
-    default:
-      return Rgb(255, 255, 192);
-  }
-}
+const char* PlotWindowClassName(PlotFamily family) { return ClassOf(family).name; }
+const char* PlotWindowDefaultCaption(PlotFamily family) { return ClassOf(family).caption; }
+int32_t PlotWindowBackColour(PlotFamily family) { return ClassOf(family).back; }
 
 WinHandle CreatePlotWindow(int16_t group, int16_t kind) {
   const PlotKindInfo& info = KindInfo(kind);
@@ -118,13 +96,11 @@ bool PlotWindowOpen(WinHandle handle) { return FindPlotWindow(handle) != nullptr
 bool ClosePlotWindow(WinHandle handle) {
   PlotWindowData* w = FindPlotWindow(handle);
   if (w == nullptr) return false;
-  const PlotFamily family = w->Family;
   // A read-out still on the status line goes with its window.
   if (!w->ReadoutText.empty() && host().Status() == w->ReadoutText)
     host().SetStatus(SavedStatusText);
   if (PlotWindowsUi.Closing) PlotWindowsUi.Closing(handle);
   windows.erase(handle);
-  BindFlagOf(family) = -1;
   return true;
 }
 
@@ -201,31 +177,22 @@ void RekeyPlotWindows() {
 }
 
 GroupRec* PlotWindowGroup(WinHandle handle) {
-  PlotWindowData* w = FindPlotWindow(handle);
-  if (w == nullptr) return nullptr;
-  const int g = GroupHolding(*w, handle);
-  if (g < 0) return nullptr;
-  w->BoundGroup = static_cast<int16_t>(g);
-  return &ProbDef.Groups[static_cast<size_t>(g)];
+  const PlotWindowData* w = FindPlotWindow(handle);
+  if (w == nullptr || !Holds(w->BoundGroup, w->BoundKind, handle)) return nullptr;
+  return &ProbDef.Groups[static_cast<size_t>(w->BoundGroup)];
+}
+
+Canvas* GroupPlotCanvas(const GroupRec& group, WinHandle handle) {
+  if (PlotWindowGroup(handle) != &group) return nullptr;
+  return PlotWindowCanvas(handle);
 }
 
 namespace {
 
-int16_t Count16(int32_t n) {
-  return static_cast<int16_t>(std::clamp<int32_t>(n, 0, kMaxTablePoints));
-}
-
-int16_t ShownCount(const GroupRec& g, PlotFamily family) {
-  const bool replay = ReplayMode != 0;
-  switch (family) {
-    case PlotFamily::Field:
-      return Count16(replay ? g.FieldCursor : g.FieldPtsShown);
-    case PlotFamily::Distance:
-      return Count16(replay ? g.PosCursor : g.PosPtsShown);
-    case PlotFamily::Time:
-    default:
-      return Count16(replay ? g.TimeCursor : g.TimePtsShown);
-  }
+// Points a window shows: the replay cursor while replaying, else the shown count.
+int16_t ShownCount(GroupRec& g, PlotFamily family) {
+  const FamilySlots s = SlotsOf(g, family);
+  return PointCount16(ReplayMode != 0 ? s.cursor : s.shown);
 }
 
 // Refresh: the window's copy of its descriptor's bounds.
@@ -241,7 +208,7 @@ void CopyBounds(PlotWindowData& w, const GroupRec& g) {
 
 int16_t PlotWindowPointCount(WinHandle handle) {
   PlotWindowData* w = FindPlotWindow(handle);
-  const GroupRec* g = PlotWindowGroup(handle);
+  GroupRec* g = PlotWindowGroup(handle);
   if (w == nullptr || g == nullptr) return 0;
   return ShownCount(*g, w->Family);
 }
@@ -250,7 +217,7 @@ void RedrawPlotWindow(WinHandle handle) {
   PlotWindowData* w = FindPlotWindow(handle);
   Canvas* c = PlotWindowCanvas(handle);
   if (w == nullptr || c == nullptr) return;
-  const GroupRec* g = PlotWindowGroup(handle);
+  GroupRec* g = PlotWindowGroup(handle);
   if (g == nullptr) {
     c->Cls();
     c->Refresh();
@@ -310,8 +277,6 @@ bool PlotWindowMayClose(WinHandle) {
 void ResetPlotWindowState() {
   windows.clear();
   nextHandle = 1;
-  PlotMode = 0;
-  FieldPlotsBind = PosPlotsBind = TimePlotsBind = 0;
   SavedStatusText.clear();
   CurveMagnetization = CurveGmrChange = 0;
   PlotWindowsUi = {};

@@ -26,16 +26,6 @@ namespace qv {
 
 // ---- Program-wide values of the plot windows --------------------------------
 
-// Plot mode of the kind last set up, completed or drawn (the kind's y
-// column, or its x column for M vs field azimuth and polar angle).
-extern int16_t PlotMode;
-// -1 while windows of the family may be set up, 0 otherwise; closing a
-// window sets its family's flag again.  A window is bound to its group and
-// kind when it is created, whatever these say.
-extern int16_t FieldPlotsBind, PosPlotsBind, TimePlotsBind;
-// The bind flag of a family's windows (FieldPlotsBind, PosPlotsBind or
-// TimePlotsBind).
-int16_t& BindFlagOf(PlotFamily family);
 // The device window's status text while a plot read-out is shown.
 extern std::string SavedStatusText;
 // Curve-selection settings of the results (the device window's load sets
@@ -90,8 +80,7 @@ WinHandle CreatePlotWindow(int16_t group, int16_t kind);
 // The window of a handle, or nullptr when it is not open.
 PlotWindowData* FindPlotWindow(WinHandle handle);
 bool PlotWindowOpen(WinHandle handle);
-// Destroys the window (Closing first) and sets its family's bind flag.
-// Returns false for 0 or a handle that is not open.
+// Destroys the window (Closing first).  Returns false for 0 or a handle that is not open.
 bool ClosePlotWindow(WinHandle handle);
 void CloseAllPlotWindows();
 int PlotWindowCount();
@@ -118,9 +107,15 @@ void RekeyPlotWindows();
 
 // ---- Window events ----------------------------------------------------------
 
-// The group and descriptor of an open window, checked: nullptr when the
-// window is not open or no group of the design holds it any more.
+// The group an open window is bound to, while that group's descriptor of
+// the window's kind still holds it; nullptr otherwise (the window is not
+// open, or its group no longer holds it).  A pure lookup: only the creation
+// and RekeyPlotWindows bind a window.
 GroupRec* PlotWindowGroup(WinHandle handle);
+// The picture of the window when it is open and it is this group's
+// (PlotWindowGroup); nullptr otherwise: nothing is drawn on a window of
+// another group.
+Canvas* GroupPlotCanvas(const GroupRec& group, WinHandle handle);
 
 // Points the window shows: the table's replay cursor while replaying, else
 // its shown count (16-bit).

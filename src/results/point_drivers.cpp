@@ -17,78 +17,11 @@ namespace qv {
 
 namespace {
 
-// The calculation step of each kind (index = kind).
-void Calculate(GroupRec& g, int kind) {
-  switch (kind) {
-    case kPlotMvsH:
-      CalcMvsH(g);
-      break;
-    case kPlotMvsAzim:
-      StoreFieldAzim(g);
-      CalcMvsHForAnglePlots(g);
-      break;
-    case kPlotMvsPolar:
-      StoreFieldPolar(g);
-      CalcMvsHForAnglePlots(g);
-      break;
-    case kPlotGmrVsH:
-      CalcGmrvsH(g);
-      break;
-    case kPlotAmrVsH:
-      CalcAmrvsH(g);
-      break;
-    case kPlotMvsTime:
-      CalcMvsTime(g);
-      break;
-    case kPlotMxVsTime:
-      CalcMxvsTime(g);
-      break;
-    case kPlotMyVsTime:
-      CalcMyvsTime(g);
-      break;
-    case kPlotMzVsTime:
-      CalcMzvsTime(g);
-      break;
-    case kPlotMxVsDist:
-      CalcMxvsPos(g);
-      break;
-    case kPlotMyVsDist:
-      CalcMyvsPos(g);
-      break;
-    case kPlotMzVsDist:
-      CalcMzvsPos(g);
-      break;
-    case kPlotGmrVsDist:
-      CalcGmrvsPos(g);
-      break;
-    case kPlotAmrVsDist:
-      CalcAmrvsPos(g);
-      break;
-    case kPlotHxVsDist:
-      CalcHxvsPos(g);
-      break;
-    case kPlotHyVsDist:
-      CalcHyvsPos(g);
-      break;
-    case kPlotHzVsDist:
-      CalcHzvsPos(g);
-      break;
-    default:
-      break;
-  }
-}
-
 // The flag of the family in the replayed frame's entry (0 for a frame the
 // list does not hold).
 int16_t ReplayedFrameFlag(const GroupRec& g, int16_t FrameFlagsRec::*flag) {
   if (ReplayFrame < 1 || ReplayFrame > OneBasedCount(g.FrameFlags)) return 0;
   return g.FrameFlags[static_cast<size_t>(ReplayFrame)].*flag;
-}
-
-// The plot window of the kind, when it is open and still the group's.
-Canvas* OwnWindowCanvas(GroupRec& g, const PlotDesc& d) {
-  if (PlotWindowGroup(d.PlotWin) != &g) return nullptr;
-  return PlotWindowCanvas(d.PlotWin);
 }
 
 // y beyond the range moves that bound out by a fifth of |y|.
@@ -108,7 +41,7 @@ bool GrowYRange(PlotDesc& d, float y) {
 
 void ReplayDraw(GroupRec& g, PlotDesc& d, const PlotKindInfo& info, const FamilySlots& s, int16_t r,
                 float x, float y) {
-  Canvas* c = OwnWindowCanvas(g, d);
+  Canvas* c = GroupPlotCanvas(g, d.PlotWin);
   if (c == nullptr) return;
   if (ReplayForwardDir == 0) {
     // The cursor row's point goes: the curve is drawn again through the row
@@ -126,7 +59,7 @@ void ReplayDraw(GroupRec& g, PlotDesc& d, const PlotKindInfo& info, const Family
 void LiveDraw(GroupRec& g, PlotDesc& d, const PlotKindInfo& info, const FamilySlots& s, int16_t r,
               float x, float y) {
   const bool grew = GrowYRange(d, y);
-  Canvas* c = Run.ParamScanOn != 0 ? SurfaceCurveCanvas(d.SurfWin) : OwnWindowCanvas(g, d);
+  Canvas* c = Run.ParamScanOn != 0 ? SurfaceCurveCanvas(d.SurfWin) : GroupPlotCanvas(g, d.PlotWin);
   if (c == nullptr) return;
   if (info.family == PlotFamily::Field) {
     if (grew)
@@ -156,7 +89,7 @@ void DrawPlotKind(GroupRec& group, int kind) {
                              FormatGeneral(s.table(1, row)));
   } else {
     if (s.pending == 0 || (d.CalcOn == 0 && d.CurveOn == 0)) return;
-    Calculate(group, kind);
+    CalcPlotKind(group, kind);
     row = s.count;
     if (info.family == PlotFamily::Distance)
       d.XMax = static_cast<float>(1.2 * static_cast<double>(group.Distance));
@@ -164,7 +97,6 @@ void DrawPlotKind(GroupRec& group, int kind) {
       d.XMax = static_cast<float>(120.0 * static_cast<double>(SimTime));
   }
   // 2., 3.
-  PlotMode = info.plotMode;
   if (d.CurveOn == 0) return;
   // Rows that the table does not hold, or past the 16-bit point numbers,
   // are not drawn.
@@ -174,7 +106,7 @@ void DrawPlotKind(GroupRec& group, int kind) {
   const int16_t r = static_cast<int16_t>(row);
   // 4.
   float x = s.table(info.xCol, r);
-  if (info.family == PlotFamily::Field && info.xCol == 2) x = x / HToOe;
+  if (IsFieldColumn(s.tableCode, info.xCol)) x = x / HToOe;
   const float y = s.table(info.yCol, r);
   // 5.
   if (Run.ParamScanOn == 0 && PlotWindowGroup(d.PlotWin) == &group)

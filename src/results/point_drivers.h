@@ -18,24 +18,6 @@ namespace qv {
 
 void DrawPlotKind(GroupRec& group, int kind);
 
-inline void DrawPlotMvsH(GroupRec& g) { DrawPlotKind(g, kPlotMvsH); }
-inline void DrawPlotMvsAzim(GroupRec& g) { DrawPlotKind(g, kPlotMvsAzim); }
-inline void DrawPlotMvsPolar(GroupRec& g) { DrawPlotKind(g, kPlotMvsPolar); }
-inline void DrawPlotGmrvsH(GroupRec& g) { DrawPlotKind(g, kPlotGmrVsH); }
-inline void DrawPlotAmrvsH(GroupRec& g) { DrawPlotKind(g, kPlotAmrVsH); }
-inline void DrawPlotMvsTime(GroupRec& g) { DrawPlotKind(g, kPlotMvsTime); }
-inline void DrawPlotMxvsTime(GroupRec& g) { DrawPlotKind(g, kPlotMxVsTime); }
-inline void DrawPlotMyvsTime(GroupRec& g) { DrawPlotKind(g, kPlotMyVsTime); }
-inline void DrawPlotMzvsTime(GroupRec& g) { DrawPlotKind(g, kPlotMzVsTime); }
-inline void DrawPlotMxvsPos(GroupRec& g) { DrawPlotKind(g, kPlotMxVsDist); }
-inline void DrawPlotMyvsPos(GroupRec& g) { DrawPlotKind(g, kPlotMyVsDist); }
-inline void DrawPlotMzvsPos(GroupRec& g) { DrawPlotKind(g, kPlotMzVsDist); }
-inline void DrawPlotGmrvsPos(GroupRec& g) { DrawPlotKind(g, kPlotGmrVsDist); }
-inline void DrawPlotAmrvsPos(GroupRec& g) { DrawPlotKind(g, kPlotAmrVsDist); }
-inline void DrawPlotHxvsPos(GroupRec& g) { DrawPlotKind(g, kPlotHxVsDist); }
-inline void DrawPlotHyvsPos(GroupRec& g) { DrawPlotKind(g, kPlotHyVsDist); }
-inline void DrawPlotHzvsPos(GroupRec& g) { DrawPlotKind(g, kPlotHzVsDist); }
-
 // Record the due row of the group's table, run the family's point
 // procedures, clear the pending flag.
 void UpdateFieldPlots(GroupRec& group);

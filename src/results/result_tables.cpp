@@ -1,5 +1,6 @@
 #include "results/result_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -17,36 +18,10 @@ ResultsCallbacks ResultsUi;
 
 namespace {
 
-enum Family { kField = 0, kPos = 1, kTime = 2 };
-
 // One "table full" notice per table family until the table is reset.
 std::array<bool, 3> fullNoticed{};
 
-struct TableSlots {
-  ResultTable& table;
-  int32_t cols;
-  int16_t& pending;
-  int32_t& count;
-  int32_t& shown;
-  int32_t& last;
-  int16_t FrameFlagsRec::*flag;
-  Family family;
-};
-
-TableSlots Slots(GroupRec& g, Family f) {
-  switch (f) {
-    case kField:
-      return {g.FieldTable, kFieldTableCols, g.FieldPending, g.NumFieldPts, g.FieldPtsShown,
-              g.FieldLast, &FrameFlagsRec::FieldPt, f};
-    case kPos:
-      return {g.PosTable, kPosTableCols, g.PosPending, g.NumPosPts, g.PosPtsShown,
-              g.PosLast, &FrameFlagsRec::PosPt, f};
-    case kTime:
-    default:
-      return {g.TimeTable, kTimeTableCols, g.TimePending, g.NumTimePts, g.TimePtsShown,
-              g.TimeLast, &FrameFlagsRec::TimePt, kTime};
-  }
-}
+bool& FullNoticed(PlotFamily family) { return fullNoticed[static_cast<size_t>(family)]; }
 
 // The frame flag of the frame being recorded, only while recording and only
 // for a frame the list holds.
@@ -58,16 +33,16 @@ void SetFrameFlag(GroupRec& g, int16_t FrameFlagsRec::*flag, int16_t value) {
 
 // Appends the due row and writes value into column col.  Returns whether a
 // row was appended.
-bool AppendRow(GroupRec& g, Family f, int32_t col, float value) {
+bool AppendRow(GroupRec& g, PlotFamily f, int32_t col, float value) {
   if (ReplayMode != 0) return false;
-  TableSlots t = Slots(g, f);
+  FamilySlots t = SlotsOf(g, f);
   if (t.pending == 0) {
     SetFrameFlag(g, t.flag, 0);
     return false;
   }
   if (t.count >= kMaxTablePoints || t.count < 0) {
-    if (!fullNoticed[f]) {
-      fullNoticed[f] = true;
+    if (!FullNoticed(f)) {
+      FullNoticed(f) = true;
       host().SetStatus(kTableFullText);
     }
     SetFrameFlag(g, t.flag, 0);
@@ -96,26 +71,58 @@ bool TablesHeldForReplay() {
   return ReplayMode != 0 || (ProbDef.RecordingExists != 0 && RunState == kIdle);
 }
 
-void ResetTable(GroupRec& g, Family f) {
-  TableSlots t = Slots(g, f);
+void ResetTable(GroupRec& g, PlotFamily f) {
+  FamilySlots t = SlotsOf(g, f);
   t.table.Recreate(t.cols, 0);
   t.count = 0;
   t.shown = 0;
-  fullNoticed[f] = false;
+  FullNoticed(f) = false;
 }
 
 }  // namespace
 
-void RecordFieldPoint(GroupRec& group) {
-  const float oersted = static_cast<float>(Run.FieldMag * static_cast<double>(HToOe));
-  AppendRow(group, kField, 2, oersted);
+int16_t PointCount16(int32_t n) {
+  return static_cast<int16_t>(std::clamp<int32_t>(n, 0, kMaxTablePoints));
 }
 
-void RecordPosPoint(GroupRec& group) { AppendRow(group, kPos, 1, group.Distance); }
+int16_t FamilyTableCode(PlotFamily family) {
+  switch (family) {
+    case PlotFamily::Field: return kFieldTableCode;
+    case PlotFamily::Distance: return kPosTableCode;
+    case PlotFamily::Time: return kTimeTableCode;
+  }
+  return kFieldTableCode;
+}
+
+FamilySlots SlotsOf(GroupRec& g, PlotFamily family) {
+  const int16_t code = FamilyTableCode(family);
+  switch (family) {
+    case PlotFamily::Field:
+      return {g.FieldTable, kFieldTableCols, g.NumFieldPts, g.FieldPtsShown, g.FieldPending,
+              g.FieldFirst, g.FieldLast,     g.FieldCursor, &FrameFlagsRec::FieldPt,
+              code};
+    case PlotFamily::Distance:
+      return {g.PosTable,  kPosTableCols, g.NumPosPts,  g.PosPtsShown, g.PosPending,
+              g.PosFirst,  g.PosLast,     g.PosCursor,  &FrameFlagsRec::PosPt,
+              code};
+    case PlotFamily::Time:
+    default:
+      return {g.TimeTable, kTimeTableCols, g.NumTimePts, g.TimePtsShown, g.TimePending,
+              g.TimeFirst, g.TimeLast,     g.TimeCursor, &FrameFlagsRec::TimePt,
+              code};
+  }
+}
+
+void RecordFieldPoint(GroupRec& group) {
+  const float oersted = static_cast<float>(Run.FieldMag * static_cast<double>(HToOe));
+  AppendRow(group, PlotFamily::Field, 2, oersted);
+}
+
+void RecordPosPoint(GroupRec& group) { AppendRow(group, PlotFamily::Distance, 1, group.Distance); }
 
 void RecordTimePointAt(GroupRec& group, float simTimeNs) {
   const float t = simTimeNs * 100.0f;  // 0.01 ns
-  if (!AppendRow(group, kTime, 1, t)) return;
+  if (!AppendRow(group, PlotFamily::Time, 1, t)) return;
   if (ResultsUi.SetCalcLabel) {
     std::string label = "[Dynamic Calculation]: Total time (0.01 ns) = ";
     if (!(t < 0)) label += ' ';
@@ -128,18 +135,18 @@ void RecordTimePoint(GroupRec& group) { RecordTimePointAt(group, SimTime); }
 
 void ResetFieldData(GroupRec& group) {
   if (TablesHeldForReplay()) return;
-  ResetTable(group, kField);
+  ResetTable(group, PlotFamily::Field);
 }
 
 void ResetPosData(GroupRec& group) {
   if (TablesHeldForReplay()) return;
-  ResetTable(group, kPos);
+  ResetTable(group, PlotFamily::Distance);
   group.Distance = 0;
 }
 
 void ResetTimeData(GroupRec& group) {
   if (TablesHeldForReplay()) return;
-  ResetTable(group, kTime);
+  ResetTable(group, PlotFamily::Time);
   group.Spare = 0;
 }
 
@@ -156,15 +163,6 @@ const ResultTable* TableOfCode(const GroupRec& group, int16_t tableCode) {
     case kPosTableCode: return &group.PosTable;
     case kTimeTableCode: return &group.TimeTable;
     default: return nullptr;
-  }
-}
-
-int32_t PointCountOfCode(const GroupRec& group, int16_t tableCode) {
-  switch (tableCode) {
-    case kFieldTableCode: return group.NumFieldPts;
-    case kPosTableCode: return group.NumPosPts;
-    case kTimeTableCode: return group.NumTimePts;
-    default: return 0;
   }
 }
 

@@ -27,6 +27,38 @@ namespace qv {
 
 constexpr int32_t kMaxTablePoints = 32767;
 
+// A point count taken as a 16-bit point number (0..32767).
+int16_t PointCount16(int32_t n);
+
+// The families of plot kinds, one per result table of a group.
+enum class PlotFamily { Field, Time, Distance };
+// Table code of a family (1 field, 2 distance, 3 time).
+int16_t FamilyTableCode(PlotFamily family);
+
+// A family's result table in a group with what goes with it: its column
+// count, point count, shown count, pending flag, replay window (first,
+// last, cursor row), the frame flag of the family and its table code.
+struct FamilySlots {
+  ResultTable& table;
+  int32_t cols;
+  int32_t& count;
+  int32_t& shown;
+  int16_t& pending;
+  int32_t& first;
+  int32_t& last;
+  int32_t& cursor;
+  int16_t FrameFlagsRec::*flag;
+  int16_t tableCode;
+};
+FamilySlots SlotsOf(GroupRec& group, PlotFamily family);
+
+// Whether column col of table tableCode holds the applied field in Oe (the
+// field table's column 2): plots, surfaces and plot files show it in the
+// display unit.
+inline bool IsFieldColumn(int16_t tableCode, int32_t col) {
+  return tableCode == kFieldTableCode && col == 2;
+}
+
 // Calls from the recorders into the device window: none until the GUI (or a
 // test) sets them.
 struct ResultsCallbacks {
@@ -57,8 +89,6 @@ void ResetResultsState();
 
 // The table of a table code (1 field, 2 distance, 3 time), or nullptr.
 const ResultTable* TableOfCode(const GroupRec& group, int16_t tableCode);
-// Its point count (NumFieldPts, NumPosPts, NumTimePts), 0 for a bad code.
-int32_t PointCountOfCode(const GroupRec& group, int16_t tableCode);
 // Rows 1..n of the table that really exist: n bounded by the table's last
 // row and by kMaxTablePoints, 0 when n < 1.
 int32_t DrawableRows(const ResultTable& table, int32_t n);

@@ -19,29 +19,12 @@ namespace qv {
 // tables.  With ParamScanOn 0 it changes nothing.
 void PSAddScan(int16_t scan);
 
-// One kind's scan step (PSScanMvsH and its 16 siblings): adds the scan to
+// One kind's scan step: adds the scan to
 // the surface of kind `kind` of the group when that plot is wanted and its
 // window is open; before the last scan (scan != ScanCount) the window's
 // scan counter and parameter value move on to the next scan and its
 // live-curve picture gets fresh axes for the descriptor's bounds.
 void PSScanKind(GroupRec& group, int kind, int16_t scan);
-void PSScanMvsH(GroupRec& group, int16_t scan);
-void PSScanMvsAzim(GroupRec& group, int16_t scan);
-void PSScanMvsPolar(GroupRec& group, int16_t scan);
-void PSScanGmrvsH(GroupRec& group, int16_t scan);
-void PSScanAmrvsH(GroupRec& group, int16_t scan);
-void PSScanMvsTime(GroupRec& group, int16_t scan);
-void PSScanMxvsTime(GroupRec& group, int16_t scan);
-void PSScanMyvsTime(GroupRec& group, int16_t scan);
-void PSScanMzvsTime(GroupRec& group, int16_t scan);
-void PSScanMxvsPos(GroupRec& group, int16_t scan);
-void PSScanMyvsPos(GroupRec& group, int16_t scan);
-void PSScanMzvsPos(GroupRec& group, int16_t scan);
-void PSScanGmrvsPos(GroupRec& group, int16_t scan);
-void PSScanAmrvsPos(GroupRec& group, int16_t scan);
-void PSScanHxvsPos(GroupRec& group, int16_t scan);
-void PSScanHyvsPos(GroupRec& group, int16_t scan);
-void PSScanHzvsPos(GroupRec& group, int16_t scan);
 
 // The parameter value of scan `scan`: ParamStart + (scan - 1) * ParamStep
 // in single precision.

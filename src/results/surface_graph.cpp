@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/number_format.h"
+#include "results/plot_draw.h"
 
 namespace qv {
 
@@ -86,15 +87,10 @@ void DrawTraceGraph(Canvas& canvas, const TraceGraphState& graph) {
 }
 
 bool PrintTraceGraph(Canvas& printer, const TraceGraphState& graph) {
-  if (!printer.BeginDoc()) return false;
-  try {
+  return PrintDocument(printer, [&] {
     Draw(printer, graph, Rgb(255, 255, 255), false);
-    printer.EndDoc();
-  } catch (const CanvasError&) {
-    printer.AbortDoc();
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "model/number_format.h"
+#include "results/plot_draw.h"
 
 namespace qv {
 
@@ -417,8 +418,7 @@ void DrawSurface(Canvas& canvas, const SurfaceWindowData& window) {
 }
 
 bool PrintSurface(Canvas& printer, const SurfaceWindowData& window) {
-  if (!printer.BeginDoc()) return false;
-  try {
+  return PrintDocument(printer, [&] {
     const int32_t fore = printer.ForeColor();
     Painter p(printer, window);
     p.Scale(0.6);
@@ -428,12 +428,8 @@ bool PrintSurface(Canvas& printer, const SurfaceWindowData& window) {
     printer.Print(window.Caption);
     p.All();
     printer.SetForeColor(fore);
-    printer.EndDoc();
-  } catch (const CanvasError&) {
-    printer.AbortDoc();
-    return false;
-  }
-  return true;
+    return true;
+  });
 }
 
 }  // namespace qv

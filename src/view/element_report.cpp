@@ -7,6 +7,7 @@
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "results/report_text.h"
 
 namespace qv {
 
@@ -16,8 +17,6 @@ ReportPlacementHooks ReportPlace;
 namespace {
 
 std::string G(float v) { return FormatGeneral(v); }
-std::string G(double v) { return FormatGeneral(v); }
-std::string G(int16_t v) { return FormatGeneral(static_cast<int32_t>(v)); }
 
 int HeldElements(const GroupRec& g) {
   return std::clamp<int>(g.NumElems, 0, static_cast<int>(g.Elements.size()));
@@ -38,17 +37,6 @@ const char* KindText(int16_t type) {
   }
 }
 
-const char* PlaneText(int16_t plane) {
-  switch (plane) {
-    case kPlaneXY:
-      return ", in the X-Y plane,";
-    case kPlaneYZ:
-      return ", in the Y-Z plane,";
-    default:
-      return ", in the Z-X plane,";
-  }
-}
-
 const char* AxisText(int16_t axis) {
   switch (axis) {
     case 0:
@@ -58,21 +46,6 @@ const char* AxisText(int16_t axis) {
     default:
       return "Along z-axis";
   }
-}
-
-// The partner's name without leading or trailing blanks; "" for an index
-// outside the group.
-std::string PartnerName(const GroupRec& g, int16_t index) {
-  if (index < 0 || index >= HeldElements(g)) return "";
-  const std::string& s = g.Elements[static_cast<std::size_t>(index)].Name.str();
-  const std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::string CouplingHead(const GroupRec& g, int16_t partner, int16_t plane) {
-  return "Coupled to element \"" + G(partner) + " - " + PartnerName(g, partner) + PlaneText(plane) +
-         "\"";
 }
 
 class Lines {
@@ -108,7 +81,6 @@ std::string ElementReportText(const GroupRec& group, int e, int16_t cgsUnits, bo
     s += ')';
     return s;
   };
-  const char* fieldUnit = si ? " kA/m" : " Oe";
 
   Lines out;
   out.Add("DESCRIPTION: " + el.Name.str());
@@ -139,16 +111,8 @@ std::string ElementReportText(const GroupRec& group, int e, int16_t cgsUnits, bo
     out.Add("EXCHANGE COUPLING :");
     for (long k = 1; k <= numXC; ++k) {
       const XCouplingRec& c = el.XCouplings[static_cast<std::size_t>(k)];
-      std::string value;
-      if (si) {
-        // The single-precision field as written, read back and converted
-        // in double precision.
-        const double field = ParseNumberForm(G(c.Field)).value_or(0.0);
-        value = G(field * static_cast<double>(f)) + " kA/m";
-      } else {
-        value = G(c.Field) + " Oe";
-      }
-      out.Add(CouplingHead(group, c.PartnerElem, c.Plane) + ", by a field of " + value);
+      out.Add(CouplingPartnerText(group, c.PartnerElem, c.Plane) +
+              ExchangeFieldText(c.Field, si, f));
     }
   }
   out.Add("");
@@ -164,7 +128,7 @@ std::string ElementReportText(const GroupRec& group, int e, int16_t cgsUnits, bo
   out.Add("PINNNG FIELD:");
   out.Add("Polar coordinate = " + G(el.PinPolar) + " Deg.");
   out.Add("Azimuthal coordinate = " + G(el.PinAzim) + " Deg.");
-  out.Add("Magnitude of pinning field = " + shown(el.PinField) + fieldUnit);
+  out.Add("Magnitude of pinning field = " + FieldMagnitudeText(el.PinField, si, f));
   out.Add("");
 
   const long numGC = std::min<long>(el.NumGC, OneBasedCount(el.GCouplings));
@@ -175,8 +139,7 @@ std::string ElementReportText(const GroupRec& group, int e, int16_t cgsUnits, bo
             (el.GmrEnabled == -1 ? "enabled" : "disabled"));
     for (long k = 1; k <= numGC; ++k) {
       const GCouplingRec& c = el.GCouplings[static_cast<std::size_t>(k)];
-      out.Add(CouplingHead(group, c.PartnerElem, c.Plane) + ", by a ratio of " +
-              G(static_cast<float>(c.Factor * 100.0f)) + " percent");
+      out.Add(CouplingPartnerText(group, c.PartnerElem, c.Plane) + GmrRatioText(c.Factor));
     }
   }
   out.Add("");
@@ -184,7 +147,7 @@ std::string ElementReportText(const GroupRec& group, int e, int16_t cgsUnits, bo
   out.Add("MAGNETIC UNIAXIAL ANSOTROPY:");
   out.Add("Polar angular coordinate =  " + G(el.AnisPolar) + " Deg.");
   out.Add("Azimuthal angular coordinate = " + G(el.AnisAzim) + " Deg.");
-  out.Add("Anisotropy Field Magnitude  = " + shown(el.AnisField) + fieldUnit);
+  out.Add("Anisotropy Field Magnitude  = " + FieldMagnitudeText(el.AnisField, si, f));
   out.Add("");
 
   out.Add(si ? "INTERNAL MAGNETIC FIELDS (Hx, Hy, Hz) (kA/m):"
@@ -197,10 +160,7 @@ std::string ElementReportText(const GroupRec& group, int e, int16_t cgsUnits, bo
   if (dynamicCalc) {
     out.Add("");
     out.Add("DYNAMIC PROPERTIES:");
-    if (si)
-      out.Add("Damping Constant (GHz/kA/m) =  " + G(static_cast<float>(el.Damping / f)));
-    else
-      out.Add("Damping Constant (GHz/Oe) =  " + G(el.Damping));
+    out.Add(DampingText(el.Damping, si, f));
     out.Add("Gyromagnetic Ratio = " + G(el.GyroRatio));
   }
   return out.Take();

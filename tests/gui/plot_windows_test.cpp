@@ -166,10 +166,8 @@ class PlotWindowsTest : public QObject {
     QVERIFY(qv::PlotWindowOpen(h));
     QCOMPARE(app.host.beeps(), beeps + 1);
     qv::RunState = qv::kIdle;
-    qv::TimePlotsBind = 0;
     sub->close();
     QVERIFY(!qv::PlotWindowOpen(h));
-    QCOMPARE(qv::TimePlotsBind, int16_t(-1));
     QTRY_VERIFY(app.Sub(h) == nullptr);
   }
 

@@ -177,8 +177,55 @@ TEST_F(ObservableCells, WriteTheCurrentRowOfTheirColumn) {
 
   g.PosPending = -1;
   RecordPosPoint(g);
-  CalcMxvsPos(g);
+  CalcPlotKind(g, kPlotMxVsDist);
   EXPECT_FLOAT_EQ(g.PosTable(4, 1), 400.0f);
+}
+
+TEST_F(ObservableCells, EachKindWritesItsQuantityIntoItsYColumn) {
+  ElemRec a = Prism(kMagnetic, 800, 0.48f, 0.6f, 0.64f);
+  a.AmrRatio = 10;
+  a.HSumX = 10;
+  a.HSumY = 20;
+  a.HSumZ = 30;
+  ElemRec b = Prism(kMagnetic, 800, -0.6f, 0.8f, 0);
+  AddGmrCoupling(a, 1, 0.5f);
+  AddGmrCoupling(b, 0, 0.5f);
+  GroupRec g = GroupOf({a, b});
+  qv::Run.FieldPolar = std::numbers::pi / 2;
+  qv::Run.FieldAzim = 0;
+  g.FieldPending = g.PosPending = g.TimePending = -1;
+  RecordFieldPoint(g);
+  RecordPosPoint(g);
+  RecordTimePointAt(g, 1.0f);
+  const AveragedM m = AverageMagnetization(g);
+  struct Case {
+    int kind;
+    const ResultTable& table;
+    int32_t col;
+    float expected;
+  };
+  const Case cases[] = {
+      {kPlotMvsH, g.FieldTable, 3, MAlongX(g)},
+      {kPlotGmrVsH, g.FieldTable, 1, GroupGmr(g)},
+      {kPlotAmrVsH, g.FieldTable, 6, GroupAmr(g)},
+      {kPlotMvsTime, g.TimeTable, 2, MAlongX(g)},
+      {kPlotMxVsTime, g.TimeTable, 3, m.Mx},
+      {kPlotMyVsTime, g.TimeTable, 4, m.My},
+      {kPlotMzVsTime, g.TimeTable, 5, m.Mz},
+      {kPlotMxVsDist, g.PosTable, 4, m.Mx},
+      {kPlotMyVsDist, g.PosTable, 5, m.My},
+      {kPlotMzVsDist, g.PosTable, 6, m.Mz},
+      {kPlotGmrVsDist, g.PosTable, 2, GroupGmr(g)},
+      {kPlotAmrVsDist, g.PosTable, 3, GroupAmr(g)},
+      {kPlotHxVsDist, g.PosTable, 7, 5.0f},
+      {kPlotHyVsDist, g.PosTable, 8, 10.0f},
+      {kPlotHzVsDist, g.PosTable, 9, 15.0f},
+  };
+  for (const Case& c : cases) CalcPlotKind(g, c.kind);
+  for (const Case& c : cases) {
+    EXPECT_NE(c.expected, 0.0f) << c.kind;  // every value tells its cell apart
+    EXPECT_EQ(c.table(c.col, 1), c.expected) << c.kind;
+  }
 }
 
 TEST_F(ObservableCells, NoCurrentRowLeavesTheTableAlone) {
@@ -186,7 +233,7 @@ TEST_F(ObservableCells, NoCurrentRowLeavesTheTableAlone) {
   const ResultTable before = g.FieldTable;
   CalcMvsH(g);  // NumFieldPts 0: row 0 is never filled
   g.NumFieldPts = 5;  // a count past the table's rows
-  CalcGmrvsH(g);
+  CalcPlotKind(g, kPlotGmrVsH);
   EXPECT_EQ(g.FieldTable, before);
 }
 

@@ -54,16 +54,13 @@ TEST_F(PlotCompletion, RedrawsEachWantedCurveWholeAndMarksItComplete) {
   const WinHandle mt = Desc(0, kPlotMxVsTime).PlotWin;
   EXPECT_EQ(PlotWindowTag(mt), "Complete");
   EXPECT_EQ(test::CountOf(wins.Of(mt), Primitive::Point), 0u);
-  EXPECT_EQ(PlotMode, 3);  // Mx vs time, the last completed
 }
 
 TEST_F(PlotCompletion, ParametricCompletionWithoutASurfaceWindowDrawsNothing) {
   qv::Run.ParamScanOn = -1;
   wins.Of(Mh()).Forget();
-  PlotMode = 0;
   CompleteAllFieldPlots();
   EXPECT_TRUE(wins.Of(Mh()).prims.empty());
-  EXPECT_EQ(PlotMode, 0);
   // The unit switch with "Generate parametric data" ticked redraws the
   // plot windows it re-captions.
   CGSUnits = 1;
@@ -129,12 +126,10 @@ TEST_F(PlotCompletion, ClosedWindowsAreNeitherRescaledNorReopened) {
 
 TEST_F(PlotCompletion, UnloadClosesEveryWindowAndClearsTheFlags) {
   Desc(0, kPlotMxVsTime).WinLoaded = 0;  // cleared without closing, as the group editor does
-  FieldPlotsBind = 0;
   UnloadAllGroupPlots();
   EXPECT_EQ(PlotWindowCount(), 0);
   for (const PlotDesc& d : Group(0).Plots) EXPECT_EQ(d.WinLoaded, 0);
   EXPECT_EQ(Desc(0, kPlotMvsH).PlotWin, Mh());  // the handle stays, closed
-  EXPECT_EQ(FieldPlotsBind, -1);
   UnloadAllGroupPlots();  // nothing left to close: no failure
   EXPECT_EQ(wins.closed.size(), 3u);
 }

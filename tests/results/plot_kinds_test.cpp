@@ -10,15 +10,7 @@
 namespace qv {
 namespace {
 
-TEST(PlotKinds, ModesAreUniqueWithinAFamilyAndFindTheirKind) {
-  for (const auto& k : PlotKinds()) {
-    EXPECT_EQ(KindForMode(k.family, k.plotMode), k.kind) << k.kind;
-    // The mode is the y column, except for the two field-angle kinds.
-    if (k.kind != 1 && k.kind != 2) {
-      EXPECT_EQ(k.plotMode, k.yCol) << k.kind;
-    }
-  }
-  EXPECT_FALSE(KindForMode(PlotFamily::Time, 6).has_value());
+TEST(PlotKinds, FamiliesAndRange) {
   EXPECT_EQ(FamilyTableCode(KindInfo(16).family), kPosTableCode);
   EXPECT_THROW(KindInfo(17), std::out_of_range);
 }

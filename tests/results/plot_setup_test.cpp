@@ -34,7 +34,6 @@ TEST_F(PlotSetup, WantedKindsGetABoundCaptionedWindowWithEmptyAxes) {
   InitAllFieldPlots();
 
   EXPECT_EQ(CurGroup, 2);
-  EXPECT_EQ(FieldPlotsBind, 0);
   ASSERT_EQ(PlotWindowCount(), 3);
   const WinHandle mh = Desc(0, kPlotMvsH).PlotWin;
   const PlotWindowData* w = FindPlotWindow(mh);
@@ -87,7 +86,6 @@ TEST_F(PlotSetup, OpenWindowsAreReusedAndUnwantedOnesClosedKeepingTheirBounds) {
   EXPECT_EQ(Desc(0, kPlotMvsTime).WinLoaded, 0);
   EXPECT_EQ(Desc(0, kPlotMvsTime).PlotWin, kNoWindow);
   EXPECT_FLOAT_EQ(Desc(0, kPlotMvsTime).YMax, 77);
-  EXPECT_EQ(TimePlotsBind, 0);
 }
 
 TEST_F(PlotSetup, AWindowTheUserClosedIsOpenedAgainBoundToItsGroup) {
@@ -95,14 +93,12 @@ TEST_F(PlotSetup, AWindowTheUserClosedIsOpenedAgainBoundToItsGroup) {
   InitAllPosPlots();
   const WinHandle first = Desc(1, kPlotMxVsDist).PlotWin;
   ASSERT_TRUE(ClosePlotWindow(first));
-  EXPECT_EQ(PosPlotsBind, -1);  // closing sets the family's flag
   InitAllPosPlots();
   const WinHandle again = Desc(1, kPlotMxVsDist).PlotWin;
   EXPECT_NE(again, first);
   ASSERT_TRUE(PlotWindowOpen(again));
   EXPECT_EQ(FindPlotWindow(again)->BoundGroup, 1);
   EXPECT_EQ(FindPlotWindow(again)->BoundKind, kPlotMxVsDist);
-  EXPECT_EQ(PosPlotsBind, 0);
 }
 
 TEST_F(PlotSetup, DegenerateRangesAreWidenedIntoTheDescriptor) {
@@ -155,11 +151,10 @@ TEST_F(PlotSetup, ParametricRunGetsSurfaceWindowsAndNoPlotWindow) {
   CloseAllSurfaceWindows();
 }
 
-TEST_F(PlotSetup, NoGroupsOnlyClearsTheBindFlag) {
+TEST_F(PlotSetup, NoGroupsOpenNoWindow) {
   test::ResetProgram();
-  FieldPlotsBind = -1;
   InitAllFieldPlots();
-  EXPECT_EQ(FieldPlotsBind, 0);
+  EXPECT_EQ(PlotWindowCount(), 0);
   EXPECT_EQ(CurGroup, 0);
 }
 

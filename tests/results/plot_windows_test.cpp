@@ -38,8 +38,6 @@ class PlotWindows : public ::testing::Test {
 
 TEST_F(PlotWindows, BoundAtCreationAndNeverRebound) {
   EXPECT_EQ(CurGroup, 3);  // the drivers leave it at the group count
-  TimePlotsBind = -1;
-  PlotMode = 5;
   RedrawPlotWindow(h);
   EXPECT_EQ(FindPlotWindow(h)->BoundGroup, 2);
   EXPECT_EQ(FindPlotWindow(h)->BoundKind, kPlotMvsTime);

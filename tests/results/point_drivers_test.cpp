@@ -57,7 +57,6 @@ TEST_F(PointDrivers, ScriptedLoopMotionAndTimeRunThroughTheRecorders) {
   EXPECT_EQ(Group(0).NumFieldPts, 20);
   EXPECT_EQ(Group(0).FieldPending, 0);
   EXPECT_EQ(PlotWindowTag(mh), "GraphPlotter");
-  EXPECT_EQ(PlotMode, 3);
   // No growth: 20 lone points or segments after the set-up's axes, one clear.
   EXPECT_EQ(test::CountOf(wins.Of(mh), Primitive::Clear), 1u);
   EXPECT_EQ(test::CountOf(wins.Of(mh), Primitive::Point), 20u);
@@ -128,10 +127,8 @@ TEST_F(PointDrivers, CalcOnlyKindComputesWithoutDrawing) {
   Desc(0, kPlotMxVsDist).CalcOn = 1;
   InitAllFieldPlots();
   InitAllPosPlots();
-  PlotMode = 0;
   FieldPoint(5, 7);
   EXPECT_FLOAT_EQ(Group(0).FieldTable(3, 1), 7);
-  EXPECT_EQ(PlotMode, 3);
   EXPECT_EQ(PlotWindowCount(), 0);
   Group(0).Distance = 0;
   Group(0).PosPending = -1;

@@ -137,10 +137,18 @@ TEST_F(ScanSurfaces, GroupsKeepTheirOwnTablesAndUnwantedKindsAreLeftAlone) {
   EXPECT_EQ(ProbDef.Groups[2].NumFieldPts, 0);
   EXPECT_EQ(ProbDef.Groups[2].NumTimePts, 0);
 
-  // A wanted kind whose window the user closed is passed over.
+  // A wanted kind whose window the user closed is passed over; its group's
+  // rows are emptied all the same, and the other windows go on.
   CloseSurfaceWindow(a);
-  Add(1);
+  const GroupRec rows = FilledGroup(2);
+  ProbDef.Groups[0].FieldTable = rows.FieldTable;
+  ProbDef.Groups[0].NumFieldPts = rows.NumFieldPts;
   PSAddScan(2);
+  EXPECT_EQ(FindSurfaceWindow(a), nullptr);
+  EXPECT_EQ(ProbDef.Groups[0].NumFieldPts, 0);
+  EXPECT_TRUE(S(b).Scan(2).empty());  // group 1's rows went into scan 1
+  EXPECT_EQ(S(b).CurrentScan(), 2);
+  EXPECT_EQ(FindSurfaceWindow(b)->CurrentScanText, "3");
 }
 
 TEST_F(ScanSurfaces, OffWithoutParametricScan) {

@@ -91,14 +91,10 @@ PlotWindowsGui::~PlotWindowsGui() {
 }
 
 PlotWindow* PlotWindowsGui::window(WinHandle handle) const {
-  auto it = windows_.find(handle);
-  return it == windows_.end() ? nullptr : it->second.window.data();
+  return windows_.Widget<PlotWindow>(handle);
 }
 
-QMdiSubWindow* PlotWindowsGui::subWindow(WinHandle handle) const {
-  auto it = windows_.find(handle);
-  return it == windows_.end() ? nullptr : it->second.sub.data();
-}
+QMdiSubWindow* PlotWindowsGui::subWindow(WinHandle handle) const { return windows_.Sub(handle); }
 
 void PlotWindowsGui::Create(WinHandle handle) {
   if (!area_) return;
@@ -108,7 +104,6 @@ void PlotWindowsGui::Create(WinHandle handle) {
                                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   sub->setWindowTitle(QString::fromStdString(PlotWindowCaption(handle)));
-  sub->installEventFilter(this);
   // Form_Load: square, a 2.5th of the screen's width; placed beside the
   // plot windows already open, inside the area (shrunk when it is smaller).
   const int side =
@@ -123,27 +118,16 @@ void PlotWindowsGui::Create(WinHandle handle) {
   connect(w, &PlotWindow::dataPlotMenuWanted, this, [this] {
     if (menu_) menu_->popup(QCursor::pos());
   });
-  windows_[handle] = Entry{sub, w};
+  windows_.Add(handle, sub, this);
 }
 
-void PlotWindowsGui::Destroy(WinHandle handle) {
-  auto it = windows_.find(handle);
-  if (it == windows_.end()) return;
-  QPointer<QMdiSubWindow> sub = it->second.sub;
-  windows_.erase(it);
-  if (sub) {
-    sub->removeEventFilter(this);
-    sub->hide();
-    sub->deleteLater();
-  }
-}
+void PlotWindowsGui::Destroy(WinHandle handle) { windows_.Remove(handle, this); }
 
 bool PlotWindowsGui::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Close) {
-    for (const auto& [h, e] : windows_) {
-      if (e.sub != watched) continue;
+    const WinHandle handle = windows_.HandleOf(watched);
+    if (handle != kNoWindow) {
       event->ignore();
-      const WinHandle handle = h;
       if (PlotWindowMayClose(handle)) ClosePlotWindow(handle);  // Form_Unload
       return true;
     }

@@ -12,9 +12,8 @@
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
-#include <map>
-
 #include "gui/platform/image_canvas.h"
+#include "gui/results/sub_window_table.h"
 #include "model/design.h"
 
 namespace qv::gui {
@@ -57,11 +56,7 @@ class PlotWindowsGui : public QObject {
 
   QPointer<QMdiArea> area_;
   QPointer<QMenu> menu_;
-  struct Entry {
-    QPointer<QMdiSubWindow> sub;
-    QPointer<PlotWindow> window;
-  };
-  std::map<WinHandle, Entry> windows_;
+  SubWindowTable windows_;
 };
 
 }  // namespace qv::gui

@@ -89,7 +89,7 @@ void ResultsWindows::mnuPrint2_Click() {
     return;
   }
   const GroupRec& group = ProbDef.Groups[static_cast<size_t>(CurPlotGroup)];
-  const int16_t count = static_cast<int16_t>(std::clamp<int32_t>(CurPlotCount, 0, kMaxTablePoints));
+  const int16_t count = PointCount16(CurPlotCount);
   const bool printed = PrintGroupCurve(group, printer, count, static_cast<int16_t>(CurPlotXCol),
                                        static_cast<int16_t>(CurPlotYCol), CurPlotXMin, CurPlotYMin,
                                        CurPlotXMax, CurPlotYMax, CurPlotTable, CurPlotTitle);

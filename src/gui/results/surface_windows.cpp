@@ -61,20 +61,14 @@ SurfaceWindows::~SurfaceWindows() {
     SurfaceHooks.Changed = nullptr;
     SurfaceHooks.CurveCanvas = nullptr;
   }
-  for (auto& [h, sub] : windows_) {
+  for (WinHandle h : windows_.Handles()) {
     if (SurfaceWindowData* w = FindSurfaceWindow(h)) w->Surface.OnRefresh = nullptr;
   }
 }
 
-SurfaceForm* SurfaceWindows::form(WinHandle h) const {
-  QMdiSubWindow* sub = subWindow(h);
-  return sub ? qobject_cast<SurfaceForm*>(sub->widget()) : nullptr;
-}
+SurfaceForm* SurfaceWindows::form(WinHandle h) const { return windows_.Widget<SurfaceForm>(h); }
 
-QMdiSubWindow* SurfaceWindows::subWindow(WinHandle h) const {
-  auto it = windows_.find(h);
-  return it == windows_.end() ? nullptr : it->second.data();
-}
+QMdiSubWindow* SurfaceWindows::subWindow(WinHandle h) const { return windows_.Sub(h); }
 
 void SurfaceWindows::Create(WinHandle h) {
   auto* f = new SurfaceForm(h);
@@ -82,8 +76,7 @@ void SurfaceWindows::Create(WinHandle h) {
       f, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   sub->setObjectName("frmSurfaceWindow");
-  sub->installEventFilter(this);
-  windows_[h] = sub;
+  windows_.Add(h, sub, this);
   connect(f, &SurfaceForm::popupCurveMenu, this, [this] {
     if (QMenu* m = main_.menu("PSCurve")) m->popup(QCursor::pos());
   });
@@ -103,29 +96,18 @@ void SurfaceWindows::Create(WinHandle h) {
 }
 
 void SurfaceWindows::Destroy(WinHandle h) {
-  auto it = windows_.find(h);
-  if (it == windows_.end()) return;
-  QPointer<QMdiSubWindow> sub = it->second;
-  windows_.erase(it);
+  if (!windows_.Remove(h, this)) return;
   if (CurSurfaceForm == h) CurSurfaceForm = kNoWindow;
-  if (sub) {
-    sub->removeEventFilter(this);
-    sub->hide();
-    sub->deleteLater();
-  }
 }
 
 bool SurfaceWindows::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Close) {
-    for (auto& [h, sub] : windows_) {
-      if (sub != watched) continue;
-      const WinHandle handle = h;
-      if (!SurfaceFormMayClose()) {
-        event->ignore();
-        return true;
-      }
-      event->ignore();  // the core closes it: the Closing hook destroys the widget
-      CloseSurfaceWindow(handle);
+    const WinHandle handle = windows_.HandleOf(watched);
+    if (handle != kNoWindow) {
+      // The core closes it (its Closing hook destroys the widget), unless
+      // the window may not close now.
+      event->ignore();
+      if (SurfaceFormMayClose()) CloseSurfaceWindow(handle);
       return true;
     }
   }

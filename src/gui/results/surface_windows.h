@@ -7,12 +7,9 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
-#include <map>
 
+#include "gui/results/sub_window_table.h"
 #include "model/design.h"
-
-class QMdiSubWindow;
 
 namespace qv::gui {
 
@@ -36,7 +33,7 @@ class SurfaceWindows : public QObject {
   void Create(WinHandle h);
   void Destroy(WinHandle h);
   MainWindow& main_;
-  std::map<WinHandle, QPointer<QMdiSubWindow>> windows_;
+  SubWindowTable windows_;
 };
 
 }  // namespace qv::gui

@@ -1,0 +1,39 @@
+// The texts that the group report and the element report share: a field
+// magnitude in the display unit, a coupling's partner and plane, an exchange
+// coupling's field, a GMR coupling's ratio and the damping constant,
+// written the same way in both.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/design.h"
+
+namespace qv {
+
+// A field held in Oe in the display unit: times siFactor (1/(4 pi)) at
+// single precision and " kA/m" in S.I., as held and " Oe" in C.G.S.
+std::string FieldMagnitudeText(float fieldOe, bool si, float siFactor);
+
+// "Damping Constant (GHz/kA/m) =  " and the damping held per Oe divided by
+// siFactor (single precision) in S.I.; "Damping Constant (GHz/Oe) =  " and
+// the damping as held in C.G.S.
+std::string DampingText(float damping, bool si, float siFactor);
+
+// The name of element `index` of the group without its padding blanks; ""
+// for an index outside the group.
+std::string PartnerName(const GroupRec& group, int16_t index);
+
+// "Coupled to element \"<index> - <name>, in the X-Y plane,\"" (Y-Z, Z-X;
+// a plane code other than 0 and 1 reads as Z-X).
+std::string CouplingPartnerText(const GroupRec& group, int16_t partner, int16_t plane);
+
+// ", by a field of " and the exchange field held in Oe: in S.I. the field as
+// written in single precision, read back and converted in double precision
+// by siFactor (1/(4 pi)), " kA/m"; in C.G.S. as held, " Oe".
+std::string ExchangeFieldText(float fieldOe, bool si, float siFactor);
+
+// ", by a ratio of " and the GMR factor times 100 (single precision), " percent".
+std::string GmrRatioText(float factor);
+
+}  // namespace qv
