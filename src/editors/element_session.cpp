@@ -525,9 +525,7 @@ bool DefineCouplingBegin(char) {
 
 std::vector<std::string> PickList() {
   std::vector<std::string> names;
-  const int n = std::min<int>(EditGroup.NumElems, static_cast<int>(EditGroup.Elements.size()));
-  for (int i = 0; i < n; ++i)
-    names.push_back(EditGroup.Elements[static_cast<std::size_t>(i)].Name.str());
+  for (const ElemRec& e : Elements(EditGroup)) names.push_back(e.Name.str());
   return names;
 }
 

@@ -74,10 +74,8 @@ void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption,
   if (mode == kGroupEditNew) {
     GroupEdit.okEnabled = false;
   } else {
-    const int n = std::min<int>(EditGroup.NumElems, static_cast<int>(EditGroup.Elements.size()));
-    for (int i = 0; i < n; ++i)
-      GroupEdit.layerBox.push_back(EditGroup.Elements[static_cast<std::size_t>(i)].Name.str());
-    if (n > 0) GroupEdit.selected = 0;
+    for (const ElemRec& e : Elements(EditGroup)) GroupEdit.layerBox.push_back(e.Name.str());
+    if (ElemsHeld(EditGroup) > 0) GroupEdit.selected = 0;
     GroupEdit.deleteEnabled = GroupEdit.editEnabled = GroupEdit.insertEnabled = true;
   }
   if (EditorHooks.RefreshProblemWindow) EditorHooks.RefreshProblemWindow();

@@ -59,8 +59,7 @@ void Scale(double& v, double f) { v *= f; }
 
 std::vector<std::string> GroupTitles() {
   std::vector<std::string> t;
-  const int n = std::min<int>(ProbDef.NumGroups, static_cast<int>(ProbDef.Groups.size()));
-  for (int i = 0; i < n; ++i) t.push_back(EntryText(i));
+  for (int i = 0; i < GroupsHeld(ProbDef); ++i) t.push_back(EntryText(i));
   return t;
 }
 

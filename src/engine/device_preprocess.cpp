@@ -13,11 +13,6 @@ namespace {
 
 bool Usable(const ElemRec& e) { return EdgesUsable(e.Length, e.Width, e.Thickness); }
 
-int ElemCount(const GroupRec& g) {
-  if (g.NumElems <= 0) return 0;
-  return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(g.NumElems), g.Elements.size()));
-}
-
 long ListCount(long count, long held) { return std::clamp(count, 0L, held); }
 
 // Origin and edge of an element along axis 0 x, 1 y, 2 z.
@@ -71,7 +66,7 @@ void PlaceElements() {
     X = X + gr.OriginX;
     Y = Y + gr.OriginY;
     Z = Z + gr.OriginZ;
-    for (int e = 0; e < ElemCount(gr); ++e) {
+    for (int e = 0; e < ElemsHeld(gr); ++e) {
       ElemRec& el = gr.Elements[static_cast<std::size_t>(e)];
       X = X + el.RelX;
       Y = Y + el.RelY;
@@ -112,7 +107,7 @@ void CalcAllVolFractions() {
 }
 
 void CalcGrpXCOverlaps(GroupRec& g) {
-  for (int e = 0; e < ElemCount(g); ++e) {
+  for (int e = 0; e < ElemsHeld(g); ++e) {
     ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
     const long n = ListCount(el.NumXC, OneBasedCount(el.XCouplings));
     for (long c = 1; c <= n; ++c) CalcXCOverlap(el, el.XCouplings[static_cast<std::size_t>(c)]);
@@ -120,7 +115,7 @@ void CalcGrpXCOverlaps(GroupRec& g) {
 }
 
 void CalcGrpGCFactors(GroupRec& g) {
-  for (int e = 0; e < ElemCount(g); ++e) {
+  for (int e = 0; e < ElemsHeld(g); ++e) {
     ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
     const long n = ListCount(el.NumGC, OneBasedCount(el.GCouplings));
     for (long c = 1; c <= n; ++c) CalcGCFactor(el, el.GCouplings[static_cast<std::size_t>(c)]);
@@ -147,7 +142,7 @@ void CalcGCFactor(const ElemRec& e, GCouplingRec& c) {
 }
 
 void CalcGrpCurrentShares(GroupRec& g) {
-  const int n = ElemCount(g);
+  const int n = ElemsHeld(g);
   auto elem = [&g](int e) -> ElemRec& { return g.Elements[static_cast<std::size_t>(e)]; };
   if (IsSerialCircuit(g.CircuitType)) {
     for (int e = 0; e < n; ++e) elem(e).CurShare = Usable(elem(e)) ? 1.0f : 0.0f;
@@ -201,7 +196,7 @@ void CalcGrpCurrentShares(GroupRec& g) {
 }
 
 void CalcGrpVolFractions(GroupRec& g) {
-  const int n = ElemCount(g);
+  const int n = ElemsHeld(g);
   auto counted = [](const ElemRec& el) {
     return (el.MagnetType == kMagnetic || el.MagnetType == kFixedMagnet) && Usable(el);
   };
@@ -225,7 +220,7 @@ void CalcGroupGmrScale() {
   for (int gi = 0; gi < GroupCount(); ++gi) {
     GroupRec& g = ProbDef.Groups[static_cast<std::size_t>(gi)];
     float scale = 0;
-    for (int e = 0; e < ElemCount(g); ++e) {
+    for (int e = 0; e < ElemsHeld(g); ++e) {
       const ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
       const long n = ListCount(el.NumGC, OneBasedCount(el.GCouplings));
       for (long c = 1; c <= n; ++c) {
@@ -244,7 +239,7 @@ void CalcGroupAmrScale() {
   for (int gi = 0; gi < GroupCount(); ++gi) {
     GroupRec& g = ProbDef.Groups[static_cast<std::size_t>(gi)];
     float scale = 0;
-    for (int e = 0; e < ElemCount(g); ++e) {
+    for (int e = 0; e < ElemsHeld(g); ++e) {
       const ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
       if (el.MagnetType != kMagnetic && el.MagnetType != kFixedMagnet &&
           el.MagnetType != kSoftMagnet) {

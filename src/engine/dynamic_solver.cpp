@@ -197,16 +197,14 @@ SolveOutcome RunDynamicCalc() {
       StepShrink = 1.0f;
       ForEachGroup([](GroupRec& gr) {
         gr.TimePending = -1;
-        for (int i = 0; i < gr.NumElems && i < static_cast<int>(gr.Elements.size()); ++i) {
-          ElemRec& e = gr.Elements[static_cast<std::size_t>(i)];
+        for (ElemRec& e : Elements(gr)) {
           if (e.MagnetType != kSoftMagnet) continue;
           UpdatePermMag(e.HEffX - e.HDemX, e.HEffY - e.HDemY, e.HEffZ - e.HDemZ, e);
         }
       });
       ForEachGroup([&](GroupRec& gr) {
         gr.TimePending = -1;
-        for (int i = 0; i < gr.NumElems && i < static_cast<int>(gr.Elements.size()); ++i) {
-          ElemRec& e = gr.Elements[static_cast<std::size_t>(i)];
+        for (ElemRec& e : Elements(gr)) {
           if (!IsSolved(e)) continue;
           StepLLG(e);
           // An element without damping and precession is not stepped; its

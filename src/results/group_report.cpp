@@ -39,9 +39,9 @@ const char* PlaneText(int16_t plane) {
 
 // The trimmed name of element index in the group, "" for an index outside it.
 std::string PartnerName(const GroupRec& g, int16_t index) {
-  const int held = std::min<int>(g.NumElems, static_cast<int>(g.Elements.size()));
-  if (index < 0 || index >= held) return "";
-  const std::string& s = g.Elements[static_cast<size_t>(index)].Name.str();
+  const ElemRec* partner = ElemAt(g, index);
+  if (!partner) return "";
+  const std::string& s = partner->Name.str();
   const size_t b = s.find_first_not_of(' ');
   if (b == std::string::npos) return "";
   const size_t e = s.find_last_not_of(' ');
@@ -204,21 +204,19 @@ std::string CalcReportText(const GroupRec& group, int16_t dataType, int16_t cgsU
   PrintWriter w;
   Line(w, "CALCULATIONS FOR GROUP: " + group.Title);
   w.Text("Total number of elements in device = ").Num(group.NumElems).EndLine();
-  const int n = std::min<int>(group.NumElems, static_cast<int>(group.Elements.size()));
-  for (int e = 0; e < n; ++e) WriteElement(w, group, e, si, f, dynamicCalc);
+  for (int e = 0; e < ElemsHeld(group); ++e) WriteElement(w, group, e, si, f, dynamicCalc);
   w.EndLine();
   WriteTable(w, group, dataType, si, f);
   return w.Take();
 }
 
 bool SaveCalcData() {
-  if (CurPlotGroup < 0 || CurPlotGroup >= ProbDef.NumGroups ||
-      CurPlotGroup >= static_cast<int>(ProbDef.Groups.size())) {
+  const GroupRec* g = GroupAt(ProbDef, CurPlotGroup);
+  if (!g) {
     host().Beep();  // no such group (a design without groups)
     return false;
   }
-  return SaveResultFile(CalcReportText(ProbDef.Groups[static_cast<size_t>(CurPlotGroup)],
-                                       ReportDataType, CGSUnits, DynamicCalc != 0));
+  return SaveResultFile(CalcReportText(*g, ReportDataType, CGSUnits, DynamicCalc != 0));
 }
 
 }  // namespace qv

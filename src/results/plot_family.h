@@ -41,10 +41,4 @@ inline int16_t PointCount16(int32_t n) {
   return static_cast<int16_t>(std::clamp<int32_t>(n, 0, kMaxTablePoints));
 }
 
-// Groups the all-group drivers walk: NumGroups, bounded by the array.
-inline int16_t DriverGroupCount() {
-  return static_cast<int16_t>(
-      std::clamp<int>(ProbDef.NumGroups, 0, static_cast<int>(ProbDef.Groups.size())));
-}
-
 }  // namespace qv

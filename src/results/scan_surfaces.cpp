@@ -131,7 +131,7 @@ void PSScanHzvsPos(GroupRec& g, int16_t scan) { PSScanKind(g, 16, scan); }
 
 void PSAddScan(int16_t scan) {
   if (Run.ParamScanOn == 0) return;
-  const size_t groups = std::min(ProbDef.Groups.size(), static_cast<size_t>(std::max<int16_t>(ProbDef.NumGroups, 0)));
+  const auto groups = static_cast<size_t>(GroupsHeld(ProbDef));
   for (size_t gi = 0; gi < groups; ++gi) {
     // By index each time: a window's redraw may pump events.
     for (int kind : kKindOrder) PSScanKind(ProbDef.Groups[gi], kind, scan);

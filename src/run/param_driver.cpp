@@ -26,14 +26,7 @@ namespace {
 
 // The target element of an element-property sweep, or null when ParamGroup
 // or ParamElement (stale after an edit, or read from a file) names none.
-ElemRec* TargetElement() {
-  const int32_t g = Run.ParamGroup, e = Run.ParamElement;
-  if (g < 0 || g >= ProbDef.NumGroups || g >= static_cast<int32_t>(ProbDef.Groups.size()))
-    return nullptr;
-  GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
-  if (e < 0 || e >= gr.NumElems || e >= static_cast<int32_t>(gr.Elements.size())) return nullptr;
-  return &gr.Elements[static_cast<std::size_t>(e)];
-}
+ElemRec* TargetElement() { return ElemAt(ProbDef, Run.ParamGroup, Run.ParamElement); }
 
 float DegToRad(float deg) { return static_cast<float>(deg * static_cast<float>(Pi) / 180.0f); }
 

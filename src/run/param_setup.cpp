@@ -24,14 +24,7 @@ int32_t GroupTotal() {
   return std::min<int32_t>(ProbDef.NumGroups, static_cast<int32_t>(ProbDef.Groups.size()));
 }
 
-ElemRec* ChosenElement() {
-  const int32_t g = Run.ParamGroup, e = Run.ParamElement;
-  if (g < 0 || g >= GroupTotal()) return nullptr;
-  GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
-  if (e < 0 || e >= std::min<int32_t>(gr.NumElems, static_cast<int32_t>(gr.Elements.size())))
-    return nullptr;
-  return &gr.Elements[static_cast<std::size_t>(e)];
-}
+ElemRec* ChosenElement() { return ElemAt(ProbDef, Run.ParamGroup, Run.ParamElement); }
 
 void Switch(int runMethod, bool on) {
   for (std::string& name : MethodInputs(runMethod))
@@ -194,9 +187,8 @@ void PSGroupClick(int index) {
   PSFrame.element = -1;
   if (index < 0 || index >= GroupTotal()) return;
   const GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(index)];
-  const int32_t n = std::min<int32_t>(gr.NumElems, static_cast<int32_t>(gr.Elements.size()));
-  for (int32_t e = 0; e < n; ++e)
-    PSFrame.elements.push_back(gr.Elements[static_cast<std::size_t>(e)].Name.str());
+  for (const ElemRec& el : Elements(gr)) PSFrame.elements.push_back(el.Name.str());
+  const int n = ElemsHeld(gr);
   // An element-less group selects nothing and keeps ParamElement.
   if (n == 0) return;
   PSElemClick(Run.ParamElement >= 0 && Run.ParamElement <= n - 1 ? Run.ParamElement : 0);

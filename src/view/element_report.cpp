@@ -19,10 +19,6 @@ std::string G(float v) { return FormatGeneral(v); }
 std::string G(double v) { return FormatGeneral(v); }
 std::string G(int16_t v) { return FormatGeneral(static_cast<int32_t>(v)); }
 
-int HeldElements(const GroupRec& g) {
-  return std::clamp<int>(g.NumElems, 0, static_cast<int>(g.Elements.size()));
-}
-
 const char* KindText(int16_t type) {
   switch (type) {
     case kMagnetic:
@@ -63,8 +59,9 @@ const char* AxisText(int16_t axis) {
 // The partner's name without leading or trailing blanks; "" for an index
 // outside the group.
 std::string PartnerName(const GroupRec& g, int16_t index) {
-  if (index < 0 || index >= HeldElements(g)) return "";
-  const std::string& s = g.Elements[static_cast<std::size_t>(index)].Name.str();
+  const ElemRec* partner = ElemAt(g, index);
+  if (!partner) return "";
+  const std::string& s = partner->Name.str();
   const std::size_t b = s.find_first_not_of(' ');
   if (b == std::string::npos) return "";
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
@@ -92,8 +89,9 @@ class Lines {
 }  // namespace
 
 std::string ElementReportText(const GroupRec& group, int e, int16_t cgsUnits, bool dynamicCalc) {
-  if (e < 0 || e >= HeldElements(group)) return "";
-  const ElemRec& el = group.Elements[static_cast<std::size_t>(e)];
+  const ElemRec* held = ElemAt(group, e);
+  if (!held) return "";
+  const ElemRec& el = *held;
   const bool si = cgsUnits == 0;
   const float f = si ? SiDisplayFactor() : 1.0f;
   // A value held in Oe as shown, rounded to single precision.
@@ -211,12 +209,11 @@ std::string ElementReportCaption(int g, const ElemRec& el) {
 }
 
 void ShowElementReport(int16_t g, int16_t e) {
-  if (g < 0 || g >= ProbDef.NumGroups || static_cast<std::size_t>(g) >= ProbDef.Groups.size())
-    return;
-  const GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
-  if (e < 0 || e >= HeldElements(grp)) return;
-  const std::string caption = ElementReportCaption(g, grp.Elements[static_cast<std::size_t>(e)]);
-  const std::string text = ElementReportText(grp, e, CGSUnits, DynamicCalc != 0);
+  const ElemRec* el = ElemAt(ProbDef, g, e);
+  if (!el) return;
+  const std::string caption = ElementReportCaption(g, *el);
+  const std::string text =
+      ElementReportText(ProbDef.Groups[static_cast<std::size_t>(g)], e, CGSUnits, DynamicCalc != 0);
   // The placement getters are the window's; nothing of the design is
   // referenced across them.
   const int left = ReportPlace.LayerpicWidth ? ReportPlace.LayerpicWidth() : 0;
