@@ -21,12 +21,6 @@ GroupSession GroupEdit;
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 void SaveMenusByElements() {
   const bool on = EditGroup.NumElems > 0;
   if (EditorHooks.SetSaveMenus) EditorHooks.SetSaveMenus(on, on);
@@ -233,7 +227,7 @@ void KeepRunOwnedFields(const GroupRec& live, GroupRec& copy, bool structureChan
 
 bool GroupOK() {
   if (RefuseWhileRunning()) return false;
-  if (Trim(GroupEdit.title).empty()) {
+  if (TrimBlanks(GroupEdit.title).empty()) {
     Notice("Device description needed!");
     return false;
   }

@@ -38,12 +38,6 @@ bool RefuseUnlessIdle() {
   return false;
 }
 
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 std::string EntryText(int i) { return ProbDef.Groups[static_cast<std::size_t>(i)].Title; }
 
 // Opening the group editor: the open editor is unloaded first; its refusal
@@ -170,7 +164,7 @@ bool ProbNewGroup() {
   const std::string answer =
       host().InputBox("Enter Device Group Name:", "Group Name definition...",
                       "(Noname" + std::to_string(ProbDef.NumGroups + 1) + ")");
-  const std::string name = Trim(answer);
+  const std::string name = TrimBlanks(answer);
   if (name.empty()) return false;
   if (!EditorMayReopen()) return false;
   GroupEditMode = kGroupEditNew;
@@ -197,7 +191,7 @@ bool OpenCopy(int selected, int16_t mode) {
   const std::string caption = (mode == kGroupEditClone ? "Copy of " : "") + EntryText(selected);
   const int16_t target =
       mode == kGroupEditClone ? ProbDef.NumGroups : static_cast<int16_t>(selected);
-  OpenGroupSession(mode, target, caption, Trim(caption));
+  OpenGroupSession(mode, target, caption, TrimBlanks(caption));
   return true;
 }
 

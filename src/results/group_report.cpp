@@ -40,12 +40,7 @@ const char* PlaneText(int16_t plane) {
 // The trimmed name of element index in the group, "" for an index outside it.
 std::string PartnerName(const GroupRec& g, int16_t index) {
   const ElemRec* partner = ElemAt(g, index);
-  if (!partner) return "";
-  const std::string& s = partner->Name.str();
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  const size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
+  return partner ? TrimBlanks(partner->Name.str()) : "";
 }
 
 const char* Enabled(int16_t flag) { return flag == -1 ? "enabled" : "disabled"; }

@@ -60,11 +60,7 @@ const char* AxisText(int16_t axis) {
 // outside the group.
 std::string PartnerName(const GroupRec& g, int16_t index) {
   const ElemRec* partner = ElemAt(g, index);
-  if (!partner) return "";
-  const std::string& s = partner->Name.str();
-  const std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+  return partner ? TrimBlanks(partner->Name.str()) : "";
 }
 
 std::string CouplingHead(const GroupRec& g, int16_t partner, int16_t plane) {
