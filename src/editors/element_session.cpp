@@ -192,7 +192,6 @@ void OpenElementSession() {
 }
 
 void LoadInfo() {
-  Pi = 4.0 * std::atan(1.0);
   ElemEdit.pnumECE = ElemEdit.pnumGCE = 0;
   ElemEdit.hemisphere = 1;
   ElemEdit.pbkLen = ElemEdit.pbkWidth = ElemEdit.pbkThick = -10.0f;

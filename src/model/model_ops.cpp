@@ -254,7 +254,6 @@ void ApplyInitialDirection(ElemRec& element) {
 
 void InitDesignOnLoad() {
   DesignPath.clear();
-  Pi = 4.0 * std::atan(1.0);
   TopShieldOn = 0;
   BottomShieldOn = 0;
   NextElementColour = 1;

@@ -159,10 +159,7 @@ RunEnd RunPulse(float f) {
 
 }  // namespace
 
-float RunFieldFactor() {
-  Pi = 4.0 * std::atan(1.0);
-  return CGSUnits == 0 ? static_cast<float>(4 * Pi) : 1.0f;
-}
+float RunFieldFactor() { return CGSUnits == 0 ? static_cast<float>(4 * Pi) : 1.0f; }
 
 void WriteAppliedField(float f, bool pending) {
   const double h = static_cast<double>(f) * Run.FieldMag;
