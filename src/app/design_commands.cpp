@@ -145,9 +145,8 @@ OpenResult OpenFileProc() {
 
 void SavePlotWinLayout() {
   if (!FileHooks.PlotWindowPlace) return;
-  const int ng = std::min<int>(ProbDef.NumGroups, static_cast<int>(ProbDef.Groups.size()));
-  for (int g = 0; g < ng; ++g) {
-    for (PlotDesc& p : ProbDef.Groups[static_cast<size_t>(g)].Plots) {
+  for (GroupRec& g : Groups(ProbDef)) {
+    for (PlotDesc& p : g.Plots) {
       if (p.CurveOn == 0 || p.WinLoaded == 0) continue;
       auto rect = FileHooks.PlotWindowPlace(p.PlotWin);
       if (!rect) continue;

@@ -1,6 +1,7 @@
 #include "editors/editor_state.h"
 
 #include "model/palette.h"
+#include "model/start_values.h"
 
 namespace qv {
 
@@ -24,19 +25,17 @@ bool GroupTitleTextSet = false;
 
 EditorWindowHooks EditorHooks;
 
-void ResetEditorState() {
-  GroupStructureChanged = 0;
-  GroupEditorMayClose = -1;
-  AddingElement = InsertingElement = EditingElement = CloneElementPending = 0;
-  ElementEditorOpen = 0;
-  EditXCouplings.clear();
-  EditGCouplings.clear();
-  PickedXPartner = PickedGPartner = -1;
-  OverlapCancelled = 0;
-  OutlineColor = 0;
-  ArrowColor = PaletteColour(kPaletteLightRed);
-  ArrowDensity = 2;
-  GroupTitleTextSet = false;
-}
+namespace {
+
+// The values above as the program starts (the hooks are not among them).
+StartValues editorStart{
+    GroupStructureChanged, GroupEditorMayClose, AddingElement,     InsertingElement,
+    EditingElement,        CloneElementPending, ElementEditorOpen, EditXCouplings,
+    EditGCouplings,        PickedXPartner,      PickedGPartner,    OverlapCancelled,
+    OutlineColor,          ArrowColor,          ArrowDensity,      GroupTitleTextSet};
+
+}  // namespace
+
+void ResetEditorState() { editorStart.Restore(); }
 
 }  // namespace qv

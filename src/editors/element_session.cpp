@@ -192,7 +192,6 @@ void OpenElementSession() {
 }
 
 void LoadInfo() {
-  Pi = 4.0 * std::atan(1.0);
   ElemEdit.pnumECE = ElemEdit.pnumGCE = 0;
   ElemEdit.hemisphere = 1;
   ElemEdit.pbkLen = ElemEdit.pbkWidth = ElemEdit.pbkThick = -10.0f;
@@ -525,9 +524,7 @@ bool DefineCouplingBegin(char) {
 
 std::vector<std::string> PickList() {
   std::vector<std::string> names;
-  const int n = std::min<int>(EditGroup.NumElems, static_cast<int>(EditGroup.Elements.size()));
-  for (int i = 0; i < n; ++i)
-    names.push_back(EditGroup.Elements[static_cast<std::size_t>(i)].Name.str());
+  for (const ElemRec& e : Elements(EditGroup)) names.push_back(e.Name.str());
   return names;
 }
 

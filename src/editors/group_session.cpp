@@ -21,12 +21,6 @@ GroupSession GroupEdit;
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 void SaveMenusByElements() {
   const bool on = EditGroup.NumElems > 0;
   if (EditorHooks.SetSaveMenus) EditorHooks.SetSaveMenus(on, on);
@@ -65,10 +59,8 @@ void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption,
   if (mode == kGroupEditNew) {
     GroupEdit.okEnabled = false;
   } else {
-    const int n = std::min<int>(EditGroup.NumElems, static_cast<int>(EditGroup.Elements.size()));
-    for (int i = 0; i < n; ++i)
-      GroupEdit.layerBox.push_back(EditGroup.Elements[static_cast<std::size_t>(i)].Name.str());
-    if (n > 0) GroupEdit.selected = 0;
+    for (const ElemRec& e : Elements(EditGroup)) GroupEdit.layerBox.push_back(e.Name.str());
+    if (ElemsHeld(EditGroup) > 0) GroupEdit.selected = 0;
     GroupEdit.deleteEnabled = GroupEdit.editEnabled = GroupEdit.insertEnabled = true;
   }
   if (EditorHooks.RefreshProblemWindow) EditorHooks.RefreshProblemWindow();
@@ -226,7 +218,7 @@ void KeepRunOwnedFields(const GroupRec& live, GroupRec& copy, bool structureChan
 
 bool GroupOK() {
   if (RefuseWhileRunning()) return false;
-  if (Trim(GroupEdit.title).empty()) {
+  if (TrimBlanks(GroupEdit.title).empty()) {
     Notice("Device description needed!");
     return false;
   }

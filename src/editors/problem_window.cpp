@@ -30,12 +30,6 @@ void Call(const F& f, A&&... a) {
   if (f) f(std::forward<A>(a)...);
 }
 
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 std::string EntryText(int i) { return ProbDef.Groups[static_cast<std::size_t>(i)].Title; }
 
 // Opening the group editor: the open editor is unloaded first; its refusal
@@ -51,8 +45,7 @@ void Scale(double& v, double f) { v *= f; }
 
 std::vector<std::string> GroupTitles() {
   std::vector<std::string> t;
-  const int n = std::min<int>(ProbDef.NumGroups, static_cast<int>(ProbDef.Groups.size()));
-  for (int i = 0; i < n; ++i) t.push_back(EntryText(i));
+  for (int i = 0; i < GroupsHeld(ProbDef); ++i) t.push_back(EntryText(i));
   return t;
 }
 
@@ -160,7 +153,7 @@ bool ProbNewGroup() {
   const std::string answer =
       host().InputBox("Enter Device Group Name:", "Group Name definition...",
                       "(Noname" + std::to_string(ProbDef.NumGroups + 1) + ")");
-  const std::string name = Trim(answer);
+  const std::string name = TrimBlanks(answer);
   if (name.empty()) return false;
   if (!EditorMayReopen()) return false;
   GroupEditMode = kGroupEditNew;
@@ -187,7 +180,7 @@ bool OpenCopy(int selected, int16_t mode) {
   const std::string caption = (mode == kGroupEditClone ? "Copy of " : "") + EntryText(selected);
   const int16_t target =
       mode == kGroupEditClone ? ProbDef.NumGroups : static_cast<int16_t>(selected);
-  OpenGroupSession(mode, target, caption, Trim(caption));
+  OpenGroupSession(mode, target, caption, TrimBlanks(caption));
   return true;
 }
 

@@ -9,11 +9,6 @@ namespace qv {
 
 namespace {
 
-std::size_t ElementCount(const GroupRec& g) {
-  return std::min<std::size_t>(g.NumElems > 0 ? static_cast<std::size_t>(g.NumElems) : 0,
-                               g.Elements.size());
-}
-
 // Entries 1..count that the list really holds.
 template <class List>
 long Usable(int16_t count, const List& list) {
@@ -40,16 +35,13 @@ void Filter(std::vector<Rec>& list, int16_t& count, Keep keep, Fix fix) {
 template <class Rec>
 void ForEachList(GroupRec& g, std::vector<Rec> ElemRec::*list, int16_t ElemRec::*count,
                  const std::function<void(std::vector<Rec>&, int16_t&)>& f) {
-  const std::size_t n = ElementCount(g);
-  for (std::size_t i = 0; i < n; ++i) f(g.Elements[i].*list, g.Elements[i].*count);
+  for (ElemRec& e : Elements(g)) f(e.*list, e.*count);
 }
 
 template <class Rec>
 void DelGroup(ProbDefRec& d, int grpNum, std::vector<Rec> ElemRec::*list, int16_t ElemRec::*count) {
-  const std::size_t groups =
-      std::min<std::size_t>(d.NumGroups > 0 ? d.NumGroups : 0, d.Groups.size());
-  for (std::size_t g = 0; g < groups; ++g) {
-    ForEachList<Rec>(d.Groups[g], list, count, [grpNum](std::vector<Rec>& l, int16_t& c) {
+  for (GroupRec& g : Groups(d)) {
+    ForEachList<Rec>(g, list, count, [grpNum](std::vector<Rec>& l, int16_t& c) {
       Filter(
           l, c, [grpNum](const Rec& r) { return r.PartnerGroup != grpNum; },
           [grpNum](Rec& r) {
@@ -61,10 +53,8 @@ void DelGroup(ProbDefRec& d, int grpNum, std::vector<Rec> ElemRec::*list, int16_
 
 template <class Rec>
 void InsGroup(ProbDefRec& d, int grpNum, std::vector<Rec> ElemRec::*list, int16_t ElemRec::*count) {
-  const std::size_t groups =
-      std::min<std::size_t>(d.NumGroups > 0 ? d.NumGroups : 0, d.Groups.size());
-  for (std::size_t g = 0; g < groups; ++g) {
-    ForEachList<Rec>(d.Groups[g], list, count, [grpNum](std::vector<Rec>& l, int16_t& c) {
+  for (GroupRec& g : Groups(d)) {
+    ForEachList<Rec>(g, list, count, [grpNum](std::vector<Rec>& l, int16_t& c) {
       const long n = Usable(c, l);
       for (long k = 1; k <= n; ++k)
         if (l[static_cast<std::size_t>(k)].PartnerGroup >= grpNum)

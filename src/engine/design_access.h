@@ -12,30 +12,20 @@
 
 namespace qv {
 
-// Number of groups of the design, and of elements of group g (0 when g is
-// no group); both bounded by what the arrays actually hold.  Inline: the
-// solver passes look elements up for every list entry.
-inline int GroupCount() {
-  if (ProbDef.NumGroups <= 0) return 0;
-  return static_cast<int>(
-      std::min<std::size_t>(static_cast<std::size_t>(ProbDef.NumGroups), ProbDef.Groups.size()));
-}
+// The held groups and elements of ProbDef (model/design.h): the number of
+// groups, of elements of group g (0 when g is no group), and the element at
+// (group, element), nullptr when those indices name none (a partner or list
+// source read from a file may do so).  Inline: the solver passes look
+// elements up for every list entry.  Never keep the pointer across an event
+// pump.
+inline int GroupCount() { return GroupsHeld(ProbDef); }
 
 inline int GroupElemCount(int group) {
-  if (group < 0 || group >= GroupCount()) return 0;
-  const GroupRec& g = ProbDef.Groups[static_cast<std::size_t>(group)];
-  if (g.NumElems <= 0) return 0;
-  return static_cast<int>(
-      std::min<std::size_t>(static_cast<std::size_t>(g.NumElems), g.Elements.size()));
+  const GroupRec* g = GroupAt(ProbDef, group);
+  return g ? ElemsHeld(*g) : 0;
 }
 
-// The element at (group, element) of ProbDef, or nullptr when those indices
-// name no element of the design (a partner or list source read from a file
-// may do so).  Never keep the pointer across an event pump.
-inline ElemRec* ElemAt(int group, int elem) {
-  if (elem < 0 || elem >= GroupElemCount(group)) return nullptr;
-  return &ProbDef.Groups[static_cast<std::size_t>(group)].Elements[static_cast<std::size_t>(elem)];
-}
+inline ElemRec* ElemAt(int group, int elem) { return ElemAt(ProbDef, group, elem); }
 
 // Number of elements of the design (all groups), in running order.
 int32_t ElementCount();

@@ -10,11 +10,6 @@
 namespace qv {
 namespace {
 
-int ElemCount(const GroupRec& g) {
-  if (g.NumElems <= 0) return 0;
-  return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(g.NumElems), g.Elements.size()));
-}
-
 long ListCount(long count, long held) { return std::clamp(count, 0L, held); }
 
 // The two axes of a coupling plane as CouplingPlaneOf reads it: 0 "X - Y",
@@ -62,7 +57,7 @@ void PlaceElements() {
     X = X + gr.OriginX;
     Y = Y + gr.OriginY;
     Z = Z + gr.OriginZ;
-    for (int e = 0; e < ElemCount(gr); ++e) {
+    for (int e = 0; e < ElemsHeld(gr); ++e) {
       ElemRec& el = gr.Elements[static_cast<std::size_t>(e)];
       X = X + el.RelX;
       Y = Y + el.RelY;
@@ -103,7 +98,7 @@ void CalcAllVolFractions() {
 }
 
 void CalcGrpXCOverlaps(GroupRec& g) {
-  for (int e = 0; e < ElemCount(g); ++e) {
+  for (int e = 0; e < ElemsHeld(g); ++e) {
     ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
     const long n = ListCount(el.NumXC, OneBasedCount(el.XCouplings));
     for (long c = 1; c <= n; ++c) CalcXCOverlap(el, el.XCouplings[static_cast<std::size_t>(c)]);
@@ -111,7 +106,7 @@ void CalcGrpXCOverlaps(GroupRec& g) {
 }
 
 void CalcGrpGCFactors(GroupRec& g) {
-  for (int e = 0; e < ElemCount(g); ++e) {
+  for (int e = 0; e < ElemsHeld(g); ++e) {
     ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
     const long n = ListCount(el.NumGC, OneBasedCount(el.GCouplings));
     for (long c = 1; c <= n; ++c) CalcGCFactor(el, el.GCouplings[static_cast<std::size_t>(c)]);
@@ -138,7 +133,7 @@ void CalcGCFactor(const ElemRec& e, GCouplingRec& c) {
 }
 
 void CalcGrpCurrentShares(GroupRec& g) {
-  const int n = ElemCount(g);
+  const int n = ElemsHeld(g);
   auto elem = [&g](int e) -> ElemRec& { return g.Elements[static_cast<std::size_t>(e)]; };
   if (IsSerialCircuit(g.CircuitType)) {
     for (int e = 0; e < n; ++e) elem(e).CurShare = HasUsableEdges(elem(e)) ? 1.0f : 0.0f;
@@ -192,7 +187,7 @@ void CalcGrpCurrentShares(GroupRec& g) {
 }
 
 void CalcGrpVolFractions(GroupRec& g) {
-  const int n = ElemCount(g);
+  const int n = ElemsHeld(g);
   auto counted = [](const ElemRec& el) {
     return (el.MagnetType == kMagnetic || el.MagnetType == kFixedMagnet) && HasUsableEdges(el);
   };
@@ -216,7 +211,7 @@ void CalcGroupGmrScale() {
   for (int gi = 0; gi < GroupCount(); ++gi) {
     GroupRec& g = ProbDef.Groups[static_cast<std::size_t>(gi)];
     float scale = 0;
-    for (int e = 0; e < ElemCount(g); ++e) {
+    for (int e = 0; e < ElemsHeld(g); ++e) {
       const ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
       const long n = ListCount(el.NumGC, OneBasedCount(el.GCouplings));
       for (long c = 1; c <= n; ++c) {
@@ -235,7 +230,7 @@ void CalcGroupAmrScale() {
   for (int gi = 0; gi < GroupCount(); ++gi) {
     GroupRec& g = ProbDef.Groups[static_cast<std::size_t>(gi)];
     float scale = 0;
-    for (int e = 0; e < ElemCount(g); ++e) {
+    for (int e = 0; e < ElemsHeld(g); ++e) {
       const ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
       if (!IsMagnetizedType(el.MagnetType)) continue;
       const float r = std::fabs(el.AmrRatio) / 100.0f;

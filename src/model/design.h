@@ -10,10 +10,12 @@
 // InitMotionLeg / InitPlotDesc (model_ops.h) give the start values.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -328,5 +330,65 @@ struct ProbDefRec {
 
   bool operator==(const ProbDefRec&) const = default;
 };
+
+// ---- The groups and elements a design holds ---------------------------------
+// A count and its array may differ: a group without elements keeps a blank
+// slot 0, and a design read or edited in steps changes one before the
+// other.  The groups of a design are the first min(NumGroups, size) entries
+// of Groups, the elements of a group the first min(NumElems, size) entries
+// of Elements, none for a count below 1.  Every walk over groups or
+// elements and every lookup by index goes through these, so no count is
+// ever indexed past its array.  Never keep a span or pointer across an
+// event pump: the arrays may be replaced.
+
+inline int HeldCount(int count, std::size_t size) {
+  return count <= 0
+             ? 0
+             : static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), size));
+}
+
+// The number of groups the design holds, of elements the group holds.
+inline int GroupsHeld(const ProbDefRec& d) { return HeldCount(d.NumGroups, d.Groups.size()); }
+inline int ElemsHeld(const GroupRec& g) { return HeldCount(g.NumElems, g.Elements.size()); }
+
+// The groups the design holds (0..GroupsHeld-1), the elements the group
+// holds (0..ElemsHeld-1).
+inline std::span<GroupRec> Groups(ProbDefRec& d) {
+  return {d.Groups.data(), static_cast<std::size_t>(GroupsHeld(d))};
+}
+inline std::span<const GroupRec> Groups(const ProbDefRec& d) {
+  return {d.Groups.data(), static_cast<std::size_t>(GroupsHeld(d))};
+}
+inline std::span<ElemRec> Elements(GroupRec& g) {
+  return {g.Elements.data(), static_cast<std::size_t>(ElemsHeld(g))};
+}
+inline std::span<const ElemRec> Elements(const GroupRec& g) {
+  return {g.Elements.data(), static_cast<std::size_t>(ElemsHeld(g))};
+}
+
+// Group g of the design, element e of the group or of group g of the
+// design; nullptr when the index names nothing the design holds (a
+// partner, list source or chosen index read from a file or left stale by
+// an edit may do so).
+inline GroupRec* GroupAt(ProbDefRec& d, int g) {
+  return g >= 0 && g < GroupsHeld(d) ? &d.Groups[static_cast<std::size_t>(g)] : nullptr;
+}
+inline const GroupRec* GroupAt(const ProbDefRec& d, int g) {
+  return g >= 0 && g < GroupsHeld(d) ? &d.Groups[static_cast<std::size_t>(g)] : nullptr;
+}
+inline ElemRec* ElemAt(GroupRec& grp, int e) {
+  return e >= 0 && e < ElemsHeld(grp) ? &grp.Elements[static_cast<std::size_t>(e)] : nullptr;
+}
+inline const ElemRec* ElemAt(const GroupRec& grp, int e) {
+  return e >= 0 && e < ElemsHeld(grp) ? &grp.Elements[static_cast<std::size_t>(e)] : nullptr;
+}
+inline ElemRec* ElemAt(ProbDefRec& d, int g, int e) {
+  GroupRec* grp = GroupAt(d, g);
+  return grp ? ElemAt(*grp, e) : nullptr;
+}
+inline const ElemRec* ElemAt(const ProbDefRec& d, int g, int e) {
+  const GroupRec* grp = GroupAt(d, g);
+  return grp ? ElemAt(*grp, e) : nullptr;
+}
 
 }  // namespace qv

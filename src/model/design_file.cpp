@@ -17,8 +17,6 @@ using design_file::ClampCount;
 using design_file::FileReader;
 using design_file::FileWriter;
 using design_file::kFlagOrder;
-using design_file::NumElemsHeld;
-using design_file::NumGroupsHeld;
 
 bool IsAcceptedDesignVersion(int16_t m) {
   return m == -3 || m == -4 || m == -10 || m == -11 || m == -20 || m == -21 || m == -22;
@@ -198,8 +196,7 @@ void WalkGroup(IO& io, GroupRec& g) {
   if (!io.ok()) return;
 
   int16_t n = 0;
-  if constexpr (!IO::kReading)
-    n = ClampCount(std::min<long>(g.NumElems, static_cast<long>(g.Elements.size())));
+  if constexpr (!IO::kReading) n = static_cast<int16_t>(ElemsHeld(g));
   io.I16(n);
   if constexpr (IO::kReading) {
     if (!io.Room(n, kMinElementValues)) return;
@@ -238,10 +235,10 @@ void WalkTable(IO& io, ResultTable& t, int32_t rows, int32_t cols) {
 template <class IO>
 void WalkRecording(IO& io, DesignFileData& d) {
   ProbDefRec& p = d.Design;
-  const int16_t ng = NumGroupsHeld(p);
+  const int ng = GroupsHeld(p);
   io.I32(d.ReplayFrame), io.I32(d.FrameFirst), io.I32(d.FrameLast), io.I32(d.FrameCount);
   long long elems = 0;
-  for (int16_t g = 0; g < ng; ++g) elems += NumElemsHeld(p.Groups[static_cast<size_t>(g)]);
+  for (const GroupRec& gr : Groups(p)) elems += ElemsHeld(gr);
   if constexpr (IO::kReading) {
     // A range outside the frames is no recording the program writes (and
     // tells a file whose recording section is missing).
@@ -252,8 +249,7 @@ void WalkRecording(IO& io, DesignFileData& d) {
       return;
     d.ReplayFrame = d.FrameFirst;
     OneBasedResize(p.FrameFields, d.FrameCount);
-    for (int16_t g = 0; g < ng; ++g) {
-      GroupRec& gr = p.Groups[static_cast<size_t>(g)];
+    for (GroupRec& gr : Groups(p)) {
       OneBasedResize(gr.FrameFlags, d.FrameCount);
       for (auto& e : gr.Elements) OneBasedResize(e.Snapshots, d.FrameCount);
     }
@@ -263,14 +259,11 @@ void WalkRecording(IO& io, DesignFileData& d) {
     FrameFieldRec spareField;
     FrameFieldRec& f = ks < p.FrameFields.size() ? p.FrameFields[ks] : spareField;
     io.F32(f.HMag), io.F32(f.HPolar), io.F32(f.HAzim);
-    for (int16_t g = 0; g < ng; ++g) {
-      GroupRec& gr = p.Groups[static_cast<size_t>(g)];
+    for (GroupRec& gr : Groups(p)) {
       FrameFlagsRec spareFlags;
       FrameFlagsRec& fl = ks < gr.FrameFlags.size() ? gr.FrameFlags[ks] : spareFlags;
       io.I16(fl.FieldPt), io.I16(fl.PosPt), io.I16(fl.TimePt);
-      const int16_t ne = NumElemsHeld(gr);
-      for (int16_t e = 0; e < ne; ++e) {
-        ElemRec& el = gr.Elements[static_cast<size_t>(e)];
+      for (ElemRec& el : Elements(gr)) {
         ElemSnapshotRec spareSnap;
         ElemSnapshotRec& s = ks < el.Snapshots.size() ? el.Snapshots[ks] : spareSnap;
         io.F32(s.AbsX), io.F32(s.AbsY), io.F32(s.AbsZ);
@@ -319,7 +312,7 @@ template <class IO>
 void WalkMainPart(IO& io, DesignFileData& d) {
   ProbDefRec& p = d.Design;
   int16_t ng = 0;
-  if constexpr (!IO::kReading) ng = NumGroupsHeld(p);
+  if constexpr (!IO::kReading) ng = static_cast<int16_t>(GroupsHeld(p));
   io.I16(ng);
   if constexpr (IO::kReading) {
     if (!io.Room(ng, kMinGroupValues)) return;
@@ -379,9 +372,7 @@ void WalkMainPart(IO& io, DesignFileData& d) {
 // update.
 void DropStaleTables(DesignFileData& d) {
   ProbDefRec& p = d.Design;
-  auto inDesign = [&](int16_t g, int16_t e) {
-    return g >= 0 && g < p.NumGroups && e >= 0 && e < p.Groups[static_cast<size_t>(g)].NumElems;
-  };
+  auto inDesign = [&](int16_t g, int16_t e) { return ElemAt(p, g, e) != nullptr; };
   for (auto& g : p.Groups) {
     for (auto& e : g.Elements) {
       bool drop = false;

@@ -28,13 +28,6 @@ inline constexpr std::array<int, 14> kLayoutOrder = {0, 4, 3, 2, 1, 9, 10, 11, 1
 
 // A count as the file's 16-bit counts can hold it.
 inline int16_t ClampCount(long n) { return static_cast<int16_t>(std::clamp<long>(n, 0, 32767)); }
-// The groups and elements the records actually hold (never past a list).
-inline int16_t NumGroupsHeld(const ProbDefRec& d) {
-  return ClampCount(std::min<long>(d.NumGroups, static_cast<long>(d.Groups.size())));
-}
-inline int16_t NumElemsHeld(const GroupRec& g) {
-  return ClampCount(std::min<long>(g.NumElems, static_cast<long>(g.Elements.size())));
-}
 
 class FileWriter {
  public:

@@ -62,7 +62,7 @@ void ApplyDesignFileData(DesignFileData& d, bool trailingRead) {
   RunSettingsFromFile = true;
   for (auto& [key, block] : d.Surfaces) {
     const auto [g, kind] = key;
-    if (g < 0 || static_cast<size_t>(g) >= ProbDef.Groups.size()) continue;
+    if (!GroupAt(ProbDef, g)) continue;
     WinHandle h = CreateSurfaceWindow();
     SurfaceWindowData* w = FindSurfaceWindow(h);
     w->Caption = block.Caption;

@@ -14,8 +14,6 @@ using design_file::FileReader;
 using design_file::FileWriter;
 using design_file::kFlagOrder;
 using design_file::kLayoutOrder;
-using design_file::NumElemsHeld;
-using design_file::NumGroupsHeld;
 
 namespace {
 
@@ -102,14 +100,13 @@ template <class IO>
 void WalkTrailingPart(IO& io, DesignFileData& d) {
   ProbDefRec& p = d.Design;
   RunSettings& r = d.Run;
-  const int16_t ng = NumGroupsHeld(p);
+  const int ng = GroupsHeld(p);
   io.I16(p.IterMethod);  // any value other than 0 is the user-defined method
   io.F32(p.DynConvTol), io.F32(p.TimeStepNs), io.F32(p.MaxTimeNs), io.F32(p.StatConvTol);
   io.I16(p.StatMaxIter);
   for (int16_t g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
-    for (int16_t e = 0; e < NumElemsHeld(gr); ++e) {
-      ElemRec& el = gr.Elements[static_cast<size_t>(e)];
+    for (ElemRec& el : Elements(gr)) {
       io.I16(el.CondX), io.I16(el.CondY), io.I16(el.CondZ);
     }
   }
@@ -169,8 +166,7 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
   io.I16(r.ParamScanOn);
   for (int16_t g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
-    for (int16_t e = 0; e < NumElemsHeld(gr); ++e) {
-      ElemRec& el = gr.Elements[static_cast<size_t>(e)];
+    for (ElemRec& el : Elements(gr)) {
       io.F32(el.Permeability);
       io.I16(el.PermMode);  // any value other than 1 and 2 is "Normal"
       io.F32(el.SoftMs), io.F32(el.PrevSoftMs);

@@ -32,6 +32,14 @@ namespace qv {
 
 // ---- Helpers shared by the records ---------------------------------------
 
+// A text without the blanks before and after it (names and titles as the
+// editors take them and the reports show them).
+inline std::string TrimBlanks(std::string_view s) {
+  const std::size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
+
 // A fixed-length text of N characters: assigning cuts it to N or pads it
 // with blanks on the right, so it always holds exactly N characters.
 // Texts are UTF-8 in memory (Latin-1 in files): a character is counted as

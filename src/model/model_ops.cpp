@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -15,11 +16,6 @@ namespace qv {
 
 namespace {
 
-// Elements 0..NumElems-1 that the group's array really holds.
-std::size_t ElementCount(const GroupRec& group) {
-  return std::min<std::size_t>(group.NumElems > 0 ? group.NumElems : 0, group.Elements.size());
-}
-
 // Keeps a direction cosine to 4 decimals; -0 becomes 0.
 float KeepFourDecimals(double c) {
   return static_cast<float>(std::nearbyint(c * 10000.0) / 10000.0) + 0.0f;
@@ -32,13 +28,9 @@ long UsableCount(int16_t count, const List& list) {
 
 }  // namespace
 
-bool IsGroupIndex(const ProbDefRec& design, int g) {
-  return g >= 0 && g < design.NumGroups && static_cast<std::size_t>(g) < design.Groups.size();
-}
+bool IsGroupIndex(const ProbDefRec& design, int g) { return GroupAt(design, g) != nullptr; }
 
-bool IsElementIndex(const GroupRec& group, int e) {
-  return e >= 0 && static_cast<std::size_t>(e) < ElementCount(group);
-}
+bool IsElementIndex(const GroupRec& group, int e) { return ElemAt(group, e) != nullptr; }
 
 void NewProblem(ProbDefRec& design) {
   design.Dirty = 0;
@@ -143,11 +135,8 @@ void InitPlotDesc(PlotDesc& plot) {
 }
 
 void ApplyCommonCurrent(GroupRec& group) {
-  const std::size_t n = ElementCount(group);
-  for (std::size_t i = 0; i < n; ++i) {
-    ElemRec& e = group.Elements[i];
+  for (ElemRec& e : Elements(group))
     if (e.CurCommon != 0) e.Current = group.CommonCurrent;
-  }
 }
 
 namespace {
@@ -160,10 +149,7 @@ void RenumGroupCouplings(ProbDefRec& design, int g, CountField count, ListField 
     host().Beep();
     return;
   }
-  GroupRec& group = design.Groups[static_cast<std::size_t>(g)];
-  const std::size_t n = ElementCount(group);
-  for (std::size_t i = 0; i < n; ++i) {
-    ElemRec& e = group.Elements[i];
+  for (ElemRec& e : Elements(design.Groups[static_cast<std::size_t>(g)])) {
     auto& couplings = e.*list;
     const long usable = UsableCount(e.*count, couplings);
     for (long k = 1; k <= usable; ++k) {
@@ -190,25 +176,25 @@ GroupRec& ClearPlotWinFlags(GroupRec& group) {
   return group;
 }
 
-float GrpExtentMax(const GroupRec& group) {
-  const std::size_t n = ElementCount(group);
-  if (n == 0) return 0;
-  float v = group.Elements[0].CornerY[6];
-  for (std::size_t i = 0; i < n; ++i) {
-    if (group.Elements[i].CornerY[6] > v) v = group.Elements[i].CornerY[6];
-  }
+namespace {
+
+// The projected y of one corner over the group's elements, the one `beats`
+// prefers (ties keep the earlier element's); 0 for a group without elements.
+template <class Beats>
+float CornerExtent(const GroupRec& group, std::size_t corner, Beats beats) {
+  const auto elements = Elements(group);
+  if (elements.empty()) return 0;
+  float v = elements[0].CornerY[corner];
+  for (const ElemRec& e : elements)
+    if (beats(e.CornerY[corner], v)) v = e.CornerY[corner];
   return v;
 }
 
-float GrpExtentMin(const GroupRec& group) {
-  const std::size_t n = ElementCount(group);
-  if (n == 0) return 0;
-  float v = group.Elements[0].CornerY[3];
-  for (std::size_t i = 0; i < n; ++i) {
-    if (group.Elements[i].CornerY[3] < v) v = group.Elements[i].CornerY[3];
-  }
-  return v;
-}
+}  // namespace
+
+float GrpExtentMax(const GroupRec& group) { return CornerExtent(group, 6, std::greater<float>()); }
+
+float GrpExtentMin(const GroupRec& group) { return CornerExtent(group, 3, std::less<float>()); }
 
 int16_t TakeNextElementColour() {
   int c = NextElementColour % 16;
@@ -268,7 +254,6 @@ void ApplyInitialDirection(ElemRec& element) {
 
 void InitDesignOnLoad() {
   DesignPath.clear();
-  Pi = 4.0 * std::atan(1.0);
   TopShieldOn = 0;
   BottomShieldOn = 0;
   NextElementColour = 1;

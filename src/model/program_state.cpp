@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/model_ops.h"
+#include "model/start_values.h"
 
 namespace qv {
 
@@ -14,8 +15,6 @@ ProbDefRec FreshDesign() {
   return p;
 }
 
-double FourAtanOne() { return 4.0 * std::atan(1.0); }
-
 }  // namespace
 
 ProbDefRec ProbDef = FreshDesign();
@@ -24,12 +23,12 @@ GroupRec EditGroup;
 int16_t CurGroup = 0;
 int16_t GroupEditMode = 0;
 
-double Pi = FourAtanOne();
-float OePerKAm = static_cast<float>(4.0 * FourAtanOne());
-float KAmPerOe = static_cast<float>(1.0 / (4.0 * FourAtanOne()));
+double Pi = 4.0 * std::atan(1.0);
+float OePerKAm = static_cast<float>(4.0 * Pi);
+float KAmPerOe = static_cast<float>(1.0 / (4.0 * Pi));
 int16_t CGSUnits = 0;
 int16_t PrevCGSUnits = 0;
-float HToOe = static_cast<float>(4.0 * FourAtanOne());
+float HToOe = OePerKAm;
 
 std::string DesignPath;
 
@@ -58,40 +57,24 @@ WinHandle CurSurfaceForm = kNoWindow;
 int16_t PlotsReinitPending = 0;
 int16_t ReportDataType = 0;
 
-void ResetProgramState() {
-  ProbDef = FreshDesign();
-  ProbDefCopy = ProbDefRec{};
-  EditGroup = GroupRec{};
-  CurGroup = 0;
-  GroupEditMode = 0;
+namespace {
 
-  Pi = FourAtanOne();
-  OePerKAm = static_cast<float>(4.0 * Pi);
-  KAmPerOe = static_cast<float>(1.0 / (4.0 * Pi));
-  CGSUnits = 0;
-  PrevCGSUnits = 0;
-  HToOe = OePerKAm;
+// The values above as the program starts.
+// clang-format off
+StartValues programStart{
+    ProbDef, ProbDefCopy, EditGroup, CurGroup, GroupEditMode,
+    Pi, OePerKAm, KAmPerOe, CGSUnits, PrevCGSUnits, HToOe,
+    DesignPath,
+    ShowArrows, ShowCircuits, ShowPinning, ShowAniso, ShowAxes,
+    GeometryChanged, NextElementColour,
+    TopShieldOn, BottomShieldOn, TopShieldDist, BottomShieldDist,
+    CurPlotGroup, CurPlotTable, CurPlotTitle, CurPlotXCol, CurPlotYCol,
+    CurPlotXMin, CurPlotYMin, CurPlotXMax, CurPlotYMax, CurPlotCount, CurSurfaceForm,
+    PlotsReinitPending, ReportDataType};
+// clang-format on
 
-  DesignPath.clear();
-  ShowArrows = 1;
-  ShowCircuits = ShowPinning = ShowAniso = ShowAxes = 0;
-  GeometryChanged = -1;
-  NextElementColour = 1;
+}  // namespace
 
-  TopShieldOn = BottomShieldOn = 0;
-  TopShieldDist.reset();
-  BottomShieldDist.reset();
-
-  CurPlotGroup = 0;
-  CurPlotTable = 0;
-  CurPlotTitle.clear();
-  CurPlotXCol = CurPlotYCol = 0;
-  CurPlotXMin = CurPlotYMin = CurPlotXMax = CurPlotYMax = 0;
-  CurPlotCount = 0;
-  CurSurfaceForm = kNoWindow;
-
-  PlotsReinitPending = 0;
-  ReportDataType = 0;
-}
+void ResetProgramState() { programStart.Restore(); }
 
 }  // namespace qv

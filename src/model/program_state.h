@@ -30,7 +30,8 @@ extern int16_t CurGroup;
 enum GroupEditModeCode : int16_t { kGroupEditNew = 1, kGroupEditEdit = 2, kGroupEditClone = 4 };
 extern int16_t GroupEditMode;
 
-// pi = 4 atan(1) as a 64-bit value.
+// pi = 4 atan(1) as a 64-bit value, from program start (no step of the
+// start, the element editor or a run sets it again).
 extern double Pi;
 extern float OePerKAm;  // 4 pi rounded to 32 bits: kA/m to Oe
 extern float KAmPerOe;  // 1 / (4 pi) rounded to 32 bits: Oe to kA/m
@@ -81,8 +82,9 @@ extern int16_t PlotsReinitPending;
 extern int16_t ReportDataType;
 
 // Puts every value above back to its program-start value (the design as
-// after NewProblem, its frame list empty).  The main window's load steps
-// are InitDesignOnLoad (model_ops.h).
+// after NewProblem, its frame list empty): the value its definition in
+// program_state.cpp gives it, the one place a start value is written.  The
+// main window's load steps are InitDesignOnLoad (model_ops.h).
 void ResetProgramState();
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include "model/program_state.h"
 #include "ui/host.h"
+#include "model/start_values.h"
 
 namespace qv {
 
@@ -60,22 +61,19 @@ void ResetRunOnDeviceWindowLoad() {
   FieldView.pycoord = std::sin(Run.FieldAzim);
 }
 
-void ResetRunSettings() {
-  Run = RunSettings{};
-  RunSettingsFromFile = false;
-  RunState = kIdle;
-  PauseFlag = 0;
-  PausedStatusText.clear();
-  DynamicCalc = 0;
-  FrameCount = FrameFirst = FrameLast = ReplayFrame = 0;
-  ReplayMode = 0;
-  ReplayInit = 0;
-  ReplayForwardDir = -1;
-  FwdEnabled = BackEnabled = 0;
-  FieldView = FieldViewState{};
-  ShowMotionState = 0;
-  View = ViewSettings{};
-  Checks = MenuChecks{};
-}
+namespace {
+
+// The values above as the program starts.
+// clang-format off
+StartValues runStart{
+    Run, RunSettingsFromFile, RunState, PauseFlag, PausedStatusText, DynamicCalc,
+    FrameCount, FrameFirst, FrameLast, ReplayFrame, ReplayMode, ReplayInit, ReplayForwardDir,
+    FwdEnabled, BackEnabled,
+    FieldView, ShowMotionState, View, Checks};
+// clang-format on
+
+}  // namespace
+
+void ResetRunSettings() { runStart.Restore(); }
 
 }  // namespace qv

@@ -169,21 +169,19 @@ std::string CalcReportText(const GroupRec& group, int16_t dataType, int16_t cgsU
   PrintWriter w;
   Line(w, "CALCULATIONS FOR GROUP: " + group.Title);
   w.Text("Total number of elements in device = ").Num(group.NumElems).EndLine();
-  const int n = std::min<int>(group.NumElems, static_cast<int>(group.Elements.size()));
-  for (int e = 0; e < n; ++e) WriteElement(w, group, e, si, f, dynamicCalc);
+  for (int e = 0; e < ElemsHeld(group); ++e) WriteElement(w, group, e, si, f, dynamicCalc);
   w.EndLine();
   WriteTable(w, group, dataType, si, f);
   return w.Take();
 }
 
 bool SaveCalcData() {
-  if (CurPlotGroup < 0 || CurPlotGroup >= ProbDef.NumGroups ||
-      CurPlotGroup >= static_cast<int>(ProbDef.Groups.size())) {
+  const GroupRec* g = GroupAt(ProbDef, CurPlotGroup);
+  if (!g) {
     host().Beep();  // no such group (a design without groups)
     return false;
   }
-  return SaveResultFile(CalcReportText(ProbDef.Groups[static_cast<size_t>(CurPlotGroup)],
-                                       ReportDataType, CGSUnits, DynamicCalc != 0));
+  return SaveResultFile(CalcReportText(*g, ReportDataType, CGSUnits, DynamicCalc != 0));
 }
 
 }  // namespace qv

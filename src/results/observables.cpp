@@ -22,13 +22,6 @@ bool IsMagnetic(const ElemRec& e) {
 
 float Volume(const ElemRec& e) { return e.Length * e.Width * e.Thickness; }
 
-// Elements 0..NumElems-1 that the element array really holds.
-int ElementCount(const GroupRec& g) {
-  const int n = g.NumElems;
-  const int held = static_cast<int>(g.Elements.size());
-  return n < 0 ? 0 : (n < held ? n : held);
-}
-
 // The cell of column col in the table's current point row; nothing when the
 // row does not exist.
 void SetCurrentCell(ResultTable& table, int32_t count, int32_t col, float value) {
@@ -40,10 +33,8 @@ constexpr double kDegPerRad = 180.0 / std::numbers::pi;
 }  // namespace
 
 AveragedM AverageMagnetization(const GroupRec& group) {
-  const int n = ElementCount(group);
   float vTot = 0, sx = 0, sy = 0, sz = 0;
-  for (int i = 0; i < n; ++i) {
-    const ElemRec& e = group.Elements[static_cast<size_t>(i)];
+  for (const ElemRec& e : Elements(group)) {
     const float v = Volume(e);
     vTot += v;
     if (IsMagnetic(e)) {
@@ -73,10 +64,8 @@ float MagnetizationAlongField(const GroupRec& group, double fieldPolar, double f
 }
 
 float AverageSummedField(const GroupRec& group, int component) {
-  const int n = ElementCount(group);
   float vTot = 0, s = 0;
-  for (int i = 0; i < n; ++i) {
-    const ElemRec& e = group.Elements[static_cast<size_t>(i)];
+  for (const ElemRec& e : Elements(group)) {
     const float v = Volume(e);
     vTot += v;
     const float h = component == 0 ? e.HSumX : component == 1 ? e.HSumY : e.HSumZ;
@@ -86,10 +75,8 @@ float AverageSummedField(const GroupRec& group, int component) {
 }
 
 float GroupAmr(const GroupRec& group) {
-  const int n = ElementCount(group);
   float r = 0, rMin = 0;
-  for (int i = 0; i < n; ++i) {
-    const ElemRec& e = group.Elements[static_cast<size_t>(i)];
+  for (const ElemRec& e : Elements(group)) {
     if (!IsMagnetic(e) || e.CurCommon == 0) continue;
     const float d = e.AmrRatio * 0.01f;
     // Magnetization along the current axis; an axis outside 0..2 adds no
@@ -104,10 +91,8 @@ float GroupAmr(const GroupRec& group) {
 }
 
 float GroupGmr(const GroupRec& group) {
-  const int n = ElementCount(group);
   float r = 0, rMax = 0;
-  for (int i = 0; i < n; ++i) {
-    const ElemRec& e = group.Elements[static_cast<size_t>(i)];
+  for (const ElemRec& e : Elements(group)) {
     if (e.MagnetType != kMagnetic || e.CurCommon == 0) continue;
     int count = 0;
     float s = 0, sMax = 0;
@@ -115,11 +100,10 @@ float GroupGmr(const GroupRec& group) {
     for (long j = 1; j <= numGC; ++j) {
       const GCouplingRec& c = e.GCouplings[static_cast<size_t>(j)];
       // The partner is an element of this group; one outside it is skipped.
-      if (c.PartnerElem < 0 || c.PartnerElem >= n) continue;
-      const ElemRec& p = group.Elements[static_cast<size_t>(c.PartnerElem)];
-      if (p.CurCommon == 0) continue;
+      const ElemRec* p = ElemAt(group, c.PartnerElem);
+      if (!p || p->CurCommon == 0) continue;
       ++count;
-      const float cosMM = e.Mx * p.Mx + e.My * p.My + e.Mz * p.Mz;
+      const float cosMM = e.Mx * p->Mx + e.My * p->My + e.Mz * p->Mz;
       s += c.Factor * (cosMM + 1.0f);
       sMax += 2.0f * c.Factor;
     }

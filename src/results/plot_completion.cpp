@@ -25,7 +25,7 @@ void CompleteOnPlotWindow(GroupRec& group, int kind) {
 }
 
 void CompleteFamily(std::initializer_list<int> kinds) {
-  const int16_t n = DriverGroupCount();
+  const int n = GroupsHeld(ProbDef);
   for (CurGroup = 0; CurGroup < n; ++CurGroup) {
     GroupRec& g = ProbDef.Groups[static_cast<size_t>(CurGroup)];
     for (int k : kinds) CompletePlotKind(g, k);
@@ -35,7 +35,7 @@ void CompleteFamily(std::initializer_list<int> kinds) {
 constexpr int kFieldAxisKinds[] = {kPlotMvsH, kPlotGmrVsH, kPlotAmrVsH};
 
 void RescaleFieldAxes(float factor) {
-  const int n = DriverGroupCount();
+  const int n = GroupsHeld(ProbDef);
   for (int g = 0; g < n; ++g) {
     for (int k : kFieldAxisKinds) {
       PlotDesc& d = ProbDef.Groups[static_cast<size_t>(g)].Plots[static_cast<size_t>(k)];
@@ -91,7 +91,7 @@ void UnloadGroupPlots(GroupRec& group) {
 }
 
 void UnloadAllGroupPlots() {
-  const int n = DriverGroupCount();
+  const int n = GroupsHeld(ProbDef);
   for (int g = 0; g < n; ++g) UnloadGroupPlots(ProbDef.Groups[static_cast<size_t>(g)]);
   // Windows no group holds any more (a group deleted since) go as well.
   CloseAllPlotWindows();
@@ -113,7 +113,7 @@ void RecaptionGroupPlots(GroupRec& group, int16_t cgsUnits, int16_t groupNumber)
 }
 
 void RecaptionAllPlots(int16_t unitSystem) {
-  const int16_t n = DriverGroupCount();
+  const int n = GroupsHeld(ProbDef);
   for (CurGroup = 0; CurGroup < n; ++CurGroup)
     RecaptionGroupPlots(ProbDef.Groups[static_cast<size_t>(CurGroup)], unitSystem, CurGroup);
 }

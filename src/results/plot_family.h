@@ -11,10 +11,4 @@
 
 namespace qv {
 
-// Groups the all-group drivers walk: NumGroups, bounded by the array.
-inline int16_t DriverGroupCount() {
-  return static_cast<int16_t>(
-      std::clamp<int>(ProbDef.NumGroups, 0, static_cast<int>(ProbDef.Groups.size())));
-}
-
 }  // namespace qv

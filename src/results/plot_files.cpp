@@ -42,14 +42,12 @@ std::string CurveDataText(const GroupRec& group, int16_t tableCode, std::string_
 }
 
 bool SaveCurveData() {
-  if (CurPlotGroup < 0 || CurPlotGroup >= ProbDef.NumGroups ||
-      CurPlotGroup >= static_cast<int>(ProbDef.Groups.size()) ||
-      TableOfCode(ProbDef.Groups[static_cast<size_t>(CurPlotGroup)], CurPlotTable) == nullptr) {
+  const GroupRec* chosen = GroupAt(ProbDef, CurPlotGroup);
+  if (!chosen || TableOfCode(*chosen, CurPlotTable) == nullptr) {
     host().Beep();
     return false;
   }
-  return SaveResultFile(CurveDataText(ProbDef.Groups[static_cast<size_t>(CurPlotGroup)],
-                                      CurPlotTable, CurPlotTitle, CurPlotXCol, CurPlotYCol,
+  return SaveResultFile(CurveDataText(*chosen, CurPlotTable, CurPlotTitle, CurPlotXCol, CurPlotYCol,
                                       CurPlotCount, CGSUnits));
 }
 

@@ -41,7 +41,7 @@ bool OwnWindow(WinHandle h, int16_t group, int kind) {
 }
 
 void InitFamily(void (*reset)(GroupRec&), std::initializer_list<int> kinds) {
-  const int16_t n = DriverGroupCount();
+  const int n = GroupsHeld(ProbDef);
   for (CurGroup = 0; CurGroup < n; ++CurGroup) {
     GroupRec& g = ProbDef.Groups[static_cast<size_t>(CurGroup)];
     reset(g);

@@ -23,22 +23,17 @@ namespace {
 std::map<WinHandle, PlotWindowData> windows;
 WinHandle nextHandle = 1;
 
-
-int GroupCount() {
-  return std::clamp<int>(ProbDef.NumGroups, 0, static_cast<int>(ProbDef.Groups.size()));
-}
-
 bool Holds(int group, int kind, WinHandle handle) {
-  if (group < 0 || group >= GroupCount() || kind < 0 || kind >= kNumPlots) return false;
-  return ProbDef.Groups[static_cast<size_t>(group)].Plots[static_cast<size_t>(kind)].PlotWin ==
-         handle;
+  const GroupRec* g = GroupAt(ProbDef, group);
+  return g != nullptr && kind >= 0 && kind < kNumPlots &&
+         g->Plots[static_cast<size_t>(kind)].PlotWin == handle;
 }
 
 // The group whose descriptor of the window's kind holds the handle, or -1:
 // the window's own group first (RekeyPlotWindows).
 int GroupHolding(const PlotWindowData& w, WinHandle handle) {
   if (Holds(w.BoundGroup, w.BoundKind, handle)) return w.BoundGroup;
-  for (int g = 0; g < GroupCount(); ++g)
+  for (int g = 0; g < GroupsHeld(ProbDef); ++g)
     if (Holds(g, w.BoundKind, handle)) return g;
   return -1;
 }

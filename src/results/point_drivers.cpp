@@ -135,7 +135,7 @@ void UpdateFamily(GroupRec& g, PlotFamily family, void (*record)(GroupRec&),
 
 template <class PerGroup>
 void ForAllGroups(PerGroup perGroup) {
-  const int16_t n = DriverGroupCount();
+  const int n = GroupsHeld(ProbDef);
   for (CurGroup = 0; CurGroup < n; ++CurGroup)
     perGroup(ProbDef.Groups[static_cast<size_t>(CurGroup)]);
 }

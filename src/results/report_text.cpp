@@ -29,13 +29,8 @@ std::string DampingText(float damping, bool si, float siFactor) {
 }
 
 std::string PartnerName(const GroupRec& g, int16_t index) {
-  const int held = std::min<int>(g.NumElems, static_cast<int>(g.Elements.size()));
-  if (index < 0 || index >= held) return "";
-  const std::string& s = g.Elements[static_cast<size_t>(index)].Name.str();
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return "";
-  const size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
+  const ElemRec* partner = ElemAt(g, index);
+  return partner ? TrimBlanks(partner->Name.str()) : "";
 }
 
 std::string CouplingPartnerText(const GroupRec& group, int16_t partner, int16_t plane) {

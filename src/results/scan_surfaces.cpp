@@ -80,7 +80,7 @@ void PSScanKind(GroupRec& group, int kind, int16_t scan) {
 
 void PSAddScan(int16_t scan) {
   if (Run.ParamScanOn == 0) return;
-  const size_t groups = std::min(ProbDef.Groups.size(), static_cast<size_t>(std::max<int16_t>(ProbDef.NumGroups, 0)));
+  const auto groups = static_cast<size_t>(GroupsHeld(ProbDef));
   for (size_t gi = 0; gi < groups; ++gi) {
     // By index each time: a window's redraw may pump events.
     for (int kind : kKindOrder) PSScanKind(ProbDef.Groups[gi], kind, scan);

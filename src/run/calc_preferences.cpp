@@ -44,21 +44,9 @@ namespace {
 constexpr CalcPrefBox kBoxes[] = {CalcPrefBox::TimeStep, CalcPrefBox::MaxTime, CalcPrefBox::NumIter,
                                   CalcPrefBox::ConvTol};
 
-// Elements a group really holds: its count, bounded by its array.
-int ElemCount(const GroupRec& g) {
-  return std::clamp(static_cast<int>(g.NumElems), 0, static_cast<int>(g.Elements.size()));
-}
-
-int GroupCount(const ProbDefRec& d) {
-  return std::clamp(static_cast<int>(d.NumGroups), 0, static_cast<int>(d.Groups.size()));
-}
-
 // The element of the copy the form has chosen, or nothing.
 ElemRec* ChosenElement(const CalcPrefsForm& f) {
-  if (f.ChosenGroup < 0 || f.ChosenGroup >= GroupCount(ProbDefCopy)) return nullptr;
-  GroupRec& g = ProbDefCopy.Groups[static_cast<std::size_t>(f.ChosenGroup)];
-  if (f.ChosenElem < 0 || f.ChosenElem >= ElemCount(g)) return nullptr;
-  return &g.Elements[static_cast<std::size_t>(f.ChosenElem)];
+  return ElemAt(ProbDefCopy, f.ChosenGroup, f.ChosenElem);
 }
 
 void SetText(CalcPrefsForm& f, CalcPrefBox box, std::string text) {
@@ -77,11 +65,11 @@ bool IterationSettingsDiffer(const ProbDefRec& a, const ProbDefRec& b) {
 // (which hold the same groups and elements: the copy was taken from the
 // design and the dialog adds or removes nothing).
 bool IgnoreFlagsDiffer(const ProbDefRec& a, const ProbDefRec& b) {
-  const int ng = std::min(GroupCount(a), GroupCount(b));
+  const int ng = std::min(GroupsHeld(a), GroupsHeld(b));
   for (int g = 0; g < ng; ++g) {
     const GroupRec& ga = a.Groups[static_cast<std::size_t>(g)];
     const GroupRec& gb = b.Groups[static_cast<std::size_t>(g)];
-    const int ne = std::min(ElemCount(ga), ElemCount(gb));
+    const int ne = std::min(ElemsHeld(ga), ElemsHeld(gb));
     for (int e = 0; e < ne; ++e) {
       const ElemRec& ea = ga.Elements[static_cast<std::size_t>(e)];
       const ElemRec& eb = gb.Elements[static_cast<std::size_t>(e)];
@@ -113,7 +101,7 @@ CalcPrefsForm LoadCalcPreferences() {
   SetText(f, CalcPrefBox::ConvTol, FormatGeneral(tol));
   SetText(f, CalcPrefBox::NumIter, FormatGeneral(static_cast<int32_t>(iter)));
 
-  const int ng = GroupCount(c);
+  const int ng = GroupsHeld(c);
   for (int g = 0; g < ng; ++g) f.Groups.push_back(c.Groups[static_cast<std::size_t>(g)].Title);
   if (ng > 0) CalcPrefsGroup_Click(f, 0);
 
@@ -143,13 +131,13 @@ void CalcPrefsGroup_Click(CalcPrefsForm& f, int index) {
   f.ChosenElem = -1;
   f.IgnoreX = f.IgnoreY = f.IgnoreZ = false;
   f.IgnoreEnabled = false;
-  if (index < 0 || index >= GroupCount(ProbDefCopy)) {
+  if (index < 0 || index >= GroupsHeld(ProbDefCopy)) {
     f.ChosenGroup = -1;
     return;
   }
   f.ChosenGroup = index;
   const GroupRec& g = ProbDefCopy.Groups[static_cast<std::size_t>(index)];
-  const int ne = ElemCount(g);
+  const int ne = ElemsHeld(g);
   for (int e = 0; e < ne; ++e)
     f.Elements.push_back(g.Elements[static_cast<std::size_t>(e)].Name.str());
   // A group without elements leaves the list empty and the check boxes

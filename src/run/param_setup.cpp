@@ -301,9 +301,8 @@ void PSGroupClick(int index) {
   PSFrame.element = -1;
   if (index < 0 || index >= GroupCount()) return;
   const GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(index)];
-  const int32_t n = std::min<int32_t>(gr.NumElems, static_cast<int32_t>(gr.Elements.size()));
-  for (int32_t e = 0; e < n; ++e)
-    PSFrame.elements.push_back(gr.Elements[static_cast<std::size_t>(e)].Name.str());
+  for (const ElemRec& el : Elements(gr)) PSFrame.elements.push_back(el.Name.str());
+  const int n = ElemsHeld(gr);
   // An element-less group selects nothing and keeps ParamElement.
   if (n == 0) return;
   PSElemClick(Run.ParamElement >= 0 && Run.ParamElement <= n - 1 ? Run.ParamElement : 0);

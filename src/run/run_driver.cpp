@@ -134,10 +134,7 @@ RunEnd RunPulse(float f) {
 
 }  // namespace
 
-float RunFieldFactor() {
-  Pi = 4.0 * std::atan(1.0);
-  return CGSUnits == 0 ? static_cast<float>(4 * Pi) : 1.0f;
-}
+float RunFieldFactor() { return CGSUnits == 0 ? static_cast<float>(4 * Pi) : 1.0f; }
 
 void WriteAppliedField(float f, bool pending) {
   const double h = static_cast<double>(f) * Run.FieldMag;
@@ -147,9 +144,7 @@ void WriteAppliedField(float f, bool pending) {
   const auto z = static_cast<float>(h * std::cos(th));
   for (int32_t g = 0; g < GroupCount(); ++g) {
     GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
-    const int32_t n = std::min<int32_t>(gr.NumElems, static_cast<int32_t>(gr.Elements.size()));
-    for (int32_t e = 0; e < n; ++e) {
-      ElemRec& el = gr.Elements[static_cast<std::size_t>(e)];
+    for (ElemRec& el : Elements(gr)) {
       el.HApplX = x;
       el.HApplY = y;
       el.HApplZ = z;

@@ -22,7 +22,7 @@ RunEnd ApplyBtnProc();
 // ---- Pieces shared with the parametric driver -------------------------
 
 // Display units to oersted for the present unit system: 4 pi rounded to
-// single precision in S.I., 1 in C.G.S.  Sets Pi := 4 atan(1) first.
+// single precision in S.I., 1 in C.G.S.
 float RunFieldFactor();
 // The applied field of the working field (FieldMag x f along FieldPolar,
 // FieldAzim) into every element of every group, each component rounded to

@@ -21,17 +21,6 @@ struct Pt {
   double x, y;
 };
 
-const GroupRec* Group(int16_t g) {
-  if (g < 0 || g >= ProbDef.NumGroups || static_cast<std::size_t>(g) >= ProbDef.Groups.size())
-    return nullptr;
-  return &ProbDef.Groups[static_cast<std::size_t>(g)];
-}
-
-int ElemCount(const GroupRec& grp) {
-  const int held = static_cast<int>(grp.Elements.size());
-  return grp.NumElems < 0 ? 0 : (grp.NumElems < held ? grp.NumElems : held);
-}
-
 // The ends of an element's conductor: C where a positive current enters,
 // A where it leaves, B between them.
 struct Conductor {
@@ -125,9 +114,10 @@ double Whole(double v) { return std::nearbyint(v); }
 }  // namespace
 
 void DrawElemCircuit(Canvas& target, int16_t g, int16_t e) {
-  const GroupRec* grp = Group(g);
-  if (!grp || e < 0 || e >= ElemCount(*grp)) return;
-  const ElemRec& el = grp->Elements[static_cast<std::size_t>(e)];
+  const GroupRec* grp = GroupAt(ProbDef, g);
+  const ElemRec* held = grp ? ElemAt(*grp, e) : nullptr;
+  if (!held) return;
+  const ElemRec& el = *held;
   if (el.Current == 0) return;
   const Conductor k = DrawConductor(target, el);
   const ViewWindow& w = ViewWin;
@@ -142,20 +132,18 @@ void DrawElemCircuit(Canvas& target, int16_t g, int16_t e) {
 }
 
 void DrawGroupCircuit(Canvas& target, int16_t g) {
-  const GroupRec* grp = Group(g);
+  const GroupRec* grp = GroupAt(ProbDef, g);
   if (!grp || !IsSerialCircuit(grp->CircuitType) || !Checks.CurrentFlag) return;
   const ViewWindow& w = ViewWin;
   const Margins m = MarginsOf(w.WinLeft, w.WinRight, w.WinTop, w.WinBottom);
   const double yM = (Whole(GrpExtentMin(*grp)) + Whole(GrpExtentMax(*grp))) / 2;
-  const int count = ElemCount(*grp);
   int n = 0;  // elements on the common current, whatever their current
-  for (int i = 0; i < count; ++i)
-    if (grp->Elements[static_cast<std::size_t>(i)].CurCommon == -1) ++n;
+  for (const ElemRec& el : Elements(*grp))
+    if (el.CurCommon == -1) ++n;
 
   int k = 0;      // common conductors drawn so far
   Pt link{0, 0};  // the last common conductor's A, in whole units
-  for (int i = 0; i < count; ++i) {
-    const ElemRec& el = grp->Elements[static_cast<std::size_t>(i)];
+  for (const ElemRec& el : Elements(*grp)) {
     if (el.Current == 0) continue;
     const Conductor c = DrawConductor(target, el);
     if (Independent(el)) {

@@ -42,10 +42,9 @@ void PrintTitleBand(Canvas& printer) {
 }
 
 void DrawGroups(Canvas& target) {
-  const int groups = std::clamp<int>(ProbDef.NumGroups, 0, static_cast<int>(ProbDef.Groups.size()));
+  const int groups = GroupsHeld(ProbDef);
   for (int g = 0; g < groups; ++g) {
-    const GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
-    const int n = std::clamp<int>(grp.NumElems, 0, static_cast<int>(grp.Elements.size()));
+    const int n = ElemsHeld(ProbDef.Groups[static_cast<std::size_t>(g)]);
     // Last to first, so that element 0 lies on top.
     for (int e = n - 1; e >= 0; --e)
       DrawElement(target, static_cast<int16_t>(g), static_cast<int16_t>(e));
@@ -113,10 +112,10 @@ void DrawDevice() {
 }
 
 void DrawElement(Canvas& target, int16_t g, int16_t e) {
-  if (g < 0 || static_cast<std::size_t>(g) >= ProbDef.Groups.size()) return;
-  const GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
-  if (e < 0 || static_cast<std::size_t>(e) >= grp.Elements.size()) return;
-  const ElemRec& el = grp.Elements[static_cast<std::size_t>(e)];
+  const GroupRec* grp = GroupAt(ProbDef, g);
+  const ElemRec* held = grp ? ElemAt(*grp, e) : nullptr;
+  if (!held) return;
+  const ElemRec& el = *held;
   const auto& x = el.CornerX;
   const auto& y = el.CornerY;
   target.SetForeColor(el.OutlineColor);
@@ -127,7 +126,7 @@ void DrawElement(Canvas& target, int16_t g, int16_t e) {
   target.Line(x[6], y[6], x[7], y[7]);
   target.Line(x[5], y[5], x[4], y[4]);
   if (Checks.ArrowFlag) DrawMagArrows(target, g, e, el.ArrowDensity, el.ArrowColor);
-  if (Checks.CurrentFlag && !IsSerialCircuit(grp.CircuitType)) DrawElemCircuit(target, g, e);
+  if (Checks.CurrentFlag && !IsSerialCircuit(grp->CircuitType)) DrawElemCircuit(target, g, e);
   if (Checks.PinHFlag) DrawPinField(target, g, e);
   if (Checks.UniMAFlag) DrawAnisoAxis(target, g, e);
   if (Checks.CoAxFlag) DrawCoordAxes(target, e);

@@ -17,15 +17,6 @@ namespace {
 
 constexpr double kOverlayTip = 15;  // head angle of the overlay arrows, degrees
 
-const ElemRec* Element(int16_t g, int16_t e) {
-  if (g < 0 || g >= ProbDef.NumGroups || static_cast<std::size_t>(g) >= ProbDef.Groups.size())
-    return nullptr;
-  const GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
-  if (e < 0 || e >= grp.NumElems || static_cast<std::size_t>(e) >= grp.Elements.size())
-    return nullptr;
-  return &grp.Elements[static_cast<std::size_t>(e)];
-}
-
 // A design-axes vector split into the view's horizontal (a), depth (b) and
 // vertical (c) components.
 struct ViewComponents {
@@ -76,7 +67,7 @@ void CentredArrow(Canvas& c, Vec anchor, Vec v) {
 }  // namespace
 
 void DrawMagArrows(Canvas& target, int16_t g, int16_t e, double density, int32_t arrowColor) {
-  const ElemRec* el = Element(g, e);
+  const ElemRec* el = ElemAt(ProbDef, g, e);
   if (!el) return;
   // Densities below 1 draw one arrow; above 10 (possible only from a file)
   // ten, so that a bad value cannot draw millions of arrows.
@@ -102,7 +93,7 @@ void DrawMagArrows(Canvas& target, int16_t g, int16_t e, double density, int32_t
 }
 
 void DrawPinField(Canvas& target, int16_t g, int16_t e) {
-  const ElemRec* el = Element(g, e);
+  const ElemRec* el = ElemAt(ProbDef, g, e);
   if (!el || el->PinField == 0) return;
   const Vec v = AlongEdges(*el, DirectionInView(el->PinPolar, el->PinAzim), 0.8);
   target.SetForeColor(PaletteColour(11));
@@ -110,7 +101,7 @@ void DrawPinField(Canvas& target, int16_t g, int16_t e) {
 }
 
 void DrawAnisoAxis(Canvas& target, int16_t g, int16_t e) {
-  const ElemRec* el = Element(g, e);
+  const ElemRec* el = ElemAt(ProbDef, g, e);
   if (!el || el->MagnetType != kMagnetic || el->AnisField == 0) return;
   const Vec v = AlongEdges(*el, DirectionInView(el->AnisPolar, el->AnisAzim), 0.6);
   const Vec c = Centre(*el);

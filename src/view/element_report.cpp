@@ -18,10 +18,6 @@ namespace {
 
 std::string G(float v) { return FormatGeneral(v); }
 
-int HeldElements(const GroupRec& g) {
-  return std::clamp<int>(g.NumElems, 0, static_cast<int>(g.Elements.size()));
-}
-
 const char* KindText(int16_t type) {
   switch (type) {
     case kMagnetic:
@@ -65,8 +61,9 @@ class Lines {
 }  // namespace
 
 std::string ElementReportText(const GroupRec& group, int e, int16_t cgsUnits, bool dynamicCalc) {
-  if (e < 0 || e >= HeldElements(group)) return "";
-  const ElemRec& el = group.Elements[static_cast<std::size_t>(e)];
+  const ElemRec* held = ElemAt(group, e);
+  if (!held) return "";
+  const ElemRec& el = *held;
   const bool si = cgsUnits == 0;
   const float f = si ? SiDisplayFactor() : 1.0f;
   // A value held in Oe as shown, rounded to single precision.
@@ -171,12 +168,11 @@ std::string ElementReportCaption(int g, const ElemRec& el) {
 }
 
 void ShowElementReport(int16_t g, int16_t e) {
-  if (g < 0 || g >= ProbDef.NumGroups || static_cast<std::size_t>(g) >= ProbDef.Groups.size())
-    return;
-  const GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
-  if (e < 0 || e >= HeldElements(grp)) return;
-  const std::string caption = ElementReportCaption(g, grp.Elements[static_cast<std::size_t>(e)]);
-  const std::string text = ElementReportText(grp, e, CGSUnits, DynamicCalc != 0);
+  const ElemRec* el = ElemAt(ProbDef, g, e);
+  if (!el) return;
+  const std::string caption = ElementReportCaption(g, *el);
+  const std::string text =
+      ElementReportText(ProbDef.Groups[static_cast<std::size_t>(g)], e, CGSUnits, DynamicCalc != 0);
   // The placement getters are the window's; nothing of the design is
   // referenced across them.
   const int left = ReportPlace.LayerpicWidth ? ReportPlace.LayerpicWidth() : 0;

@@ -19,22 +19,6 @@ ViewEditorHooks ViewToEditors;
 
 namespace {
 
-int GroupCount() {
-  const int held = static_cast<int>(ProbDef.Groups.size());
-  return ProbDef.NumGroups < 0 ? 0 : (ProbDef.NumGroups < held ? ProbDef.NumGroups : held);
-}
-
-int ElemCount(int g) {
-  const GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
-  const int held = static_cast<int>(grp.Elements.size());
-  return grp.NumElems < 0 ? 0 : (grp.NumElems < held ? grp.NumElems : held);
-}
-
-const ElemRec* Element(int16_t g, int16_t e) {
-  if (g < 0 || g >= GroupCount() || e < 0 || e >= ElemCount(g)) return nullptr;
-  return &ProbDef.Groups[static_cast<std::size_t>(g)].Elements[static_cast<std::size_t>(e)];
-}
-
 void ShowBand() {
   if (PickWin.ShowBand)
     PickWin.ShowBand(Pick.BandStartX, Pick.BandStartY, Pick.BandEndX, Pick.BandEndY);
@@ -121,9 +105,9 @@ bool ElementContains(const ElemRec& el, double x, double y) {
 }
 
 std::optional<ElemRef> PickAt(double x, double y) {
-  for (int g = GroupCount() - 1; g >= 0; --g) {
+  for (int g = GroupsHeld(ProbDef) - 1; g >= 0; --g) {
     const GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
-    for (int e = 0; e < ElemCount(g); ++e)
+    for (int e = 0; e < ElemsHeld(grp); ++e)
       if (ElementContains(grp.Elements[static_cast<std::size_t>(e)], x, y))
         return ElemRef{static_cast<int16_t>(g), static_cast<int16_t>(e)};
   }
@@ -131,9 +115,9 @@ std::optional<ElemRef> PickAt(double x, double y) {
 }
 
 std::optional<ElemRef> FirstAt(double x, double y) {
-  for (int g = 0; g < GroupCount(); ++g) {
+  for (int g = 0; g < GroupsHeld(ProbDef); ++g) {
     const GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
-    for (int e = 0; e < ElemCount(g); ++e)
+    for (int e = 0; e < ElemsHeld(grp); ++e)
       if (ElementContains(grp.Elements[static_cast<std::size_t>(e)], x, y))
         return ElemRef{static_cast<int16_t>(g), static_cast<int16_t>(e)};
   }
@@ -145,7 +129,7 @@ bool DrawHandles(int16_t g, int16_t e) {
   const double w = (ViewWin.WinRight - ViewWin.WinLeft) / 40;
   const double h = (ViewWin.WinBottom - ViewWin.WinTop) / 40;
   DrawDevice();
-  const ElemRec* el = Element(g, e);
+  const ElemRec* el = ElemAt(ProbDef, g, e);
   if (!el) return false;
   Canvas* pic = LayerpicCanvas();
   if (!pic) return true;

@@ -13,15 +13,6 @@ namespace qv {
 
 namespace {
 
-// Number of groups, and of elements of group g, that exist both by count
-// and in the arrays (a count larger than its array is never indexed past).
-int GroupCount() {
-  return std::clamp<int>(ProbDef.NumGroups, 0, static_cast<int>(ProbDef.Groups.size()));
-}
-int ElemCount(const GroupRec& grp) {
-  return std::clamp<int>(grp.NumElems, 0, static_cast<int>(grp.Elements.size()));
-}
-
 // Horizontal position h, depth d and the horizontal and depth extents L, D
 // of an element as seen from a view.  xMax and yMax: the largest
 // AbsX + Length and AbsY + Width over the device (nm).
@@ -46,10 +37,8 @@ ViewFrame FrameOf(const ElemRec& el, int16_t view, float xMax, float yMax) {
 void DeviceFarSides(float& xMax, float& yMax) {
   bool seeded = false;
   xMax = yMax = 0;
-  for (int g = 0; g < GroupCount(); ++g) {
-    const GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
-    for (int e = 0; e < ElemCount(grp); ++e) {
-      const ElemRec& el = grp.Elements[static_cast<std::size_t>(e)];
+  for (const GroupRec& grp : Groups(ProbDef)) {
+    for (const ElemRec& el : Elements(grp)) {
       const float x = el.AbsX + el.Length;
       const float y = el.AbsY + el.Width;
       if (!seeded) {
@@ -91,10 +80,8 @@ void CalcViewOffsets(int16_t view) {
   float xMax, yMax;
   DeviceFarSides(xMax, yMax);
   const double a = View.ProjAngle;
-  for (int g = 0; g < GroupCount(); ++g) {
-    GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
-    for (int e = 0; e < ElemCount(grp); ++e) {
-      ElemRec& el = grp.Elements[static_cast<std::size_t>(e)];
+  for (GroupRec& grp : Groups(ProbDef)) {
+    for (ElemRec& el : Elements(grp)) {
       const ViewFrame f = FrameOf(el, view, xMax, yMax);
       el.ViewDepth = f.d;
       el.ViewBaseX = static_cast<float>(f.d * std::cos(a) + f.h);
@@ -104,10 +91,9 @@ void CalcViewOffsets(int16_t view) {
 }
 
 void CalcElemCorners(int16_t g, int16_t e, float z, int16_t view) {
-  if (g < 0 || g >= GroupCount()) return;
-  GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
-  if (e < 0 || e >= ElemCount(grp)) return;
-  ElemRec& el = grp.Elements[static_cast<std::size_t>(e)];
+  ElemRec* held = ElemAt(ProbDef, g, e);
+  if (!held) return;
+  ElemRec& el = *held;
   // Only the extents of the frame are needed here; the depth shift is in
   // ViewBaseX and ViewShiftY.
   const ViewFrame f = FrameOf(el, view, 0, 0);
@@ -136,13 +122,10 @@ void CalcElemCorners(int16_t g, int16_t e, float z, int16_t view) {
 
 void ProjectDevice(int16_t view) {
   CalcViewOffsets(view);
-  for (int g = 0; g < GroupCount(); ++g) {
-    const int n = ElemCount(ProbDef.Groups[static_cast<std::size_t>(g)]);
-    for (int e = 0; e < n; ++e) {
-      const float z = ProbDef.Groups[static_cast<std::size_t>(g)]
-                          .Elements[static_cast<std::size_t>(e)].AbsZ;
-      CalcElemCorners(static_cast<int16_t>(g), static_cast<int16_t>(e), z, view);
-    }
+  for (int g = 0; g < GroupsHeld(ProbDef); ++g) {
+    const auto elements = Elements(ProbDef.Groups[static_cast<std::size_t>(g)]);
+    for (std::size_t e = 0; e < elements.size(); ++e)
+      CalcElemCorners(static_cast<int16_t>(g), static_cast<int16_t>(e), elements[e].AbsZ, view);
   }
   SetLayerPicScale();
 }
@@ -171,10 +154,8 @@ void ZoomToFit() {
   // first element that exists.
   bool any = false;
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
-  for (int g = 0; g < GroupCount(); ++g) {
-    const GroupRec& grp = ProbDef.Groups[static_cast<std::size_t>(g)];
-    for (int e = 0; e < ElemCount(grp); ++e) {
-      const ElemRec& el = grp.Elements[static_cast<std::size_t>(e)];
+  for (const GroupRec& grp : Groups(ProbDef)) {
+    for (const ElemRec& el : Elements(grp)) {
       if (!any) {
         minX = el.CornerX[0], maxX = el.CornerX[2];
         minY = el.CornerY[3], maxY = el.CornerY[6];

@@ -289,7 +289,6 @@ void MainWindow::PreferencesEntry::operator()() const { ShowCalcPreferencesDialo
 void MainWindow::MDIForm_Load() {
   // DesignPath "", shields off, colour counter 1, NewProblem, ShowArrows 1,
   // GeometryChanged -1.
-  Pi = 4.0 * std::atan(1.0);
   InitDesignOnLoad();
   ElementEditorOpen = 0;
   View.DeviceWindowShown = 0;

@@ -17,7 +17,6 @@
 namespace qv::gui {
 
 void SetStartConstants() {
-  Pi = 4.0 * std::atan(1.0);
   KAmPerOe = static_cast<float>(1.0 / (4.0 * Pi));
   OePerKAm = static_cast<float>(4.0 * Pi);
   HToOe = OePerKAm;

@@ -41,9 +41,8 @@ SaveCalcDataDialog::SaveCalcDataDialog(QWidget* parent) : QDialog(parent) {
   grid->addLayout(buttons, 3, 0, 1, 2);
 
   // Form_Load: the groups, entry 0 chosen; the data type chosen last.
-  const int groups = std::clamp<int>(ProbDef.NumGroups, 0, static_cast<int>(ProbDef.Groups.size()));
-  for (int g = 0; g < groups; ++g)
-    cboGroup->addItem(QString::fromStdString(ProbDef.Groups[static_cast<size_t>(g)].Title));
+  const int groups = GroupsHeld(ProbDef);
+  for (const GroupRec& g : Groups(ProbDef)) cboGroup->addItem(QString::fromStdString(g.Title));
   for (const char* t : {"Field", "Motion", "Time"}) cboDataType->addItem(t);
   if (groups > 0) {
     cboGroup->setCurrentIndex(0);

@@ -72,10 +72,7 @@ ResultsWindows::~ResultsWindows() = default;
 void ResultsWindows::mnuSaveAs2_Click() { SaveCurveData(); }
 
 void ResultsWindows::mnuPrint2_Click() {
-  auto selected = [] {
-    return CurPlotGroup >= 0 && CurPlotGroup < ProbDef.NumGroups &&
-           CurPlotGroup < static_cast<int>(ProbDef.Groups.size());
-  };
+  auto selected = [] { return GroupAt(ProbDef, CurPlotGroup) != nullptr; };
   if (!selected()) {
     host().Beep();  // no curve selected, or its group is gone
     return;
