@@ -69,30 +69,7 @@ void PSSetSysParam(int16_t scan) {
 void PSSetFieldParam(int16_t scan) {
   const float v = ScanParamValue(scan);
   Run.ParamValue = v;
-  const double rad = Pi * v / 180;
-  switch (Run.RunMethod) {
-    case kRunSingle:
-      if (Run.ParamIndex == 0) Run.FieldMag = v;
-      if (Run.ParamIndex == 1) Run.FieldAzim = rad;
-      if (Run.ParamIndex == 2) Run.FieldPolar = rad;
-      break;
-    case kRunLoop:
-      if (Run.ParamIndex == 0) Run.LoopHMax = v;
-      if (Run.ParamIndex == 1) Run.LoopHMin = v;
-      if (Run.ParamIndex == 2) Run.FieldAzim = rad;
-      if (Run.ParamIndex == 3) Run.FieldPolar = rad;
-      break;
-    case kRunFieldPulse:
-      if (Run.ParamIndex == 0) Run.PulseAmplitude = v;
-      if (Run.ParamIndex == 1) Run.PulsePeakTime = v;
-      if (Run.ParamIndex == 2) Run.PulseRiseTime = v;
-      if (Run.ParamIndex == 3) Run.PulseFallTime = v;
-      if (Run.ParamIndex == 4) Run.FieldAzim = rad;
-      if (Run.ParamIndex == 5) Run.FieldPolar = rad;
-      break;
-    default:
-      break;
-  }
+  WriteFieldParam(v);
 }
 
 RunEnd ApplyBtnProcParam() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "engine/design_access.h"
@@ -21,7 +22,6 @@ ParamFrame PSFrame;
 namespace {
 
 bool Cgs() { return CGSUnits != 0; }
-std::string U(const char* cgs, const char* si) { return Cgs() ? cgs : si; }
 
 void Switch(int runMethod, bool on) {
   for (std::string& name : MethodInputs(runMethod))
@@ -110,6 +110,108 @@ const ElementParam* ElementParamAt(int index) {
   return &kElementParams[index];
 }
 
+// A setting of the run settings, double or float.
+struct RunValue {
+  double RunSettings::*d = nullptr;
+  float RunSettings::*f = nullptr;
+  constexpr RunValue(double RunSettings::*m) : d(m) {}
+  constexpr RunValue(float RunSettings::*m) : f(m) {}
+  double Get(const RunSettings& r) const { return d != nullptr ? r.*d : r.*f; }
+  void Set(RunSettings& r, double v) const {
+    if (d != nullptr)
+      r.*d = v;
+    else
+      r.*f = static_cast<float>(v);
+  }
+};
+
+// One row of a run method's field-parameter list: the list text, then, for
+// a row that can be swept, what choosing it sets (name, units, axis label,
+// angle flag), the entered setting its start and end come from and the
+// working value a scan writes (an angle row's in radians).  Texts as in
+// ElementParam; the rotation's rows are listed only.
+struct FieldParam {
+  const char* list[2];
+  const char* name = nullptr;
+  const char* units[2] = {};
+  const char* label[2] = {};
+  int16_t angle = 0;
+  std::optional<RunValue> entered = std::nullopt, working = std::nullopt;
+};
+
+using R = RunSettings;
+// clang-format off
+const FieldParam kSingleParams[] = {
+    {{"Field,H (Oe)", "Field,H (kA/m)"}, "Field", {"Oe", "kA/m"}, {"H(Oe)", "H(kA/m)"}, 0,
+     &R::SingleHSet, &R::FieldMag},
+    {{"Azimuthal angle of field(Deg.)"}, "Azimuth angle", {"(Deg.)"}, {"Azimuth(Deg.)"}, -1,
+     &R::SingleAzimDegSet, &R::FieldAzim},
+    {{"Polar angle of field (Deg.)"}, "Polar angle", {"Deg."}, {"Polar(Deg.)"}, -1,
+     &R::SinglePolarDegSet, &R::FieldPolar},
+};
+const FieldParam kLoopParams[] = {
+    {{"Maximum field Hmax (Oe)", "Maximum field Hmax (kA/m)"}, "Maximum loop field",
+     {"Oe", "kA/m"}, {"H(Oe)", "H(kA/m)"}, 0, &R::LoopHMaxSet, &R::LoopHMax},
+    {{"Minimum field Hmin (Oe)", "Minimum field Hmin (kA/m)"}, "Minimum loop field",
+     {"Oe", "kA/m"}, {"H(Oe)", "H(kA/m)"}, 0, &R::LoopHMinSet, &R::LoopHMin},
+    {{"Azimuthal angle of field(Deg.)"}, "Loop field azimuth angle", {"(Deg.)"}, {"Azimuth(Deg.)"},
+     -1, &R::LoopAzimDegSet, &R::FieldAzim},
+    {{"Polar angle of field (Deg.)"}, "Loop field polar angle", {"Deg."}, {"Polar(Deg.)"}, -1,
+     &R::LoopPolarDegSet, &R::FieldPolar},
+};
+const FieldParam kRotationParams[] = {
+    {{"No. of data points"}},
+    {{"Field, H (Oe)", "Field, H (kA/m)"}},
+    {{"Start Azimuth angle(Deg.)"}},
+    {{"End Azimuth angle(Deg.)"}},
+    {{"Start Polar angle (Deg.)"}},
+    {{"End Polar angle (Deg.)"}},
+};
+const FieldParam kPulseParams[] = {
+    {{"Field amplitude Hmax (Oe)", "Field amplitude Hmax (kA/m)"}, "Pulse field amplitude",
+     {"Oe", "kA/m"}, {"H(Oe)", "H(kA/m)"}, 0, &R::PulseAmplitude, &R::PulseAmplitude},
+    {{"Peak field duration (ns)"}, "Peak pulse field duration", {"ns"}, {"t(ns)"}, 0,
+     &R::PulsePeakTime, &R::PulsePeakTime},
+    {{"Rise time (ns)"}, "Pulse field rise time", {"ns"}, {"t(ns)"}, 0,
+     &R::PulseRiseTime, &R::PulseRiseTime},
+    {{"Fall time (ns)"}, "Pulse field fall time", {"ns"}, {"t(ns)"}, 0,
+     &R::PulseFallTime, &R::PulseFallTime},
+    {{"Azimuthal angle of field(Deg.)"}, "Pulse field azimuth angle", {"Deg."}, {"Azimuth(Deg.)"},
+     -1, &R::PulseAzimDeg, &R::FieldAzim},
+    {{"Polar angle of field (Deg.)"}, "Pulse field polar angle", {"Deg."}, {"Polar(Deg.)"}, -1,
+     &R::PulsePolarDeg, &R::FieldPolar},
+};
+// clang-format on
+
+std::span<const FieldParam> FieldParams(int runMethod) {
+  switch (runMethod) {
+    case kRunSingle:
+      return kSingleParams;
+    case kRunLoop:
+      return kLoopParams;
+    case kRunRotation:
+      return kRotationParams;
+    case kRunFieldPulse:
+      return kPulseParams;
+    default:
+      return {};
+  }
+}
+
+// The row of the run method's list that a scan can sweep, or null.
+const FieldParam* SweptFieldParam(int runMethod, int index) {
+  const std::span<const FieldParam> rows = FieldParams(runMethod);
+  if (index < 0 || index >= static_cast<int>(rows.size())) return nullptr;
+  const FieldParam& row = rows[static_cast<std::size_t>(index)];
+  return row.name != nullptr ? &row : nullptr;
+}
+
+// What choosing a row sets: its name, units, axis label and angle flag.
+template <class Row>
+void SetParamOf(const Row& row) {
+  SetParam(row.name, InUnits(row.units), InUnits(row.label), row.angle);
+}
+
 float DegToRad(float deg) { return static_cast<float>(deg * static_cast<float>(Pi) / 180.0f); }
 
 // The magnetization direction rebuilt from polar P and azimuth A (radians).
@@ -191,28 +293,9 @@ std::vector<std::string> SysParamList() {
 }
 
 std::vector<std::string> FieldParamList(int runMethod) {
-  switch (runMethod) {
-    case kRunSingle:
-      return {U("Field,H (Oe)", "Field,H (kA/m)"), "Azimuthal angle of field(Deg.)",
-              "Polar angle of field (Deg.)"};
-    case kRunLoop:
-      return {U("Maximum field Hmax (Oe)", "Maximum field Hmax (kA/m)"),
-              U("Minimum field Hmin (Oe)", "Minimum field Hmin (kA/m)"),
-              "Azimuthal angle of field(Deg.)", "Polar angle of field (Deg.)"};
-    case kRunRotation:
-      return {"No. of data points",        U("Field, H (Oe)", "Field, H (kA/m)"),
-              "Start Azimuth angle(Deg.)", "End Azimuth angle(Deg.)",
-              "Start Polar angle (Deg.)",  "End Polar angle (Deg.)"};
-    case kRunFieldPulse:
-      return {U("Field amplitude Hmax (Oe)", "Field amplitude Hmax (kA/m)"),
-              "Peak field duration (ns)",
-              "Rise time (ns)",
-              "Fall time (ns)",
-              "Azimuthal angle of field(Deg.)",
-              "Polar angle of field (Deg.)"};
-    default:
-      return {};
-  }
+  std::vector<std::string> l;
+  for (const FieldParam& row : FieldParams(runMethod)) l.push_back(InUnits(row.list));
+  return l;
 }
 
 std::vector<std::string> MethodInputs(int runMethod) {
@@ -327,65 +410,24 @@ void SetSysParamData() {
   ElemRec* el = ScanElement();
   const ElementParam* row = ElementParamAt(Run.ParamIndex);
   if (el == nullptr || row == nullptr) return;
-  SetParam(row->name, InUnits(row->units), InUnits(row->label), row->angle);
+  SetParamOf(*row);
   StartAndEnd(ElementParamValue(*el, Run.ParamIndex));
   Run.ParamName += " (element " + std::to_string(Run.ParamElement) + " )";
 }
 
 void SetFieldParamData() {
-  const RunSettings& r = Run;
-  const std::string h = U("Oe", "kA/m"), hl = U("H(Oe)", "H(kA/m)");
-  double v = 0;
-  bool known = true;
-  const int i = r.ParamIndex;
-  switch (r.RunMethod) {
-    case kRunSingle:
-      if (i == 0)
-        SetParam("Field", h, hl, 0), v = r.SingleHSet;
-      else if (i == 1)
-        SetParam("Azimuth angle", "(Deg.)", "Azimuth(Deg.)", -1), v = r.SingleAzimDegSet;
-      else if (i == 2)
-        SetParam("Polar angle", "Deg.", "Polar(Deg.)", -1), v = r.SinglePolarDegSet;
-      else
-        known = false;
-      break;
-    case kRunLoop:
-      if (i == 0)
-        SetParam("Maximum loop field", h, hl, 0), v = r.LoopHMaxSet;
-      else if (i == 1)
-        SetParam("Minimum loop field", h, hl, 0), v = r.LoopHMinSet;
-      else if (i == 2)
-        SetParam("Loop field azimuth angle", "(Deg.)", "Azimuth(Deg.)", -1), v = r.LoopAzimDegSet;
-      else if (i == 3)
-        SetParam("Loop field polar angle", "Deg.", "Polar(Deg.)", -1), v = r.LoopPolarDegSet;
-      else
-        known = false;
-      break;
-    case kRunFieldPulse:
-      if (i == 0)
-        SetParam("Pulse field amplitude", h, hl, 0), v = r.PulseAmplitude;
-      else if (i == 1)
-        SetParam("Peak pulse field duration", "ns", "t(ns)", 0), v = r.PulsePeakTime;
-      else if (i == 2)
-        SetParam("Pulse field rise time", "ns", "t(ns)", 0), v = r.PulseRiseTime;
-      else if (i == 3)
-        SetParam("Pulse field fall time", "ns", "t(ns)", 0), v = r.PulseFallTime;
-      else if (i == 4)
-        SetParam("Pulse field azimuth angle", "Deg.", "Azimuth(Deg.)", -1), v = r.PulseAzimDeg;
-      else if (i == 5)
-        SetParam("Pulse field polar angle", "Deg.", "Polar(Deg.)", -1), v = r.PulsePolarDeg;
-      else
-        known = false;
-      break;
-    default:
-      known = false;
-      break;
-  }
-  if (known) {
-    Run.ParamStart = Run.ParamEnd = static_cast<float>(v);
+  if (const FieldParam* row = SweptFieldParam(Run.RunMethod, Run.ParamIndex)) {
+    SetParamOf(*row);
+    Run.ParamStart = Run.ParamEnd = static_cast<float>(row->entered->Get(Run));
     PSFrame.startText = FormatGeneral(Run.ParamStart);
   }
   PSFrame.endText = FormatGeneral(Run.ParamEnd);
+}
+
+void WriteFieldParam(float v) {
+  const FieldParam* row = SweptFieldParam(Run.RunMethod, Run.ParamIndex);
+  if (row == nullptr) return;
+  row->working->Set(Run, row->angle != 0 ? Pi * v / 180 : v);
 }
 
 void OpenParamFrame() {

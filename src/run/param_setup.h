@@ -76,6 +76,12 @@ void PSParamClick(int index);
 // the design (an element-less group) sets nothing.
 void SetSysParamData();
 void SetFieldParamData();
+// The working field setting of the chosen field parameter (ParamIndex of
+// the run method: Single, Loop, Field Pulse) := v, an angle in degrees
+// written as radians; other methods and indices write nothing.  One table
+// holds each method's rows: list text, name, units, axis label, angle
+// flag, entered setting and working value.
+void WriteFieldParam(float v);
 
 // The frame at the dialog's opening (the backups are taken after it).
 void OpenParamFrame();

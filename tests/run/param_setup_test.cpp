@@ -1,12 +1,15 @@
 // The parametric frame's logic: the parameter lists, what a choice writes
-// into the parametric settings, the input switches of the plot type,
-// reopening with a stored choice, and Cancel restoring the labels.
+// into the parametric settings and where a field parameter's scan value
+// goes, the input switches of the plot type, reopening with a stored
+// choice, and Cancel restoring the labels.
 #include "run/param_setup.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "model/number_format.h"
+#include "run/param_driver.h"
 #include "run/sim_dialog.h"
 #include "run_fixture.h"
 
@@ -102,6 +105,78 @@ TEST_F(ParamSetupTest, ExternalFieldsGreyTheSweptInputsAndUncheckingFreesThem) {
   EXPECT_EQ(Switched(true), loop);
   EXPECT_FALSE(PSFrame.enabled);
   EXPECT_EQ(qv::Run.ParamScanOn, 0);
+}
+
+// Each field parameter of each run method: its list text, what choosing it
+// writes (name, units, axis label, angle flag, its entered setting as start
+// and end) and where a scan value goes (angles in radians).
+TEST_F(ParamSetupTest, FieldParametersOfEachMethod) {
+  RunSettings& r = qv::Run;
+  r.SingleHSet = 11, r.SingleAzimDegSet = 12, r.SinglePolarDegSet = 13;
+  r.LoopHMaxSet = 21, r.LoopHMinSet = 22, r.LoopAzimDegSet = 23, r.LoopPolarDegSet = 24;
+  r.PulseAmplitude = 31, r.PulsePeakTime = 32, r.PulseRiseTime = 33, r.PulseFallTime = 34;
+  r.PulseAzimDeg = 35, r.PulsePolarDeg = 36;
+  struct Row {
+    int method, index;
+    const char *list, *name, *units, *label;
+    int16_t angle;
+    float start;
+    double (*working)();
+  };
+  // clang-format off
+  const Row rows[] = {
+      {kRunSingle, 0, "Field,H (kA/m)", "Field", "kA/m", "H(kA/m)", 0, 11, [] { return qv::Run.FieldMag; }},
+      {kRunSingle, 1, "Azimuthal angle of field(Deg.)", "Azimuth angle", "(Deg.)", "Azimuth(Deg.)", -1, 12, [] { return qv::Run.FieldAzim; }},
+      {kRunSingle, 2, "Polar angle of field (Deg.)", "Polar angle", "Deg.", "Polar(Deg.)", -1, 13, [] { return qv::Run.FieldPolar; }},
+      {kRunLoop, 0, "Maximum field Hmax (kA/m)", "Maximum loop field", "kA/m", "H(kA/m)", 0, 21, [] { return qv::Run.LoopHMax; }},
+      {kRunLoop, 1, "Minimum field Hmin (kA/m)", "Minimum loop field", "kA/m", "H(kA/m)", 0, 22, [] { return qv::Run.LoopHMin; }},
+      {kRunLoop, 2, "Azimuthal angle of field(Deg.)", "Loop field azimuth angle", "(Deg.)", "Azimuth(Deg.)", -1, 23, [] { return qv::Run.FieldAzim; }},
+      {kRunLoop, 3, "Polar angle of field (Deg.)", "Loop field polar angle", "Deg.", "Polar(Deg.)", -1, 24, [] { return qv::Run.FieldPolar; }},
+      {kRunFieldPulse, 0, "Field amplitude Hmax (kA/m)", "Pulse field amplitude", "kA/m", "H(kA/m)", 0, 31, [] { return double{qv::Run.PulseAmplitude}; }},
+      {kRunFieldPulse, 1, "Peak field duration (ns)", "Peak pulse field duration", "ns", "t(ns)", 0, 32, [] { return double{qv::Run.PulsePeakTime}; }},
+      {kRunFieldPulse, 2, "Rise time (ns)", "Pulse field rise time", "ns", "t(ns)", 0, 33, [] { return double{qv::Run.PulseRiseTime}; }},
+      {kRunFieldPulse, 3, "Fall time (ns)", "Pulse field fall time", "ns", "t(ns)", 0, 34, [] { return double{qv::Run.PulseFallTime}; }},
+      {kRunFieldPulse, 4, "Azimuthal angle of field(Deg.)", "Pulse field azimuth angle", "Deg.", "Azimuth(Deg.)", -1, 35, [] { return qv::Run.FieldAzim; }},
+      {kRunFieldPulse, 5, "Polar angle of field (Deg.)", "Pulse field polar angle", "Deg.", "Polar(Deg.)", -1, 36, [] { return qv::Run.FieldPolar; }},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(FieldParamList(row.method).at(static_cast<std::size_t>(row.index)), row.list);
+    r.RunMethod = static_cast<int16_t>(row.method);
+    r.ParamIndex = static_cast<int16_t>(row.index);
+    SetFieldParamData();
+    EXPECT_EQ(r.ParamName, row.name);
+    EXPECT_EQ(r.ParamUnits, row.units);
+    EXPECT_EQ(r.ParamAxisLabel, row.label);
+    EXPECT_EQ(r.ParamIsAngle, row.angle);
+    EXPECT_EQ(r.ParamStart, row.start);
+    EXPECT_EQ(r.ParamEnd, row.start);
+    EXPECT_EQ(PSFrame.startText, FormatGeneral(row.start));
+    r.ParamStart = 60, r.ParamStep = 0;
+    PSSetFieldParam(1);
+    EXPECT_NEAR(row.working(), row.angle != 0 ? Pi / 3 : 60, 1e-12);
+  }
+
+  // C.G.S. texts; a rotation's rows are listed but choose nothing.
+  CGSUnits = 1;
+  EXPECT_EQ(FieldParamList(kRunLoop)[1], "Minimum field Hmin (Oe)");
+  r.RunMethod = kRunLoop, r.ParamIndex = 1;
+  SetFieldParamData();
+  EXPECT_EQ(r.ParamUnits, "Oe");
+  EXPECT_EQ(r.ParamAxisLabel, "H(Oe)");
+  EXPECT_EQ(FieldParamList(kRunRotation),
+            (std::vector<std::string>{"No. of data points", "Field, H (Oe)",
+                                      "Start Azimuth angle(Deg.)", "End Azimuth angle(Deg.)",
+                                      "Start Polar angle (Deg.)", "End Polar angle (Deg.)"}));
+  r.RunMethod = kRunRotation, r.ParamIndex = 1, r.ParamEnd = 5;
+  SetFieldParamData();
+  EXPECT_EQ(r.ParamName, "Minimum loop field");
+  EXPECT_EQ(PSFrame.startText, "22");
+  EXPECT_EQ(PSFrame.endText, "5");
+  r.FieldMag = 7, r.ParamStart = 60, r.ParamStep = 0;
+  PSSetFieldParam(1);
+  EXPECT_EQ(r.FieldMag, 7);
 }
 
 TEST_F(ParamSetupTest, ReopeningRestoresTheStoredChoice) {
