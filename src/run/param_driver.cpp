@@ -85,13 +85,7 @@ RunEnd ApplyBtnProcParam() {
     ReplayMode = 0;
     ProbDef.RecordingExists = 0;
     const float f = RunFieldFactor();
-    SetSaveCalcResEnabled(false);
-    const int32_t half = LoopHalf(Run.LoopPointsSet);
-    Run.SweepSteps = 2.0 * half;
-    StartFrameRecording();
-    InitAllFieldPlots();
-    InitAllTimePlots();
-    InitAllPosPlots();
+    const int32_t half = StartLoopSweep(Run.LoopPointsSet);
     PSEnableNextScan();
     PSEnableCancel();
     ProbDefCopy = ProbDef;

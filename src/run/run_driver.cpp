@@ -89,13 +89,7 @@ RunEnd FinishSweep() {
 }
 
 RunEnd RunLoop(float f) {
-  SetSaveCalcResEnabled(false);
-  const int32_t half = LoopHalf(Run.SweepPoints);
-  Run.SweepSteps = 2.0 * half;
-  StartFrameRecording();
-  InitAllFieldPlots();
-  InitAllTimePlots();
-  InitAllPosPlots();
+  const int32_t half = StartLoopSweep(Run.SweepPoints);
   if (RunUi.FocusDeviceWindow) RunUi.FocusDeviceWindow();
   const RunEnd points = RunLoopPoints(half, f, false);
   if (points != RunEnd::Completed) return points;
@@ -154,6 +148,17 @@ void WriteAppliedField(float f, bool pending) {
 }
 
 int32_t LoopHalf(double n) { return RoundClampInt16(n / 2); }
+
+int32_t StartLoopSweep(double points) {
+  SetSaveCalcResEnabled(false);
+  const int32_t half = LoopHalf(points);
+  Run.SweepSteps = 2.0 * half;
+  StartFrameRecording();
+  InitAllFieldPlots();
+  InitAllTimePlots();
+  InitAllPosPlots();
+  return half;
+}
 
 void ResetRunClock() {
   SimTime = 0;

@@ -31,6 +31,11 @@ void WriteAppliedField(float f, bool pending);
 // Half the number of points of a Loop of n points, rounded half to even and
 // held to the 16-bit range (5 gives 2, 7 gives 4, 1 gives 0).
 int32_t LoopHalf(double n);
+// The start of a Loop of `points` points (a loop run, or a parametric run's
+// scans): saving results switched off, SweepSteps := 2 x LoopHalf(points),
+// frame recording started and the field, time and position plots begun.
+// Returns the half.
+int32_t StartLoopSweep(double points);
 // SimTime := 0 ns and every leg's StartTime := 0: the dynamic motion is
 // timed from the start (every run, and every scan of a parametric run).
 void ResetRunClock();
