@@ -49,11 +49,20 @@ int16_t MyCancelProc() {
   return host().AskYesNo("Current device is not saved. Proceed anyway?", "Attention!") ? 1 : 0;
 }
 
+namespace {
+
+// The design may give way to a new or an opened one: no run (a beep), the
+// user agrees to lose unsaved changes, and the open editors may close.
+bool MayReplaceDesign() {
+  if (RefuseUnlessIdle()) return false;
+  if (MyCancelProc() == 0) return false;
+  return !FileHooks.EditorsMayClose || FileHooks.EditorsMayClose();
+}
+
+}  // namespace
+
 bool SaveFileProc() {
-  if (RunState != kIdle) {
-    host().Beep();
-    return false;
-  }
+  if (RefuseUnlessIdle()) return false;
   DesignWriteResult written = WriteDesignFile(CaptureDesignFileData());
   std::string error = written.error;
   if (written.ok && WriteFileReplacing(DesignPath, written.bytes, &error)) {
@@ -159,12 +168,7 @@ void SavePlotWinLayout() {
 }
 
 void NewCommand() {
-  if (RunState != kIdle) {
-    host().Beep();
-    return;
-  }
-  if (MyCancelProc() == 0) return;
-  if (FileHooks.EditorsMayClose && !FileHooks.EditorsMayClose()) return;
+  if (!MayReplaceDesign()) return;
   // A replay in progress ends first: its frames belong to the old design.
   FileHooks.CancelReplay();
   FileHooks.CloseDeviceWindow();
@@ -189,12 +193,7 @@ void NewCommand() {
 }
 
 void OpenCommand() {
-  if (RunState != kIdle) {
-    host().Beep();
-    return;
-  }
-  if (MyCancelProc() == 0) return;
-  if (FileHooks.EditorsMayClose && !FileHooks.EditorsMayClose()) return;
+  if (!MayReplaceDesign()) return;
   FileRequest request;
   request.filter = kDesignFilter;
   request.initialName = DesignPath;  // the dialog starts at the current design
