@@ -58,6 +58,24 @@ int16_t OneBasedList(IO& io, int16_t declared, std::vector<T>& list, long long v
   return n;
 }
 
+// A count (the entries held) written, or read: then checked against what
+// the file can still hold, the record's count set and the list (counted
+// from 0) made that many fresh entries.  False when the reader finds no
+// room for them.
+template <class IO, class T>
+bool ZeroBasedList(IO& io, int16_t& count, std::vector<T>& list, long held, long long valuesEach,
+                   int16_t& n) {
+  if constexpr (!IO::kReading) n = static_cast<int16_t>(held);
+  io.I16(n);
+  if constexpr (IO::kReading) {
+    if (!io.Room(n, valuesEach)) return false;
+    count = n;
+    list.clear();
+    list.resize(static_cast<size_t>(n));
+  }
+  return true;
+}
+
 template <class IO>
 void WalkInteraction(IO& io, InteractionEntry& e) {
   io.I16(e.SrcGroup);
@@ -196,14 +214,7 @@ void WalkGroup(IO& io, GroupRec& g) {
   if (!io.ok()) return;
 
   int16_t n = 0;
-  if constexpr (!IO::kReading) n = static_cast<int16_t>(ElemsHeld(g));
-  io.I16(n);
-  if constexpr (IO::kReading) {
-    if (!io.Room(n, kMinElementValues)) return;
-    g.NumElems = n;
-    g.Elements.clear();
-    g.Elements.resize(static_cast<size_t>(n));
-  }
+  if (!ZeroBasedList(io, g.NumElems, g.Elements, ElemsHeld(g), kMinElementValues, n)) return;
   for (int16_t k = 0; k < n && io.ok(); ++k) WalkElement(io, g.Elements[static_cast<size_t>(k)]);
 }
 
@@ -312,14 +323,7 @@ template <class IO>
 void WalkMainPart(IO& io, DesignFileData& d) {
   ProbDefRec& p = d.Design;
   int16_t ng = 0;
-  if constexpr (!IO::kReading) ng = static_cast<int16_t>(GroupsHeld(p));
-  io.I16(ng);
-  if constexpr (IO::kReading) {
-    if (!io.Room(ng, kMinGroupValues)) return;
-    p.NumGroups = ng;
-    p.Groups.clear();
-    p.Groups.resize(static_cast<size_t>(ng));
-  }
+  if (!ZeroBasedList(io, p.NumGroups, p.Groups, GroupsHeld(p), kMinGroupValues, ng)) return;
   io.Setting(d.XScale);
   io.Setting(d.ZScale);
   double degrees = d.ProjAngle * 180.0 / std::numbers::pi;
