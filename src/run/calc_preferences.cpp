@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #include "model/design.h"
 #include "model/number_format.h"
@@ -11,33 +12,31 @@
 
 namespace qv {
 
-std::string& CalcPrefsForm::Text(CalcPrefBox box) {
-  switch (box) {
-    case CalcPrefBox::TimeStep:
-      return TimeStep;
-    case CalcPrefBox::MaxTime:
-      return MaxTime;
-    case CalcPrefBox::NumIter:
-      return NumIter;
-    case CalcPrefBox::ConvTol:
-      break;
-  }
-  return ConvTol;
+namespace {
+
+// Each box's shown and kept texts, in the order of CalcPrefBox; a value
+// past the last names the last.
+struct BoxTexts {
+  std::string CalcPrefsForm::*shown;
+  std::string CalcPrefsForm::*kept;
+};
+constexpr BoxTexts kBoxTexts[] = {
+    {&CalcPrefsForm::TimeStep, &CalcPrefsForm::TimeStepKept},
+    {&CalcPrefsForm::MaxTime, &CalcPrefsForm::MaxTimeKept},
+    {&CalcPrefsForm::NumIter, &CalcPrefsForm::NumIterKept},
+    {&CalcPrefsForm::ConvTol, &CalcPrefsForm::ConvTolKept},
+};
+
+const BoxTexts& TextsOf(CalcPrefBox box) {
+  const auto i = static_cast<std::size_t>(box);
+  return kBoxTexts[std::min(i, std::size(kBoxTexts) - 1)];
 }
 
-std::string& CalcPrefsForm::Kept(CalcPrefBox box) {
-  switch (box) {
-    case CalcPrefBox::TimeStep:
-      return TimeStepKept;
-    case CalcPrefBox::MaxTime:
-      return MaxTimeKept;
-    case CalcPrefBox::NumIter:
-      return NumIterKept;
-    case CalcPrefBox::ConvTol:
-      break;
-  }
-  return ConvTolKept;
-}
+}  // namespace
+
+std::string& CalcPrefsForm::Text(CalcPrefBox box) { return this->*TextsOf(box).shown; }
+
+std::string& CalcPrefsForm::Kept(CalcPrefBox box) { return this->*TextsOf(box).kept; }
 
 namespace {
 
