@@ -11,7 +11,7 @@ namespace {
 
 // Entries 1..count that the list really holds.
 template <class List>
-long Usable(int16_t count, const List& list) {
+long Usable(long count, const List& list) {
   return std::min<long>(count > 0 ? count : 0, OneBasedCount(list));
 }
 
@@ -32,6 +32,29 @@ void Filter(std::vector<Rec>& list, int16_t& count, Keep keep, Fix fix) {
   list = std::move(kept);
 }
 
+// Group or element `gone` deleted: the couplings whose partner index
+// (PartnerGroup or PartnerElem) is `gone` are dropped, those past it move
+// down one.
+template <class Rec>
+void DropPartner(std::vector<Rec>& l, int16_t& count, int16_t Rec::*partner, int gone) {
+  Filter(
+      l, count, [&](const Rec& r) { return r.*partner != gone; },
+      [&](Rec& r) {
+        if (r.*partner > gone) --(r.*partner);
+      });
+}
+
+// A group or element inserted at `from`: partner indices at or past it
+// move up one.
+template <class Rec>
+void BumpPartners(std::vector<Rec>& l, long count, int16_t Rec::*partner, int from) {
+  const long n = Usable(count, l);
+  for (long k = 1; k <= n; ++k) {
+    int16_t& p = l[static_cast<std::size_t>(k)].*partner;
+    if (p >= from) ++p;
+  }
+}
+
 template <class Rec>
 void ForEachList(GroupRec& g, std::vector<Rec> ElemRec::*list, int16_t ElemRec::*count,
                  const std::function<void(std::vector<Rec>&, int16_t&)>& f) {
@@ -42,11 +65,7 @@ template <class Rec>
 void DelGroup(ProbDefRec& d, int grpNum, std::vector<Rec> ElemRec::*list, int16_t ElemRec::*count) {
   for (GroupRec& g : Groups(d)) {
     ForEachList<Rec>(g, list, count, [grpNum](std::vector<Rec>& l, int16_t& c) {
-      Filter(
-          l, c, [grpNum](const Rec& r) { return r.PartnerGroup != grpNum; },
-          [grpNum](Rec& r) {
-            if (r.PartnerGroup > grpNum) --r.PartnerGroup;
-          });
+      DropPartner(l, c, &Rec::PartnerGroup, grpNum);
     });
   }
 }
@@ -55,10 +74,7 @@ template <class Rec>
 void InsGroup(ProbDefRec& d, int grpNum, std::vector<Rec> ElemRec::*list, int16_t ElemRec::*count) {
   for (GroupRec& g : Groups(d)) {
     ForEachList<Rec>(g, list, count, [grpNum](std::vector<Rec>& l, int16_t& c) {
-      const long n = Usable(c, l);
-      for (long k = 1; k <= n; ++k)
-        if (l[static_cast<std::size_t>(k)].PartnerGroup >= grpNum)
-          ++l[static_cast<std::size_t>(k)].PartnerGroup;
+      BumpPartners(l, c, &Rec::PartnerGroup, grpNum);
     });
   }
 }
@@ -66,25 +82,15 @@ void InsGroup(ProbDefRec& d, int grpNum, std::vector<Rec> ElemRec::*list, int16_
 template <class Rec>
 void DelElem(GroupRec& g, int elem, std::vector<Rec> ElemRec::*list, int16_t ElemRec::*count) {
   ForEachList<Rec>(g, list, count, [elem](std::vector<Rec>& l, int16_t& c) {
-    Filter(
-        l, c, [elem](const Rec& r) { return r.PartnerElem != elem; },
-        [elem](Rec& r) {
-          if (r.PartnerElem > elem) --r.PartnerElem;
-        });
+    DropPartner(l, c, &Rec::PartnerElem, elem);
   });
 }
 
 template <class Rec>
-void Shift(std::vector<Rec>& l, long count, int elem) {
-  const long n = std::min<long>(count > 0 ? count : 0, OneBasedCount(l));
-  for (long k = 1; k <= n; ++k)
-    if (l[static_cast<std::size_t>(k)].PartnerElem >= elem)
-      ++l[static_cast<std::size_t>(k)].PartnerElem;
-}
-
-template <class Rec>
 void AdjElem(GroupRec& g, int elem, std::vector<Rec> ElemRec::*list, int16_t ElemRec::*count) {
-  ForEachList<Rec>(g, list, count, [elem](std::vector<Rec>& l, int16_t& c) { Shift(l, c, elem); });
+  ForEachList<Rec>(g, list, count, [elem](std::vector<Rec>& l, int16_t& c) {
+    BumpPartners(l, c, &Rec::PartnerElem, elem);
+  });
 }
 
 }  // namespace
@@ -113,8 +119,12 @@ void ProcXCAdjust(GroupRec& g, int elem) {
 void ProcGCAdjust(GroupRec& g, int elem) {
   AdjElem(g, elem, &ElemRec::GCouplings, &ElemRec::NumGC);
 }
-void ShiftPartnersFrom(std::vector<XCouplingRec>& l, int count, int elem) { Shift(l, count, elem); }
-void ShiftPartnersFrom(std::vector<GCouplingRec>& l, int count, int elem) { Shift(l, count, elem); }
+void ShiftPartnersFrom(std::vector<XCouplingRec>& l, int count, int elem) {
+  BumpPartners(l, count, &XCouplingRec::PartnerElem, elem);
+}
+void ShiftPartnersFrom(std::vector<GCouplingRec>& l, int count, int elem) {
+  BumpPartners(l, count, &GCouplingRec::PartnerElem, elem);
+}
 
 std::string CouplingPartnerName(const GroupRec& g, int partnerElem) {
   if (!IsElementIndex(g, partnerElem))
