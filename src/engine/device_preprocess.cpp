@@ -207,37 +207,44 @@ void CalcGrpVolFractions(GroupRec& g) {
   if (g.MScale == 0) g.MScale = 1.0f;
 }
 
-void CalcGroupGmrScale() {
+namespace {
+
+// Every group's scale (GmrScale or AmrScale): the largest |ratio| / 100 of
+// the ratios, in per cent, that offer(el, take) passes to take for each of
+// its elements; 0 when none.
+template <class Offer>
+void SetLargestRatio(float GroupRec::*scale, Offer offer) {
   for (int gi = 0; gi < GroupCount(); ++gi) {
     GroupRec& g = ProbDef.Groups[static_cast<std::size_t>(gi)];
-    float scale = 0;
-    for (int e = 0; e < ElemsHeld(g); ++e) {
-      const ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
-      const long n = ListCount(el.NumGC, OneBasedCount(el.GCouplings));
-      for (long c = 1; c <= n; ++c) {
-        const GCouplingRec& gc = el.GCouplings[static_cast<std::size_t>(c)];
-        const ElemRec* p = ElemAt(gc.PartnerGroup, gc.PartnerElem);
-        if (!p || !IsMagnetizedType(p->MagnetType)) continue;
-        const float r = std::fabs(gc.Ratio) / 100.0f;
-        if (r > scale) scale = r;
-      }
-    }
-    g.GmrScale = scale;
+    float largest = 0;
+    const auto take = [&largest](float ratio) {
+      const float r = std::fabs(ratio) / 100.0f;
+      if (r > largest) largest = r;
+    };
+    for (int e = 0; e < ElemsHeld(g); ++e) offer(g.Elements[static_cast<std::size_t>(e)], take);
+    g.*scale = largest;
   }
 }
 
-void CalcGroupAmrScale() {
-  for (int gi = 0; gi < GroupCount(); ++gi) {
-    GroupRec& g = ProbDef.Groups[static_cast<std::size_t>(gi)];
-    float scale = 0;
-    for (int e = 0; e < ElemsHeld(g); ++e) {
-      const ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
-      if (!IsMagnetizedType(el.MagnetType)) continue;
-      const float r = std::fabs(el.AmrRatio) / 100.0f;
-      if (r > scale) scale = r;
+}  // namespace
+
+void CalcGroupGmrScale() {
+  // The couplings whose partner is magnetized.
+  SetLargestRatio(&GroupRec::GmrScale, [](const ElemRec& el, const auto& take) {
+    const long n = ListCount(el.NumGC, OneBasedCount(el.GCouplings));
+    for (long c = 1; c <= n; ++c) {
+      const GCouplingRec& gc = el.GCouplings[static_cast<std::size_t>(c)];
+      const ElemRec* p = ElemAt(gc.PartnerGroup, gc.PartnerElem);
+      if (p && IsMagnetizedType(p->MagnetType)) take(gc.Ratio);
     }
-    g.AmrScale = scale;
-  }
+  });
+}
+
+void CalcGroupAmrScale() {
+  // The magnetized elements' own ratios.
+  SetLargestRatio(&GroupRec::AmrScale, [](const ElemRec& el, const auto& take) {
+    if (IsMagnetizedType(el.MagnetType)) take(el.AmrRatio);
+  });
 }
 
 namespace {
