@@ -76,14 +76,26 @@ void MoveCursors(int32_t step) {
   }
 }
 
-void CursorsToFirst() {
+// Every group's cursors at the first point of its replay window, or at the
+// last.
+void CursorsAt(bool last) {
   for (int32_t g = 0; g < GroupCount(); ++g) {
     GroupRec& gr = Group(g);
-    gr.FieldCursor = gr.FieldFirst;
-    gr.PosCursor = gr.PosFirst;
-    gr.TimeCursor = gr.TimeFirst;
+    gr.FieldCursor = last ? gr.FieldLast : gr.FieldFirst;
+    gr.PosCursor = last ? gr.PosLast : gr.PosFirst;
+    gr.TimeCursor = last ? gr.TimeLast : gr.TimeFirst;
   }
 }
+
+// A replay direction: the status of its pass, its one-frame step and where
+// the replay stands when the step reaches the end of the window.
+struct ReplayDirection {
+  const char* status;
+  void (*step)();
+  void (*standAtEnd)();
+};
+const ReplayDirection kForward{"Foward Replay...", &AdvanceFrame, &SetReplayAtEnd};
+const ReplayDirection kBackward{"Backward Replay...", &RetreatFrame, &SetReplayAtStart};
 
 // When the next frame of a replay pass is due.
 std::chrono::steady_clock::time_point nextFrameDue;
@@ -212,7 +224,7 @@ void InitReplay() {
   ReplayMode = 1;
   ReplayInit = 1;
   RestoreRecordedScales();
-  CursorsToFirst();
+  CursorsAt(false);
 }
 
 void RefreshBeforeReplay() {
@@ -228,76 +240,63 @@ void RefreshBeforeReplay() {
   PlotsReinitPending = 0;
 }
 
-void ReplayForward() {
-  host().SetStatus("Foward Replay...");
-  if (!ReplayLoop(&AdvanceFrame)) return;
-  SetReplayAtEnd();
+namespace {
+
+// A pass in direction d to the end of the window; Cancel leaves the status
+// and the buttons as they are.
+void ReplayPass(const ReplayDirection& d) {
+  host().SetStatus(d.status);
+  if (!ReplayLoop(d.step)) return;
+  d.standAtEnd();
   host().SetStatus("Ready");
 }
 
-void ReplayBackward() {
-  host().SetStatus("Backward Replay...");
-  if (!ReplayLoop(&RetreatFrame)) return;
-  SetReplayAtStart();
-  host().SetStatus("Ready");
+// One frame in direction d: shown, or, at the end of the window, the
+// replay standing there.
+void StepOnce(const ReplayDirection& d) {
+  d.step();
+  if (ReplayAtLimit() == 1) {
+    d.standAtEnd();
+  } else {
+    ShowFrame();
+  }
 }
+
+// One frame on (by +1) or back (-1): both play buttons enabled, then the
+// frame and the cursors move.
+void StepFrame(int32_t by) {
+  SetAnimButtonEnabled(AnimButton::ForwardPlay, true);
+  SetAnimButtonEnabled(AnimButton::BackPlay, true);
+  ReplayFrame += by;
+  MoveCursors(by);
+}
+
+// The replay standing at the last frame (last) or at the first: every
+// cursor there, and only the play button that leads away enabled.
+void StandAt(bool last) {
+  CursorsAt(last);
+  ReplayFrame = last ? FrameLast : FrameFirst;
+  SetAnimButtonEnabled(AnimButton::ForwardPlay, !last);
+  FwdEnabled = last ? 0 : -1;
+  SetAnimButtonEnabled(AnimButton::BackPlay, last);
+  BackEnabled = last ? -1 : 0;
+}
+
+}  // namespace
+
+void ReplayForward() { ReplayPass(kForward); }
+void ReplayBackward() { ReplayPass(kBackward); }
 
 int16_t ReplayAtLimit() { return ReplayFrame <= FrameFirst || ReplayFrame >= FrameLast ? 1 : 0; }
 
-void AdvanceFrame() {
-  SetAnimButtonEnabled(AnimButton::ForwardPlay, true);
-  SetAnimButtonEnabled(AnimButton::BackPlay, true);
-  ReplayFrame += 1;
-  MoveCursors(+1);
-}
+void AdvanceFrame() { StepFrame(+1); }
+void RetreatFrame() { StepFrame(-1); }
 
-void RetreatFrame() {
-  SetAnimButtonEnabled(AnimButton::ForwardPlay, true);
-  SetAnimButtonEnabled(AnimButton::BackPlay, true);
-  ReplayFrame -= 1;
-  MoveCursors(-1);
-}
+void SetReplayAtEnd() { StandAt(true); }
+void SetReplayAtStart() { StandAt(false); }
 
-void SetReplayAtEnd() {
-  for (int32_t g = 0; g < GroupCount(); ++g) {
-    GroupRec& gr = Group(g);
-    gr.FieldCursor = gr.FieldLast;
-    gr.PosCursor = gr.PosLast;
-    gr.TimeCursor = gr.TimeLast;
-  }
-  ReplayFrame = FrameLast;
-  SetAnimButtonEnabled(AnimButton::ForwardPlay, false);
-  FwdEnabled = 0;
-  SetAnimButtonEnabled(AnimButton::BackPlay, true);
-  BackEnabled = -1;
-}
-
-void SetReplayAtStart() {
-  CursorsToFirst();
-  ReplayFrame = FrameFirst;
-  SetAnimButtonEnabled(AnimButton::ForwardPlay, true);
-  FwdEnabled = -1;
-  SetAnimButtonEnabled(AnimButton::BackPlay, false);
-  BackEnabled = 0;
-}
-
-void StepForwardOnce() {
-  AdvanceFrame();
-  if (ReplayAtLimit() == 1) {
-    SetReplayAtEnd();
-  } else {
-    ShowFrame();
-  }
-}
-
-void StepBackwardOnce() {
-  RetreatFrame();
-  if (ReplayAtLimit() == 1) {
-    SetReplayAtStart();
-  } else {
-    ShowFrame();
-  }
-}
+void StepForwardOnce() { StepOnce(kForward); }
+void StepBackwardOnce() { StepOnce(kBackward); }
 
 void ShowFrame() {
   ++passShown;
