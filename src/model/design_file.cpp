@@ -45,15 +45,20 @@ int16_t OneBasedAvailable(int16_t count, const std::vector<T>& v) {
   return static_cast<int16_t>(std::clamp<long>(std::min<long>(count, OneBasedCount(v)), 0, 32767));
 }
 
-// A count read or written, then the list sized for the reader.
+// A count written (the entries held, at most `count`), or read: then the
+// list (counted from 1) sized to it and `count` set, 0 when the file cannot
+// hold that many entries.  Returns the entries to walk.
 template <class IO, class T>
-int16_t OneBasedList(IO& io, int16_t declared, std::vector<T>& list, long long valuesEach) {
+int16_t OneBasedList(IO& io, int16_t& count, std::vector<T>& list, long long valuesEach) {
   int16_t n = 0;
-  if constexpr (!IO::kReading) n = OneBasedAvailable(declared, list);
+  if constexpr (!IO::kReading) n = OneBasedAvailable(count, list);
   io.I16(n);
   if constexpr (IO::kReading) {
-    if (!io.Room(n, valuesEach)) return 0;
-    OneBasedResize(list, n);
+    if (io.Room(n, valuesEach))
+      OneBasedResize(list, n);
+    else
+      n = 0;
+    count = n;
   }
   return n;
 }
@@ -122,7 +127,6 @@ void WalkElement(IO& io, ElemRec& e) {
   if (!io.ok()) return;
 
   const int16_t nx = OneBasedList(io, e.NumXC, e.XCouplings, 7);
-  if constexpr (IO::kReading) e.NumXC = nx;
   for (int16_t k = 1; k <= nx && io.ok(); ++k) {
     XCouplingRec& c = e.XCouplings[static_cast<size_t>(k)];
     io.I16(c.Reserved), io.I16(c.PartnerGroup), io.I16(c.PartnerElem);
@@ -130,7 +134,6 @@ void WalkElement(IO& io, ElemRec& e) {
     io.I16(c.Plane), io.I16(c.Active);  // a plane other than 0, 1, 2 counts as "Z - X"
   }
   const int16_t ng = OneBasedList(io, e.NumGC, e.GCouplings, 6);
-  if constexpr (IO::kReading) e.NumGC = ng;
   for (int16_t k = 1; k <= ng && io.ok(); ++k) {
     GCouplingRec& c = e.GCouplings[static_cast<size_t>(k)];
     io.I16(c.Reserved), io.I16(c.PartnerGroup), io.I16(c.PartnerElem);
@@ -144,7 +147,6 @@ void WalkElement(IO& io, ElemRec& e) {
   if (!io.ok()) return;
 
   const int16_t ni = OneBasedList(io, e.NumInteractions, e.Interactions, 20);
-  if constexpr (IO::kReading) e.NumInteractions = ni;
   for (int16_t k = 1; k <= ni && io.ok(); ++k) WalkInteraction(io, e.Interactions[static_cast<size_t>(k)]);
   WalkInteraction(io, e.SpareInteraction);
   WalkDirGrid(io, e.FieldProj);
@@ -152,7 +154,6 @@ void WalkElement(IO& io, ElemRec& e) {
   if (!io.ok()) return;
 
   const int16_t no = OneBasedList(io, e.NumOverlaps, e.Overlaps, 6);
-  if constexpr (IO::kReading) e.NumOverlaps = no;
   for (int16_t k = 1; k <= no && io.ok(); ++k) {
     OverlapEntry& o = e.Overlaps[static_cast<size_t>(k)];
     io.I16(o.SrcGroup), io.I16(o.SrcElem);
