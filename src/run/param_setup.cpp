@@ -458,26 +458,29 @@ void OpenParamFrame() {
   }
 }
 
-bool LeavePSStartBox(const std::string& text) {
+namespace {
+
+// The start or end box left: a reading goes into value and the text stays
+// as typed; anything else shows "0" and writes nothing.
+bool LeaveStartOrEndBox(const std::string& text, float& value, std::string& shown) {
   const std::optional<float> v = ReadSingleBox(text);
   if (!v) {
-    PSFrame.startText = std::string(1, '0');
+    shown = std::string(1, '0');
     return false;
   }
-  Run.ParamStart = *v;
-  PSFrame.startText = text;
+  value = *v;
+  shown = text;
   return true;
 }
 
+}  // namespace
+
+bool LeavePSStartBox(const std::string& text) {
+  return LeaveStartOrEndBox(text, Run.ParamStart, PSFrame.startText);
+}
+
 bool LeavePSEndBox(const std::string& text) {
-  const std::optional<float> v = ReadSingleBox(text);
-  if (!v) {
-    PSFrame.endText = std::string(1, '0');
-    return false;
-  }
-  Run.ParamEnd = *v;
-  PSFrame.endText = text;
-  return true;
+  return LeaveStartOrEndBox(text, Run.ParamEnd, PSFrame.endText);
 }
 
 }  // namespace qv
