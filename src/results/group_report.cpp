@@ -66,15 +66,12 @@ void WriteElement(PrintWriter& w, const GroupRec& g, int e, bool si, float f, bo
   // line followed by one line per coupling.
   w.EndLine();
   Line(w, "EXCHANGE COUPLING :");
-  const long numXC = std::min<long>(el.NumXC, OneBasedCount(el.XCouplings));
-  if (numXC <= 0) {
+  const std::vector<std::string> exchange = ExchangeCouplingLines(g, el, si, f);
+  if (exchange.empty()) {
     Line(w, " None");
   } else {
     w.EndLine();
-    for (long j = 1; j <= numXC; ++j) {
-      const XCouplingRec& c = el.XCouplings[static_cast<size_t>(j)];
-      Line(w, CouplingPartnerText(g, c.PartnerElem, c.Plane) + ExchangeFieldText(c.Field, si, f));
-    }
+    for (const std::string& line : exchange) Line(w, line);
   }
   w.EndLine();
 
@@ -82,15 +79,12 @@ void WriteElement(PrintWriter& w, const GroupRec& g, int e, bool si, float f, bo
   // phrase followed by one line per coupling.
   w.EndLine();
   Line(w, "GMR COUPLING :");
-  const long numGC = std::min<long>(el.NumGC, OneBasedCount(el.GCouplings));
-  if (numGC <= 0) {
+  const std::vector<std::string> gmr = GmrCouplingLines(g, el);
+  if (gmr.empty()) {
     Line(w, " None");
   } else {
     Line(w, std::string(" GMR coupling is ") + Enabled(el.GmrEnabled));
-    for (long j = 1; j <= numGC; ++j) {
-      const GCouplingRec& c = el.GCouplings[static_cast<size_t>(j)];
-      Line(w, CouplingPartnerText(g, c.PartnerElem, c.Plane) + GmrRatioText(c.Factor));
-    }
+    for (const std::string& line : gmr) Line(w, line);
   }
   Line(w, std::string("Spin-polarized scattering is ") + Enabled(el.GmrEnabled));
   w.EndLine();

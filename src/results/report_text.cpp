@@ -16,6 +16,20 @@ const char* PlaneText(int16_t plane) {
   }
 }
 
+// One line per coupling of the list (at most count of the entries held):
+// partner and plane, then what textOf says of the coupling.
+template <class Rec, class TextOf>
+std::vector<std::string> CouplingLines(const GroupRec& group, int16_t count,
+                                       const std::vector<Rec>& list, TextOf textOf) {
+  std::vector<std::string> lines;
+  const long n = std::min<long>(count, OneBasedCount(list));
+  for (long k = 1; k <= n; ++k) {
+    const Rec& c = list[static_cast<std::size_t>(k)];
+    lines.push_back(CouplingPartnerText(group, c.PartnerElem, c.Plane) + textOf(c));
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::string FieldMagnitudeText(float fieldOe, bool si, float siFactor) {
@@ -46,6 +60,18 @@ std::string ExchangeFieldText(float fieldOe, bool si, float siFactor) {
 
 std::string GmrRatioText(float factor) {
   return ", by a ratio of " + FormatGeneral(static_cast<float>(factor * 100.0f)) + " percent";
+}
+
+std::vector<std::string> ExchangeCouplingLines(const GroupRec& group, const ElemRec& el, bool si,
+                                               float siFactor) {
+  return CouplingLines(group, el.NumXC, el.XCouplings, [si, siFactor](const XCouplingRec& c) {
+    return ExchangeFieldText(c.Field, si, siFactor);
+  });
+}
+
+std::vector<std::string> GmrCouplingLines(const GroupRec& group, const ElemRec& el) {
+  return CouplingLines(group, el.NumGC, el.GCouplings,
+                       [](const GCouplingRec& c) { return GmrRatioText(c.Factor); });
 }
 
 }  // namespace qv

@@ -1,11 +1,12 @@
 // The texts that the group report and the element report share: a field
 // magnitude in the display unit, a coupling's partner and plane, an exchange
-// coupling's field, a GMR coupling's ratio and the damping constant,
-// written the same way in both.
+// coupling's field, a GMR coupling's ratio, the lines of an element's
+// couplings and the damping constant, written the same way in both.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/design.h"
 
@@ -35,5 +36,14 @@ std::string ExchangeFieldText(float fieldOe, bool si, float siFactor);
 
 // ", by a ratio of " and the GMR factor times 100 (single precision), " percent".
 std::string GmrRatioText(float factor);
+
+// The lines of an element's exchange couplings (at most NumXC of the
+// entries held): partner and plane, then the field (ExchangeFieldText);
+// none for an element without couplings.
+std::vector<std::string> ExchangeCouplingLines(const GroupRec& group, const ElemRec& el, bool si,
+                                               float siFactor);
+// The lines of an element's GMR couplings (at most NumGC): partner and
+// plane, then the ratio (GmrRatioText).
+std::vector<std::string> GmrCouplingLines(const GroupRec& group, const ElemRec& el);
 
 }  // namespace qv

@@ -101,16 +101,12 @@ std::string ElementReportText(const GroupRec& group, int e, int16_t cgsUnits, bo
   out.Add("Direction cosines (mx,my,mz) = (" + G(el.Mx) + "," + G(el.My) + "," + G(el.Mz) + ")");
   out.Add("");
 
-  const long numXC = std::min<long>(el.NumXC, OneBasedCount(el.XCouplings));
-  if (numXC <= 0) {
+  const std::vector<std::string> exchange = ExchangeCouplingLines(group, el, si, f);
+  if (exchange.empty()) {
     out.Add("EXCHANGE COUPLING : None");
   } else {
     out.Add("EXCHANGE COUPLING :");
-    for (long k = 1; k <= numXC; ++k) {
-      const XCouplingRec& c = el.XCouplings[static_cast<std::size_t>(k)];
-      out.Add(CouplingPartnerText(group, c.PartnerElem, c.Plane) +
-              ExchangeFieldText(c.Field, si, f));
-    }
+    for (const std::string& line : exchange) out.Add(line);
   }
   out.Add("");
 
@@ -128,16 +124,13 @@ std::string ElementReportText(const GroupRec& group, int e, int16_t cgsUnits, bo
   out.Add("Magnitude of pinning field = " + FieldMagnitudeText(el.PinField, si, f));
   out.Add("");
 
-  const long numGC = std::min<long>(el.NumGC, OneBasedCount(el.GCouplings));
-  if (numGC <= 0) {
+  const std::vector<std::string> gmr = GmrCouplingLines(group, el);
+  if (gmr.empty()) {
     out.Add("GMR COUPLING : None");
   } else {
     out.Add(std::string("GMR COUPLING : GMR coupling is ") +
             (el.GmrEnabled == -1 ? "enabled" : "disabled"));
-    for (long k = 1; k <= numGC; ++k) {
-      const GCouplingRec& c = el.GCouplings[static_cast<std::size_t>(k)];
-      out.Add(CouplingPartnerText(group, c.PartnerElem, c.Plane) + GmrRatioText(c.Factor));
-    }
+    for (const std::string& line : gmr) out.Add(line);
   }
   out.Add("");
 
