@@ -87,7 +87,10 @@ class ElementEditorWindow : public QWidget {
   bool CommitFocusedBox();
   void ReadTexts();
   void FocusBox(ElemBox b);
-  void AfterStore(std::optional<ElemBox> bad, bool closes);
+  // OK, Next and Previous: commits the focused box, reads the texts and runs
+  // the session's step; a refused box gets the focus, else the editor
+  // closes (`closes`) or shows the element now current.
+  void Store(std::optional<ElemBox> (*step)(), bool closes);
   void DefineCoupling(char kind);
   void Finish();
 

@@ -19,6 +19,7 @@
 #include "editors/editor_state.h"
 #include "editors/group_session.h"
 #include "gui/app/notice_windows.h"
+#include "gui/editors/editor_sub_window.h"
 #include "model/program_state.h"
 #include "ui/host.h"
 
@@ -140,12 +141,7 @@ GroupEditorWindow::GroupEditorWindow(QWidget* parent) : QWidget(parent) {
 }
 
 void GroupEditorWindow::Attach(QMdiArea* area) {
-  sub_ = area->addSubWindow(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                      Qt::WindowCloseButtonHint);
-  sub_->setAttribute(Qt::WA_DeleteOnClose, false);
-  sub_->setWindowTitle("Device Group Editor");
-  sub_->installEventFilter(this);
-  sub_->hide();
+  sub_ = AddEditorSubWindow(area, this, "Device Group Editor", this);
 }
 
 void GroupEditorWindow::ShowSession() {

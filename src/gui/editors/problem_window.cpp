@@ -15,6 +15,7 @@
 #include "editors/group_session.h"
 #include "editors/problem_window.h"
 #include "editors/shields_editor.h"
+#include "gui/editors/editor_sub_window.h"
 #include "model/program_state.h"
 
 namespace qv::gui {
@@ -101,12 +102,8 @@ ProbDefWindow::ProbDefWindow(QWidget* parent) : QWidget(parent) {
 }
 
 void ProbDefWindow::Attach(QMdiArea* area) {
-  sub_ = area->addSubWindow(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                      Qt::WindowCloseButtonHint);
-  sub_->setAttribute(Qt::WA_DeleteOnClose, false);
-  sub_->setWindowTitle("Problem Definition...");
+  sub_ = AddEditorSubWindow(area, this, "Problem Definition...");
   sub_->resize(sub_->sizeHint().expandedTo(QSize(460, 0)));
-  sub_->hide();
 }
 
 void ProbDefWindow::FormLoad() {
