@@ -17,7 +17,6 @@
 #include "editors/editor_state.h"
 #include "editors/group_session.h"
 #include "gui/app/notice_windows.h"
-#include "gui/editors/editor_sub_window.h"
 #include "gui/editors/pick_dialog.h"
 #include "model/program_state.h"
 #include "ui/host.h"
@@ -30,7 +29,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-ElementEditorWindow::ElementEditorWindow(QWidget* parent) : QWidget(parent) {
+ElementEditorWindow::ElementEditorWindow(QWidget* parent) : EditorWindow(parent) {
   Build();
   Connect();
 }
@@ -132,7 +131,7 @@ void ElementEditorWindow::Connect() {
 }
 
 void ElementEditorWindow::Attach(QMdiArea* area) {
-  sub_ = AddEditorSubWindow(area, this, "Media Characteristics", this);
+  AttachSubWindow(area, "Media Characteristics", true);
 }
 
 void ElementEditorWindow::OpenSession() {

@@ -19,7 +19,6 @@
 #include "editors/editor_state.h"
 #include "editors/group_session.h"
 #include "gui/app/notice_windows.h"
-#include "gui/editors/editor_sub_window.h"
 #include "model/program_state.h"
 #include "ui/host.h"
 
@@ -31,7 +30,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-GroupEditorWindow::GroupEditorWindow(QWidget* parent) : QWidget(parent) {
+GroupEditorWindow::GroupEditorWindow(QWidget* parent) : EditorWindow(parent) {
   setObjectName("Film");
   auto* grid = new QGridLayout(this);
   txtTitle = new QLabel("TITLE:", this);
@@ -141,7 +140,7 @@ GroupEditorWindow::GroupEditorWindow(QWidget* parent) : QWidget(parent) {
 }
 
 void GroupEditorWindow::Attach(QMdiArea* area) {
-  sub_ = AddEditorSubWindow(area, this, "Device Group Editor", this);
+  AttachSubWindow(area, "Device Group Editor", true);
 }
 
 void GroupEditorWindow::ShowSession() {

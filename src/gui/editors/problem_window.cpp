@@ -15,12 +15,11 @@
 #include "editors/group_session.h"
 #include "editors/problem_window.h"
 #include "editors/shields_editor.h"
-#include "gui/editors/editor_sub_window.h"
 #include "model/program_state.h"
 
 namespace qv::gui {
 
-ProbDefWindow::ProbDefWindow(QWidget* parent) : QWidget(parent) {
+ProbDefWindow::ProbDefWindow(QWidget* parent) : EditorWindow(parent) {
   setObjectName("frmProbDef");
   auto* grid = new QGridLayout(this);
   lblDesc = new QLabel("Description:", this);
@@ -102,7 +101,7 @@ ProbDefWindow::ProbDefWindow(QWidget* parent) : QWidget(parent) {
 }
 
 void ProbDefWindow::Attach(QMdiArea* area) {
-  sub_ = AddEditorSubWindow(area, this, "Problem Definition...");
+  AttachSubWindow(area, "Problem Definition...", false);
   sub_->resize(sub_->sizeHint().expandedTo(QSize(460, 0)));
 }
 
