@@ -84,8 +84,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   editors_ = std::make_unique<EditorWindows>(*this);
   lstDeviceGroups = editors_->problem->lstDeviceGroups;
   hooks_.Bind(ModelHooks.DisableAnimationButtons, [this] {
-    for (PushButton3D* b : {SScmdCancel, SScmdRecord, SScmdFowardPlay, SScmdBackPlay, SScmdPause})
-      b->setEnabled(false);
+    for (PushButton3D* b : AnimButtons()) b->setEnabled(false);
   });
   new ResultsWindows(this);  // the plot, results and report windows
   // The calculation preferences, parented to this window.
@@ -117,25 +116,8 @@ void MainWindow::BindRunControls() {
   InstallRunControl();
   hooks_.Bind(RunUi.SetSaveCalcResEnabled, [this](bool on) { SpSvCalcRes_->setEnabled(on); });
   hooks_.Bind(RunUi.SetAnimButtonEnabled, [this](AnimButton b, bool on) {
-    PushButton3D* button = nullptr;
-    switch (b) {
-      case AnimButton::Cancel:
-        button = SScmdCancel;
-        break;
-      case AnimButton::Record:
-        button = SScmdRecord;
-        break;
-      case AnimButton::ForwardPlay:
-        button = SScmdFowardPlay;
-        break;
-      case AnimButton::BackPlay:
-        button = SScmdBackPlay;
-        break;
-      case AnimButton::Pause:
-        button = SScmdPause;
-        break;
-    }
-    if (button) button->setEnabled(on);
+    const auto buttons = AnimButtons();
+    if (const auto i = static_cast<size_t>(b); i < buttons.size()) buttons[i]->setEnabled(on);
   });
   hooks_.Bind(RunUi.SetRecordCaption, [this](std::string_view c) {
     SScmdRecord->setText(QString::fromUtf8(c.data(), static_cast<int>(c.size())));

@@ -92,6 +92,11 @@ class MainWindow : public QMainWindow {
   void BindRunControls();
   void BindReplay();
   void RefreshWindowMenu();
+  // The animation buttons in the run control's AnimButton order: Cancel,
+  // Record, forward play, back play, Pause.
+  std::array<PushButton3D*, 5> AnimButtons() const {
+    return {SScmdCancel, SScmdRecord, SScmdFowardPlay, SScmdBackPlay, SScmdPause};
+  }
   void MDIForm_Load();
   QAction* Add(QMenu* menu, const char* name, const char* caption, bool enabled = true,
                const QKeySequence& key = QKeySequence());

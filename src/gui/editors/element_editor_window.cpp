@@ -29,7 +29,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-ElementEditorWindow::ElementEditorWindow(QWidget* parent) : QWidget(parent) {
+ElementEditorWindow::ElementEditorWindow(QWidget* parent) : EditorWindow(parent) {
   Build();
   Connect();
 }
@@ -131,12 +131,7 @@ void ElementEditorWindow::Connect() {
 }
 
 void ElementEditorWindow::Attach(QMdiArea* area) {
-  sub_ = area->addSubWindow(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                      Qt::WindowCloseButtonHint);
-  sub_->setAttribute(Qt::WA_DeleteOnClose, false);
-  sub_->setWindowTitle("Media Characteristics");
-  sub_->installEventFilter(this);
-  sub_->hide();
+  AttachSubWindow(area, "Media Characteristics", true);
 }
 
 void ElementEditorWindow::OpenSession() {
@@ -228,7 +223,10 @@ void ElementEditorWindow::FocusBox(ElemBox b) {
   w->selectAll();
 }
 
-void ElementEditorWindow::AfterStore(std::optional<ElemBox> bad, bool closes) {
+void ElementEditorWindow::Store(std::optional<ElemBox> (*step)(), bool closes) {
+  if (!CommitFocusedBox()) return;
+  ReadTexts();
+  const std::optional<ElemBox> bad = step();
   if (bad) {
     Refresh();
     FocusBox(*bad);
@@ -241,11 +239,7 @@ void ElementEditorWindow::AfterStore(std::optional<ElemBox> bad, bool closes) {
   }
 }
 
-void ElementEditorWindow::OK_Click() {
-  if (!CommitFocusedBox()) return;
-  ReadTexts();
-  AfterStore(ElementOK(), true);
-}
+void ElementEditorWindow::OK_Click() { Store(&ElementOK, true); }
 
 void ElementEditorWindow::Cancel_Click() {
   ElementCancel();
@@ -258,17 +252,9 @@ void ElementEditorWindow::CloseSession() {
   Finish();
 }
 
-void ElementEditorWindow::NextButton_Click() {
-  if (!CommitFocusedBox()) return;
-  ReadTexts();
-  AfterStore(ElementNext(), false);
-}
+void ElementEditorWindow::NextButton_Click() { Store(&ElementNext, false); }
 
-void ElementEditorWindow::PreviousButton_Click() {
-  if (!CommitFocusedBox()) return;
-  ReadTexts();
-  AfterStore(ElementPrevious(), false);
-}
+void ElementEditorWindow::PreviousButton_Click() { Store(&ElementPrevious, false); }
 
 void ElementEditorWindow::Finish() {
   if (sub_) sub_->hide();

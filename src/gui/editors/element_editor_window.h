@@ -5,7 +5,6 @@
 // (editors/element_session.h), its box rules those of editors/field_rules.h.
 #pragma once
 
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -13,6 +12,7 @@
 #include <map>
 
 #include "editors/element_session.h"
+#include "gui/editors/editor_sub_window.h"
 #include "gui/platform/buttons_3d.h"
 #include "gui/platform/numeric_box.h"
 
@@ -27,13 +27,12 @@ class QRadioButton;
 
 namespace qv::gui {
 
-class ElementEditorWindow : public QWidget {
+class ElementEditorWindow : public EditorWindow {
   Q_OBJECT
  public:
   explicit ElementEditorWindow(QWidget* parent = nullptr);
 
   void Attach(QMdiArea* area);
-  QMdiSubWindow* subWindow() const { return sub_; }
   // Opens a session in the mode the group editor set, and shows it.
   void OpenSession();
   // Closes the window like Cancel (New, Open and the group editor's close).
@@ -87,11 +86,13 @@ class ElementEditorWindow : public QWidget {
   bool CommitFocusedBox();
   void ReadTexts();
   void FocusBox(ElemBox b);
-  void AfterStore(std::optional<ElemBox> bad, bool closes);
+  // OK, Next and Previous: commits the focused box, reads the texts and runs
+  // the session's step; a refused box gets the focus, else the editor
+  // closes (`closes`) or shows the element now current.
+  void Store(std::optional<ElemBox> (*step)(), bool closes);
   void DefineCoupling(char kind);
   void Finish();
 
-  QPointer<QMdiSubWindow> sub_;
   std::map<ElemBox, NumericBox*> boxes_;
   std::function<void()> closed_, presentation_, dynamicProperties_;
 };

@@ -30,7 +30,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-GroupEditorWindow::GroupEditorWindow(QWidget* parent) : QWidget(parent) {
+GroupEditorWindow::GroupEditorWindow(QWidget* parent) : EditorWindow(parent) {
   setObjectName("Film");
   auto* grid = new QGridLayout(this);
   txtTitle = new QLabel("TITLE:", this);
@@ -140,12 +140,7 @@ GroupEditorWindow::GroupEditorWindow(QWidget* parent) : QWidget(parent) {
 }
 
 void GroupEditorWindow::Attach(QMdiArea* area) {
-  sub_ = area->addSubWindow(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                      Qt::WindowCloseButtonHint);
-  sub_->setAttribute(Qt::WA_DeleteOnClose, false);
-  sub_->setWindowTitle("Device Group Editor");
-  sub_->installEventFilter(this);
-  sub_->hide();
+  AttachSubWindow(area, "Device Group Editor", true);
 }
 
 void GroupEditorWindow::ShowSession() {

@@ -5,10 +5,11 @@
 // group session (editors/group_session.h).
 #pragma once
 
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+
+#include "gui/editors/editor_sub_window.h"
 
 class QComboBox;
 class QLabel;
@@ -19,13 +20,12 @@ class QPushButton;
 
 namespace qv::gui {
 
-class GroupEditorWindow : public QWidget {
+class GroupEditorWindow : public EditorWindow {
   Q_OBJECT
  public:
   explicit GroupEditorWindow(QWidget* parent = nullptr);
 
   void Attach(QMdiArea* area);
-  QMdiSubWindow* subWindow() const { return sub_; }
   // Shows the open session (placed at the top, centred).
   void ShowSession();
   // Renders the session; hides the window when the session has ended.
@@ -60,7 +60,6 @@ class GroupEditorWindow : public QWidget {
   bool CommitBoxes();
   void CloseRequested();
 
-  QPointer<QMdiSubWindow> sub_;
   std::function<void()> showElementEditor_, motionSpecs_, dataOutput_, coordinate_;
 };
 

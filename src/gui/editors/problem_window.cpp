@@ -19,7 +19,7 @@
 
 namespace qv::gui {
 
-ProbDefWindow::ProbDefWindow(QWidget* parent) : QWidget(parent) {
+ProbDefWindow::ProbDefWindow(QWidget* parent) : EditorWindow(parent) {
   setObjectName("frmProbDef");
   auto* grid = new QGridLayout(this);
   lblDesc = new QLabel("Description:", this);
@@ -101,12 +101,8 @@ ProbDefWindow::ProbDefWindow(QWidget* parent) : QWidget(parent) {
 }
 
 void ProbDefWindow::Attach(QMdiArea* area) {
-  sub_ = area->addSubWindow(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                      Qt::WindowCloseButtonHint);
-  sub_->setAttribute(Qt::WA_DeleteOnClose, false);
-  sub_->setWindowTitle("Problem Definition...");
+  AttachSubWindow(area, "Problem Definition...", false);
   sub_->resize(sub_->sizeHint().expandedTo(QSize(460, 0)));
-  sub_->hide();
 }
 
 void ProbDefWindow::FormLoad() {

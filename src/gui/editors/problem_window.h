@@ -6,11 +6,11 @@
 // renders the design under signal blockers and forwards its events.
 #pragma once
 
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
+#include "gui/editors/editor_sub_window.h"
 #include "gui/platform/buttons_3d.h"
 
 class QComboBox;
@@ -23,14 +23,13 @@ class QRadioButton;
 
 namespace qv::gui {
 
-class ProbDefWindow : public QWidget {
+class ProbDefWindow : public EditorWindow {
   Q_OBJECT
  public:
   explicit ProbDefWindow(QWidget* parent = nullptr);
 
   // Puts the window into the MDI area, hidden until shown.
   void Attach(QMdiArea* area);
-  QMdiSubWindow* subWindow() const { return sub_; }
   // Shows the window (its load runs the first time) and brings it forward.
   void ShowWindow();
   // ResetProbDef with the window loaded: the load's reset the first time,
@@ -85,7 +84,6 @@ class ProbDefWindow : public QWidget {
   int Selected() const;
   void OpenedGroupEditor(bool opened);
 
-  QPointer<QMdiSubWindow> sub_;
   bool loaded_ = false;
   bool editorLocked_ = false;
   bool runLocked_ = false;

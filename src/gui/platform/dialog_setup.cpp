@@ -35,4 +35,8 @@ DialogButtons AddDialogButtons(QBoxLayout* into, QDialog* dialog, QBoxLayout::Di
   return b;
 }
 
+void SetEnabled(std::initializer_list<QWidget*> widgets, bool on) {
+  for (QWidget* w : widgets) w->setEnabled(on);
+}
+
 }  // namespace qv::gui

@@ -1,12 +1,14 @@
 // What the program's dialogs share when they are built: the control name,
 // caption and border style, a filled background colour, named push buttons
-// added to a row, and the settings dialogs' OK / Cancel / Help row.
+// added to a row, the settings dialogs' OK / Cancel / Help row, and the
+// enabled state of controls that go together.
 #pragma once
 
 #include <QBoxLayout>
 #include <QColor>
 #include <QDialog>
 #include <QPushButton>
+#include <initializer_list>
 #include <optional>
 
 namespace qv::gui {
@@ -40,5 +42,8 @@ struct DialogButtons {
 };
 
 DialogButtons AddDialogButtons(QBoxLayout* into, QDialog* dialog, QBoxLayout::Direction direction);
+
+// Enables or disables controls that go together (a label and its box).
+void SetEnabled(std::initializer_list<QWidget*> widgets, bool on);
 
 }  // namespace qv::gui

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "gui/platform/dialog_setup.h"
 #include "model/program_state.h"
 #include "results/group_report.h"
 #include "results/plot_kinds.h"
@@ -30,14 +31,10 @@ SaveCalcDataDialog::SaveCalcDataDialog(QWidget* parent) : QDialog(parent) {
   cboDataType->setObjectName("cboDataType");
   lblDataType->setBuddy(cboDataType);
   grid->addWidget(cboDataType, 2, 1);
-  cmdCancel = new QPushButton("&Cancel", this);
-  cmdCancel->setObjectName("cmdCancel");
-  cmdFinnish = new QPushButton("&Finnish", this);
-  cmdFinnish->setObjectName("cmdFinnish");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(cmdCancel);
-  buttons->addWidget(cmdFinnish);
+  cmdCancel = AddButton(buttons, this, "&Cancel", "cmdCancel");
+  cmdFinnish = AddButton(buttons, this, "&Finnish", "cmdFinnish");
   grid->addLayout(buttons, 3, 0, 1, 2);
 
   // Form_Load: the groups, entry 0 chosen; the data type chosen last.
@@ -114,14 +111,10 @@ GroupOutputDialog::GroupOutputDialog(QWidget* parent) : QDialog(parent) {
   frame(" Field ", kField);
   frame(" Time ", kTime);
   frame(" Motion ", kMotion);
-  cmdOK = new QPushButton("&OK", this);
-  cmdOK->setObjectName("cmdOK");
-  cmdCancel = new QPushButton("&Cancel", this);
-  cmdCancel->setObjectName("cmdCancel");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
+  cmdOK = AddButton(buttons, this, "&OK", "cmdOK");
+  cmdCancel = AddButton(buttons, this, "&Cancel", "cmdCancel");
   v->addLayout(buttons);
 
   // Form_Load: BackupParam, then every box from its flag.

@@ -15,6 +15,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <initializer_list>
+#include <utility>
 
 #include "gui/platform/buttons_3d.h"
 #include "gui/platform/dialog_setup.h"
@@ -30,6 +32,17 @@ void Fill(QComboBox* list, const std::vector<std::string>& items, int chosen) {
   list->clear();
   for (const std::string& s : items) list->addItem(Q(s));
   list->setCurrentIndex(chosen);
+}
+
+// Labels and their boxes, one pair a row from the top: the label left, its
+// box right.
+void AddLabelledRows(QGridLayout* grid, std::initializer_list<std::pair<QWidget*, QWidget*>> rows) {
+  int row = 0;
+  for (const auto& [label, box] : rows) {
+    grid->addWidget(label, row, 0);
+    grid->addWidget(box, row, 1);
+    ++row;
+  }
 }
 
 }  // namespace
@@ -56,10 +69,7 @@ CalcPreferencesWindow::CalcPreferencesWindow(QWidget* parent) : QDialog(parent) 
   txtTimeStep = new QLineEdit("0", fraDynTimes);
   lblMaxTime = new QLabel("Maximum total time for equilibrium:", fraDynTimes);
   txtMaxTime = new QLineEdit("0", fraDynTimes);
-  times->addWidget(lblTimeStep, 0, 0);
-  times->addWidget(txtTimeStep, 0, 1);
-  times->addWidget(lblMaxTime, 1, 0);
-  times->addWidget(txtMaxTime, 1, 1);
+  AddLabelledRows(times, {{lblTimeStep, txtTimeStep}, {lblMaxTime, txtMaxTime}});
   iter->addWidget(fraDynTimes, 1, 0, 1, 2);
   lblNumIter = new QLabel("Maximum number of iterations:", fraIterControl);
   txtNumIter = new QLineEdit("100", fraIterControl);
@@ -87,10 +97,7 @@ CalcPreferencesWindow::CalcPreferencesWindow(QWidget* parent) : QDialog(parent) 
   SSchkHx = new CheckBox3D(" Ignore X component of field", fraVecCond);
   SSchkHy = new CheckBox3D(" Ignore Y component of field", fraVecCond);
   SSchkHz = new CheckBox3D(" Ignore Z component of field", fraVecCond);
-  cond->addWidget(lblGroup, 0, 0);
-  cond->addWidget(cboGroup, 0, 1);
-  cond->addWidget(lblElem, 1, 0);
-  cond->addWidget(cboElem, 1, 1);
+  AddLabelledRows(cond, {{lblGroup, cboGroup}, {lblElem, cboElem}});
   cond->addWidget(SSchkHx, 2, 0, 1, 2);
   cond->addWidget(SSchkHy, 3, 0, 1, 2);
   cond->addWidget(SSchkHz, 4, 0, 1, 2);
@@ -170,11 +177,8 @@ void CalcPreferencesWindow::Show() {
     optDefault[form_.Method != 0 ? 1 : 0]->setChecked(true);
   }
   fraDynTimes->setEnabled(form_.DynTimesFrameEnabled);
-  for (QWidget* w : {static_cast<QWidget*>(lblTimeStep), static_cast<QWidget*>(txtTimeStep),
-                     static_cast<QWidget*>(lblMaxTime), static_cast<QWidget*>(txtMaxTime)})
-    w->setEnabled(form_.TimeBoxesEnabled);
-  lblNumIter->setEnabled(form_.NumIterEnabled);
-  txtNumIter->setEnabled(form_.NumIterEnabled);
+  SetEnabled({lblTimeStep, txtTimeStep, lblMaxTime, txtMaxTime}, form_.TimeBoxesEnabled);
+  SetEnabled({lblNumIter, txtNumIter}, form_.NumIterEnabled);
   if (cboGroup->count() != static_cast<int>(form_.Groups.size()))
     Fill(cboGroup, form_.Groups, form_.ChosenGroup);
   {

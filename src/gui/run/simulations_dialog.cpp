@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include "gui/platform/dialog_setup.h"
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -102,20 +103,27 @@ void SimulationsDialog::Build() {
   txtFieldPolar = Box(fraFieldData, "txtFieldPolar", 10, 220, SimBox::FieldPolar);
   lblFieldAzim = Label(fraFieldData, "lblFieldAzim", "Azimuth Angle (Deg.):", 170, 200);
   txtFieldAzim = Box(fraFieldData, "txtFieldAzim", 170, 220, SimBox::FieldAzim);
-  fraPolarRange = new QGroupBox(" Polar angle range (Deg.) ", fraFieldData);
-  fraPolarRange->setObjectName("fraPolarRange");
-  fraPolarRange->setGeometry(5, 120, 155, 140);
-  Label(fraPolarRange, "lblStartPolar", "Start:", 8, 30);
-  txtStartPolar = Box(fraPolarRange, "txtStartPolar", 55, 26, SimBox::StartPolar);
-  Label(fraPolarRange, "lblEndPolar", "End:", 8, 80);
-  txtEndPolar = Box(fraPolarRange, "txtEndPolar", 55, 76, SimBox::EndPolar);
-  fraAzimRange = new QGroupBox(" Azimuth angle range (Deg.) ", fraFieldData);
-  fraAzimRange->setObjectName("fraAzimRange");
-  fraAzimRange->setGeometry(165, 120, 160, 140);
-  Label(fraAzimRange, "lblStartAzim", "Start:", 8, 30);
-  txtStartAzim = Box(fraAzimRange, "txtStartAzim", 55, 26, SimBox::StartAzim);
-  Label(fraAzimRange, "lblEndAzim", "End:", 8, 80);
-  txtEndAzim = Box(fraAzimRange, "txtEndAzim", 55, 76, SimBox::EndAzim);
+  // The rotation's two range frames side by side, each with its Start and
+  // End box (pixels in the frame; a label sits 4 below its box's top).
+  auto rangeFrame = [this](const char* name, const char* caption, int x, int width) {
+    auto* frame = new QGroupBox(caption, fraFieldData);
+    frame->setObjectName(name);
+    frame->setGeometry(x, 120, width, 140);
+    return frame;
+  };
+  auto rangeBox = [this](QGroupBox* frame, const char* labelName, const char* caption, int y,
+                         const char* name, SimBox box) {
+    Label(frame, labelName, caption, 8, y + 4);
+    return Box(frame, name, 55, y, box);
+  };
+  fraPolarRange = rangeFrame("fraPolarRange", " Polar angle range (Deg.) ", 5, 155);
+  txtStartPolar =
+      rangeBox(fraPolarRange, "lblStartPolar", "Start:", 26, "txtStartPolar", SimBox::StartPolar);
+  txtEndPolar = rangeBox(fraPolarRange, "lblEndPolar", "End:", 76, "txtEndPolar", SimBox::EndPolar);
+  fraAzimRange = rangeFrame("fraAzimRange", " Azimuth angle range (Deg.) ", 165, 160);
+  txtStartAzim =
+      rangeBox(fraAzimRange, "lblStartAzim", "Start:", 26, "txtStartAzim", SimBox::StartAzim);
+  txtEndAzim = rangeBox(fraAzimRange, "lblEndAzim", "End:", 76, "txtEndAzim", SimBox::EndAzim);
 
   lblRunMethod = Label(this, "lblRunMethod", "Run Method:", 360, 14);
   cboRunMethod = new QComboBox(this);
@@ -279,11 +287,8 @@ void SimulationsDialog::BuildParamFrame() {
 void SimulationsDialog::SyncParamFrame() {
   const ParamFrame& f = PSFrame;
   fraPSSpecs->setEnabled(f.enabled);
-  for (QWidget* w : {static_cast<QWidget*>(lblPSGroup), static_cast<QWidget*>(cboPSGroup),
-                     static_cast<QWidget*>(lblPSElem), static_cast<QWidget*>(cboPSElem)})
-    w->setEnabled(f.groupListsEnabled);
-  lblPSParam->setEnabled(f.paramListEnabled);
-  lstPSParam->setEnabled(f.paramListEnabled);
+  SetEnabled({lblPSGroup, cboPSGroup, lblPSElem, cboPSElem}, f.groupListsEnabled);
+  SetEnabled({lblPSParam, lstPSParam}, f.paramListEnabled);
   const int type = Run.ParamPlotType != 0 ? 1 : 0;
   for (int i = 0; i < 2; ++i) {
     optPSPlotType[i]->blockSignals(true);

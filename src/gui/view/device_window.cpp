@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 #include "gui/view/view_dialog_windows.h"
 #include "model/number_format.h"
@@ -374,22 +375,15 @@ void LayerDisplay::Attach(QMdiArea* area) {
 }
 
 void LayerDisplay::Bind() {
-  hooks_.Bind(DeviceWin.Layerpic, [this]() -> Canvas* {
-    EnsureLoaded();
-    return &Layerpic->canvas();
-  });
-  hooks_.Bind(DeviceWin.AzimView, [this]() -> Canvas* {
-    EnsureLoaded();
-    return &AzimView->canvas();
-  });
-  hooks_.Bind(DeviceWin.XYView, [this]() -> Canvas* {
-    EnsureLoaded();
-    return &XYView->canvas();
-  });
-  hooks_.Bind(DeviceWin.PerView, [this]() -> Canvas* {
-    EnsureLoaded();
-    return &PerView->canvas();
-  });
+  // Each picture's canvas loads the window first (its widgets exist then).
+  for (const auto& [hook, picture] : {std::pair{&DeviceWin.Layerpic, &LayerDisplay::Layerpic},
+                                      std::pair{&DeviceWin.AzimView, &LayerDisplay::AzimView},
+                                      std::pair{&DeviceWin.XYView, &LayerDisplay::XYView},
+                                      std::pair{&DeviceWin.PerView, &LayerDisplay::PerView}})
+    hooks_.Bind(*hook, [this, picture = picture]() -> Canvas* {
+      EnsureLoaded();
+      return &(this->*picture)->canvas();
+    });
   hooks_.Bind(DeviceWin.ShowDeviceWindow, [this] { ShowWindow(); });
   hooks_.Bind(DeviceWin.SetReadouts,
               [this](const std::string& mag, const std::string& azim, const std::string& pol) {

@@ -1,0 +1,16 @@
+#include "gui/editors/editor_sub_window.h"
+
+#include <QMdiArea>
+
+namespace qv::gui {
+
+void EditorWindow::AttachSubWindow(QMdiArea* area, const char* caption, bool watchClose) {
+  sub_ = area->addSubWindow(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                      Qt::WindowCloseButtonHint);
+  sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+  sub_->setWindowTitle(caption);
+  if (watchClose) sub_->installEventFilter(this);
+  sub_->hide();
+}
+
+}  // namespace qv::gui
