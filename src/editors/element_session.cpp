@@ -26,38 +26,48 @@ namespace {
 
 using B = ElemBox;
 
-// The boxes' initial texts.
-const std::pair<B, const char*> kInitialTexts[] = {
-    {B::Length, "1000.0"},
-    {B::GWidth, "1000.0"},
-    {B::Thickness, "1000.0"},
-    {B::x, "0.0"},
-    {B::y, "0.0"},
-    {B::z, "0.0"},
-    {B::Magnetization, "800.0"},
-    {B::Resistivity, "75.0"},
-    {B::UOrientation, "0.0"},
-    {B::AzimuthalCoord, "0.0"},
-    {B::UMagnitude, "0.0"},
-    {B::POrientation, "0.0"},
-    {B::txtPinPolar, "90"},
-    {B::PMagnitude, "0.0"},
-    {B::CurrentField, "0.0"},
-    {B::txtPerm, "0"},
-    {B::txtAmrRatio, "0.0"},
-    {B::txtMagAzim, "0"},
-    {B::txtMagPolar, "0"},
+std::string P(double v, const char* picture) { return FormatPicture(v, picture); }
+
+// The boxes that show no field of a new element: the coupling boxes, which
+// show the shown coupling's field or ratio once the element has couplings.
+const std::pair<B, const char*> kCouplingStartTexts[] = {
     {B::UpperField, "0.0"},
     {B::GMRUpper, "100.0"},
 };
 
-ElementForm InitialForm() {
+// The form of a new element: the values of `e` (ElementStartValues()), each
+// box in the short format a new element shows ("1000.0", "90"), fields in
+// the units of the session.
+ElementForm StartForm(const ElemRec& e, int16_t units) {
   ElementForm f;
-  for (const auto& [box, text] : kInitialTexts) f[box] = std::string_view(text);
+  f[B::Length] = P(e.Length, "######0.0#");
+  f[B::GWidth] = P(e.Width, "######0.0#");
+  f[B::Thickness] = P(e.Thickness, "######0.0#");
+  f[B::x] = P(e.RelX, "#0.0#");
+  f[B::y] = P(e.RelY, "#0.0#");
+  f[B::z] = P(e.RelZ, "#0.0#");
+  f[B::Magnetization] = P(e.Ms, "#0.0#");
+  f[B::Resistivity] = P(e.Resistivity, "#0.0#");
+  f[B::UOrientation] = P(e.AnisAzim, "#0.0#");
+  f[B::AzimuthalCoord] = P(e.AnisPolar, "#0.0#");
+  f[B::UMagnitude] = P(OeToDisplay(e.AnisField, units), "#0.0#");
+  f[B::POrientation] = P(e.PinAzim, "#0.0#");
+  f[B::txtPinPolar] = NumberText(e.PinPolar);
+  f[B::PMagnitude] = P(OeToDisplay(e.PinField, units), "#0.0#");
+  f[B::CurrentField] = P(e.Current, "#0.0#");
+  f[B::txtPerm] = NumberText(e.Permeability);
+  f[B::txtAmrRatio] = P(e.AmrRatio, "#0.0#");
+  f[B::txtMagAzim] = NumberText(e.MagAzim);
+  f[B::txtMagPolar] = NumberText(e.MagPolar);
+  for (const auto& [box, text] : kCouplingStartTexts) f[box] = std::string_view(text);
+  f.material = e.Material.Trimmed();
+  f.gmrEnabled = e.GmrEnabled == -1;
+  f.independent = e.CurIndependent != 0;
+  f.curAxis = e.CurAxis;
+  f.permOption = PermModeOf(e.PermMode);
   return f;
 }
 
-std::string P(double v, const char* picture) { return FormatPicture(v, picture); }
 float Lenient(B b) { return LenientReadingFloat(ElemEdit.form[b]); }
 float Strict(B b) { return StrictReadingFloat(ElemEdit.form[b]).value_or(0.0f); }
 
@@ -177,26 +187,32 @@ CouplingFrame& Frame(char kind) { return kind == 'x' ? ElemEdit.x : ElemEdit.g; 
 
 void OpenElementSession() {
   ElementSession s;
+  const ElemRec start = ElementStartValues();
   s.open = true;
-  s.form = InitialForm();
   s.units = CGSUnits;
+  s.form = StartForm(start, s.units);
   s.partnerGroup = GroupEdit.target;
   s.dynamicPropsEnabled = DynamicPropertiesEnabled();
   ElemEdit = s;
   OverlapCancelled = 0;
   ElementEditorOpen = 1;
-  SelectMagnetType(kMagnetic);
+  SelectMagnetType(start.MagnetType);
   OneBasedResize(EditXCouplings, 1);
   OneBasedResize(EditGCouplings, 1);
   LoadInfo();
 }
 
 void LoadInfo() {
+  // Every mode starts from a new element's values; edit and clone then
+  // show the element's own.
+  const ElemRec start = ElementStartValues();
   ElemEdit.pnumECE = ElemEdit.pnumGCE = 0;
-  ElemEdit.hemisphere = 1;
-  ElemEdit.pbkLen = ElemEdit.pbkWidth = ElemEdit.pbkThick = -10.0f;
-  ArrowColor = PaletteColour(kPaletteLightRed);
-  ArrowDensity = 2;
+  ElemEdit.hemisphere = start.Hemisphere;
+  ElemEdit.pbkLen = start.PrevLength;
+  ElemEdit.pbkWidth = start.PrevWidth;
+  ElemEdit.pbkThick = start.PrevThickness;
+  ArrowColor = start.ArrowColor;
+  ArrowDensity = start.ArrowDensity;
   ElemEdit.newElemNumber = static_cast<int16_t>(EditGroup.NumElems + 1);
   ElemEdit.recordToEdit = static_cast<int16_t>(GroupEdit.selected);
   const int count = static_cast<int>(GroupEdit.layerBox.size());
@@ -209,11 +225,14 @@ void LoadInfo() {
     FillElemForm();
     return;
   }
-  ElemEdit.form[B::LayerName] = "Unnamed " + std::to_string(ElemEdit.newElemNumber);
-  OutlineColor = PaletteColour(TakeNextElementColour());
-  ElemEdit.form.curAxis = 0;
-  ElemEdit.gyroRatio = 2;
-  ElemEdit.damping = 0;
+  // Add and insert (a clone too) take the next outline colour, once per
+  // element the editor opens.
+  const ElemRec fresh = NewElement(EditGroup);
+  ElemEdit.form[B::LayerName] = fresh.Name.Trimmed();
+  OutlineColor = fresh.OutlineColor;
+  ElemEdit.form.curAxis = fresh.CurAxis;
+  ElemEdit.gyroRatio = fresh.GyroRatio;
+  ElemEdit.damping = fresh.Damping;
   if (CloneElementPending != 0) {
     FillElemForm();
     CloneElementPending = 0;

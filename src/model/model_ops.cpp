@@ -203,9 +203,8 @@ int16_t TakeNextElementColour() {
   return static_cast<int16_t>(c);
 }
 
-ElemRec NewElement(const GroupRec& group) {
+ElemRec ElementStartValues() {
   ElemRec e;
-  e.Name = "Unnamed " + std::to_string((group.NumElems > 0 ? group.NumElems : 0) + 1);
   e.Length = e.Width = e.Thickness = 1000.0f;
   e.PrevLength = e.PrevWidth = e.PrevThickness = -10.0f;
   e.Ms = 800.0f;
@@ -224,13 +223,19 @@ ElemRec NewElement(const GroupRec& group) {
   e.PinPolar = 90.0f;
   e.MagnetType = kMagnetic;
   e.Hemisphere = 1;
-  e.OutlineColor = PaletteColour(TakeNextElementColour());
   e.ArrowColor = PaletteColour(kPaletteLightRed);
   e.ArrowDensity = 2;
   e.AmrRatio = 0;
   e.Permeability = 0;
   e.PermMode = kPermNormal;
   ApplyInitialDirection(e);
+  return e;
+}
+
+ElemRec NewElement(const GroupRec& group) {
+  ElemRec e = ElementStartValues();
+  e.Name = "Unnamed " + std::to_string((group.NumElems > 0 ? group.NumElems : 0) + 1);
+  e.OutlineColor = PaletteColour(TakeNextElementColour());
   return e;
 }
 

@@ -79,13 +79,18 @@ float GrpExtentMin(const GroupRec& group);
 // new elements get 1, 2, ..., 15, 0, 1, ...
 int16_t TakeNextElementColour();
 
-// A new element as the element editor builds it for the working group
-// (named "Unnamed " + (NumElems + 1)): a 1000 nm permalloy cube, Ms 800
-// kA/m, 75 micro-ohm cm, pinning polar angle 90 degrees, on the common
-// circuit along x, g factor 2, not yet accepted (IsNew -1), outline colour
-// from the colour counter (which advances), light red arrows, 2 arrows per
-// side, previous sizes -10 nm so the first table update rebuilds its
-// tables.  Its magnetization is derived from its initial angles (0, 0, 1).
+// The values every new element starts with, and the element editor's form
+// shows for one: a 1000 nm permalloy cube, Ms 800 kA/m, 75 micro-ohm cm,
+// pinning polar angle 90 degrees, on the common circuit along x, g factor 2,
+// not yet accepted (IsNew -1), light red arrows, 2 arrows per side,
+// previous sizes -10 nm so the first table update rebuilds its tables.  Its
+// magnetization is derived from its initial angles (0, 0, 1).  Name and
+// outline colour are left blank (NewElement gives them).
+ElemRec ElementStartValues();
+
+// A new element for the group: ElementStartValues() named "Unnamed " +
+// (NumElems + 1), its outline colour from the colour counter (which
+// advances).
 ElemRec NewElement(const GroupRec& group);
 
 // The name of a clone of src: "Copy of " followed by the source's

@@ -37,6 +37,26 @@ TEST_F(ElementSessionTest, NewElementDefaultsAndTheColourCounter) {
   EXPECT_EQ(ElemEdit.form[B::GMRUpper], "100.0");
   EXPECT_EQ(ElemEdit.form.material, "Permalloy");
   EXPECT_EQ(OutlineColor, PaletteColour(1));
+  // Every box of a new element's form, as the window shows it.
+  const std::pair<B, const char*> kShown[] = {
+      {B::Length, "1000.0"},     {B::GWidth, "1000.0"},       {B::Thickness, "1000.0"},
+      {B::x, "0.0"},             {B::y, "0.0"},               {B::z, "0.0"},
+      {B::Magnetization, "800.0"}, {B::Resistivity, "75.0"},  {B::UOrientation, "0.0"},
+      {B::AzimuthalCoord, "0.0"}, {B::UMagnitude, "0.0"},     {B::POrientation, "0.0"},
+      {B::txtPinPolar, "90"},    {B::PMagnitude, "0.0"},      {B::CurrentField, "0.0"},
+      {B::txtPerm, "0"},         {B::txtAmrRatio, "0.0"},     {B::txtMagAzim, "0"},
+      {B::txtMagPolar, "0"},     {B::UpperField, "0.0"},      {B::GMRUpper, "100.0"},
+  };
+  for (const auto& [box, text] : kShown)
+    EXPECT_EQ(ElemEdit.form[box], text) << "box " << static_cast<int>(box);
+  EXPECT_TRUE(ElemEdit.form.gmrEnabled);
+  EXPECT_FALSE(ElemEdit.form.independent);
+  EXPECT_EQ(ElemEdit.form.magnetType, kMagnetic);
+  EXPECT_EQ(ElemEdit.form.permOption, 0);
+  EXPECT_EQ(ElemEdit.gyroRatio, 2.0f);
+  EXPECT_EQ(ElemEdit.hemisphere, 1);
+  EXPECT_EQ(ArrowColor, PaletteColour(kPaletteLightRed));
+  EXPECT_EQ(ArrowDensity, 2);
   EXPECT_FALSE(GroupEdit.okEnabled);
   ASSERT_FALSE(ElementOK());
   EXPECT_EQ(EditGroup.NumElems, 1);

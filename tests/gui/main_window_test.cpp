@@ -1,7 +1,6 @@
 // The main window: its menu table, the overlay toggles and their check
-// state, the close logic and the commands refused during a run; and
-// screenshots of the main window with the device window.
-#include <QDir>
+// state, the close logic and the commands refused during a run; and the
+// device window drawn with one group (saved as screenshots when asked).
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -10,6 +9,7 @@
 #include <QMenuBar>
 #include <QtTest>
 
+#include "screenshot.h"
 #include "scripted_qt_host.h"
 #include "support/fake_host.h"
 #include "app/design_commands.h"
@@ -42,6 +42,15 @@ void AddOneGroup() {
   g.Elements[0] = qv::NewElement(g);
   g.NumElems = 1;
   qv::AppendGroup(qv::ProbDef, g);
+}
+
+// The pixels of one colour (0x00BBGGRR) in the picture.
+int PixelsOf(const QImage& image, int32_t colour) {
+  const QRgb want = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (want & 0xFFFFFF);
+  return n;
 }
 
 }  // namespace
@@ -326,11 +335,24 @@ class MainWindowTest : public QObject {
     qv::DispParam();
     w.deviceWindow()->ZoomOutClick();
     QCoreApplication::processEvents();
-    const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
-    if (dir.isEmpty()) QSKIP("QV_SCREENSHOT_DIR not set");
-    QDir().mkpath(dir);
-    QVERIFY(w.grab().save(dir + "/main_window.png"));
-    QVERIFY(w.deviceWindow()->grab().save(dir + "/device_window.png"));
+    // The device drawing shows the element's outline and its arrows.
+    auto* drawing = w.deviceWindow()->findChild<QWidget*>("Layerpic");
+    QVERIFY(drawing);
+    const QImage picture = drawing->grab().toImage();
+    const qv::ElemRec& e = qv::ProbDef.Groups[0].Elements[0];
+    QVERIFY2(PixelsOf(picture, e.OutlineColor) > 1000, "the outline is drawn");
+    QVERIFY2(PixelsOf(picture, e.ArrowColor) > 100, "the arrows are drawn");
+    // The read-outs show the field set: 5 kA/m, and 0.5 and 1 rad in degrees
+    // (the box named DispPolAngle stands by the caption "Azimuth Angle").
+    const std::pair<const char*, const char*> kReadouts[] = {
+        {"DispMag", "5.0"}, {"DispPolAngle", "28.65"}, {"DispAzimAngle", "57.3"}};
+    for (const auto& [name, text] : kReadouts) {
+      auto* readout = w.deviceWindow()->findChild<QLabel*>(name);
+      QVERIFY2(readout, name);
+      QCOMPARE(readout->text(), QString(text));
+    }
+    qv::test::SaveScreenshot(w, "main_window");
+    qv::test::SaveScreenshot(*w.deviceWindow(), "device_window");
   }
 };
 

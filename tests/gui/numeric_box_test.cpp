@@ -2,8 +2,10 @@
 // whether the box keeps the focus.
 #include "gui/platform/numeric_box.h"
 
+#include <QDialog>
 #include <QtTest>
 
+#include "gui/platform/box_leaving.h"
 #include "scripted_qt_host.h"
 
 using qv::BoxKeys;
@@ -61,6 +63,39 @@ class NumericBoxTest : public QObject {
     box.setText("");
     QVERIFY(box.ApplyLeaveRule());
     QCOMPARE(box.text(), QString("0.0"));
+  }
+  // Only the focus moving to another control of the shown window leaves
+  // the box (its rule applied, `left`); every loss of the focus is reported.
+  void leavingByTheFocusReason_data() {
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("leaves");
+    QTest::newRow("tab") << int(Qt::TabFocusReason) << true << true;
+    QTest::newRow("click") << int(Qt::MouseFocusReason) << true << true;
+    QTest::newRow("another window") << int(Qt::ActiveWindowFocusReason) << true << false;
+    QTest::newRow("pop-up") << int(Qt::PopupFocusReason) << true << false;
+    QTest::newRow("window closed") << int(Qt::TabFocusReason) << false << false;
+  }
+  void leavingByTheFocusReason() {
+    QFETCH(int, reason);
+    QFETCH(bool, shown);
+    QFETCH(bool, leaves);
+    qv::test::ScriptedQtHost host;
+    QDialog dialog;
+    auto* box = new NumericBox(BoxKeys::Unsigned, &dialog);
+    box->SetLeavePicture("######0.0#");
+    dialog.show();
+    if (!shown) dialog.hide();
+    int lefts = 0, losses = 0;
+    connect(box, &NumericBox::left, this, [&] { ++lefts; });
+    connect(box, &NumericBox::focusLost, this, [&] { ++losses; });
+    box->setText("7");
+    QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
+    QCOMPARE(qv::gui::LeavesBox(out, *box), leaves);
+    QCoreApplication::sendEvent(box, &out);
+    QCOMPARE(lefts, int(leaves));
+    QCOMPARE(box->text(), QString(leaves ? "7.0" : "7"));
+    QCOMPARE(losses, 1);
   }
 };
 

@@ -8,6 +8,15 @@
 
 namespace qv::gui {
 
+bool LeavesBox(const QFocusEvent& event, const QWidget& box) {
+  const Qt::FocusReason reason = event.reason();
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+  // A window that was shown and is no longer is closing; a box never shown
+  // in a window (one on its own) has none to close.
+  const QWidget& window = *box.window();
+  return window.isVisible() || !window.testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
 BoxLeaving::BoxLeaving(QDialog& dialog, QWidget* cancel)
     : QObject(&dialog), dialog_(dialog), cancel_(cancel) {}
 
@@ -48,11 +57,8 @@ void BoxLeaving::Forget() {
 
 bool BoxLeaving::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::FocusOut || checks_.count(watched) == 0) return false;
-  const auto reason = static_cast<QFocusEvent*>(event)->reason();
-  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
-      !dialog_.isVisible())
-    return false;
   auto* box = static_cast<QLineEdit*>(watched);
+  if (!LeavesBox(*static_cast<QFocusEvent*>(event), *box)) return false;
   if (cancel_ != nullptr && QApplication::focusWidget() == cancel_) {
     unchecked_ = box;
     return false;

@@ -1,8 +1,13 @@
-// Leaving the text boxes of a modal settings dialog.  A box is left when
-// the user moves the focus from it to another control of the dialog (Tab,
-// a click); the focus lost to another window or to a pop-up, or taken away
-// by the dialog closing (OK, Cancel, Esc, the close box), is no leaving.
-// Leaving runs the box's check; a refused text gets the focus back.
+// Leaving a text box, and the text boxes of a modal settings dialog.
+//
+// A box is left when the user moves the focus from it to another control of
+// its window (Tab, a click); the focus lost to another window or to a
+// pop-up (a menu, a combo's list), or taken away by the window closing (OK,
+// Cancel, Esc, the close box), is no leaving (LeavesBox).  NumericBox
+// applies its leave rule by it, BoxLeaving runs a dialog's checks by it.
+//
+// In a dialog watched by BoxLeaving, leaving runs the box's check; a
+// refused text gets the focus back.
 //
 // A command of the dialog (OK and the like) first commits the box the focus
 // is in, as leaving it would, and waits while a box holds a refused text.
@@ -17,10 +22,16 @@
 #include <map>
 
 class QDialog;
+class QFocusEvent;
 class QLineEdit;
 class QWidget;
 
 namespace qv::gui {
+
+// True when the focus-out event takes the focus from box to another
+// control of the box's window (the box's window still shown); false for
+// the focus lost to another window or a pop-up, or to the window closing.
+bool LeavesBox(const QFocusEvent& event, const QWidget& box);
 
 class BoxLeaving : public QObject {
  public:

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include "gui/platform/box_leaving.h"
 #include "model/number_format.h"
 #include "ui/host.h"
 
@@ -149,8 +150,11 @@ bool NumericBox::ApplyLeaveRule() {
 void NumericBox::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   if (selectOnEntry_) deselect();
-  ApplyLeaveRule();
-  emit left();
+  if (LeavesBox(*event, *this)) {
+    ApplyLeaveRule();
+    emit left();
+  }
+  emit focusLost();
 }
 
 void NumericBox::focusInEvent(QFocusEvent* event) {

@@ -10,6 +10,10 @@
 // (an empty box becomes "0.0", a lone "-" keeps the focus without a beep, a
 // text that is not a number beeps, keeps the typed text and the focus).
 // Either way `left` is emitted, where the owning dialog checks the entry.
+// What counts as leaving is LeavesBox's rule (box_leaving.h): the focus
+// moving to another control of the window, not to another window or a
+// pop-up, nor the window closing.  `focusLost` follows every loss of the
+// focus, for a window that acts on those too.
 #pragma once
 
 #include <QLineEdit>
@@ -48,7 +52,8 @@ class NumericBox : public QLineEdit {
   bool ApplyLeaveRule();
 
  signals:
-  void left();
+  void left();       // the box was left (LeavesBox), after its leave rule
+  void focusLost();  // any loss of the focus, after `left`
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -301,7 +301,8 @@ void LayerDisplay::BuildFieldFrame() {
   FieldScale = new NumericBox(BoxKeys::Unsigned, picture1);
   FieldScale->setObjectName("FieldScale");
   FieldScale->setGeometry(Px(1605), Px(30), Px(930), Px(300));
-  connect(FieldScale, &NumericBox::left, this, [] { qv::FieldScale_LostFocus(); });
+  // The scale is applied on any loss of the focus, to another window too.
+  connect(FieldScale, &NumericBox::focusLost, this, [] { qv::FieldScale_LostFocus(); });
   connect(FieldScale, &QLineEdit::returnPressed, this, [] { qv::FieldScale_LostFocus(); });
   auto* methodCaption = MakeLabel("Run Method:", picture1, 60, 420);
   methodCaption->setStyleSheet("color: rgb(255,255,128);");
