@@ -106,7 +106,6 @@ SearchInput InputOf(const ElemRec& e, float k, float r) {
   in.sinDeg = t.sin.data();
   in.cosDeg = t.cos.data();
   in.trigMin = DegreeTrig::kMin;
-  in.trigMax = DegreeTrig::kMax;
   in.k = k;
   in.r = r;
   in.kHalf = k * 0.5f;

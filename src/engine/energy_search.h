@@ -71,7 +71,7 @@ struct SearchInput {
   const float* fieldProj = nullptr;   // 703 values
   const double* sinDeg = nullptr;
   const double* cosDeg = nullptr;
-  int trigMin = 0, trigMax = 0;  // degrees covered by sinDeg / cosDeg
+  int trigMin = 0;  // degrees of sinDeg[0] / cosDeg[0]
   float k = 0, r = 0;
   float kHalf = 0;               // k x 0.5
   float N1 = 0, N2 = 0, N3 = 0;  // NAxis1..3

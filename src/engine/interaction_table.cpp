@@ -98,8 +98,6 @@ bool ComputeInteractionCoefs(const TargetSamples& target, float ox, float oy, fl
 
 InteractionTarget InteractionTargetOf(const ElemRec& T, int group, int elem) {
   InteractionTarget t;
-  t.group = group;
-  t.elem = elem;
   t.usable = HasUsableEdges(T);
   t.samples = TargetSamplesOf(T.Length, T.Width, T.Thickness);
   t.x = T.AbsX, t.y = T.AbsY, t.z = T.AbsZ;

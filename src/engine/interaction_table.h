@@ -39,7 +39,6 @@ bool ComputeInteractionCoefs(const TargetSamples& target, float ox, float oy, fl
 // What the reuse rule reads of the target (group, elem), copied so that
 // it survives the event pumps of a build.
 struct InteractionTarget {
-  int group = 0, elem = 0;
   bool usable = false;           // usable edges; a target without them has an empty list
   TargetSamples samples;         // its sample grid
   float x = 0, y = 0, z = 0;     // AbsX, AbsY, AbsZ, nm
