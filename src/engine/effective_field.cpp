@@ -1,6 +1,5 @@
 #include "engine/effective_field.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -14,8 +13,6 @@ namespace {
 const double kPi = 4.0 * std::atan(1.0);
 
 double Radians(float degrees) { return static_cast<double>(degrees) * kPi / 180.0; }
-
-long ListCount(long count, long held) { return std::clamp(count, 0L, held); }
 
 // Unit vector (sin p cos a, sin p sin a, cos p) of a polar angle p and an
 // azimuth a in degrees, in double precision.  Remembers the last angles it
@@ -46,7 +43,7 @@ AngleDirection pinDirection, anisDirection;
 void CalcFieldTerms(ElemRec& e) {
   // Magnetostatic field of the other magnetic elements, Oe.
   float hx = 0, hy = 0, hz = 0;
-  const long ni = ListCount(e.NumInteractions, OneBasedCount(e.Interactions));
+  const long ni = HeldEntries(e.NumInteractions, e.Interactions);
   for (long i = 1; i <= ni; ++i) {
     const InteractionEntry& entry = e.Interactions[static_cast<std::size_t>(i)];
     const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
@@ -76,7 +73,7 @@ void CalcFieldTerms(ElemRec& e) {
 
   // Field of the currents: kA/m per mA times mA, added unconverted.
   hx = hy = hz = 0;
-  const long no = ListCount(e.NumOverlaps, OneBasedCount(e.Overlaps));
+  const long no = HeldEntries(e.NumOverlaps, e.Overlaps);
   for (long i = 1; i <= no; ++i) {
     const OverlapEntry& entry = e.Overlaps[static_cast<std::size_t>(i)];
     const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
@@ -104,7 +101,7 @@ void CalcFieldTerms(ElemRec& e) {
   // Exchange couplings, Oe; an inactive coupling acts through its zero
   // overlap.
   hx = hy = hz = 0;
-  const long nx = ListCount(e.NumXC, OneBasedCount(e.XCouplings));
+  const long nx = HeldEntries(e.NumXC, e.XCouplings);
   for (long c = 1; c <= nx; ++c) {
     const XCouplingRec& xc = e.XCouplings[static_cast<std::size_t>(c)];
     const ElemRec* p = ElemAt(xc.PartnerGroup, xc.PartnerElem);
