@@ -212,14 +212,13 @@ namespace {
 // its elements; 0 when none.
 template <class Offer>
 void SetLargestRatio(float GroupRec::*scale, Offer offer) {
-  for (int gi = 0; gi < GroupCount(); ++gi) {
-    GroupRec& g = ProbDef.Groups[static_cast<std::size_t>(gi)];
+  for (GroupRec& g : Groups(ProbDef)) {
     float largest = 0;
     const auto take = [&largest](float ratio) {
       const float r = std::fabs(ratio) / 100.0f;
       if (r > largest) largest = r;
     };
-    for (int e = 0; e < ElemsHeld(g); ++e) offer(g.Elements[static_cast<std::size_t>(e)], take);
+    for (const ElemRec& el : Elements(g)) offer(el, take);
     g.*scale = largest;
   }
 }

@@ -214,8 +214,7 @@ float RunAttempts(DynamicRun& run, float largestRate) {
     StepShrink = 1.0f;
     // A time point is due in every group (its table records it after the
     // step, Single and Field Pulse runs).
-    for (int g = 0; g < GroupCount(); ++g)
-      ProbDef.Groups[static_cast<std::size_t>(g)].TimePending = -1;
+    for (GroupRec& g : Groups(ProbDef)) g.TimePending = -1;
     // The permeable response to HEff - HDem: the field without the self
     // field where a component is kept, -HDem where it is ignored.
     ForEachElement([](ElemRec& e) {

@@ -77,11 +77,8 @@ long HeldEntries(long count, const std::vector<T>& list) {
 // it must not pump events (nor change the element set).
 template <class F>
 void ForEachElement(F&& f) {
-  const int groups = GroupCount();
-  for (int g = 0; g < groups; ++g) {
-    const int n = GroupElemCount(g);
-    ElemRec* els = ProbDef.Groups[static_cast<std::size_t>(g)].Elements.data();
-    for (int i = 0; i < n; ++i) f(els[i]);
+  for (GroupRec& g : Groups(ProbDef)) {
+    for (ElemRec& e : Elements(g)) f(e);
   }
 }
 
