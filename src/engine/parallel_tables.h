@@ -2,10 +2,9 @@
 // functions just before each of its passes: they find the computations
 // that pass will need, by the very decisions the pass itself takes
 // (DemagFactorsComputed, EntryKept and PairInputsOf, KernelInputsOf),
-// compute
-// those that are not in the memo on the shared worker pool while the
-// calling thread keeps pumping events, and put the results into the memo
-// (table_memo.h).  The pass then runs exactly as it does single-threaded
+// compute those that are not in the memo on the shared worker pool while
+// the calling thread keeps pumping events, and put the results into the
+// memo (table_memo.h).  The pass then runs exactly as it does single-threaded
 // and finds its results there, so every stored value keeps its bits: each
 // accumulator is still summed by one thread in the same order.
 //
