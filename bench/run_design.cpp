@@ -180,6 +180,14 @@ const char* MethodName(int16_t m) {
   }
 }
 
+// Writes bytes as the whole file at path; false when that failed.
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
+}
+
 int MakeReference(const std::string& path, int groups, int loopPoints, int loopField, int sweeps) {
   NewProblem(ProbDef);
   GroupRec first = ProbDef.Groups.empty() ? GroupRec{} : ProbDef.Groups[0];
@@ -249,10 +257,7 @@ int MakeReference(const std::string& path, int groups, int loopPoints, int loopF
     std::fprintf(stderr, "%s\n", written.error.c_str());
     return 1;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(written.bytes.data(), static_cast<std::streamsize>(written.bytes.size()));
-  out.close();
-  if (!out) {
+  if (!WriteBytes(path, written.bytes)) {
     std::fprintf(stderr, "Error saving design: %s\n", path.c_str());
     return 1;
   }
@@ -308,10 +313,8 @@ int MakeSpinValve(const std::string& path) {
   PlaceElements();
   RecalcGroupData();
   const DesignWriteResult written = WriteDesignFile(CaptureDesignFileData());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(written.bytes.data(), static_cast<std::streamsize>(written.bytes.size()));
-  out.close();
-  if (!written.ok || !out) {
+  const bool saved = WriteBytes(path, written.bytes);
+  if (!written.ok || !saved) {
     std::fprintf(stderr, "Error saving design: %s\n", path.c_str());
     return 1;
   }
@@ -379,14 +382,6 @@ std::string DirectionBits() {
   }
   line += '\n';
   return line;
-}
-
-bool WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) std::fprintf(stderr, "Error saving data: %s\n", path.c_str());
-  return static_cast<bool>(out);
 }
 
 int Usage() {
@@ -559,14 +554,20 @@ int Main(int argc, char** argv) {
   std::printf("face evaluations  %lld (parallel passes %ld)\n", SpeedCounts.faceEvaluations,
               SpeedCounts.parallelRuns);
 
-  if (!directions.empty() && !WriteBytes(directions, directionBits)) return 1;
+  if (!directions.empty() && !WriteBytes(directions, directionBits)) {
+    std::fprintf(stderr, "Error saving data: %s\n", directions.c_str());
+    return 1;
+  }
   if (!save.empty()) {
     const DesignWriteResult written = WriteDesignFile(CaptureDesignFileData());
     if (!written.ok) {
       std::fprintf(stderr, "%s\n", written.error.c_str());
       return 1;
     }
-    if (!WriteBytes(save, std::string(written.bytes.begin(), written.bytes.end()))) return 1;
+    if (!WriteBytes(save, written.bytes)) {
+      std::fprintf(stderr, "Error saving data: %s\n", save.c_str());
+      return 1;
+    }
     std::printf("saved             %s\n", save.c_str());
   }
 
