@@ -1,7 +1,6 @@
 #include "results/group_report.h"
 
 #include <algorithm>
-#include <optional>
 #include <string_view>
 
 #include "model/number_format.h"

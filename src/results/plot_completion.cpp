@@ -7,6 +7,7 @@
 #include "results/plot_family.h"
 #include "results/plot_kinds.h"
 #include "results/plot_windows.h"
+#include "results/result_tables.h"
 
 namespace qv {
 
@@ -25,11 +26,9 @@ void CompleteOnPlotWindow(GroupRec& group, int kind) {
 }
 
 void CompleteFamily(std::initializer_list<int> kinds) {
-  const int n = GroupsHeld(ProbDef);
-  for (CurGroup = 0; CurGroup < n; ++CurGroup) {
-    GroupRec& g = ProbDef.Groups[static_cast<size_t>(CurGroup)];
+  ForEachGroup([&](GroupRec& g) {
     for (int k : kinds) CompletePlotKind(g, k);
-  }
+  });
 }
 
 constexpr int kFieldAxisKinds[] = {kPlotMvsH, kPlotGmrVsH, kPlotAmrVsH};
@@ -113,9 +112,7 @@ void RecaptionGroupPlots(GroupRec& group, int16_t cgsUnits, int16_t groupNumber)
 }
 
 void RecaptionAllPlots(int16_t unitSystem) {
-  const int n = GroupsHeld(ProbDef);
-  for (CurGroup = 0; CurGroup < n; ++CurGroup)
-    RecaptionGroupPlots(ProbDef.Groups[static_cast<size_t>(CurGroup)], unitSystem, CurGroup);
+  ForEachGroup([&](GroupRec& g) { RecaptionGroupPlots(g, unitSystem, CurGroup); });
 }
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include "results/plot_family.h"
 #include "results/plot_kinds.h"
 #include "results/plot_windows.h"
+#include "results/result_tables.h"
 
 namespace qv {
 
@@ -41,12 +42,10 @@ bool OwnWindow(WinHandle h, int16_t group, int kind) {
 }
 
 void InitFamily(void (*reset)(GroupRec&), std::initializer_list<int> kinds) {
-  const int n = GroupsHeld(ProbDef);
-  for (CurGroup = 0; CurGroup < n; ++CurGroup) {
-    GroupRec& g = ProbDef.Groups[static_cast<size_t>(CurGroup)];
+  ForEachGroup([&](GroupRec& g) {
     reset(g);
     for (int k : kinds) InitPlotKind(g, k);
-  }
+  });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "results/plot_family.h"
 #include "results/plot_kinds.h"
 #include "results/plot_windows.h"
+#include "results/result_tables.h"
 
 namespace qv {
 
@@ -133,13 +134,6 @@ void UpdateFamily(GroupRec& g, PlotFamily family, void (*record)(GroupRec&),
   s.pending = 0;
 }
 
-template <class PerGroup>
-void ForAllGroups(PerGroup perGroup) {
-  const int n = GroupsHeld(ProbDef);
-  for (CurGroup = 0; CurGroup < n; ++CurGroup)
-    perGroup(ProbDef.Groups[static_cast<size_t>(CurGroup)]);
-}
-
 }  // namespace
 
 void UpdateFieldPlots(GroupRec& group) {
@@ -158,8 +152,8 @@ void UpdateTimePlots(GroupRec& group) {
                {kPlotMvsTime, kPlotMxVsTime, kPlotMyVsTime, kPlotMzVsTime});
 }
 
-void UpdateAllFieldPlots() { ForAllGroups(UpdateFieldPlots); }
-void UpdateAllPosPlots() { ForAllGroups(UpdatePosPlots); }
-void UpdateAllTimePlots() { ForAllGroups(UpdateTimePlots); }
+void UpdateAllFieldPlots() { ForEachGroup(UpdateFieldPlots); }
+void UpdateAllPosPlots() { ForEachGroup(UpdatePosPlots); }
+void UpdateAllTimePlots() { ForEachGroup(UpdateTimePlots); }
 
 }  // namespace qv

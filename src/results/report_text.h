@@ -1,6 +1,5 @@
 // The texts that the group report and the element report share: a field
-// magnitude in the display unit, a coupling's partner and plane, an exchange
-// coupling's field, a GMR coupling's ratio, the lines of an element's
+// magnitude in the display unit, the lines of an element's exchange and GMR
 // couplings and the damping constant, written the same way in both.
 #pragma once
 
@@ -21,29 +20,19 @@ std::string FieldMagnitudeText(float fieldOe, bool si, float siFactor);
 // the damping as held in C.G.S.
 std::string DampingText(float damping, bool si, float siFactor);
 
-// The name of element `index` of the group without its padding blanks; ""
-// for an index outside the group.
-std::string PartnerName(const GroupRec& group, int16_t index);
-
-// "Coupled to element \"<index> - <name>, in the X-Y plane,\"" (Y-Z, Z-X;
-// a plane code other than 0 and 1 reads as Z-X).
-std::string CouplingPartnerText(const GroupRec& group, int16_t partner, int16_t plane);
-
-// ", by a field of " and the exchange field held in Oe: in S.I. the field as
-// written in single precision, read back and converted in double precision
-// by siFactor (1/(4 pi)), " kA/m"; in C.G.S. as held, " Oe".
-std::string ExchangeFieldText(float fieldOe, bool si, float siFactor);
-
-// ", by a ratio of " and the GMR factor times 100 (single precision), " percent".
-std::string GmrRatioText(float factor);
-
 // The lines of an element's exchange couplings (at most NumXC of the
-// entries held): partner and plane, then the field (ExchangeFieldText);
-// none for an element without couplings.
+// entries held): "Coupled to element \"<index> - <name>, in the X-Y
+// plane,\"" (Y-Z, Z-X; a plane code other than 0 and 1 reads as Z-X; the
+// name without its padding blanks, "" for a partner outside the group),
+// then ", by a field of " and the field held in Oe: in S.I. as written in
+// single precision, read back and converted in double precision by siFactor
+// (1/(4 pi)), " kA/m"; in C.G.S. as held, " Oe".  None for an element
+// without couplings.
 std::vector<std::string> ExchangeCouplingLines(const GroupRec& group, const ElemRec& el, bool si,
                                                float siFactor);
 // The lines of an element's GMR couplings (at most NumGC): partner and
-// plane, then the ratio (GmrRatioText).
+// plane as above, then ", by a ratio of " and the factor times 100 (single
+// precision), " percent".
 std::vector<std::string> GmrCouplingLines(const GroupRec& group, const ElemRec& el);
 
 }  // namespace qv

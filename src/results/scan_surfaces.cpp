@@ -1,6 +1,5 @@
 #include "results/scan_surfaces.h"
 
-#include <algorithm>
 #include <array>
 
 #include "model/number_format.h"
@@ -9,6 +8,7 @@
 #include "model/surface_data.h"
 #include "results/plot_draw.h"
 #include "results/plot_kinds.h"
+#include "results/plot_windows.h"
 #include "results/result_tables.h"
 
 namespace qv {
@@ -72,8 +72,7 @@ void PSScanKind(GroupRec& group, int kind, int16_t scan) {
   if (scan != Run.ScanCount) {
     w->CurrentScanText = FormatGeneral(static_cast<int32_t>(scan) + 1);
     w->ParamValueText = FormatGeneral(static_cast<float>(Run.ParamStart + static_cast<float>(scan) * Run.ParamStep));
-    DrawEmptyAxes(SurfaceHooks.CurveCanvas ? SurfaceHooks.CurveCanvas(h) : nullptr, d.XMin,
-                  d.YMin, d.XMax, d.YMax);
+    DrawEmptyAxes(SurfaceCurveCanvas(h), d.XMin, d.YMin, d.XMax, d.YMax);
   }
   Changed(h);
 }

@@ -19,11 +19,6 @@ namespace qv {
 
 namespace {
 
-GroupRec* GroupAt(int32_t g) {
-  if (g < 0 || g >= GroupCount()) return nullptr;
-  return &ProbDef.Groups[static_cast<std::size_t>(g)];
-}
-
 // The group's current leg, or nullptr when its legs are finished (or the
 // counters point past the leg array).
 MotionLegRec* CurrentLeg(GroupRec& gr) {
@@ -96,7 +91,7 @@ bool StaticLegsLeft() {
 }  // namespace
 
 int16_t MoveGroupStatic(int32_t g) {
-  GroupRec* gr = GroupAt(g);
+  GroupRec* gr = GroupAt(ProbDef, g);
   if (!gr) return 0;
   MotionLegRec* leg = CurrentLeg(*gr);
   if (!leg) return 0;
@@ -120,7 +115,7 @@ int16_t MoveGroupStatic(int32_t g) {
 }
 
 int16_t MoveGroupDynamic(int32_t g, float& dtMax) {
-  GroupRec* gr = GroupAt(g);
+  GroupRec* gr = GroupAt(ProbDef, g);
   if (!gr) return 0;
   MotionLegRec* leg = CurrentLeg(*gr);
   if (!leg || gr->StepsLeft < 1) return 0;
@@ -140,7 +135,7 @@ int16_t MoveGroupDynamic(int32_t g, float& dtMax) {
 }
 
 void MoveGroupBy(int32_t g, double dt) {
-  GroupRec* gr = GroupAt(g);
+  GroupRec* gr = GroupAt(ProbDef, g);
   if (!gr) return;
   MotionLegRec* leg = CurrentLeg(*gr);
   if (!leg) return;
@@ -151,7 +146,7 @@ void MoveGroupBy(int32_t g, double dt) {
 }
 
 int16_t MoveGroupToTime(int32_t g, float t) {
-  GroupRec* gr = GroupAt(g);
+  GroupRec* gr = GroupAt(ProbDef, g);
   if (!gr) return 0;
   MotionLegRec* leg = CurrentLeg(*gr);
   if (!leg || gr->StepsLeft <= 0 || !TimedLeg(*leg)) return 0;

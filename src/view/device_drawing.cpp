@@ -1,6 +1,5 @@
 #include "view/device_drawing.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <exception>

@@ -1,6 +1,5 @@
 #include "view/element_report.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
