@@ -121,11 +121,8 @@ AboutBox::AboutBox(QWidget* mainWindow) : QDialog(mainWindow) {
   }
 }
 
-WarningNotice::WarningNotice(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
-  setObjectName("frmWarning");
-  setWindowTitle("WARNING!!!");
+WarningNotice::WarningNotice(QWidget* parent) : QDialog(parent) {
+  SetUpDialog(*this, "frmWarning", "WARNING!!!", kToolWindow | Qt::CustomizeWindowHint);
   // Blue, with the notice centred in bold yellow Times New Roman 14.4 pt.
   SetBackground(*this, QColor(0, 0, 255));
   auto* v = new QVBoxLayout(this);

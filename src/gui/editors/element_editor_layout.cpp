@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <utility>
 
 #include "gui/editors/element_editor_window.h"
 #include "gui/platform/dialog_setup.h"
@@ -242,6 +241,13 @@ void ElementEditorWindow::Build() {
   KeepOneLayout();
 }
 
+std::array<ElementEditorWindow::UnitLabel, 4> ElementEditorWindow::UnitLabels() const {
+  return {{{lblMagnetization, "Magnetization (kA/m):", "Magnetization (emu/cm^3):"},
+           {lblUMagnitude, "Magnitude (kA/m):", "Magnitude (Oe):"},
+           {lblPMagnitude, "Magnitude (kA/m):", "Magnitude (Oe):"},
+           {lblUpperField, "Field (kA/m):", "Field (Oe):"}}};
+}
+
 void ElementEditorWindow::KeepOneLayout() {
   // The window keeps one size and the same frames whatever it shows: the
   // coupling lists do not grow with the partners' 50-character names, the
@@ -251,15 +257,9 @@ void ElementEditorWindow::KeepOneLayout() {
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->setMinimumContentsLength(c == MaterialTypes ? 12 : 16);
   }
-  const std::pair<QLabel*, const char*> longer[] = {
-      {lblMagnetization, "Magnetization (emu/cm^3):"},
-      {lblUMagnitude, "Magnitude (kA/m):"},
-      {lblPMagnitude, "Magnitude (kA/m):"},
-      {lblUpperField, "Field (kA/m):"},
-  };
-  for (const auto& [label, text] : longer)
-    label->setMinimumWidth(std::max(label->fontMetrics().horizontalAdvance(text),
-                                    label->fontMetrics().horizontalAdvance(label->text())));
+  for (const UnitLabel& u : UnitLabels())
+    u.label->setMinimumWidth(std::max(u.label->fontMetrics().horizontalAdvance(u.si),
+                                      u.label->fontMetrics().horizontalAdvance(u.cgs)));
   for (QWidget* w :
        {static_cast<QWidget*>(txtCurrent), static_cast<QWidget*>(box(ElemBox::CurrentField))}) {
     QSizePolicy p = w->sizePolicy();

@@ -181,10 +181,7 @@ void ElementEditorWindow::Refresh() {
   NextButton->setEnabled(ElemEdit.nextEnabled);
   PreviousButton->setEnabled(ElemEdit.prevEnabled);
   const bool cgs = ElemEdit.units != 0;
-  lblMagnetization->setText(cgs ? "Magnetization (emu/cm^3):" : "Magnetization (kA/m):");
-  lblUMagnitude->setText(cgs ? "Magnitude (Oe):" : "Magnitude (kA/m):");
-  lblPMagnitude->setText(cgs ? "Magnitude (Oe):" : "Magnitude (kA/m):");
-  lblUpperField->setText(cgs ? "Field (Oe):" : "Field (kA/m):");
+  for (const UnitLabel& u : UnitLabels()) u.label->setText(cgs ? u.cgs : u.si);
   auto frame = [](const CouplingFrame& fr, QComboBox* combo, std::array<QRadioButton*, 3>& planes,
                   NumericBox* value) {
     const QSignalBlocker b(combo);

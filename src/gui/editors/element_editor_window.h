@@ -80,6 +80,14 @@ class ElementEditorWindow : public EditorWindow {
  private:
   void Build();  // element_editor_layout.cpp
   void KeepOneLayout();  // element_editor_layout.cpp
+  // The labels whose caption names the display unit, with their captions in
+  // S.I. and in C.G.S. units (element_editor_layout.cpp).
+  struct UnitLabel {
+    QLabel* label;
+    const char* si;
+    const char* cgs;
+  };
+  std::array<UnitLabel, 4> UnitLabels() const;
   void Connect();
   NumericBox* MakeBox(ElemBox b, QWidget* parent, const char* name);
   // Commits the focused box by its leave rule; false when it keeps the focus.

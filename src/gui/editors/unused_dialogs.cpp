@@ -13,10 +13,6 @@ namespace qv::gui {
 
 namespace {
 
-// A fixed border with a close box and no minimise or maximise button.
-constexpr Qt::WindowFlags kNoMinMaxDialog =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
 QPushButton* Button(QWidget* parent, QHBoxLayout* row, const char* name, const char* caption) {
   QPushButton* b = AddButton(row, parent, caption, name);
   b->setAutoDefault(false);
@@ -26,7 +22,7 @@ QPushButton* Button(QWidget* parent, QHBoxLayout* row, const char* name, const c
 }  // namespace
 
 DeleteDataDialog::DeleteDataDialog(QWidget* parent) : QDialog(parent) {
-  SetUpDialog(*this, "frmDeleteData", "DELETE SELECTED ITEM!!!", kNoMinMaxDialog);
+  SetUpDialog(*this, "frmDeleteData", "DELETE SELECTED ITEM!!!", kFixedDialog);
   auto* v = new QVBoxLayout(this);
   Label1 = new QLabel(
       "WARNING, your current action will delete your current selection of data.  Do you wish to "
@@ -50,7 +46,7 @@ DeleteDataDialog::DeleteDataDialog(QWidget* parent) : QDialog(parent) {
 }
 
 SaveChangesDialog::SaveChangesDialog(QWidget* parent) : QDialog(parent) {
-  SetUpDialog(*this, "frmSaveChanges", "Save Changes", kNoMinMaxDialog);
+  SetUpDialog(*this, "frmSaveChanges", "Save Changes", kFixedDialog);
   auto* v = new QVBoxLayout(this);
   v->addWidget(new QLabel("Current Changes are not saved.", this));
   v->addWidget(new QLabel("Do you wish to save changes?", this));

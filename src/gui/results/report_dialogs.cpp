@@ -14,10 +14,8 @@
 namespace qv::gui {
 
 SaveCalcDataDialog::SaveCalcDataDialog(QWidget* parent) : QDialog(parent) {
-  setObjectName("frmSaveCalcData");
-  setWindowTitle("Specify Device to save");
-  setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  SetUpDialog(*this, "frmSaveCalcData", "Specify Device to save",
+              kToolWindow | Qt::CustomizeWindowHint);
   auto* grid = new QGridLayout(this);
   // The group label over its list; the data-type label beside its list.
   grid->addWidget(new QLabel("Specify Device Group:", this), 0, 0, 1, 2);
@@ -91,10 +89,8 @@ const OutputBox kMotion[] = {{9, "x-Component Magnetization vs. Distance"},
 }  // namespace
 
 GroupOutputDialog::GroupOutputDialog(QWidget* parent) : QDialog(parent) {
-  setObjectName("frmGOut");
-  setWindowTitle("Specify group data output to plot");
-  setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  SetUpDialog(*this, "frmGOut", "Specify group data output to plot",
+              kToolWindow | Qt::CustomizeWindowHint);
   setModal(true);
   auto* v = new QVBoxLayout(this);
   auto frame = [&](const char* title, const auto& boxes) {

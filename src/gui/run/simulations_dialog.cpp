@@ -76,10 +76,7 @@ SimulationsDialog::SimulationsDialog(QWidget* parent)
 }
 
 void SimulationsDialog::Build() {
-  setObjectName("frmSimulations");
-  setWindowTitle("Simulation Specifications...");
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  SetUpDialog(*this, "frmSimulations", "Simulation Specifications...", kFixedDialog);
   setFixedSize(560, 530);
 
   fraFieldData = new QGroupBox(" Field Data ", this);
