@@ -1,7 +1,6 @@
 #include "editors/element_session.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -13,7 +12,6 @@
 #include "model/angles.h"
 #include "model/model_ops.h"
 #include "model/number_format.h"
-#include "model/palette.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "ui/host.h"

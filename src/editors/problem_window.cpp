@@ -1,7 +1,5 @@
 #include "editors/problem_window.h"
 
-#include <algorithm>
-
 #include "editors/editor_state.h"
 #include "editors/element_session.h"
 #include "editors/group_session.h"
