@@ -498,7 +498,7 @@ std::optional<ElemBox> AcceptInfo() {
 
 std::optional<ElemBox> ElementOK() {
   if (auto bad = AcceptInfo()) return bad;
-  if (EditorHooks.SetSaveMenus) EditorHooks.SetSaveMenus(false, false);
+  EditorHooks.SetSaveMenus(false, false);
   CloseSession();
   return std::nullopt;
 }
