@@ -234,16 +234,15 @@ void LoadInfo() {
   if (CloneElementPending != 0) {
     FillElemForm();
     CloneElementPending = 0;
-    if (IsElementIndex(EditGroup, ElemEdit.recordToEdit))
-      ElemEdit.form[B::LayerName] =
-          "Copy of " +
-          EditGroup.Elements[static_cast<std::size_t>(ElemEdit.recordToEdit)].Name.Trimmed();
+    if (const ElemRec* src = ElemAt(EditGroup, ElemEdit.recordToEdit))
+      ElemEdit.form[B::LayerName] = "Copy of " + src->Name.Trimmed();
   }
 }
 
 void FillElemForm() {
-  if (!IsElementIndex(EditGroup, ElemEdit.recordToEdit)) return;
-  ElemRec& e = EditGroup.Elements[static_cast<std::size_t>(ElemEdit.recordToEdit)];
+  ElemRec* shown = ElemAt(EditGroup, ElemEdit.recordToEdit);
+  if (!shown) return;
+  ElemRec& e = *shown;
   ElementForm& f = ElemEdit.form;
   // The name and the material are shown without the blanks that pad them
   // to their fixed lengths (the store pads them again), so the boxes show
@@ -402,9 +401,8 @@ std::optional<ElemBox> AcceptInfo() {
     }
     case ElemMode::Insert: {
       const int at = std::clamp(GroupEdit.selected, 0, std::max<int>(EditGroup.NumElems, 0));
-      const ElemRec copy = IsElementIndex(EditGroup, at)
-                               ? EditGroup.Elements[static_cast<std::size_t>(at)]
-                               : ElemRec{};
+      const ElemRec* here = ElemAt(EditGroup, at);
+      const ElemRec copy = here ? *here : ElemRec{};
       EditGroup.Elements.resize(static_cast<std::size_t>(std::max<int>(EditGroup.NumElems, 0)));
       EditGroup.Elements.insert(EditGroup.Elements.begin() + at, copy);
       ElemEdit.recordToEdit = static_cast<int16_t>(at);
@@ -435,8 +433,9 @@ std::optional<ElemBox> AcceptInfo() {
     case ElemMode::None:
       return std::nullopt;
   }
-  if (!IsElementIndex(EditGroup, ElemEdit.recordToEdit)) return std::nullopt;
-  ElemRec& e = EditGroup.Elements[static_cast<std::size_t>(ElemEdit.recordToEdit)];
+  ElemRec* stored = ElemAt(EditGroup, ElemEdit.recordToEdit);
+  if (!stored) return std::nullopt;
+  ElemRec& e = *stored;
   if (placedNew) e.PrevSoftMs = prevMs;
   e.Name = name;
   e.Length = Lenient(B::Length);

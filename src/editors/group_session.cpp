@@ -237,14 +237,13 @@ bool GroupOK() {
   // Storing a group is a user edit, whatever changed.
   ProbDef.Dirty = -1;
   EditGroup.Title = GroupEdit.title;
-  if (mode == kGroupEditEdit && IsGroupIndex(ProbDef, GroupEdit.target)) {
-    const GroupRec& live = ProbDef.Groups[static_cast<std::size_t>(GroupEdit.target)];
-    if (live.OriginX != EditGroup.OriginX || live.OriginY != EditGroup.OriginY ||
-        live.OriginZ != EditGroup.OriginZ)
+  const GroupRec* live = mode == kGroupEditEdit ? GroupAt(ProbDef, GroupEdit.target) : nullptr;
+  if (live) {
+    if (live->OriginX != EditGroup.OriginX || live->OriginY != EditGroup.OriginY ||
+        live->OriginZ != EditGroup.OriginZ)
       GeometryChanged = -1;
     GroupRec copy = EditGroup;
-    KeepRunOwnedFields(ProbDef.Groups[static_cast<std::size_t>(GroupEdit.target)], copy,
-                       structural || GroupEdit.elementsChanged);
+    KeepRunOwnedFields(*live, copy, structural || GroupEdit.elementsChanged);
     ApplyCommonCurrent(copy);
     ReplaceGroup(ProbDef, copy, GroupEdit.target);
   } else {

@@ -127,9 +127,8 @@ void ShiftPartnersFrom(std::vector<GCouplingRec>& l, int count, int elem) {
 }
 
 std::string CouplingPartnerName(const GroupRec& g, int partnerElem) {
-  if (!IsElementIndex(g, partnerElem))
-    return "(missing element " + std::to_string(partnerElem) + ")";
-  return g.Elements[static_cast<std::size_t>(partnerElem)].Name.str();
+  const ElemRec* partner = ElemAt(g, partnerElem);
+  return partner ? partner->Name.str() : "(missing element " + std::to_string(partnerElem) + ")";
 }
 
 }  // namespace qv

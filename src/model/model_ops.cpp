@@ -105,12 +105,13 @@ void AppendGroup(ProbDefRec& design, GroupRec& group) {
 }
 
 void ReplaceGroup(ProbDefRec& design, GroupRec& group, int index) {
-  if (!IsGroupIndex(design, index)) {
+  GroupRec* slot = GroupAt(design, index);
+  if (!slot) {
     host().Beep();
     return;
   }
   group.Modified = 0;
-  design.Groups[static_cast<std::size_t>(index)] = group;
+  *slot = group;
   NotifyGroupListChanged(design);
 }
 
@@ -145,11 +146,12 @@ namespace {
 // elements at group g.
 template <typename CountField, typename ListField>
 void RenumGroupCouplings(ProbDefRec& design, int g, CountField count, ListField list) {
-  if (!IsGroupIndex(design, g)) {
+  GroupRec* group = GroupAt(design, g);
+  if (!group) {
     host().Beep();
     return;
   }
-  for (ElemRec& e : Elements(design.Groups[static_cast<std::size_t>(g)])) {
+  for (ElemRec& e : Elements(*group)) {
     auto& couplings = e.*list;
     const long usable = UsableCount(e.*count, couplings);
     for (long k = 1; k <= usable; ++k) {
