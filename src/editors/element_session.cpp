@@ -108,8 +108,7 @@ void Show(const Kind<Rec>& k, int n) {
 // The element's couplings into the working list and the frame.
 template <class Rec>
 void LoadCouplings(const Kind<Rec>& k, const std::vector<Rec>& src, int16_t srcCount) {
-  const int16_t n =
-      static_cast<int16_t>(std::min<long>(srcCount > 0 ? srcCount : 0, OneBasedCount(src)));
+  const int16_t n = static_cast<int16_t>(OneBasedHeld(srcCount, src));
   *k.count = n;
   k.frame->names.clear();
   k.frame->enabled = false;

@@ -39,19 +39,13 @@ bool LegFlagStored(int16_t v) { return v == -20 || v == -21 || v == -22; }
 bool IsTimeOnlyPlot(int k) { return k == 6 || k == 7 || k == 8; }
 
 
-// A list counted from 1: the entries the writer can give, at most `count`.
-template <class T>
-int16_t OneBasedAvailable(int16_t count, const std::vector<T>& v) {
-  return static_cast<int16_t>(std::clamp<long>(std::min<long>(count, OneBasedCount(v)), 0, 32767));
-}
-
 // A count written (the entries held, at most `count`), or read: then the
 // list (counted from 1) sized to it and `count` set, 0 when the file cannot
 // hold that many entries.  Returns the entries to walk.
 template <class IO, class T>
 int16_t OneBasedList(IO& io, int16_t& count, std::vector<T>& list, long long valuesEach) {
   int16_t n = 0;
-  if constexpr (!IO::kReading) n = OneBasedAvailable(count, list);
+  if constexpr (!IO::kReading) n = static_cast<int16_t>(OneBasedHeld(count, list));
   io.I16(n);
   if constexpr (IO::kReading) {
     if (io.Room(n, valuesEach))
