@@ -1,7 +1,7 @@
 // Program-wide values of the device definition editors and the calls from
 // the editors' logic into their windows and the other windows they touch
 // (device window, main window).  Each hook does nothing until the GUI (or a
-// test) sets it.
+// test) sets it (ui/hook.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "model/element.h"
 #include "model/run_settings.h"
+#include "ui/hook.h"
 
 namespace qv {
 
@@ -51,31 +52,30 @@ extern bool GroupTitleTextSet;
 // Calls from the editors into windows.
 struct EditorWindowHooks {
   // Device window.
-  std::function<void()> ClearDevicePicture;
+  Hook<void()> ClearDevicePicture;
   // Shows the device window and gives it the focus; placeFirst: it was not
   // visible and is moved into place first.
-  std::function<void(bool placeFirst)> ShowDeviceWindow;
+  Hook<void(bool placeFirst)> ShowDeviceWindow;
   std::function<bool()> DeviceWindowVisible;
-  std::function<void()> SelectFrontViewButton;  // border on ZXView_Front, "Z-X Front View"
-  std::function<void(const std::string&)> SetDeviceCaption;
-  std::function<void(const std::string&)> SetScaleCaption;  // txtScale
-  std::function<void(const std::string&)> SetCalcLabel;     // lblCalc
-  std::function<void()> DrawAndZoomOut;  // DrawDevice in ViewDir, then the zoom-out command
+  Hook<void()> SelectFrontViewButton;  // border on ZXView_Front, "Z-X Front View"
+  Hook<void(const std::string&)> SetDeviceCaption;
+  Hook<void(const std::string&)> SetScaleCaption;  // txtScale
+  Hook<void(const std::string&)> SetCalcLabel;     // lblCalc
+  Hook<void()> DrawAndZoomOut;  // DrawDevice in ViewDir, then the zoom-out command
   // The magnitude labels: kA/m shown in S.I. (cgsUnits 0), Oe in C.G.S.
-  std::function<void(int16_t cgsUnits)> ShowMagnitudeLabels;
+  Hook<void(int16_t cgsUnits)> ShowMagnitudeLabels;
   // The field-scale box and the magnitude read-out multiplied by factor
   // (their leading numbers, 0 when none), then the scale re-applied and the
   // field views redrawn.
-  std::function<void(double factor)> RescaleFieldDisplays;
+  Hook<void(double factor)> RescaleFieldDisplays;
   // Main window.
-  std::function<void(bool save, bool saveAs)> SetSaveMenus;
-  std::function<void(bool on)> SetSaveAsMenu;
-  std::function<void()> DisableReplayButtons;
+  Hook<void(bool save, bool saveAs)> SetSaveMenus;
+  Hook<void(bool on)> SetSaveAsMenu;
   // Forward and Back from FwdEnabled / BackEnabled, Cancel enabled.
-  std::function<void()> EnableReplayButtons;
-  std::function<void()> SyncShowMenus;
+  Hook<void()> EnableReplayButtons;
+  Hook<void()> SyncShowMenus;
   // Problem window: its list, description and method list from the design.
-  std::function<void()> RefreshProblemWindow;
+  Hook<void()> RefreshProblemWindow;
 };
 
 extern EditorWindowHooks EditorHooks;

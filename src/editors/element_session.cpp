@@ -1,7 +1,6 @@
 #include "editors/element_session.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -13,7 +12,6 @@
 #include "model/angles.h"
 #include "model/model_ops.h"
 #include "model/number_format.h"
-#include "model/palette.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "ui/host.h"
@@ -110,8 +108,7 @@ void Show(const Kind<Rec>& k, int n) {
 // The element's couplings into the working list and the frame.
 template <class Rec>
 void LoadCouplings(const Kind<Rec>& k, const std::vector<Rec>& src, int16_t srcCount) {
-  const int16_t n =
-      static_cast<int16_t>(std::min<long>(srcCount > 0 ? srcCount : 0, OneBasedCount(src)));
+  const int16_t n = static_cast<int16_t>(OneBasedHeld(srcCount, src));
   *k.count = n;
   k.frame->names.clear();
   k.frame->enabled = false;
@@ -236,16 +233,15 @@ void LoadInfo() {
   if (CloneElementPending != 0) {
     FillElemForm();
     CloneElementPending = 0;
-    if (IsElementIndex(EditGroup, ElemEdit.recordToEdit))
-      ElemEdit.form[B::LayerName] =
-          "Copy of " +
-          EditGroup.Elements[static_cast<std::size_t>(ElemEdit.recordToEdit)].Name.Trimmed();
+    if (const ElemRec* src = ElemAt(EditGroup, ElemEdit.recordToEdit))
+      ElemEdit.form[B::LayerName] = "Copy of " + src->Name.Trimmed();
   }
 }
 
 void FillElemForm() {
-  if (!IsElementIndex(EditGroup, ElemEdit.recordToEdit)) return;
-  ElemRec& e = EditGroup.Elements[static_cast<std::size_t>(ElemEdit.recordToEdit)];
+  ElemRec* shown = ElemAt(EditGroup, ElemEdit.recordToEdit);
+  if (!shown) return;
+  ElemRec& e = *shown;
   ElementForm& f = ElemEdit.form;
   // The name and the material are shown without the blanks that pad them
   // to their fixed lengths (the store pads them again), so the boxes show
@@ -404,9 +400,8 @@ std::optional<ElemBox> AcceptInfo() {
     }
     case ElemMode::Insert: {
       const int at = std::clamp(GroupEdit.selected, 0, std::max<int>(EditGroup.NumElems, 0));
-      const ElemRec copy = IsElementIndex(EditGroup, at)
-                               ? EditGroup.Elements[static_cast<std::size_t>(at)]
-                               : ElemRec{};
+      const ElemRec* here = ElemAt(EditGroup, at);
+      const ElemRec copy = here ? *here : ElemRec{};
       EditGroup.Elements.resize(static_cast<std::size_t>(std::max<int>(EditGroup.NumElems, 0)));
       EditGroup.Elements.insert(EditGroup.Elements.begin() + at, copy);
       ElemEdit.recordToEdit = static_cast<int16_t>(at);
@@ -437,8 +432,9 @@ std::optional<ElemBox> AcceptInfo() {
     case ElemMode::None:
       return std::nullopt;
   }
-  if (!IsElementIndex(EditGroup, ElemEdit.recordToEdit)) return std::nullopt;
-  ElemRec& e = EditGroup.Elements[static_cast<std::size_t>(ElemEdit.recordToEdit)];
+  ElemRec* stored = ElemAt(EditGroup, ElemEdit.recordToEdit);
+  if (!stored) return std::nullopt;
+  ElemRec& e = *stored;
   if (placedNew) e.PrevSoftMs = prevMs;
   e.Name = name;
   e.Length = Lenient(B::Length);
@@ -500,7 +496,7 @@ std::optional<ElemBox> AcceptInfo() {
 
 std::optional<ElemBox> ElementOK() {
   if (auto bad = AcceptInfo()) return bad;
-  if (EditorHooks.SetSaveMenus) EditorHooks.SetSaveMenus(false, false);
+  EditorHooks.SetSaveMenus(false, false);
   CloseSession();
   return std::nullopt;
 }

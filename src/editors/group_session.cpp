@@ -23,7 +23,7 @@ namespace {
 
 void SaveMenusByElements() {
   const bool on = EditGroup.NumElems > 0;
-  if (EditorHooks.SetSaveMenus) EditorHooks.SetSaveMenus(on, on);
+  EditorHooks.SetSaveMenus(on, on);
 }
 
 void Notice(const char* text) { host().MsgBox(text, "", MsgIcon::Exclamation, MsgButtons::Ok); }
@@ -63,7 +63,7 @@ void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption,
     if (ElemsHeld(EditGroup) > 0) GroupEdit.selected = 0;
     GroupEdit.deleteEnabled = GroupEdit.editEnabled = GroupEdit.insertEnabled = true;
   }
-  if (EditorHooks.RefreshProblemWindow) EditorHooks.RefreshProblemWindow();
+  EditorHooks.RefreshProblemWindow();
 }
 
 bool GroupCancelProc() {
@@ -83,9 +83,8 @@ bool UnloadGroupEditor() {
   GroupEdit.open = false;
   // The element editor's OK and the editor's load switched the Save menus
   // by the working copy; without a store they follow the design again.
-  if (EditorHooks.SetSaveMenus)
-    EditorHooks.SetSaveMenus(ProbDef.NumGroups > 0 && ProbDef.Dirty != 0, ProbDef.NumGroups > 0);
-  if (EditorHooks.RefreshProblemWindow) EditorHooks.RefreshProblemWindow();
+  EditorHooks.SetSaveMenus(ProbDef.NumGroups > 0 && ProbDef.Dirty != 0, ProbDef.NumGroups > 0);
+  EditorHooks.RefreshProblemWindow();
   return true;
 }
 
@@ -178,7 +177,7 @@ void ProcDeleteLayer() {
   }
   if (elem < static_cast<int>(GroupEdit.layerBox.size()))
     GroupEdit.layerBox.erase(GroupEdit.layerBox.begin() + elem);
-  if (EditorHooks.SetSaveAsMenu) EditorHooks.SetSaveAsMenu(true);
+  EditorHooks.SetSaveAsMenu(true);
   if (GroupEdit.layerBox.empty()) {
     GroupEdit.selected = -1;
     GroupEdit.deleteEnabled = GroupEdit.editEnabled = GroupEdit.okEnabled =
@@ -222,7 +221,7 @@ bool GroupOK() {
     Notice("Device description needed!");
     return false;
   }
-  if (EditorHooks.SetSaveMenus) EditorHooks.SetSaveMenus(true, true);
+  EditorHooks.SetSaveMenus(true, true);
   const int16_t mode = GroupEdit.mode;
   if (mode == kGroupEditClone) {
     ClearPlotWinFlags(EditGroup);
@@ -238,14 +237,13 @@ bool GroupOK() {
   // Storing a group is a user edit, whatever changed.
   ProbDef.Dirty = -1;
   EditGroup.Title = GroupEdit.title;
-  if (mode == kGroupEditEdit && IsGroupIndex(ProbDef, GroupEdit.target)) {
-    const GroupRec& live = ProbDef.Groups[static_cast<std::size_t>(GroupEdit.target)];
-    if (live.OriginX != EditGroup.OriginX || live.OriginY != EditGroup.OriginY ||
-        live.OriginZ != EditGroup.OriginZ)
+  const GroupRec* live = mode == kGroupEditEdit ? GroupAt(ProbDef, GroupEdit.target) : nullptr;
+  if (live) {
+    if (live->OriginX != EditGroup.OriginX || live->OriginY != EditGroup.OriginY ||
+        live->OriginZ != EditGroup.OriginZ)
       GeometryChanged = -1;
     GroupRec copy = EditGroup;
-    KeepRunOwnedFields(ProbDef.Groups[static_cast<std::size_t>(GroupEdit.target)], copy,
-                       structural || GroupEdit.elementsChanged);
+    KeepRunOwnedFields(*live, copy, structural || GroupEdit.elementsChanged);
     ApplyCommonCurrent(copy);
     ReplaceGroup(ProbDef, copy, GroupEdit.target);
   } else {
@@ -259,7 +257,7 @@ bool GroupOK() {
   }
   EditGroup.Modified = 0;
   GroupEdit.open = false;
-  if (EditorHooks.RefreshProblemWindow) EditorHooks.RefreshProblemWindow();
+  EditorHooks.RefreshProblemWindow();
   ProbAccept();
   return true;
 }

@@ -1,7 +1,5 @@
 #include "editors/problem_window.h"
 
-#include <algorithm>
-
 #include "editors/editor_state.h"
 #include "editors/element_session.h"
 #include "editors/group_session.h"
@@ -24,11 +22,6 @@
 namespace qv {
 
 namespace {
-
-template <class F, class... A>
-void Call(const F& f, A&&... a) {
-  if (f) f(std::forward<A>(a)...);
-}
 
 std::string EntryText(int i) { return ProbDef.Groups[static_cast<std::size_t>(i)].Title; }
 
@@ -63,11 +56,11 @@ void ResetProbDef() {
   ProbDef.ScalesRestored = 0;
   NotifyGroupListChanged(ProbDef);
   MethodSwitch(ProbDef.CalcMethod);
-  Call(EditorHooks.RefreshProblemWindow);
+  EditorHooks.RefreshProblemWindow();
   NotifyAnimationButtonsDisabled();
   // The replay mode button names the mode of the new or opened design.
   ShowReplayMode();
-  Call(EditorHooks.SyncShowMenus);
+  EditorHooks.SyncShowMenus();
   if (ProbDef.RecordingExists != 0 && Run.ParamScanOn == 0) {
     FwdEnabled = -1;
     BackEnabled = 0;
@@ -78,31 +71,31 @@ void ResetProbDef() {
 void ProbAccept() {
   if (RefuseUnlessIdle()) return;
   if (ProbDef.NumGroups <= 0) {
-    Call(EditorHooks.ClearDevicePicture);
+    EditorHooks.ClearDevicePicture();
     return;
   }
   // Read before showing: showing the window may mark it shown.
   const bool firstShowing = View.DeviceWindowShown == 0;
   const bool visible = EditorHooks.DeviceWindowVisible ? EditorHooks.DeviceWindowVisible() : false;
-  Call(EditorHooks.ShowDeviceWindow, !visible);
+  EditorHooks.ShowDeviceWindow(!visible);
   if (firstShowing) {
     View.ViewDir = kViewFront;
-    Call(EditorHooks.SelectFrontViewButton);
+    EditorHooks.SelectFrontViewButton();
   }
-  if (ProbDef.RecordingExists != 0 && Run.ParamScanOn == 0) Call(EditorHooks.EnableReplayButtons);
+  if (ProbDef.RecordingExists != 0 && Run.ParamScanOn == 0) EditorHooks.EnableReplayButtons();
   PlaceElements();
   RecalcGroupData();
   RunState = kIdle;
-  Call(EditorHooks.DrawAndZoomOut);
-  Call(EditorHooks.SetDeviceCaption, ProbDef.Desc.str());
+  EditorHooks.DrawAndZoomOut();
+  EditorHooks.SetDeviceCaption(ProbDef.Desc.str());
   View.DeviceWindowShown = 1;
-  Call(EditorHooks.SetScaleCaption, ScaleCaption());
+  EditorHooks.SetScaleCaption(ScaleCaption());
   GroupStructureChanged = 0;
 }
 
 void UnitSwitch(int16_t index) {
   CGSUnits = index;
-  Call(EditorHooks.ShowMagnitudeLabels, index);
+  EditorHooks.ShowMagnitudeLabels(index);
   double f = 0;
   if (index == 0 && PrevCGSUnits == 1)
     f = KAmPerOe;
@@ -110,7 +103,7 @@ void UnitSwitch(int16_t index) {
     f = OePerKAm;
   else
     return;
-  Call(EditorHooks.RescaleFieldDisplays, index == 0 ? 1.0 / (4 * Pi) : 4 * Pi);
+  EditorHooks.RescaleFieldDisplays(index == 0 ? 1.0 / (4 * Pi) : 4 * Pi);
   Scale(Run.FieldMag, f);
   Scale(Run.LoopHMaxSet, f);
   Scale(Run.LoopHMinSet, f);
@@ -139,7 +132,7 @@ void MethodSwitch(int16_t entry, bool byUser) {
     SimTime = 0;
   }
   if (byUser && before != ProbDef.CalcMethod) ProbDef.Dirty = -1;
-  Call(EditorHooks.SetCalcLabel, CalcLabelText());
+  EditorHooks.SetCalcLabel(CalcLabelText());
 }
 
 void DescriptionChanged(const std::string& text, bool byUser) {
@@ -214,7 +207,7 @@ void ProbDeleteGroup(int selected) {
   // group that holds it, and the deleted group's windows close.
   RekeyPlotWindows();
   NotifyGroupListChanged(ProbDef);
-  if (ProbDef.NumGroups == 0) Call(EditorHooks.SetSaveMenus, false, false);
+  if (ProbDef.NumGroups == 0) EditorHooks.SetSaveMenus(false, false);
   GeometryChanged = -1;
   ProbDef.Dirty = -1;
   DelRenumGrpGCoupling(ProbDef, selected);

@@ -1,7 +1,7 @@
 #include "editors/renumbering.h"
 
-#include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "model/model_ops.h"
 
@@ -9,17 +9,11 @@ namespace qv {
 
 namespace {
 
-// Entries 1..count that the list really holds.
-template <class List>
-long Usable(long count, const List& list) {
-  return std::min<long>(count > 0 ? count : 0, OneBasedCount(list));
-}
-
 // Rebuilds one element's list keeping the couplings for which keep() holds,
 // each passed through fix(); the count follows.
 template <class Rec, class Keep, class Fix>
 void Filter(std::vector<Rec>& list, int16_t& count, Keep keep, Fix fix) {
-  const long n = Usable(count, list);
+  const long n = OneBasedHeld(count, list);
   std::vector<Rec> kept(1);
   for (long k = 1; k <= n; ++k) {
     Rec c = list[static_cast<std::size_t>(k)];
@@ -48,7 +42,7 @@ void DropPartner(std::vector<Rec>& l, int16_t& count, int16_t Rec::*partner, int
 // move up one.
 template <class Rec>
 void BumpPartners(std::vector<Rec>& l, long count, int16_t Rec::*partner, int from) {
-  const long n = Usable(count, l);
+  const long n = OneBasedHeld(count, l);
   for (long k = 1; k <= n; ++k) {
     int16_t& p = l[static_cast<std::size_t>(k)].*partner;
     if (p >= from) ++p;
@@ -127,9 +121,8 @@ void ShiftPartnersFrom(std::vector<GCouplingRec>& l, int count, int elem) {
 }
 
 std::string CouplingPartnerName(const GroupRec& g, int partnerElem) {
-  if (!IsElementIndex(g, partnerElem))
-    return "(missing element " + std::to_string(partnerElem) + ")";
-  return g.Elements[static_cast<std::size_t>(partnerElem)].Name.str();
+  const ElemRec* partner = ElemAt(g, partnerElem);
+  return partner ? partner->Name.str() : "(missing element " + std::to_string(partnerElem) + ")";
 }
 
 }  // namespace qv

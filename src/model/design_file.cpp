@@ -39,19 +39,13 @@ bool LegFlagStored(int16_t v) { return v == -20 || v == -21 || v == -22; }
 bool IsTimeOnlyPlot(int k) { return k == 6 || k == 7 || k == 8; }
 
 
-// A list counted from 1: the entries the writer can give, at most `count`.
-template <class T>
-int16_t OneBasedAvailable(int16_t count, const std::vector<T>& v) {
-  return static_cast<int16_t>(std::clamp<long>(std::min<long>(count, OneBasedCount(v)), 0, 32767));
-}
-
 // A count written (the entries held, at most `count`), or read: then the
 // list (counted from 1) sized to it and `count` set, 0 when the file cannot
 // hold that many entries.  Returns the entries to walk.
 template <class IO, class T>
 int16_t OneBasedList(IO& io, int16_t& count, std::vector<T>& list, long long valuesEach) {
   int16_t n = 0;
-  if constexpr (!IO::kReading) n = OneBasedAvailable(count, list);
+  if constexpr (!IO::kReading) n = static_cast<int16_t>(OneBasedHeld(count, list));
   io.I16(n);
   if constexpr (IO::kReading) {
     if (io.Room(n, valuesEach))
@@ -63,22 +57,22 @@ int16_t OneBasedList(IO& io, int16_t& count, std::vector<T>& list, long long val
   return n;
 }
 
-// A count (the entries held) written, or read: then checked against what
-// the file can still hold, the record's count set and the list (counted
-// from 0) made that many fresh entries.  False when the reader finds no
-// room for them.
+// A count written (the entries the list holds, at most `count`), or read:
+// then checked against what the file can still hold, `count` set and the
+// list (counted from 0) made that many fresh entries.  Returns the entries
+// to walk (0 when the reader finds no room for them: it has failed).
 template <class IO, class T>
-bool ZeroBasedList(IO& io, int16_t& count, std::vector<T>& list, long held, long long valuesEach,
-                   int16_t& n) {
-  if constexpr (!IO::kReading) n = static_cast<int16_t>(held);
+int16_t ZeroBasedList(IO& io, int16_t& count, std::vector<T>& list, long long valuesEach) {
+  int16_t n = 0;
+  if constexpr (!IO::kReading) n = static_cast<int16_t>(HeldCount(count, list.size()));
   io.I16(n);
   if constexpr (IO::kReading) {
-    if (!io.Room(n, valuesEach)) return false;
+    if (!io.Room(n, valuesEach)) return 0;
     count = n;
     list.clear();
     list.resize(static_cast<size_t>(n));
   }
-  return true;
+  return n;
 }
 
 template <class IO>
@@ -214,8 +208,7 @@ void WalkGroup(IO& io, GroupRec& g) {
   }
   if (!io.ok()) return;
 
-  int16_t n = 0;
-  if (!ZeroBasedList(io, g.NumElems, g.Elements, ElemsHeld(g), kMinElementValues, n)) return;
+  const int16_t n = ZeroBasedList(io, g.NumElems, g.Elements, kMinElementValues);
   for (int16_t k = 0; k < n && io.ok(); ++k) WalkElement(io, g.Elements[static_cast<size_t>(k)]);
 }
 
@@ -323,8 +316,8 @@ void WalkRecording(IO& io, DesignFileData& d) {
 template <class IO>
 void WalkMainPart(IO& io, DesignFileData& d) {
   ProbDefRec& p = d.Design;
-  int16_t ng = 0;
-  if (!ZeroBasedList(io, p.NumGroups, p.Groups, GroupsHeld(p), kMinGroupValues, ng)) return;
+  const int16_t ng = ZeroBasedList(io, p.NumGroups, p.Groups, kMinGroupValues);
+  if (!io.ok()) return;
   io.Setting(d.XScale);
   io.Setting(d.ZScale);
   double degrees = d.ProjAngle * 180.0 / std::numbers::pi;

@@ -107,6 +107,14 @@ template <class T>
 long OneBasedCount(const std::vector<T>& v) {
   return v.empty() ? 0 : static_cast<long>(v.size()) - 1;
 }
+// Entries 1..count that a list counted from 1 really holds (none for a
+// count below 1): a count and its list may differ, as in a design read
+// from a file.
+template <class T>
+long OneBasedHeld(long count, const std::vector<T>& v) {
+  const long held = OneBasedCount(v);
+  return count <= 0 ? 0 : count < held ? count : held;
+}
 
 // A 19 x 37 table over the engine's direction grid: polar index i = 0..18
 // (0 to 180 degrees in 10-degree steps) by azimuth index j = 0..36 (0 to

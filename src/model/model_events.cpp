@@ -13,8 +13,6 @@ void NotifyGroupListChanged(const ProbDefRec& design) {
   ModelHooks.RefillGroupList(titles);
 }
 
-void NotifyAnimationButtonsDisabled() {
-  if (ModelHooks.DisableAnimationButtons) ModelHooks.DisableAnimationButtons();
-}
+void NotifyAnimationButtonsDisabled() { ModelHooks.DisableAnimationButtons(); }
 
 }  // namespace qv

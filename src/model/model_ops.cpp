@@ -1,6 +1,5 @@
 #include "model/model_ops.h"
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -19,11 +18,6 @@ namespace {
 // Keeps a direction cosine to 4 decimals; -0 becomes 0.
 float KeepFourDecimals(double c) {
   return static_cast<float>(std::nearbyint(c * 10000.0) / 10000.0) + 0.0f;
-}
-
-template <class List>
-long UsableCount(int16_t count, const List& list) {
-  return std::min<long>(count > 0 ? count : 0, OneBasedCount(list));
 }
 
 }  // namespace
@@ -105,12 +99,13 @@ void AppendGroup(ProbDefRec& design, GroupRec& group) {
 }
 
 void ReplaceGroup(ProbDefRec& design, GroupRec& group, int index) {
-  if (!IsGroupIndex(design, index)) {
+  GroupRec* slot = GroupAt(design, index);
+  if (!slot) {
     host().Beep();
     return;
   }
   group.Modified = 0;
-  design.Groups[static_cast<std::size_t>(index)] = group;
+  *slot = group;
   NotifyGroupListChanged(design);
 }
 
@@ -145,13 +140,14 @@ namespace {
 // elements at group g.
 template <typename CountField, typename ListField>
 void RenumGroupCouplings(ProbDefRec& design, int g, CountField count, ListField list) {
-  if (!IsGroupIndex(design, g)) {
+  GroupRec* group = GroupAt(design, g);
+  if (!group) {
     host().Beep();
     return;
   }
-  for (ElemRec& e : Elements(design.Groups[static_cast<std::size_t>(g)])) {
+  for (ElemRec& e : Elements(*group)) {
     auto& couplings = e.*list;
-    const long usable = UsableCount(e.*count, couplings);
+    const long usable = OneBasedHeld(e.*count, couplings);
     for (long k = 1; k <= usable; ++k) {
       couplings[static_cast<std::size_t>(k)].PartnerGroup = static_cast<int16_t>(g);
     }

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "model/program_state.h"
-#include "ui/host.h"
 #include "model/start_values.h"
+#include "ui/host.h"
 
 namespace qv {
 
