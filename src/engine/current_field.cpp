@@ -129,7 +129,7 @@ Outcome CalcCurrentFieldTable(int group, int elem) {
   if (!e || !IsSolved(*e)) return Outcome::Done;
   const BoxGeometry observer = BoxOf(*e);
   std::vector<OverlapEntry> list = e->Overlaps;
-  const long n = HeldEntries(e->NumOverlaps, list);
+  const long n = OneBasedHeld(e->NumOverlaps, list);
   for (long i = 1; i <= n; ++i) {
     OverlapEntry& entry = list[static_cast<std::size_t>(i)];
     entry.HPerMaX = entry.HPerMaY = entry.HPerMaZ = 0;

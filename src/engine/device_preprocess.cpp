@@ -98,7 +98,7 @@ void CalcAllVolFractions() {
 void CalcGrpXCOverlaps(GroupRec& g) {
   for (int e = 0; e < ElemsHeld(g); ++e) {
     ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
-    const long n = HeldEntries(el.NumXC, el.XCouplings);
+    const long n = OneBasedHeld(el.NumXC, el.XCouplings);
     for (long c = 1; c <= n; ++c) CalcXCOverlap(el, el.XCouplings[static_cast<std::size_t>(c)]);
   }
 }
@@ -106,7 +106,7 @@ void CalcGrpXCOverlaps(GroupRec& g) {
 void CalcGrpGCFactors(GroupRec& g) {
   for (int e = 0; e < ElemsHeld(g); ++e) {
     ElemRec& el = g.Elements[static_cast<std::size_t>(e)];
-    const long n = HeldEntries(el.NumGC, el.GCouplings);
+    const long n = OneBasedHeld(el.NumGC, el.GCouplings);
     for (long c = 1; c <= n; ++c) CalcGCFactor(el, el.GCouplings[static_cast<std::size_t>(c)]);
   }
 }
@@ -228,7 +228,7 @@ void SetLargestRatio(float GroupRec::*scale, Offer offer) {
 void CalcGroupGmrScale() {
   // The couplings whose partner is magnetized.
   SetLargestRatio(&GroupRec::GmrScale, [](const ElemRec& el, const auto& take) {
-    const long n = HeldEntries(el.NumGC, el.GCouplings);
+    const long n = OneBasedHeld(el.NumGC, el.GCouplings);
     for (long c = 1; c <= n; ++c) {
       const GCouplingRec& gc = el.GCouplings[static_cast<std::size_t>(c)];
       const ElemRec* p = ElemAt(gc.PartnerGroup, gc.PartnerElem);

@@ -43,7 +43,7 @@ AngleDirection pinDirection, anisDirection;
 void CalcFieldTerms(ElemRec& e) {
   // Magnetostatic field of the other magnetic elements, Oe.
   float hx = 0, hy = 0, hz = 0;
-  const long ni = HeldEntries(e.NumInteractions, e.Interactions);
+  const long ni = OneBasedHeld(e.NumInteractions, e.Interactions);
   for (long i = 1; i <= ni; ++i) {
     const InteractionEntry& entry = e.Interactions[static_cast<std::size_t>(i)];
     const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
@@ -73,7 +73,7 @@ void CalcFieldTerms(ElemRec& e) {
 
   // Field of the currents: kA/m per mA times mA, added unconverted.
   hx = hy = hz = 0;
-  const long no = HeldEntries(e.NumOverlaps, e.Overlaps);
+  const long no = OneBasedHeld(e.NumOverlaps, e.Overlaps);
   for (long i = 1; i <= no; ++i) {
     const OverlapEntry& entry = e.Overlaps[static_cast<std::size_t>(i)];
     const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
@@ -101,7 +101,7 @@ void CalcFieldTerms(ElemRec& e) {
   // Exchange couplings, Oe; an inactive coupling acts through its zero
   // overlap.
   hx = hy = hz = 0;
-  const long nx = HeldEntries(e.NumXC, e.XCouplings);
+  const long nx = OneBasedHeld(e.NumXC, e.XCouplings);
   for (long c = 1; c <= nx; ++c) {
     const XCouplingRec& xc = e.XCouplings[static_cast<std::size_t>(c)];
     const ElemRec* p = ElemAt(xc.PartnerGroup, xc.PartnerElem);

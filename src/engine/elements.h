@@ -64,14 +64,6 @@ inline bool HasUsableEdges(const BoxGeometry& b) {
   return EdgesUsable(b.size[0], b.size[1], b.size[2]);
 }
 
-// The entries 1..n of a list counted from 1 that the element's count
-// names and the list holds: count bounded by OneBasedCount(list), at least
-// 0 (a count read from a file may exceed either).
-template <class T>
-long HeldEntries(long count, const std::vector<T>& list) {
-  return std::clamp(count, 0L, OneBasedCount(list));
-}
-
 // Calls f(ElemRec&) for every element of the design, group by group and
 // element by element in index order.  f holds a reference into the design:
 // it must not pump events (nor change the element set).

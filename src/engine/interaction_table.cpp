@@ -105,7 +105,7 @@ InteractionTarget InteractionTargetOf(const ElemRec& T, int group, int elem) {
   int32_t ri = elem;
   for (int g = 0; g < group; ++g) ri += GroupElemCount(g);
   t.resized = ResizedSinceUpdate(T, ri);
-  t.held = HeldEntries(T.NumInteractions, T.Interactions);
+  t.held = OneBasedHeld(T.NumInteractions, T.Interactions);
   t.rebuildAll = GeometryChanged != 0;
   return t;
 }
@@ -148,7 +148,7 @@ bool InteractionListsCurrent() {
         if (!T.Interactions.empty() || T.NumInteractions != 0) return false;
         continue;
       }
-      const long held = HeldEntries(T.NumInteractions, T.Interactions);
+      const long held = OneBasedHeld(T.NumInteractions, T.Interactions);
       long count = 0;
       const bool inPlace =
           ForEachSource(g, e, [&](long n, int sg, int se, int32_t, const ElemRec&) {

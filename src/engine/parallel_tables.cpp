@@ -239,7 +239,7 @@ void PrepareCurrentKernels() {
       const BoxGeometry observer = BoxOf(el);
       if (!HasUsableEdges(observer)) continue;
       const CellGrid og = CurrentCellGrid(observer.size[0], observer.size[1], observer.size[2]);
-      const long n = HeldEntries(el.NumOverlaps, el.Overlaps);
+      const long n = OneBasedHeld(el.NumOverlaps, el.Overlaps);
       for (long i = 1; i <= n; ++i) {
         KernelJob job;
         if (!KernelInputsOf(g, e, observer, el.Overlaps[static_cast<std::size_t>(i)], job.in)) {

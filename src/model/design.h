@@ -336,9 +336,9 @@ struct ProbDefRec {
 // slot 0, and a design read or edited in steps changes one before the
 // other.  The groups of a design are the first min(NumGroups, size) entries
 // of Groups, the elements of a group the first min(NumElems, size) entries
-// of Elements, none for a count below 1.  Every walk over groups or
-// elements and every lookup by index goes through these, so no count is
-// ever indexed past its array.  Never keep a span or pointer across an
+// of Elements, none for a count below 1.  Walks over groups or
+// elements and lookups by an index that may be stale or read from a file
+// go through these, so no count is indexed past its array.  Never keep a span or pointer across an
 // event pump: the arrays may be replaced.
 
 inline int HeldCount(int count, std::size_t size) {

@@ -96,7 +96,7 @@ float GroupGmr(const GroupRec& group) {
     if (e.MagnetType != kMagnetic || e.CurCommon == 0) continue;
     int count = 0;
     float s = 0, sMax = 0;
-    const long numGC = std::min<long>(e.NumGC, OneBasedCount(e.GCouplings));
+    const long numGC = OneBasedHeld(e.NumGC, e.GCouplings);
     for (long j = 1; j <= numGC; ++j) {
       const GCouplingRec& c = e.GCouplings[static_cast<size_t>(j)];
       // The partner is an element of this group; one outside it is skipped.

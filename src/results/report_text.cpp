@@ -50,7 +50,7 @@ template <class Rec, class TextOf>
 std::vector<std::string> CouplingLines(const GroupRec& group, int16_t count,
                                        const std::vector<Rec>& list, TextOf textOf) {
   std::vector<std::string> lines;
-  const long n = std::min<long>(count, OneBasedCount(list));
+  const long n = OneBasedHeld(count, list);
   for (long k = 1; k <= n; ++k) {
     const Rec& c = list[static_cast<std::size_t>(k)];
     lines.push_back(CouplingPartnerText(group, c.PartnerElem, c.Plane) + textOf(c));
