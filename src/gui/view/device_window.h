@@ -18,6 +18,7 @@
 #include "gui/platform/buttons_3d.h"
 #include "gui/platform/image_canvas.h"
 #include "gui/platform/numeric_box.h"
+#include "gui/view/device_window_parts.h"
 #include "ui/hook.h"
 #include "view/device_window_layout.h"
 
@@ -27,26 +28,6 @@ class QMdiArea;
 class QTimer;
 
 namespace qv::gui {
-
-// A tool-bar image button: a picture with a click, pointer movement and a
-// switchable single-line border.
-class ImageButton : public QLabel {
-  Q_OBJECT
- public:
-  ImageButton(const QPixmap& picture, const QString& tip, QWidget* parent);
-  void SetBorder(bool on);
-  bool border() const { return border_; }
- signals:
-  void clicked();
-  void pointerMoved();
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-
- private:
-  bool border_ = false;
-};
 
 class LayerDisplay : public QWidget {
   Q_OBJECT
