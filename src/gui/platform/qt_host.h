@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/platform/file_chooser.h"
 #include "ui/host.h"
 
 class QLabel;
@@ -62,6 +63,8 @@ class QtHost : public Host {
   int beeps() const { return beeps_; }
 
  private:
+  // Every Open and Save As: the program's chooser (file_chooser.h).
+  std::optional<std::string> ChooseFile(ChooserMode mode, const FileRequest& request);
   // Sizes the label to its text and repaints it now.
   void PaintStatus();
 
