@@ -118,7 +118,9 @@ FileChooser::FileChooser(QWidget* parent, ChooserMode mode, const QString& title
   cancel_->setAutoDefault(false);
 
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel("Look &in:", this));
+  auto* lookInLabel = new QLabel("Look &in:", this);
+  lookInLabel->setBuddy(lookIn_);
+  top->addWidget(lookInLabel);
   top->addWidget(lookIn_, 1);
   top->addWidget(up_);
   auto* bottom = new QGridLayout;
@@ -136,7 +138,12 @@ FileChooser::FileChooser(QWidget* parent, ChooserMode mode, const QString& title
   all->addLayout(top);
   all->addWidget(list_, 1);
   all->addLayout(bottom);
-  resize(620, 420);
+  // Room for the names and for the sizes, kinds and dates beside them.
+  const QFontMetrics fm = list_->fontMetrics();
+  list_->header()->resizeSection(1, fm.horizontalAdvance("0000.00 MiB") + 16);
+  list_->header()->resizeSection(2, fm.horizontalAdvance("Micromagnetics Data") + 16);
+  list_->header()->resizeSection(3, fm.horizontalAdvance("00 Mmm 0000 00:00") + 24);
+  resize(760, 440);
 
   connect(up_, &QToolButton::clicked, this, [this] {
     QDir d(folder_);

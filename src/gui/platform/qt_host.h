@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "gui/platform/file_chooser.h"
 #include "ui/host.h"
 
 class QLabel;
@@ -18,6 +17,8 @@ class QTimer;
 class QWidget;
 
 namespace qv::gui {
+
+enum class ChooserMode;  // file_chooser.h
 
 // "Micromagnetics Data (*.zel)|*.zel|All Files (*.*)|*.*" (description and
 // pattern pairs) or a Qt filter as it stands, to a Qt name filter.
