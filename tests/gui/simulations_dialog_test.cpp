@@ -1,12 +1,18 @@
 // frmSimulations: the method list, the per-method layout, the focus-out
 // checks with their reset texts, Cancel restoring the settings and OK's
-// transfer; a screenshot of the Loop layout.
+// transfer; no caption drawn over another in any method and unit system
+// (opened by the device window's Modify); a screenshot of the Loop layout.
 #include <QApplication>
 #include <QDir>
+#include <QGroupBox>
+#include <QTimer>
 #include <QtTest>
 
+#include "app/design_commands.h"
 #include "editors_fixture.h"
 #include "engine/solver_hooks.h"
+#include "gui/app/main_window.h"
+#include "gui/view/device_window.h"
 #include "gui/run/simulations_dialog.h"
 #include "model/design.h"
 #include "model/model_ops.h"
@@ -414,6 +420,60 @@ class SimulationsDialogTest : public QObject {
       QCOMPARE(qv::Run.ParamStart, 120.0f);
       QCOMPARE(int(qv::ProbDef.Dirty), int(dirty));
     }
+  }
+
+  // Opened by the device window's Modify in the main window, for every run
+  // method, in S.I. and C.G.S.: no two shown controls overlap (a caption drawn over another, or over a box),
+  // and each lies wholly inside its frame.
+  void noControlOverlapsAnotherInAnyLayout_data() {
+    QTest::addColumn<int>("units");
+    QTest::newRow("S.I.") << 0;
+    QTest::newRow("C.G.S.") << 1;
+  }
+  void noControlOverlapsAnotherInAnyLayout() {
+    QFETCH(int, units);
+    qv::test::ScriptedQtHost host;
+    qv::gui::MainWindow w;
+    w.BindHost(host);
+    w.resize(1600, 1000);
+    w.show();
+    OneElementDesign();
+    qv::CGSUnits = static_cast<int16_t>(units);
+    qv::SetCalcMethod(qv::kCalcDynamic);  // Field Pulse listed
+    qv::FileHooks.ResetProbDef();
+    QStringList overlaps;
+    int methods = 0;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<SimulationsDialog*>(QApplication::activeModalWidget());
+      QVERIFY(d);
+      methods = d->cboRunMethod->count();
+      for (int m = 0; m < methods; ++m) {
+        d->cboRunMethod->setCurrentIndex(m);
+        const QString method = d->cboRunMethod->currentText();
+        // The controls a user sees, each as one rectangle of the dialog.
+        std::vector<std::pair<QWidget*, QRect>> shown;
+        for (QWidget* c : d->findChildren<QWidget*>()) {
+          const bool control = qobject_cast<QLabel*>(c) || qobject_cast<QLineEdit*>(c) ||
+                               qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c) ||
+                               qobject_cast<QListWidget*>(c);
+          QWidget* parent = c->parentWidget();
+          if (!control || !c->isVisibleTo(d) || (parent != d && !qobject_cast<QGroupBox*>(parent)))
+            continue;
+          if (!parent->rect().contains(c->geometry()))
+            overlaps << method + ": " + c->objectName() + " sticks out of " + parent->objectName();
+          shown.emplace_back(c, QRect(c->mapTo(d, QPoint(0, 0)), c->size()));
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+          for (size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i].second.intersects(shown[j].second))
+              overlaps << method + ": " + shown[i].first->objectName() + " / " +
+                              shown[j].first->objectName();
+      }
+      d->cmdCancel->click();
+    });
+    w.deviceWindow()->SSCmdModify->click();
+    QCOMPARE(methods, 4);
+    QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join("\n")));
   }
 
   void screenshot() {

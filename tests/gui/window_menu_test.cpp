@@ -4,7 +4,9 @@
 // taking the keyboard focus.
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrintDialog>
+#include <QPageSetupDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -126,21 +128,42 @@ class WindowMenuTest : public QObject {
     QTRY_VERIFY(InkPixels(device->Layerpic->canvas().image(), back) > 0);
   }
 
-  void printSetupIsThePrinterDialog() {
+  // File > Print Setup sets the page up: a page set-up dialog with OK and
+  // Cancel (no button that prints), whose choice the program's printer takes.
+  void printSetupIsThePageSetupDialog() {
     qv::test::ScriptedQtHost host;
     MainWindow w;
+    w.BindHost(host);
+    w.show();
     if (!qv::gui::PrinterInstalled())
       QCOMPARE(qv::gui::ProgramPrinter().outputFormat(), QPrinter::PdfFormat);
-    bool printDialog = false;
-    QTimer::singleShot(0, [&printDialog] {
-      for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QPrintDialog*>(top); d && d->isVisible()) {
-          printDialog = true;
-          d->reject();
+    QPrinter& printer = qv::gui::ProgramPrinter();
+    const QPageLayout before = printer.pageLayout();
+    printer.setPageOrientation(QPageLayout::Portrait);
+    QString title;
+    QStringList buttons;
+    bool landscape = false;
+    QTimer::singleShot(0, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* d = qobject_cast<QPageSetupDialog*>(top);
+        if (!d || !d->isVisible()) continue;
+        title = d->windowTitle();
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+          if (qobject_cast<QPushButton*>(b) && b->isVisible()) buttons << b->text().remove('&');
+        if (auto* l = d->findChild<QRadioButton*>("landscape")) {
+          l->click();
+          landscape = true;
         }
+        d->accept();
+      }
     });
-    w.mnuprintsetup_Click();
-    QVERIFY(printDialog);
+    w.action("mnuprintsetup")->trigger();
+    QCOMPARE(title, QString("Print Setup"));
+    QVERIFY2(buttons.contains("OK") && buttons.contains("Cancel"), qPrintable(buttons.join(",")));
+    QVERIFY2(!buttons.contains("Print"), qPrintable(buttons.join(",")));
+    QVERIFY(landscape);
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    printer.setPageLayout(before);
   }
 
   void printWithoutAPrinterAsksForTheFile() {

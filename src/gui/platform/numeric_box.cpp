@@ -117,6 +117,7 @@ void NumericBox::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 bool NumericBox::ApplyLeaveRule() {
+  refused_ = false;
   const std::string typed = text().toStdString();
   LeaveRule rule = LeaveRule::None;
   switch (mode_) {
@@ -140,6 +141,7 @@ bool NumericBox::ApplyLeaveRule() {
   if (out.text != typed) setText(QString::fromStdString(out.text));
   if (out.beep) host().Beep();
   if (out.refocus) {
+    refused_ = true;
     // Given back once the focus change that left the box has finished.
     QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
     return false;

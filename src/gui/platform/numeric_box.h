@@ -50,6 +50,9 @@ class NumericBox : public QLineEdit {
   // Applies the leave rule now (as leaving the box does).  False when the
   // rule keeps the focus in the box (it is given back at once).
   bool ApplyLeaveRule();
+  // The last leave rule refused the text (the focus went back to the box);
+  // false again once a leave rule took the text.
+  bool refused() const { return refused_; }
 
  signals:
   void left();       // the box was left (LeavesBox), after its leave rule
@@ -73,6 +76,7 @@ class NumericBox : public QLineEdit {
   std::string picture_;
   LeaveMode mode_ = LeaveMode::KeepText;
   bool selectOnEntry_ = false;
+  bool refused_ = false;
 };
 
 }  // namespace qv::gui

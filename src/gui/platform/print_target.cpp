@@ -1,6 +1,6 @@
 #include "gui/platform/print_target.h"
 
-#include <QPrintDialog>
+#include <QPageSetupDialog>
 #include <QPrinterInfo>
 
 #include "gui/platform/printer_canvas.h"
@@ -11,9 +11,10 @@ namespace qv::gui {
 bool PrinterInstalled() { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
 bool ShowPrintSetup(QWidget* parent) {
-  QPrintDialog dialog(&ProgramPrinter(), parent);
+  // The page set-up dialog (paper, orientation, margins) with OK and
+  // Cancel: setting up, not printing.
+  QPageSetupDialog dialog(&ProgramPrinter(), parent);
   dialog.setWindowTitle("Print Setup");
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,7 +1,7 @@
-// Where the program's printer prints.  Print Setup is the standard printer
-// set-up dialog (the printer, or printing to a PDF file, and the page).  On
-// a machine without an installed printer the program's printer prints to a
-// PDF file, which every print asks for unless Print Setup chose one.
+// Where the program's printer prints.  Print Setup is the page set-up
+// dialog of the program's printer (paper, orientation, margins).  The
+// printer is the system's default one; on a machine without an installed
+// printer the program prints to a PDF file, which every print asks for.
 #pragma once
 
 #include <QPrinter>
@@ -12,8 +12,8 @@ namespace qv::gui {
 
 bool PrinterInstalled();
 
-// The printer set-up dialog on the program's printer; a cancel keeps the
-// previous choice.  Returns whether the user accepted it.
+// The page set-up dialog on the program's printer; a cancel keeps the
+// previous set-up.  Returns whether the user accepted it.
 bool ShowPrintSetup(QWidget* parent);
 
 // One print on the program's printer: ready() is false when the user

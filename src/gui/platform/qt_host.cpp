@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -11,6 +10,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "gui/platform/file_chooser.h"
+#include "gui/platform/title_fit.h"
 #include "ui/canvas.h"
 
 namespace qv::gui {
@@ -131,6 +132,7 @@ MsgResult QtHost::MsgBox(std::string_view text, std::string_view title, MsgIcon 
                          ? static_cast<size_t>(defaultButton - 1)
                          : 0;
   box.setDefaultButton(choices[def].button);
+  FitTitle(box);
   box.exec();
   const auto clicked = box.standardButton(box.clickedButton());
   for (const Choice& c : choices)
@@ -140,30 +142,28 @@ MsgResult QtHost::MsgBox(std::string_view text, std::string_view title, MsgIcon 
 }
 
 std::string QtHost::InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {
-  bool ok = false;
-  const QString s = QInputDialog::getText(parent_, Q(title), Q(prompt), QLineEdit::Normal, Q(defaultText), &ok);
-  return ok ? s.toStdString() : std::string();
+  QInputDialog box(parent_);
+  box.setWindowTitle(Q(title));
+  box.setLabelText(Q(prompt));
+  box.setTextValue(Q(defaultText));
+  FitTitle(box);
+  return box.exec() == QDialog::Accepted ? box.textValue().toStdString() : std::string();
 }
 
 std::optional<std::string> QtHost::OpenFileName(const FileRequest& request) {
-  QFileDialog dialog(parent_, Q(request.title), QString(), QtFilter(request.filter));
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);  // the file must exist
-  if (!request.initialName.empty()) dialog.selectFile(Q(request.initialName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
+  return ChooseFile(ChooserMode::Open, request);
 }
 
 std::optional<std::string> QtHost::SaveFileName(const FileRequest& request) {
-  QFileDialog dialog(parent_, Q(request.title), QString(), QtFilter(request.filter));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(Q(request.defaultExt));
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);  // ask before overwriting
-  dialog.setOption(QFileDialog::ReadOnly, false);
-  if (!request.initialName.empty()) dialog.selectFile(Q(request.initialName));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().front().toStdString();
+  return ChooseFile(ChooserMode::Save, request);
+}
+
+std::optional<std::string> QtHost::ChooseFile(ChooserMode mode, const FileRequest& request) {
+  const std::optional<QString> chosen =
+      FileChooser::Ask(parent_, mode, Q(request.title), QtFilter(request.filter),
+                       Q(request.defaultExt), Q(request.initialName));
+  if (!chosen) return std::nullopt;
+  return chosen->toStdString();
 }
 
 std::optional<int32_t> QtHost::ChooseColor(int32_t initial) {

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace qv::gui {
 
+enum class ChooserMode;  // file_chooser.h
+
 // "Micromagnetics Data (*.zel)|*.zel|All Files (*.*)|*.*" (description and
 // pattern pairs) or a Qt filter as it stands, to a Qt name filter.
 QString QtFilter(const std::string& filter);
@@ -62,6 +64,8 @@ class QtHost : public Host {
   int beeps() const { return beeps_; }
 
  private:
+  // Every Open and Save As: the program's chooser (file_chooser.h).
+  std::optional<std::string> ChooseFile(ChooserMode mode, const FileRequest& request);
   // Sizes the label to its text and repaints it now.
   void PaintStatus();
 

@@ -330,7 +330,10 @@ void SimulationsDialog::DisplayMode(int method) {
   Show(lblAmplitude, pulse);
   lblAmplitude->move(lblAmplitude->x(), lblMaxField->y());
   Show(txtMaxField, true);
-  Show(lblMinField, true, loop || pulse);
+  // The box below is the peak's duration in a Field Pulse: its caption
+  // stands there alone (both captions at one place would be drawn over
+  // each other).
+  Show(lblMinField, !pulse, loop);
   Show(lblFieldDuration, pulse);
   lblFieldDuration->move(lblFieldDuration->x(), lblMinField->y());
   Show(txtMinField, true, loop || pulse);

@@ -109,6 +109,9 @@ class LayerDisplay : public QWidget {
   void BuildToolbar();
   void BuildFieldFrame();
   void SizeFieldFrame();  // the frame's controls for their longest texts
+  // Applies a field scale left but not yet applied; false when the box's
+  // leave rule refused its text (the box gets the focus back).
+  bool CommitFieldScale();
   void FormLoad();
   void ShowTip();
   void Bind();
@@ -119,6 +122,7 @@ class LayerDisplay : public QWidget {
   QPointer<QMdiSubWindow> sub_;
   bool loaded_ = false;
   bool redrawPending_ = false;  // a redraw after a resize is queued
+  bool fieldScalePending_ = false;  // the field scale box was left, its scale not applied yet
   std::function<void()> onLoad_;
   HookBindings hooks_;  // the core's links to this window, cleared when it goes
 };

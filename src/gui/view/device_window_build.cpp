@@ -146,7 +146,11 @@ void LayerDisplay::BuildFieldFrame() {
   SSCmdModify = button("SSCmdModify", "&Modify", 1932, 1620, 732, 324);
   SScmdPause = button("SScmdPause", "&Pause", 1356, 2064, 1272, 312);
   SSCmdHelp = button("SSCmdHelp", "&Help", 1350, 2340, 1275, 315);  // has no action
-  connect(ApplyButton, &QPushButton::clicked, this, [] { qv::ApplyButton_Click(); });
+  connect(ApplyButton, &QPushButton::clicked, this, [this] {
+    // The field scale typed before the click counts first; a refused one
+    // has the focus back and nothing runs.
+    if (CommitFieldScale()) qv::ApplyButton_Click();
+  });
   connect(SSCmdModify, &QPushButton::clicked, this, [] { qv::SSCmdModify_Click(); });
   connect(SScmdPause, &QPushButton::clicked, this, [] { qv::SScmdPause_Click(); });
 
@@ -158,8 +162,17 @@ void LayerDisplay::BuildFieldFrame() {
   FieldScale = new NumericBox(BoxKeys::Unsigned, picture1);
   FieldScale->setObjectName("FieldScale");
   FieldScale->setGeometry(Px(1605), Px(30), Px(930), Px(300));
-  // The scale is applied on any loss of the focus, to another window too.
-  connect(FieldScale, &NumericBox::focusLost, this, [] { qv::FieldScale_LostFocus(); });
+  // The scale is applied on any loss of the focus, to another window too,
+  // once the event that moved the focus is over: applying it redraws the
+  // field views, whose redraw pumps events, and pumped inside a mouse press
+  // they would hand a queued release to Apply before its press, losing the
+  // click.  Apply commits a scale still pending (CommitFieldScale).
+  connect(FieldScale, &NumericBox::focusLost, this, [this] {
+    fieldScalePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      if (!FieldScale->refused()) CommitFieldScale();
+    });
+  });
   connect(FieldScale, &QLineEdit::returnPressed, this, [] { qv::FieldScale_LostFocus(); });
   auto* methodCaption = MakeLabel("Run Method:", picture1, 60, 420);
   methodCaption->setStyleSheet("color: rgb(255,255,128);");
@@ -199,6 +212,17 @@ void LayerDisplay::BuildFieldFrame() {
     l->adjustSize();
   }
   SizeFieldFrame();
+}
+
+bool LayerDisplay::CommitFieldScale() {
+  if (FieldScale->refused()) {
+    FieldScale->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  if (!fieldScalePending_) return true;
+  fieldScalePending_ = false;
+  qv::FieldScale_LostFocus();
+  return true;
 }
 
 void LayerDisplay::SizeFieldFrame() {

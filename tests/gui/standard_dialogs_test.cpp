@@ -1,0 +1,335 @@
+// The program's own standard dialogs in the main window, answered as a
+// user answers them: the file chooser lists /proc without reading a file
+// (an entry's kind comes from its name), takes typed folders and names,
+// adds the default suffix and asks before replacing; no chooser writes a
+// settings file; the input box and the message box are wide enough for
+// their titles.
+//
+// HOME and XDG_CONFIG_HOME point into a folder of the test's own from the
+// start (main below), so that anything written there is seen.
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeDatabase>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "app/design_commands.h"
+#include "gui/app/main_window.h"
+#include "gui/platform/file_chooser.h"
+#include "gui/platform/qt_host.h"
+#include "gui/platform/title_fit.h"
+#include "model/model_ops.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+
+using qv::gui::FileChooser;
+using qv::gui::MainWindow;
+
+namespace {
+
+// The folder standing for the user's home during the whole test.
+QString& HomeDir() {
+  static QString dir;
+  return dir;
+}
+
+// Every file under the home folder.
+QStringList FilesUnderHome() {
+  QStringList files;
+  QDirIterator it(HomeDir(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) files << it.next();
+  return files;
+}
+
+// Ends the test program with a message when the main thread has not
+// answered for `seconds`: a blocked main thread would otherwise hang the
+// suite until its time limit.
+class Watchdog {
+ public:
+  explicit Watchdog(int seconds)
+      : thread_([this, seconds] {
+          for (int i = 0; i < seconds * 10 && !done_; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          if (!done_) {
+            std::fprintf(stderr, "the main thread stopped answering\n");
+            std::abort();
+          }
+        }) {}
+  ~Watchdog() {
+    done_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+// Runs `f` on the first visible top-level window of type T once it shows
+// (a modal dialog's own event loop runs the timer).
+template <class T>
+void WhenShown(std::function<void(T*)> f) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, f] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* w = qobject_cast<T*>(top);
+      if (!w || !w->isVisible()) continue;
+      timer->stop();
+      timer->deleteLater();
+      f(w);
+      return;
+    }
+  });
+  timer->start();
+}
+
+// Types a text into the chooser's name box and presses Enter.
+void TypeName(FileChooser* c, const QString& text) {
+  auto* name = c->findChild<QLineEdit*>("fileName");
+  name->selectAll();
+  QTest::keyClicks(name, text);
+  QTest::keyClick(name, Qt::Key_Return);
+}
+
+// The kind the chooser's list shows for a file of the listed folder, once
+// the model has it.
+QString ListedKind(FileChooser* c, const QString& fileName) {
+  QFileSystemModel* m = c->model();
+  const QModelIndex i = m->index(QDir(c->folder()).filePath(fileName));
+  return i.isValid() ? m->index(i.row(), 2, i.parent()).data().toString() : QString();
+}
+
+void AddGroup() {
+  qv::GroupRec g;
+  qv::NewGroup(g);
+  g.Title = "Group A";
+  g.Elements[0] = qv::NewElement(g);
+  g.NumElems = 1;
+  qv::AppendGroup(qv::ProbDef, g);
+}
+
+struct Program {
+  qv::gui::QtHost host;
+  MainWindow w;
+  Program() {
+    w.BindHost(host);
+    w.resize(1200, 800);
+    w.show();
+  }
+};
+
+}  // namespace
+
+class StandardDialogsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    qv::ResetRunSettings();
+    qv::ResetProgramState();
+  }
+
+  // File > Open pointed at /proc by typing it: the folder lists, the main
+  // thread keeps answering (as root, reading /proc/kmsg to learn its kind
+  // blocks until the kernel logs something), and a file's kind is the one
+  // its name gives, not the one its first bytes would give.  Then a typed
+  // folder and name open the design.
+  void openListsProcAndKindsComeFromNames() {
+    QTemporaryDir dir;
+    // A file without a suffix that starts like a PNG picture.
+    QFile png(dir.filePath("picture"));
+    QVERIFY(png.open(QIODevice::WriteOnly));
+    png.write("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    png.close();
+    Program p;
+    AddGroup();
+    const QString design = dir.filePath("saved.zel");
+    qv::DesignPath = design.toStdString();
+    QVERIFY(qv::SaveFileProc());
+    qv::ResetProgramState();
+    qv::DesignPath.clear();
+
+    Watchdog watchdog(60);
+    QString procKind, pictureKind;
+    int procEntries = 0;
+    WhenShown<FileChooser>([&](FileChooser* c) {
+      TypeName(c, "/proc");
+      QCOMPARE(c->folder(), QString("/proc"));
+      QTRY_VERIFY_WITH_TIMEOUT(!ListedKind(c, "kmsg").isEmpty() || !QFile::exists("/proc/kmsg"), 20000);
+      QTRY_VERIFY(!ListedKind(c, "uptime").isEmpty());
+      procKind = ListedKind(c, "uptime");
+      procEntries = c->model()->rowCount(c->model()->index("/proc"));
+      TypeName(c, dir.path());
+      QCOMPARE(c->folder(), QDir::cleanPath(dir.path()));
+      QTRY_VERIFY(!ListedKind(c, "picture").isEmpty());
+      pictureKind = ListedKind(c, "picture");
+      TypeName(c, "saved.zel");
+    });
+    p.w.action("mnuopen")->trigger();
+    QVERIFY(procEntries > 0);
+    QCOMPARE(procKind, QMimeDatabase().mimeTypeForFile("uptime", QMimeDatabase::MatchExtension).comment());
+    // The content would have said PNG (where the system's type tables know
+    // it); the name says nothing of the kind.
+    if (QMimeDatabase().mimeTypeForFile(png.fileName()).name() == "image/png")
+      QVERIFY2(pictureKind != QMimeDatabase().mimeTypeForName("image/png").comment(), qPrintable(pictureKind));
+    QCOMPARE(QString::fromStdString(qv::DesignPath), QFileInfo(design).absoluteFilePath());
+    QCOMPARE(int(qv::ProbDef.NumGroups), 1);
+  }
+
+  // Save As through the chooser: a name without a suffix gets ".zel"; an
+  // existing file is replaced only after Yes; a folder that does not exist
+  // is said and keeps the chooser open; Cancel chooses nothing.
+  void saveAsSuffixReplaceAndCancel_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<int>("answer");  // the replace question's answer, 0 when not asked
+    QTest::addColumn<QString>("written");
+    QTest::newRow("suffix added") << "new" << false << 0 << "new.zel";
+    QTest::newRow("own suffix kept") << "new.txt" << false << 0 << "new.txt";
+    QTest::newRow("replace: yes") << "old.zel" << true << int(QMessageBox::Yes) << "old.zel";
+    QTest::newRow("replace: no") << "old.zel" << true << int(QMessageBox::No) << "";
+    QTest::newRow("no such folder") << "nowhere/new.zel" << false << 0 << "";
+  }
+  void saveAsSuffixReplaceAndCancel() {
+    QFETCH(QString, typed);
+    QFETCH(bool, exists);
+    QFETCH(int, answer);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    if (exists) {
+      QFile f(dir.filePath(typed));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("old");
+    }
+    Program p;
+    AddGroup();
+    qv::DesignPath = dir.filePath("start.zel").toStdString();
+    qv::SetSaveMenus(true, true);
+    QString said;
+    WhenShown<FileChooser>([&](FileChooser* c) {
+      if (answer != 0 || typed.contains('/'))
+        WhenShown<QMessageBox>([&, c](QMessageBox* box) {
+          said = box->text();
+          if (answer != 0) {
+            box->button(QMessageBox::StandardButton(answer))->click();
+          } else {
+            box->accept();
+          }
+          // Still open after a No or a message: the user cancels.
+          QTimer::singleShot(0, c, [c] {
+            if (c->isVisible()) c->findChild<QPushButton*>("cancelButton")->click();
+          });
+        });
+      TypeName(c, typed);
+    });
+    p.w.action("mnuSaveAs")->trigger();
+    if (answer != 0) QVERIFY2(said.contains("already exists"), qPrintable(said));
+    if (typed.contains('/')) QVERIFY2(said.contains("does not exist"), qPrintable(said));
+    if (written.isEmpty()) {
+      QCOMPARE(QString::fromStdString(qv::DesignPath), dir.filePath("start.zel"));
+      if (exists) {
+        QFile f(dir.filePath(typed));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old"));
+      }
+      return;
+    }
+    const QString path = QDir(dir.path()).filePath(written);
+    QCOMPARE(QString::fromStdString(qv::DesignPath), QFileInfo(path).absoluteFilePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.size() > 100);
+  }
+
+  // Open and Save As (every chooser is the one of the host) leave no
+  // settings behind: nothing is written under the home folder.  Qt's own file dialog, given
+  // the same home, writes its history there (so the check would see it).
+  void choosersWriteNoSettings() {
+    QTemporaryDir dir;
+    {
+      Program p;
+      AddGroup();
+      qv::SetSaveMenus(true, true);
+      WhenShown<FileChooser>([&](FileChooser* c) {
+        TypeName(c, dir.path());
+        c->findChild<QPushButton*>("cancelButton")->click();
+      });
+      p.w.action("mnuopen")->trigger();
+      WhenShown<FileChooser>([&](FileChooser* c) { TypeName(c, dir.filePath("kept.zel")); });
+      p.w.action("mnuSaveAs")->trigger();
+      QVERIFY(QFile::exists(dir.filePath("kept.zel")));
+    }
+    QCOMPARE(FilesUnderHome(), QStringList());
+    {
+      QFileDialog qt(nullptr, "Open", dir.path());
+      qt.setOption(QFileDialog::DontUseNativeDialog);
+      QTimer::singleShot(0, &qt, &QDialog::reject);
+      qt.exec();
+    }
+    QVERIFY(!FilesUnderHome().isEmpty());
+  }
+
+  // The group-name input box (the problem window's New) and a message box
+  // titled with the program's name (Edit with no group chosen) are wide
+  // enough for their whole titles.
+  void boxesAreWideEnoughForTheirTitles() {
+    Program p;
+    p.w.action("mnuDispProbWin")->trigger();
+    int inputWidth = 0, messageWidth = 0;
+    QString inputTitle, messageTitle;
+    WhenShown<QInputDialog>([&](QInputDialog* d) {
+      inputTitle = d->windowTitle();
+      inputWidth = d->width();
+      d->reject();
+    });
+    p.w.findChild<QPushButton*>("SScmdNew")->click();
+    WhenShown<QMessageBox>([&](QMessageBox* b) {
+      messageTitle = b->windowTitle();
+      messageWidth = b->width();
+      b->accept();
+    });
+    p.w.findChild<QPushButton*>("SScmdEdit")->click();
+    QCOMPARE(inputTitle, QString("Group Name definition..."));
+    QCOMPARE(messageTitle, QString("Quorvane"));
+    // The title in a bold font a tenth larger, and four bars' height of
+    // room for the icon and the buttons.
+    auto needed = [](const QString& title) {
+      QFont f = QApplication::font();
+      f.setBold(true);
+      f.setPointSizeF(f.pointSizeF() * 1.1);
+      return QFontMetrics(f).horizontalAdvance(title) + 4 * (QFontMetrics(f).height() + 8);
+    };
+    QVERIFY2(inputWidth >= needed(inputTitle), qPrintable(QString::number(inputWidth)));
+    QVERIFY2(messageWidth >= needed(messageTitle), qPrintable(QString::number(messageWidth)));
+  }
+};
+
+int main(int argc, char** argv) {
+  // The home folder before anything can read where settings go.
+  static QTemporaryDir home;
+  HomeDir() = home.path();
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(".config").toUtf8());
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Quorvane");
+  StandardDialogsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "standard_dialogs_test.moc"
