@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "model/element.h"
 #include "model/number_format.h"
 #include "model/text_io.h"
+#include "model/value_limits.h"
 
 namespace qv {
 struct DesignFileData;
@@ -28,6 +30,17 @@ inline constexpr std::array<int, 14> kLayoutOrder = {0, 4, 3, 2, 1, 9, 10, 11, 1
 
 // A count as the file's 16-bit counts can hold it.
 inline int16_t ClampCount(long n) { return static_cast<int16_t>(std::clamp<long>(n, 0, 32767)); }
+
+// Where the walk is, for naming a value in a message: the part of the file
+// and the group, element and entry (from 0; -1 none) it belongs to.
+struct WalkPlace {
+  const char* part = "header";
+  int group = -1, elem = -1, entry = -1;
+};
+// "element 2 ("Free layer") of group 1 ("Sensor")", "motion leg 1 of group
+// 1 ("Sensor")", "recorded frame 3", ...: the place as a message names it
+// (numbers from 1), with the names the design gives.
+std::string PlaceText(const WalkPlace& place, const ProbDefRec& design);
 
 class FileWriter {
  public:
@@ -45,8 +58,28 @@ class FileWriter {
 
   void I16(int16_t& v) { w.NumLine(v); }
   void I32(int32_t& v) { w.NumLine(v); }
-  void F32(float& v) { w.NumLine(v); }
-  void F64(double& v) { w.NumLine(v); }
+  void F32(float& v) {
+    w.NumLine(v);
+    NameNonFinite(v, nullptr);
+  }
+  void F64(double& v) {
+    w.NumLine(v);
+    NameNonFinite(v, nullptr);
+  }
+  // A value the reader checks against its limit, or one named for the
+  // writer's notes.
+  void F32(float& v, Bounded b) {
+    w.NumLine(v);
+    NameNonFinite(v, FieldOf(b).name);
+  }
+  void F64(double& v, Bounded b) {
+    w.NumLine(v);
+    NameNonFinite(v, FieldOf(b).name);
+  }
+  void F32(float& v, const char* name) {
+    w.NumLine(v);
+    NameNonFinite(v, name);
+  }
   void Flag(int16_t& v) { w.FlagLine(v); }
   void RawFlag(int16_t& v) { w.RawFlagLine(v); }
   // Written as the raw value, read back as a flag.
@@ -63,18 +96,35 @@ class FileWriter {
   }
   // A setting holding a general number: a value that a 32-bit float holds
   // exactly is written with 7 digits, any other with 15.
-  void Setting(double& v) { WriteGeneral(v); w.EndLine(); }
-  void Setting(std::optional<double>& v) {
+  void Setting(double& v, Bounded b) {
+    WriteGeneral(v);
+    w.EndLine();
+    NameNonFinite(v, FieldOf(b).name);
+  }
+  void Setting(std::optional<double>& v, Bounded b) {
     if (v) WriteGeneral(*v);
     w.EndLine();
+    if (v) NameNonFinite(*v, FieldOf(b).name);
   }
   void SettingI16(int16_t& v) { w.NumLine(v); }
   // Three numbers on one line (a surface point).
-  void Point(float& x, float& y, float& z) { w.Num(x).Num(y).Num(z).EndLine(); }
+  void Point(float& x, float& y, float& z) {
+    w.Num(x).Num(y).Num(z).EndLine();
+    for (float v : {x, y, z}) NameNonFinite(v, "surface point");
+  }
 
   PrintWriter w;
+  WalkPlace place;
+  const ProbDefRec* design = nullptr;  // for the names of the places
 
  private:
+  // The number just written was not finite: its note gets the value's
+  // name and place.
+  void NameNonFinite(double v, const char* name) {
+    if (std::isfinite(v) || design == nullptr) return;
+    std::string text = name != nullptr ? std::string(name) + " of " : std::string();
+    w.NameLastNonFinite(text + PlaceText(place, *design));
+  }
   void WriteGeneral(double v) {
     const auto f = static_cast<float>(v);
     if (static_cast<double>(f) == v) {
@@ -124,6 +174,15 @@ class FileReader {
   void I32(int32_t& v) { r.ReadInt32(v); }
   void F32(float& v) { r.ReadFloat(v); }
   void F64(double& v) { r.ReadDouble(v); }
+  // A value past its limit refuses the design (wherever it stands, in the
+  // main or the trailing part), with the reason and its line.
+  void F32(float& v, Bounded b) {
+    if (r.ReadFloat(v)) Limit(b, v);
+  }
+  void F64(double& v, Bounded b) {
+    if (r.ReadDouble(v)) Limit(b, v);
+  }
+  void F32(float& v, const char*) { r.ReadFloat(v); }
   void Flag(int16_t& v) { r.ReadFlag(v); }
   void RawFlag(int16_t& v) { r.ReadRawFlag(v); }
   void RawFlagReadAsFlag(int16_t& v) { r.ReadFlag(v); }
@@ -144,8 +203,12 @@ class FileReader {
     size_t e = s.find_last_not_of(" \t");
     v = b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
   }
-  void Setting(double& v) { r.ReadSetting(v); }
-  void Setting(std::optional<double>& v) { r.ReadSetting(v); }
+  void Setting(double& v, Bounded b) {
+    if (r.ReadSetting(v)) Limit(b, v);
+  }
+  void Setting(std::optional<double>& v, Bounded b) {
+    if (r.ReadSetting(v) && v) Limit(b, *v);
+  }
   // An integer setting: unset reads as 0.
   void SettingI16(int16_t& v) {
     double d = 0;
@@ -160,8 +223,19 @@ class FileReader {
   }
 
   TextReader r;
+  WalkPlace place;
+  // The unit system of the design (known from the unit flag on): the
+  // limits of the settings held in display units depend on it.
+  int16_t cgsUnits = 0;
+  // A value was refused for its limit: the whole design is refused.
+  bool valueRefused = false;
 
  private:
+  void Limit(Bounded b, double v) {
+    if (ReadableValue(b, v, cgsUnits)) return;
+    valueRefused = true;
+    r.Fail(OutOfRangeReason(b, v, cgsUnits).c_str());
+  }
   std::optional<int16_t> RoundToInt16Checked(double d) {
     auto v = RoundToInt16(d);
     if (!v) r.Fail("Overflow");
