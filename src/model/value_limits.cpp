@@ -7,6 +7,8 @@
 
 #include "model/element.h"
 #include "model/number_format.h"
+#include "model/run_settings.h"
+#include "ui/host.h"
 
 namespace qv {
 
@@ -150,6 +152,31 @@ const std::pair<float ElemRec::*, Bounded> kElementMembers[] = {
     {&ElemRec::Permeability, B::ElemPermeability},
 };
 
+// The run settings a box of the simulation dialog or a field sweep writes.
+const std::pair<double RunSettings::*, Bounded> kRunDoubles[] = {
+    {&RunSettings::SingleHSet, B::SingleH},          {&RunSettings::SinglePolarDegSet, B::SinglePolar},
+    {&RunSettings::SingleAzimDegSet, B::SingleAzim}, {&RunSettings::SweepPoints, B::SweepPoints},
+    {&RunSettings::LoopHMaxSet, B::LoopHMax},        {&RunSettings::LoopHMinSet, B::LoopHMin},
+    {&RunSettings::LoopHMax, B::LoopHMax},           {&RunSettings::LoopHMin, B::LoopHMin},
+    {&RunSettings::LoopPolarDegSet, B::LoopPolar},   {&RunSettings::LoopAzimDegSet, B::LoopAzim},
+    {&RunSettings::RotPointsSet, B::RotPoints},      {&RunSettings::RotPolarStartSet, B::RotPolarStart},
+    {&RunSettings::RotPolarEndSet, B::RotPolarEnd},  {&RunSettings::RotAzimStartSet, B::RotAzimStart},
+    {&RunSettings::RotAzimEndSet, B::RotAzimEnd},
+};
+const std::pair<float RunSettings::*, Bounded> kRunFloats[] = {
+    {&RunSettings::PulseAmplitude, B::PulseAmplitude}, {&RunSettings::PulsePeakTime, B::PulsePeakTime},
+    {&RunSettings::PulseRiseTime, B::PulseRiseTime},   {&RunSettings::PulseFallTime, B::PulseFallTime},
+    {&RunSettings::PulsePolarDeg, B::PulsePolar},      {&RunSettings::PulseAzimDeg, B::PulseAzim},
+    {&RunSettings::ParamStart, B::ParamStart},         {&RunSettings::ParamEnd, B::ParamEnd},
+};
+
+template <class Member, std::size_t N>
+std::optional<Bounded> Find(const std::pair<Member, Bounded> (&table)[N], Member member) {
+  for (const auto& [m, f] : table)
+    if (m == member) return f;
+  return std::nullopt;
+}
+
 // A file's values may lie this fraction past a limit.
 constexpr double kReadingMargin = 1e-6;
 
@@ -219,9 +246,15 @@ bool ReadableValue(Bounded f, double value, int16_t cgsUnits) {
 
 std::optional<std::string> LimitRefusal(Bounded f, double value, int16_t cgsUnits) {
   if (WithinLimit(f, value, cgsUnits)) return std::nullopt;
-  const std::string limit = LimitText(FieldLimit(f, cgsUnits));
-  return std::string(FieldOf(f).name) + " must lie between -" + limit + " and " +
-         WithUnit(limit, FieldUnit(f, cgsUnits)) + ".";
+  const BoundedField& b = FieldOf(f);
+  const double held = FieldLimit(f, cgsUnits);
+  const std::string limit = LimitText(held);
+  std::string text = std::string(b.name) + " must lie between -" + limit + " and " +
+                     WithUnit(limit, FieldUnit(f, cgsUnits));
+  // A field held in oersted and typed in kA/m: its limit in kA/m too.
+  if (b.quantity == Quantity::Field && b.held == HeldUnit::Quantity && cgsUnits == 0)
+    text += " (" + LimitText(held * static_cast<double>(SiDisplayFactor())) + " kA/m)";
+  return text + ".";
 }
 
 std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits) {
@@ -229,9 +262,24 @@ std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits) {
          WithUnit(LimitText(FieldLimit(f, cgsUnits)), FieldUnit(f, cgsUnits)) + ")";
 }
 
+bool EntryRefused(Bounded f, double value, int16_t cgsUnits) {
+  const std::optional<std::string> refusal = LimitRefusal(f, value, cgsUnits);
+  if (!refusal) return false;
+  host().MsgBox(*refusal, "Warning", MsgIcon::Exclamation, MsgButtons::Ok);
+  return true;
+}
+
 std::optional<Bounded> BoundedElementField(float ElemRec::*member) {
-  for (const auto& [m, f] : kElementMembers)
-    if (m == member) return f;
+  return Find(kElementMembers, member);
+}
+std::optional<Bounded> BoundedRunSetting(double RunSettings::*member) {
+  return Find(kRunDoubles, member);
+}
+std::optional<Bounded> BoundedRunSetting(float RunSettings::*member) {
+  return Find(kRunFloats, member);
+}
+std::optional<Bounded> BoundedRunSetting(std::optional<double> RunSettings::*member) {
+  if (member == &RunSettings::RotHSet) return B::RotH;
   return std::nullopt;
 }
 

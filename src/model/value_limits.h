@@ -115,9 +115,19 @@ std::optional<std::string> LimitRefusal(Bounded f, double value, int16_t cgsUnit
 // range: 3E+38 (at most 1E+09 nm)"; the reader adds the line.
 std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits);
 
-// The bounded field an element-property sweep writes (by the member it
-// writes); nothing for a member that is not a bounded element field.
+// An entry rule's refusal: when the value is past the field's limit, a
+// message box ("Warning") says so (LimitRefusal) and true is returned; the
+// caller keeps the previous value and gives the focus back to the box.
+bool EntryRefused(Bounded f, double value, int16_t cgsUnits);
+
+// The bounded field of a member of the element record or of the run
+// settings (the members a sweep or a settings box writes); nothing for a
+// member that is not bounded.
 struct ElemRec;
+struct RunSettings;
 std::optional<Bounded> BoundedElementField(float ElemRec::*member);
+std::optional<Bounded> BoundedRunSetting(double RunSettings::*member);
+std::optional<Bounded> BoundedRunSetting(float RunSettings::*member);
+std::optional<Bounded> BoundedRunSetting(std::optional<double> RunSettings::*member);
 
 }  // namespace qv

@@ -86,7 +86,9 @@ TEST_F(SimDialogTest, CancelRestoresEveryValueAtItsPrecision) {
   CancelSimDialog();
   EXPECT_EQ(qv::Run.RunMethod, kRunLoop);
   EXPECT_EQ(qv::Run.SingleHSet, Pi);
-  EXPECT_EQ(SettingText(qv::Run.SingleHSet), "3.14159265358979");
+  // Shown as the box reads it back: single precision.
+  EXPECT_EQ(SettingText(qv::Run.SingleHSet), "3.1415927");
+  EXPECT_EQ(SettingText(50.0 * 12.566370964050293), "628.31854");
   EXPECT_EQ(SettingText(static_cast<double>(0.1f)), "0.1");
   EXPECT_EQ(SettingText(std::optional<double>()), "");
 }
