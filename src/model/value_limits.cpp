@@ -248,13 +248,15 @@ std::optional<std::string> LimitRefusal(Bounded f, double value, int16_t cgsUnit
   if (WithinLimit(f, value, cgsUnits)) return std::nullopt;
   const BoundedField& b = FieldOf(f);
   const double held = FieldLimit(f, cgsUnits);
+  // A field held in oersted and typed in kA/m: its limit in kA/m first.
+  if (b.quantity == Quantity::Field && b.held == HeldUnit::Quantity && cgsUnits == 0) {
+    const std::string shown = LimitText(held * static_cast<double>(SiDisplayFactor()));
+    return std::string(b.name) + " must lie between -" + shown + " and " + shown + " kA/m (" +
+           LimitText(held) + " Oe).";
+  }
   const std::string limit = LimitText(held);
-  std::string text = std::string(b.name) + " must lie between -" + limit + " and " +
-                     WithUnit(limit, FieldUnit(f, cgsUnits));
-  // A field held in oersted and typed in kA/m: its limit in kA/m too.
-  if (b.quantity == Quantity::Field && b.held == HeldUnit::Quantity && cgsUnits == 0)
-    text += " (" + LimitText(held * static_cast<double>(SiDisplayFactor())) + " kA/m)";
-  return text + ".";
+  return std::string(b.name) + " must lie between -" + limit + " and " +
+         WithUnit(limit, FieldUnit(f, cgsUnits)) + ".";
 }
 
 std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits) {

@@ -61,7 +61,7 @@ TEST_F(EntryLimits, ValuesPastTheirLimitsAreRefusedWithTheirMessage) {
       // Typed in kA/m, stored and bounded in oersted.
       {"anisotropy field in S.I.", [&] { OpenElement(); },
        [&](const char* t) { return LeaveWith(B::UMagnitude, t); }, "1e8",
-       "Anisotropy field must lie between -1E+09 and 1E+09 Oe (7.957E+07 kA/m).", "7.957e7",
+       "Anisotropy field must lie between -7.957E+07 and 7.957E+07 kA/m (1E+09 Oe).", "7.957e7",
        [&] { return ElementOK() == B::UMagnitude; }},
       // A box without a leave rule of its own is bounded when it is left.
       {"magnetization polar angle", [&] { OpenElement(); },
@@ -71,7 +71,7 @@ TEST_F(EntryLimits, ValuesPastTheirLimitsAreRefusedWithTheirMessage) {
       // The coupling box commits its value on leaving: a refused one is not.
       {"exchange field", [&] { OpenElement(); },
        [&](const char* t) { return LeaveWith(B::UpperField, t); }, "1e30",
-       "Exchange coupling field must lie between -1E+09 and 1E+09 Oe (7.957E+07 kA/m).", "-5e7",
+       "Exchange coupling field must lie between -7.957E+07 and 7.957E+07 kA/m (1E+09 Oe).", "-5e7",
        [&] { return EditXCouplings[1].Field == DisplayToOe(-5e7f, 0); }},
       {"common current", [&] { EditSession(MakeGroup("G", {"A"}), 0); },
        [&](const char* t) { return CommonCurrentLeave(t).refocus; }, "1e30",

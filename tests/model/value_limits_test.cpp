@@ -49,7 +49,7 @@ TEST(ValueLimits, MessagesNameTheFieldItsLimitAndUnit) {
       {Bounded::ElemMs, 1, 3e38, "Magnetization must lie between -1E+07 and 1E+07 emu/cm^3.",
        "Magnetization out of range: 3E+38 (at most 1E+07 emu/cm^3)"},
       {Bounded::ElemPinField, 0, 1e300,
-       "Pinning field must lie between -1E+09 and 1E+09 Oe (7.957E+07 kA/m).",
+       "Pinning field must lie between -7.957E+07 and 7.957E+07 kA/m (1E+09 Oe).",
        "Pinning field out of range: 1E+300 (at most 1E+09 Oe)"},
       {Bounded::RotH, 0, nan, "Rotation field must lie between -7.957E+07 and 7.957E+07 kA/m.",
        "Rotation field out of range: not a number (at most 7.957E+07 kA/m)"},

@@ -92,7 +92,7 @@ TEST_F(SimDialogTest, BoxesRefuseValuesPastTheirLimits) {
       {"swept anisotropy field in S.I.",
        [] { CGSUnits = 0, qv::Run.RunMethod = kRunLoop, qv::Run.ParamScanOn = 1; },
        [](const char* t) { return !LeavePSStartBox(t); }, "7.957e7", "1e8",
-       "Anisotropy field must lie between -1E+09 and 1E+09 Oe (7.957E+07 kA/m).",
+       "Anisotropy field must lie between -7.957E+07 and 7.957E+07 kA/m (1E+09 Oe).",
        [] { return qv::Run.ParamStart == 7.957e7f; }},
       {"time step", [&] { SetCalcMethod(kCalcDynamic), prefs = LoadCalcPreferences(); },
        [&](const char* t) {
