@@ -28,6 +28,13 @@ namespace qv::design_file {
 inline constexpr std::array<int, 17> kFlagOrder = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 3, 12, 4, 13, 14, 15, 16};
 inline constexpr std::array<int, 14> kLayoutOrder = {0, 4, 3, 2, 1, 9, 10, 11, 14, 15, 16, 13, 12, 5};
 
+// The number text of a general-number setting: a value that a 32-bit float
+// holds exactly with 7 digits, any other with 15.
+inline std::string GeneralText(double v) {
+  const auto f = static_cast<float>(v);
+  return static_cast<double>(f) == v ? FormatGeneral(f) : FormatGeneral(v);
+}
+
 // A count as the file's 16-bit counts can hold it.
 inline int16_t ClampCount(long n) { return static_cast<int16_t>(std::clamp<long>(n, 0, 32767)); }
 
@@ -95,7 +102,7 @@ class FileWriter {
     w.FixedLine(v.str(), N);
   }
   // A setting holding a general number: a value that a 32-bit float holds
-  // exactly is written with 7 digits, any other with 15.
+  // exactly is written with 7 digits, any other with 15 (GeneralText).
   void Setting(double& v, Bounded b) {
     WriteGeneral(v);
     w.EndLine();
@@ -177,10 +184,10 @@ class FileReader {
   // A value past its limit refuses the design (wherever it stands, in the
   // main or the trailing part), with the reason and its line.
   void F32(float& v, Bounded b) {
-    if (r.ReadFloat(v)) Limit(b, v);
+    if (r.ReadFloat(v)) Limit(b, AsWritten(FormatGeneral(v)));
   }
   void F64(double& v, Bounded b) {
-    if (r.ReadDouble(v)) Limit(b, v);
+    if (r.ReadDouble(v)) Limit(b, AsWritten(FormatGeneral(v)));
   }
   void F32(float& v, const char*) { r.ReadFloat(v); }
   void Flag(int16_t& v) { r.ReadFlag(v); }
@@ -204,10 +211,10 @@ class FileReader {
     v = b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
   }
   void Setting(double& v, Bounded b) {
-    if (r.ReadSetting(v)) Limit(b, v);
+    if (r.ReadSetting(v)) Limit(b, AsWritten(GeneralText(v)));
   }
   void Setting(std::optional<double>& v, Bounded b) {
-    if (r.ReadSetting(v) && v) Limit(b, *v);
+    if (r.ReadSetting(v) && v) Limit(b, AsWritten(GeneralText(*v)));
   }
   // An integer setting: unset reads as 0.
   void SettingI16(int16_t& v) {
@@ -231,6 +238,9 @@ class FileReader {
   bool valueRefused = false;
 
  private:
+  // A value is judged as the writer writes it (7 or 15 digits), so that a
+  // design read is judged alike when it is written and read again.
+  static double AsWritten(const std::string& text) { return ParseNumberForm(text).value_or(0); }
   void Limit(Bounded b, double v) {
     if (ReadableValue(b, v, cgsUnits)) return;
     valueRefused = true;

@@ -104,7 +104,9 @@ std::string FieldUnit(Bounded f, int16_t cgsUnits);
 bool WithinLimit(Bounded f, double value, int16_t cgsUnits);
 // The same for a design file, which takes values up to one part in a
 // million past a limit: a value entered at a limit and then moved by the
-// rounding of a sweep step or a current ramp still opens.
+// rounding of a sweep step or a current ramp still opens.  The reader
+// judges each value as the writer writes it (7 or 15 digits), so a design
+// it takes writes a file it takes again.
 bool ReadableValue(Bounded f, double value, int16_t cgsUnits);
 
 // The refusal of a value past the limit, for a message box:

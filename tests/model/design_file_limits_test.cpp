@@ -53,6 +53,9 @@ TEST_F(DesignFileLimits, AValuePastItsLimitRefusesTheDesignNamingItsLine) {
   } cases[] = {
       {"element size", [&](D& d) { elem(d).Width = 3e38f; },
        "Element width out of range: 3E+38 (at most 1E+09 nm)", " 3E+38 "},
+      // Past the reading's margin of one part in a million.
+      {"element size just past the limit", [&](D& d) { elem(d).Thickness = 1.000002e9f; },
+       "Element thickness out of range: 1.000002E+09 (at most 1E+09 nm)", " 1.000002E+09 "},
       {"magnetization", [&](D& d) { elem(d).Ms = -3e38f; },
        "Magnetization out of range: -3E+38 (at most 1E+07 kA/m)", "-3E+38 "},
       {"anisotropy field", [&](D& d) { elem(d).AnisField = 1e10f; },
@@ -129,6 +132,8 @@ TEST_F(DesignFileLimits, ValuesAtTheirLimitsWriteAndReadBack) {
       }
       for (ElemRec& e : g.Elements) {
         e.Length = atF(B::ElemLength), e.Width = atF(B::ElemWidth);
+        // A rounding past the limit (a sweep's last step, a ramp's end).
+        e.Thickness = std::nextafter(atF(B::ElemThickness), 2e9f);
         e.RelY = atF(B::ElemRelY, -1), e.Ms = atF(B::ElemMs), e.Resistivity = atF(B::ElemResistivity);
         e.AnisField = atF(B::ElemAnisField), e.PinField = atF(B::ElemPinField, -1);
         e.Current = atF(B::ElemCurrent), e.Damping = atF(B::ElemDamping, -1);
