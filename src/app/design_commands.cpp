@@ -14,6 +14,7 @@
 #include "model/file_replace.h"
 #include "model/model_ops.h"
 #include "model/number_format.h"
+#include "model/text_io.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "model/surface_data.h"
@@ -68,6 +69,11 @@ bool SaveFileProc() {
   if (written.ok && WriteFileReplacing(DesignPath, written.bytes, &error)) {
     ProbDef.Dirty = 0;
     SetSaveMenus(false, SaveAsMenuEnabled);
+    // A value that was not a number is written as 0 (the file stays
+    // readable); the user learns which one.
+    if (!written.nonFinite.empty())
+      host().MsgBox(NonFiniteNotice("The design", written.nonFinite), "Warning",
+                    MsgIcon::Exclamation, MsgButtons::Ok);
     return true;
   }
   host().MsgBox("Error saving design: \"" + error + "\"", "", MsgIcon::None, MsgButtons::Ok);

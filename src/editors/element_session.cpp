@@ -24,7 +24,8 @@ namespace {
 
 using B = ElemBox;
 
-std::string P(double v, const char* picture) { return FormatPicture(v, picture); }
+// A float in a format picture, from its shortest decimal.
+std::string P(float v, const char* picture) { return FormatPicture(v, picture); }
 
 // The boxes that show no field of a new element: the coupling boxes, which
 // show the shown coupling's field or ratio once the element has couplings.
@@ -322,7 +323,7 @@ LeaveOutcome LeaveElemBox(ElemBox box) {
     const int16_t count = isX ? ElemEdit.pnumECE : ElemEdit.pnumGCE;
     if (!fr.enabled || fr.hot < 1 || fr.hot > count) return out;
     const auto v = StrictReadingFloat(text);
-    if (!v) {
+    if (!v || !ElemBoxTextWithinLimit(box, text)) {
       host().Beep();
       out.beep = out.refocus = true;
       return out;
@@ -335,8 +336,16 @@ LeaveOutcome LeaveElemBox(ElemBox box) {
   }
   LeaveOutcome out = LeaveBox(box, text);
   text = out.text;
+  if (!out.refocus && !ElemBoxTextWithinLimit(box, text)) out.beep = out.refocus = true;
   if (out.beep) host().Beep();
   return out;
+}
+
+bool ElemBoxTextWithinLimit(ElemBox box, const std::string& text) {
+  const std::optional<std::string> refusal = ElemBoxRefusal(box, text, ElemEdit.units);
+  if (!refusal) return true;
+  host().MsgBox(*refusal, "Warning", MsgIcon::Exclamation, MsgButtons::Ok);
+  return false;
 }
 
 std::optional<ElemBox> FirstBadBox() {
@@ -360,15 +369,18 @@ std::optional<ElemBox> FirstBadBox() {
                              B::txtPinPolar,
                              B::PMagnitude,
                              B::CurrentField};
+  const auto pastLimit = [&](B b) { return ElemBoxRefusal(b, f[b], ElemEdit.units).has_value(); };
   for (B b : kOrder) {
     const LeaveRule rule = LeaveRuleOf(b);
     const bool bad = rule == LeaveRule::Template ? BadTemplate(f[b]) : !StrictReadingFloat(f[b]);
-    if (bad) return b;
+    if (bad || pastLimit(b)) return b;
   }
   // The shown coupling's field and ratio are committed on leaving their
   // box; a text left there that is not a number would be lost silently.
-  if (ElemEdit.x.enabled && !StrictReadingFloat(f[B::UpperField])) return B::UpperField;
-  if (ElemEdit.g.enabled && !StrictReadingFloat(f[B::GMRUpper])) return B::GMRUpper;
+  for (B b : {B::UpperField, B::GMRUpper}) {
+    const bool shown = b == B::UpperField ? ElemEdit.x.enabled : ElemEdit.g.enabled;
+    if (shown && (!StrictReadingFloat(f[b]) || pastLimit(b))) return b;
+  }
   return std::nullopt;
 }
 

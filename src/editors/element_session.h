@@ -73,11 +73,17 @@ void SelectPermOption(int16_t option);             // optPerm_Click
 void SelectCurrentMode(bool independent);          // btnIndependent / btnCommon
 
 // Leaving a box: its leave rule on the form's text (the coupling boxes
-// also commit the shown coupling's field or ratio).
+// also commit the shown coupling's field or ratio), then its limit: a
+// value past it is refused with a message, a beep and the focus back, the
+// text as typed (nothing is stored; the store refuses it too).
 LeaveOutcome LeaveElemBox(ElemBox box);
+// The limit step alone, on a box's text: false when the value stored from
+// it would lie past its field's limit; the message has been shown.
+bool ElemBoxTextWithinLimit(ElemBox box, const std::string& text);
 
 // The first box whose text the store cannot read (strict readings; a lone
-// "-" fails), in the window's order; none when the form can be stored.
+// "-" fails) or whose value lies past its limit, in the window's order;
+// none when the form can be stored.
 std::optional<ElemBox> FirstBadBox();
 // The store step.  Refused (beep, nothing stored) when a box is bad; the
 // bad box is returned for the focus.

@@ -55,7 +55,50 @@ std::optional<std::string> TextPasses(BoxKeys keys, std::string_view text) {
   return std::string(text);
 }
 
-std::string ElemFormat(double v) { return FormatPicture(v, "######0.0#"); }
+std::string ElemFormat(float v) { return FormatPicture(v, "######0.0#"); }
+
+std::optional<Bounded> BoundOf(ElemBox b) {
+  using F = Bounded;
+  switch (b) {
+    case ElemBox::Length: return F::ElemLength;
+    case ElemBox::GWidth: return F::ElemWidth;
+    case ElemBox::Thickness: return F::ElemThickness;
+    case ElemBox::x: return F::ElemRelX;
+    case ElemBox::y: return F::ElemRelY;
+    case ElemBox::z: return F::ElemRelZ;
+    case ElemBox::Magnetization: return F::ElemMs;
+    case ElemBox::Resistivity: return F::ElemResistivity;
+    case ElemBox::UOrientation: return F::ElemAnisAzim;
+    case ElemBox::AzimuthalCoord: return F::ElemAnisPolar;
+    case ElemBox::UMagnitude: return F::ElemAnisField;
+    case ElemBox::POrientation: return F::ElemPinAzim;
+    case ElemBox::txtPinPolar: return F::ElemPinPolar;
+    case ElemBox::PMagnitude: return F::ElemPinField;
+    case ElemBox::CurrentField: return F::ElemCurrent;
+    case ElemBox::txtPerm: return F::ElemPermeability;
+    case ElemBox::txtAmrRatio: return F::ElemAmrRatio;
+    case ElemBox::txtMagAzim: return F::ElemMagAzim;
+    case ElemBox::txtMagPolar: return F::ElemMagPolar;
+    case ElemBox::UpperField: return F::ExchangeField;
+    case ElemBox::GMRUpper: return F::GmrRatio;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<double> StoredValue(ElemBox b, const std::string& text, int16_t units) {
+  const std::optional<float> v = StrictReadingFloat(text);
+  if (!v) return std::nullopt;
+  const bool inOersted =
+      b == ElemBox::UMagnitude || b == ElemBox::PMagnitude || b == ElemBox::UpperField;
+  return inOersted ? DisplayToOe(*v, units) : *v;
+}
+
+std::optional<std::string> ElemBoxRefusal(ElemBox b, const std::string& text, int16_t units) {
+  const std::optional<Bounded> bound = BoundOf(b);
+  const std::optional<double> v = StoredValue(b, text, units);
+  if (!bound || !v) return std::nullopt;
+  return LimitRefusal(*bound, *v, units);
+}
 
 LeaveOutcome LeaveBox(LeaveRule rule, const std::string& text) {
   LeaveOutcome out{text, false, false};

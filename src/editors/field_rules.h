@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/value_limits.h"
+
 namespace qv {
 
 // The element editor's text boxes (named as the window's controls).
@@ -71,8 +73,21 @@ struct LeaveOutcome {
 LeaveOutcome LeaveBox(LeaveRule rule, const std::string& text);
 LeaveOutcome LeaveBox(ElemBox box, const std::string& text);
 
-// The element editor's display format "######0.0#".
-std::string ElemFormat(double v);
+// The element editor's display format "######0.0#" (a float from its
+// shortest decimal).
+std::string ElemFormat(float v);
+
+// The bounded field a box's value is stored in (value_limits.h); nothing
+// for the name box.  The anisotropy, pinning and exchange fields are shown
+// in display units and stored in oersted.
+std::optional<Bounded> BoundOf(ElemBox box);
+// The value a box's text stores, in the field's own unit (the fields
+// converted to oersted from the display units `units` as the store
+// converts them); nothing when the text is not a number.
+std::optional<double> StoredValue(ElemBox box, const std::string& text, int16_t units);
+// The refusal of a box's text whose stored value lies past its field's
+// limit (LimitRefusal); nothing for a text within it or not a number.
+std::optional<std::string> ElemBoxRefusal(ElemBox box, const std::string& text, int16_t units);
 
 // The preset of a material: texts of the magnetization and resistivity
 // boxes, the magnet type and the GMR check box; none for "Other" and any

@@ -12,6 +12,7 @@
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "model/value_limits.h"
 #include "ui/host.h"
 #include "view/view_state.h"
 
@@ -45,7 +46,7 @@ void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption,
     View.ScalesSet = true;
   }
   s.okEnabled = true;
-  s.commonCurrent = FormatGeneral(EditGroup.CommonCurrent);
+  s.commonCurrent = NumberText(EditGroup.CommonCurrent);
   s.title = title;
   if (!GroupTitleTextSet) {
     // The load runs before the title is filled in: the box still holds its
@@ -193,7 +194,8 @@ void SetCircuitType(int16_t index) { EditGroup.CircuitType = index; }
 
 LeaveOutcome CommonCurrentLeave(const std::string& text) {
   LeaveOutcome out{text, false, false};
-  if (auto v = StrictReadingFloat(text)) {
+  const std::optional<float> v = StrictReadingFloat(text);
+  if (v && !EntryRefused(Bounded::GroupCommonCurrent, *v, CGSUnits)) {
     GroupEdit.commonCurrent = text;
     EditGroup.CommonCurrent = *v;
   } else {

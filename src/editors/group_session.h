@@ -65,7 +65,8 @@ void LayerBox_GotFocus();
 
 void SetCircuitType(int16_t index);
 // tbCommonCurrent left: the common current from a strict reading; a text
-// that is not a number beeps and keeps the focus (the value stays).
+// that is not a number, or a current past its limit (after its message),
+// beeps and keeps the focus (the value stays).
 LeaveOutcome CommonCurrentLeave(const std::string& text);
 void TitleChanged(const std::string& text);  // tbTitle typed
 void TitleLeave();                           // GroupTitleText := tbTitle

@@ -1,10 +1,12 @@
 #include "editors/motion_leg_editor.h"
 
 #include <optional>
+#include <utility>
 
 #include "model/model_ops.h"
 #include "model/number_format.h"
 #include "model/program_state.h"
+#include "model/value_limits.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -29,14 +31,14 @@ void FillEntries(MotionLegForm& form, const GroupRec& group) {
 // Each box from its field of the leg on display, in general text form.
 void Display(MotionLegForm& form, const GroupRec& group) {
   const MotionLegRec& leg = group.Legs.at(static_cast<size_t>(form.ShownLeg));
-  form.Azim = FormatGeneral(leg.Azim);
-  form.Polar = FormatGeneral(leg.Polar);
-  form.Magnitude = FormatGeneral(leg.Magnitude);
+  form.Azim = NumberText(leg.Azim);
+  form.Polar = NumberText(leg.Polar);
+  form.Magnitude = NumberText(leg.Magnitude);
   form.NumDispSteps = FormatGeneral(static_cast<int32_t>(leg.NumSteps));
   form.Interval = FormatGeneral(leg.StepTime);
   form.RampOn = leg.RampOn != 0;
-  form.CIStartVal = FormatGeneral(leg.RampStart);
-  form.CIEndVal = FormatGeneral(leg.RampEnd);
+  form.CIStartVal = NumberText(leg.RampStart);
+  form.CIEndVal = NumberText(leg.RampEnd);
 }
 
 MotionLegRec& Shown(const MotionLegForm& form, GroupRec& group) {
@@ -74,18 +76,24 @@ bool LeaveMotionBox(MotionLegForm& form, GroupRec& group, MotionBox box, const s
     }
     case MotionBox::Interval: {
       const std::optional<double> v = StrictReading(text);
-      if (v) leg.StepTime = *v, ok = true;
+      if (v && !EntryRefused(Bounded::LegStepTime, *v, CGSUnits)) leg.StepTime = *v, ok = true;
       break;
     }
     default: {
       const std::optional<float> v = StrictReadingFloat(text);
       if (!v) break;
-      ok = true;
-      if (box == MotionBox::Azim) leg.Azim = *v;
-      if (box == MotionBox::Polar) leg.Polar = *v;
-      if (box == MotionBox::Magnitude) leg.Magnitude = *v;
-      if (box == MotionBox::CIStartVal) leg.RampStart = *v;
-      if (box == MotionBox::CIEndVal) leg.RampEnd = *v;
+      const std::pair<MotionBox, std::pair<float MotionLegRec::*, Bounded>> kFloatBoxes[] = {
+          {MotionBox::Azim, {&MotionLegRec::Azim, Bounded::LegAzim}},
+          {MotionBox::Polar, {&MotionLegRec::Polar, Bounded::LegPolar}},
+          {MotionBox::Magnitude, {&MotionLegRec::Magnitude, Bounded::LegMagnitude}},
+          {MotionBox::CIStartVal, {&MotionLegRec::RampStart, Bounded::LegRampStart}},
+          {MotionBox::CIEndVal, {&MotionLegRec::RampEnd, Bounded::LegRampEnd}},
+      };
+      for (const auto& [shown, field] : kFloatBoxes) {
+        if (shown != box || EntryRefused(field.second, *v, CGSUnits)) continue;
+        leg.*field.first = *v;
+        ok = true;
+      }
       break;
     }
   }

@@ -45,8 +45,8 @@ void ShowMotionLeg(MotionLegForm& form, const GroupRec& group, int leg);
 // Leaving a box: the text is converted and stored in the leg on display
 // (form texts are not touched; the box keeps the text as typed).  A text
 // that does not convert (not a number; a step count outside the 16-bit
-// range) beeps, leaves the leg as it was and returns false: the dialog puts
-// the focus back into the box.
+// range; a value past its limit, after its message) beeps, leaves the leg
+// as it was and returns false: the dialog puts the focus back into the box.
 bool LeaveMotionBox(MotionLegForm& form, GroupRec& group, MotionBox box, const std::string& text);
 // The ramp check box clicked: RampOn of the leg on display, and the range
 // frame enabled with it.

@@ -5,24 +5,29 @@
 
 #include "model/number_format.h"
 #include "model/program_state.h"
+#include "model/value_limits.h"
 #include "ui/host.h"
 
 namespace qv {
 
 RelOriginForm LoadRelOrigin(const GroupRec& group) {
-  return {FormatGeneral(group.OriginX), FormatGeneral(group.OriginY), FormatGeneral(group.OriginZ)};
+  return {NumberText(group.OriginX), NumberText(group.OriginY), NumberText(group.OriginZ)};
 }
 
 int AcceptRelOrigin(const RelOriginForm& form, GroupRec& group) {
   const std::array<const std::string*, 3> texts{&form.X, &form.Y, &form.Z};
+  constexpr std::array<Bounded, 3> bounds{Bounded::GroupStartX, Bounded::GroupStartY,
+                                          Bounded::GroupStartZ};
   std::array<float, 3> v{};
   for (int i = 0; i < 3; ++i) {
-    const std::optional<float> read = StrictReadingFloat(*texts[static_cast<size_t>(i)]);
+    const auto k = static_cast<size_t>(i);
+    const std::optional<float> read = StrictReadingFloat(*texts[k]);
     if (!read) {
       host().MsgBox(kIncorrectInputText, "", MsgIcon::Exclamation, MsgButtons::Ok);
       return i;
     }
-    v[static_cast<size_t>(i)] = *read;
+    if (EntryRefused(bounds[k], *read, CGSUnits)) return i;
+    v[k] = *read;
   }
   const bool fromStart = v[0] != group.StartX || v[1] != group.StartY || v[2] != group.StartZ;
   const bool fromOrigin = v[0] != group.OriginX || v[1] != group.OriginY || v[2] != group.OriginZ;

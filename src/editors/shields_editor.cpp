@@ -5,6 +5,7 @@
 
 #include "model/number_format.h"
 #include "model/program_state.h"
+#include "model/value_limits.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -31,13 +32,14 @@ bool IncludeShieldClicked(ShieldsForm& form, ShieldSide side, bool checked) {
   return checked;
 }
 
-bool LeaveShieldBox(std::string& text) {
+bool LeaveShieldBox(std::string& text, ShieldSide side) {
   if (text.empty()) {
     text = "0.0";
     return true;
   }
   const std::optional<float> v = StrictReadingFloat(text);
-  if (!v) {
+  const Bounded bound = side == ShieldSide::Top ? Bounded::TopShieldDist : Bounded::BottomShieldDist;
+  if (!v || EntryRefused(bound, *v, CGSUnits)) {
     host().Beep();
     return false;
   }

@@ -35,8 +35,9 @@ inline constexpr BoxKeys kShieldDistanceKeys = BoxKeys::Unsigned;
 bool IncludeShieldClicked(ShieldsForm& form, ShieldSide side, bool checked);
 // Leaving a distance box: a number is shown again as "######0.0#", an empty
 // box becomes "0.0".  A text that is not a number beeps, stays as typed and
-// false is returned: the dialog puts the focus back into the box.
-bool LeaveShieldBox(std::string& text);
+// false is returned: the dialog puts the focus back into the box; so does
+// a distance past its limit, after its message.
+bool LeaveShieldBox(std::string& text, ShieldSide side = ShieldSide::Top);
 // OK (after the focused box was committed): the flags from the check boxes
 // (-1 included, 0 not) and both distances from the leading number of their
 // boxes, whether the shield is included or not.  The design is marked

@@ -22,6 +22,37 @@ bool IsAcceptedDesignVersion(int16_t m) {
   return m == -3 || m == -4 || m == -10 || m == -11 || m == -20 || m == -21 || m == -22;
 }
 
+namespace design_file {
+
+std::string PlaceText(const WalkPlace& place, const ProbDefRec& design) {
+  const std::string part = place.part;
+  const auto number = [](int index) { return std::to_string(index + 1); };
+  const GroupRec* g = GroupAt(design, place.group);
+  const auto named = [](const std::string& name) {
+    const std::string t = TrimBlanks(name);
+    return t.empty() ? std::string() : " (\"" + t + "\")";
+  };
+  const std::string group =
+      place.group < 0 ? std::string() : "group " + number(place.group) + (g ? named(g->Title) : "");
+  std::string text;
+  if (part == "element" || (part == "recorded frame" && place.elem >= 0)) {
+    const ElemRec* e = g ? ElemAt(*g, place.elem) : nullptr;
+    text = "element " + number(place.elem) + (e ? named(e->Name.str()) : "") + " of " + group;
+    if (part == "recorded frame") text += " in recorded frame " + number(place.entry);
+    return text;
+  }
+  if (part == "motion leg") return "motion leg " + std::to_string(place.entry) + " of " + group;
+  if (part == "field table" || part == "distance table" || part == "time table")
+    return part + " row " + number(place.entry) + " of " + group;
+  if (part == "recorded frame") return "recorded frame " + number(place.entry);
+  if (part == "group") return group;
+  return part;
+}
+
+}  // namespace design_file
+
+using design_file::PlaceText;
+
 namespace {
 
 // Plot kinds in the file's three orders.
@@ -79,27 +110,32 @@ template <class IO>
 void WalkInteraction(IO& io, InteractionEntry& e) {
   io.I16(e.SrcGroup);
   io.I16(e.SrcElem);
-  for (int k = 1; k <= 18; ++k) io.F32(e.Coef[static_cast<size_t>(k)]);
+  for (int k = 1; k <= 18; ++k) io.F32(e.Coef[static_cast<size_t>(k)], "Interaction coefficient");
 }
 
 template <class IO>
-void WalkDirGrid(IO& io, DirGridTable& t) {
+void WalkDirGrid(IO& io, DirGridTable& t, const char* name) {
   for (int i = 0; i < DirGridTable::kPolarSteps; ++i)
-    for (int j = 0; j < DirGridTable::kAzimSteps; ++j) io.F32(t(i, j));
+    for (int j = 0; j < DirGridTable::kAzimSteps; ++j) io.F32(t(i, j), name);
 }
+
+using B = Bounded;
 
 template <class IO>
 void WalkElement(IO& io, ElemRec& e) {
-  if (HasCircuitAndAmr(io.version)) io.F32(e.AmrRatio);
+  if (HasCircuitAndAmr(io.version)) io.F32(e.AmrRatio, B::ElemAmrRatio);
   io.Flag(e.GmrEnabled);
   io.Fixed(e.Name);
-  io.F32(e.Length), io.F32(e.Width), io.F32(e.Thickness);
-  io.F32(e.Mx), io.F32(e.My), io.F32(e.Mz);
-  io.F32(e.RelX), io.F32(e.RelY), io.F32(e.RelZ);
-  io.F32(e.Ms);
-  io.F32(e.Resistivity);
-  io.F32(e.AnisPolar), io.F32(e.AnisAzim), io.F32(e.AnisField);
-  io.F32(e.PinAzim), io.F32(e.PinPolar), io.F32(e.PinField);
+  io.F32(e.Length, B::ElemLength), io.F32(e.Width, B::ElemWidth);
+  io.F32(e.Thickness, B::ElemThickness);
+  io.F32(e.Mx, "Mx"), io.F32(e.My, "My"), io.F32(e.Mz, "Mz");
+  io.F32(e.RelX, B::ElemRelX), io.F32(e.RelY, B::ElemRelY), io.F32(e.RelZ, B::ElemRelZ);
+  io.F32(e.Ms, B::ElemMs);
+  io.F32(e.Resistivity, B::ElemResistivity);
+  io.F32(e.AnisPolar, B::ElemAnisPolar), io.F32(e.AnisAzim, B::ElemAnisAzim);
+  io.F32(e.AnisField, B::ElemAnisField);
+  io.F32(e.PinAzim, B::ElemPinAzim), io.F32(e.PinPolar, B::ElemPinPolar);
+  io.F32(e.PinField, B::ElemPinField);
   io.FixedReadAsItem(e.Material);
   io.I32(e.OutlineColor);
   io.SettingI16(e.ArrowDensity);
@@ -114,56 +150,67 @@ void WalkElement(IO& io, ElemRec& e) {
   io.I16(e.CurAxis);
   // The current-field kernel takes the element's extent along this axis.
   io.Check(e.CurAxis >= 0 && e.CurAxis <= 2, "Current axis out of range");
-  io.F32(e.Current);
+  io.F32(e.Current, B::ElemCurrent);
   io.Flag(e.IsNew);
-  io.F32(e.Damping);
-  io.F32(e.GyroRatio);
+  io.F32(e.Damping, B::ElemDamping);
+  io.F32(e.GyroRatio, B::ElemGyroRatio);
   if (!io.ok()) return;
 
   const int16_t nx = OneBasedList(io, e.NumXC, e.XCouplings, 7);
   for (int16_t k = 1; k <= nx && io.ok(); ++k) {
     XCouplingRec& c = e.XCouplings[static_cast<size_t>(k)];
     io.I16(c.Reserved), io.I16(c.PartnerGroup), io.I16(c.PartnerElem);
-    io.F32(c.Overlap), io.F32(c.Field);
+    io.F32(c.Overlap, "Exchange coupling overlap"), io.F32(c.Field, B::ExchangeField);
     io.I16(c.Plane), io.I16(c.Active);  // a plane other than 0, 1, 2 counts as "Z - X"
   }
   const int16_t ng = OneBasedList(io, e.NumGC, e.GCouplings, 6);
   for (int16_t k = 1; k <= ng && io.ok(); ++k) {
     GCouplingRec& c = e.GCouplings[static_cast<size_t>(k)];
     io.I16(c.Reserved), io.I16(c.PartnerGroup), io.I16(c.PartnerElem);
-    io.F32(c.Factor), io.F32(c.Ratio);
+    io.F32(c.Factor, "GMR coupling factor"), io.F32(c.Ratio, B::GmrRatio);
     io.I16(c.Plane);
   }
-  io.F32(e.AbsX), io.F32(e.AbsY), io.F32(e.AbsZ);
+  io.F32(e.AbsX, "AbsX"), io.F32(e.AbsY, "AbsY"), io.F32(e.AbsZ, "AbsZ");
   io.I16(e.Spare18);
-  io.F32(e.CurShare);
-  io.F32(e.MagAzim), io.F32(e.MagPolar);
+  io.F32(e.CurShare, "Current share");
+  io.F32(e.MagAzim, B::ElemMagAzim), io.F32(e.MagPolar, B::ElemMagPolar);
   if (!io.ok()) return;
 
   const int16_t ni = OneBasedList(io, e.NumInteractions, e.Interactions, 20);
   for (int16_t k = 1; k <= ni && io.ok(); ++k) WalkInteraction(io, e.Interactions[static_cast<size_t>(k)]);
   WalkInteraction(io, e.SpareInteraction);
-  WalkDirGrid(io, e.FieldProj);
-  WalkDirGrid(io, e.SelfEnergy);
+  WalkDirGrid(io, e.FieldProj, "Field-projection table");
+  WalkDirGrid(io, e.SelfEnergy, "Shape self-energy table");
   if (!io.ok()) return;
 
   const int16_t no = OneBasedList(io, e.NumOverlaps, e.Overlaps, 6);
   for (int16_t k = 1; k <= no && io.ok(); ++k) {
     OverlapEntry& o = e.Overlaps[static_cast<size_t>(k)];
     io.I16(o.SrcGroup), io.I16(o.SrcElem);
-    io.F32(o.Overlap), io.F32(o.HPerMaX), io.F32(o.HPerMaY), io.F32(o.HPerMaZ);
+    io.F32(o.Overlap, "Current overlap");
+    for (float* h : {&o.HPerMaX, &o.HPerMaY, &o.HPerMaZ}) io.F32(*h, "Current field per mA");
   }
-  for (float* f : {&e.PrevLength, &e.PrevWidth, &e.PrevThickness, &e.Spare2, &e.HDir1, &e.HDir2,
-                   &e.HDir3, &e.PrevHDir1, &e.PrevHDir2, &e.PrevHDir3, &e.Nx, &e.Ny, &e.Nz,
-                   &e.NAxis1, &e.NAxis2, &e.PrevMx, &e.PrevMy, &e.PrevMz, &e.Spare9, &e.Spare10,
-                   &e.Spare11, &e.SavedMx, &e.SavedMy, &e.SavedMz, &e.ViewBaseX, &e.Spare16,
-                   &e.ViewShiftY, &e.Spare17, &e.HApplX, &e.HApplY, &e.HApplZ, &e.PrevAbsX,
-                   &e.PrevAbsY, &e.PrevAbsZ, &e.VolFraction})
-    io.F32(*f);
-  for (float* f : {&e.HIntX, &e.HIntY, &e.HIntZ, &e.HPinX, &e.HPinY, &e.HPinZ, &e.HCurX, &e.HCurY,
-                   &e.HCurZ, &e.HAnisX, &e.HAnisY, &e.HAnisZ, &e.HExchX, &e.HExchY, &e.HExchZ,
-                   &e.HEffX, &e.HEffY, &e.HEffZ})
-    io.F32(*f);
+  // The engine's state, each value with its record name for the writer's
+  // notes.
+  const std::pair<const char*, float*> computed[] = {
+      {"PrevLength", &e.PrevLength}, {"PrevWidth", &e.PrevWidth},
+      {"PrevThickness", &e.PrevThickness}, {"Spare2", &e.Spare2}, {"HDir1", &e.HDir1},
+      {"HDir2", &e.HDir2}, {"HDir3", &e.HDir3}, {"PrevHDir1", &e.PrevHDir1},
+      {"PrevHDir2", &e.PrevHDir2}, {"PrevHDir3", &e.PrevHDir3}, {"Nx", &e.Nx}, {"Ny", &e.Ny},
+      {"Nz", &e.Nz}, {"NAxis1", &e.NAxis1}, {"NAxis2", &e.NAxis2}, {"PrevMx", &e.PrevMx},
+      {"PrevMy", &e.PrevMy}, {"PrevMz", &e.PrevMz}, {"Spare9", &e.Spare9},
+      {"Spare10", &e.Spare10}, {"Spare11", &e.Spare11}, {"SavedMx", &e.SavedMx},
+      {"SavedMy", &e.SavedMy}, {"SavedMz", &e.SavedMz}, {"ViewBaseX", &e.ViewBaseX},
+      {"Spare16", &e.Spare16}, {"ViewShiftY", &e.ViewShiftY}, {"Spare17", &e.Spare17},
+      {"HApplX", &e.HApplX}, {"HApplY", &e.HApplY}, {"HApplZ", &e.HApplZ},
+      {"PrevAbsX", &e.PrevAbsX}, {"PrevAbsY", &e.PrevAbsY}, {"PrevAbsZ", &e.PrevAbsZ},
+      {"VolFraction", &e.VolFraction}, {"HIntX", &e.HIntX}, {"HIntY", &e.HIntY},
+      {"HIntZ", &e.HIntZ}, {"HPinX", &e.HPinX}, {"HPinY", &e.HPinY}, {"HPinZ", &e.HPinZ},
+      {"HCurX", &e.HCurX}, {"HCurY", &e.HCurY}, {"HCurZ", &e.HCurZ}, {"HAnisX", &e.HAnisX},
+      {"HAnisY", &e.HAnisY}, {"HAnisZ", &e.HAnisZ}, {"HExchX", &e.HExchX},
+      {"HExchY", &e.HExchY}, {"HExchZ", &e.HExchZ}, {"HEffX", &e.HEffX}, {"HEffY", &e.HEffY},
+      {"HEffZ", &e.HEffZ}};
+  for (const auto& [name, f] : computed) io.F32(*f, name);
   io.I16(e.Hemisphere);
 }
 
@@ -173,9 +220,12 @@ void WalkGroup(IO& io, GroupRec& g) {
     io.I16(g.CircuitType);  // any value other than 1 (serial) is parallel
   }
   io.Line(g.Title);
-  io.F32(g.CommonCurrent);
-  io.F32(g.OriginX), io.F32(g.OriginY), io.F32(g.OriginZ);
-  io.F32(g.StartX), io.F32(g.StartY), io.F32(g.StartZ);
+  io.F32(g.CommonCurrent, B::GroupCommonCurrent);
+  // The origin a motion moved the group to: opening a design puts it back
+  // at the accepted origin, so only that one is bounded.
+  io.F32(g.OriginX, "OriginX"), io.F32(g.OriginY, "OriginY"), io.F32(g.OriginZ, "OriginZ");
+  io.F32(g.StartX, B::GroupStartX), io.F32(g.StartY, B::GroupStartY);
+  io.F32(g.StartZ, B::GroupStartZ);
   io.Flag(g.Modified);
 
   int16_t last = 0;
@@ -191,25 +241,33 @@ void WalkGroup(IO& io, GroupRec& g) {
     MotionLegRec spare;
     if (static_cast<size_t>(k) >= g.Legs.size()) InitMotionLeg(spare);  // writer, no legs held
     MotionLegRec& leg = static_cast<size_t>(k) < g.Legs.size() ? g.Legs[static_cast<size_t>(k)] : spare;
-    io.F32(leg.Azim), io.F32(leg.Polar), io.F32(leg.Magnitude);
+    io.place.part = "motion leg";
+    io.place.entry = k;
+    io.F32(leg.Azim, B::LegAzim), io.F32(leg.Polar, B::LegPolar);
+    io.F32(leg.Magnitude, B::LegMagnitude);
     io.I16(leg.NumSteps);
     io.F64(leg.Reserved);
-    io.F64(leg.StepTime);
+    io.F64(leg.StepTime, B::LegStepTime);
     io.I16(leg.Flag);
     if constexpr (IO::kReading)
       if (!LegFlagStored(io.version)) leg.Flag = 1;
   }
   for (int k : kFlagOrder)
     if (FullPlots(io.version) || !IsTimeOnlyPlot(k)) io.I16(g.Plots[static_cast<size_t>(k)].CurveOn);
+  io.place.part = "group";
+  io.place.entry = -1;
   for (int k : kScaleOrder) {
     if (!FullPlots(io.version) && IsTimeOnlyPlot(k)) continue;
     PlotDesc& p = g.Plots[static_cast<size_t>(k)];
-    io.F32(p.RecXMin), io.F32(p.RecYMin), io.F32(p.RecXMax), io.F32(p.RecYMax);
+    for (float* v : {&p.RecXMin, &p.RecYMin, &p.RecXMax, &p.RecYMax}) io.F32(*v, "Recorded plot bound");
   }
   if (!io.ok()) return;
 
   const int16_t n = ZeroBasedList(io, g.NumElems, g.Elements, kMinElementValues);
-  for (int16_t k = 0; k < n && io.ok(); ++k) WalkElement(io, g.Elements[static_cast<size_t>(k)]);
+  for (int16_t k = 0; k < n && io.ok(); ++k) {
+    io.place = {"element", io.place.group, k, -1};
+    WalkElement(io, g.Elements[static_cast<size_t>(k)]);
+  }
 }
 
 // A replay window read from a file, put into the `points` rows its table
@@ -224,11 +282,13 @@ void FitWindow(int32_t& first, int32_t& last, int32_t& cursor, int32_t points) {
 }
 
 template <class IO>
-void WalkTable(IO& io, ResultTable& t, int32_t rows, int32_t cols) {
+void WalkTable(IO& io, ResultTable& t, int32_t rows, int32_t cols, const char* part) {
+  io.place.part = part;
   for (int32_t row = 1; row <= rows && io.ok(); ++row) {
+    io.place.entry = row - 1;
     for (int32_t col = 1; col <= cols; ++col) {
       if (t.Has(col, row)) {
-        io.F32(t(col, row));
+        io.F32(t(col, row), "Result");
       } else {
         float zero = 0;  // writer: a table shorter than its count
         io.F32(zero);
@@ -263,23 +323,30 @@ void WalkRecording(IO& io, DesignFileData& d) {
     const auto ks = static_cast<size_t>(k);
     FrameFieldRec spareField;
     FrameFieldRec& f = ks < p.FrameFields.size() ? p.FrameFields[ks] : spareField;
-    io.F32(f.HMag), io.F32(f.HPolar), io.F32(f.HAzim);
+    io.place = {"recorded frame", -1, -1, k - 1};
+    io.F32(f.HMag, "Applied field"), io.F32(f.HPolar, "Applied field polar angle");
+    io.F32(f.HAzim, "Applied field azimuth");
+    int g = 0;
     for (GroupRec& gr : Groups(p)) {
       FrameFlagsRec spareFlags;
       FrameFlagsRec& fl = ks < gr.FrameFlags.size() ? gr.FrameFlags[ks] : spareFlags;
       io.I16(fl.FieldPt), io.I16(fl.PosPt), io.I16(fl.TimePt);
+      int e = 0;
       for (ElemRec& el : Elements(gr)) {
         ElemSnapshotRec spareSnap;
         ElemSnapshotRec& s = ks < el.Snapshots.size() ? el.Snapshots[ks] : spareSnap;
-        io.F32(s.AbsX), io.F32(s.AbsY), io.F32(s.AbsZ);
-        io.F32(s.Mx), io.F32(s.My), io.F32(s.Mz);
-        for (float& v : s.Fields) io.F32(v);
+        io.place = {"recorded frame", g, e++, k - 1};
+        io.F32(s.AbsX, "AbsX"), io.F32(s.AbsY, "AbsY"), io.F32(s.AbsZ, "AbsZ");
+        io.F32(s.Mx, "Mx"), io.F32(s.My, "My"), io.F32(s.Mz, "Mz");
+        for (float& v : s.Fields) io.F32(v, "Field component");
       }
+      ++g;
     }
   }
   const int32_t timeCols = FullPlots(io.version) ? 5 : 2;
   for (int16_t g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
+    io.place = {"group", g, -1, -1};
     io.I32(gr.FieldFirst), io.I32(gr.FieldLast), io.I32(gr.FieldCursor);
     io.I32(gr.PosFirst), io.I32(gr.PosLast), io.I32(gr.PosCursor);
     io.I32(gr.TimeFirst), io.I32(gr.TimeLast), io.I32(gr.TimeCursor);
@@ -306,9 +373,9 @@ void WalkRecording(IO& io, DesignFileData& d) {
       gr.PosTable.Recreate(kPosTableCols, np);
       gr.TimeTable.Recreate(kTimeTableCols, nt);
     }
-    WalkTable(io, gr.FieldTable, nf, 7);
-    WalkTable(io, gr.PosTable, np, 9);
-    WalkTable(io, gr.TimeTable, nt, timeCols);
+    WalkTable(io, gr.FieldTable, nf, 7, "field table");
+    WalkTable(io, gr.PosTable, np, 9, "distance table");
+    WalkTable(io, gr.TimeTable, nt, timeCols, "time table");
   }
 }
 
@@ -318,17 +385,18 @@ void WalkMainPart(IO& io, DesignFileData& d) {
   ProbDefRec& p = d.Design;
   const int16_t ng = ZeroBasedList(io, p.NumGroups, p.Groups, kMinGroupValues);
   if (!io.ok()) return;
-  io.Setting(d.XScale);
-  io.Setting(d.ZScale);
+  io.place = {};
+  io.Setting(d.XScale, B::XScale);
+  io.Setting(d.ZScale, B::ZScale);
   double degrees = d.ProjAngle * 180.0 / std::numbers::pi;
-  io.F64(degrees);
+  io.F64(degrees, B::ProjAngle);
   if constexpr (IO::kReading) d.ProjAngle = std::numbers::pi * degrees / 180.0;
   io.Fixed(p.Desc);
   double top = d.TopShieldDist.value_or(0), bottom = d.BottomShieldDist.value_or(0);
   io.Flag(d.TopShieldOn);
-  io.F64(top);
+  io.F64(top, B::TopShieldDist);
   io.Flag(d.BottomShieldOn);
-  io.F64(bottom);
+  io.F64(bottom, B::BottomShieldDist);
   if constexpr (IO::kReading) d.TopShieldDist = top, d.BottomShieldDist = bottom;
   io.I16(p.CalcMethod);
   // Static or dynamic, nothing else: the solver chosen and the problem
@@ -338,7 +406,11 @@ void WalkMainPart(IO& io, DesignFileData& d) {
   io.RawFlag(d.ShowArrows), io.RawFlag(d.ShowCircuits), io.RawFlag(d.ShowPinning);
   io.RawFlag(d.ShowAniso), io.RawFlag(d.ShowAxes);
 
-  for (int16_t g = 0; g < ng && io.ok(); ++g) WalkGroup(io, p.Groups[static_cast<size_t>(g)]);
+  for (int16_t g = 0; g < ng && io.ok(); ++g) {
+    io.place = {"group", g, -1, -1};
+    WalkGroup(io, p.Groups[static_cast<size_t>(g)]);
+  }
+  io.place = {};
 
   // The recording section follows exactly when the value written here is
   // not 0: the writer writes 0 whenever it leaves the section out.
@@ -362,6 +434,7 @@ void WalkMainPart(IO& io, DesignFileData& d) {
   } else if constexpr (IO::kReading) {
     d.CGSUnits = 1;
   }
+  if constexpr (IO::kReading) io.cgsUnits = d.CGSUnits != 0 ? 1 : 0;
 }
 
 // A coupling partner outside the design is kept as it is: the engine takes
@@ -404,6 +477,7 @@ DesignWriteResult WriteDesignFileAsVersion(const DesignFileData& data, int16_t v
   // writer only reads them.
   auto& d = const_cast<DesignFileData&>(data);
   FileWriter io;
+  io.design = &d.Design;
   long long elems = 0;
   for (const auto& g : d.Design.Groups) elems += static_cast<long long>(g.Elements.size());
   io.w.Reserve(static_cast<size_t>(4096 + elems * 12000));
@@ -419,6 +493,7 @@ DesignWriteResult WriteDesignFileAsVersion(const DesignFileData& data, int16_t v
   }
   result.ok = io.ok();
   result.error = io.Error();
+  result.nonFinite = io.w.TakeNonFinite();
   result.bytes = io.w.Take();
   return result;
 }
@@ -452,6 +527,9 @@ DesignReadResult ReadAcceptedFile(std::string_view bytes, int16_t version, bool 
   }
   WalkTrailingPart(io, d);
   result.outcome = io.ok() ? DesignReadOutcome::kRead : DesignReadOutcome::kTrailingStopped;
+  // A value past its limit refuses the whole design, in the trailing part
+  // too: read on, the engine would compute with it.
+  if (io.valueRefused) result.outcome = DesignReadOutcome::kMainPartFailed;
   result.error = io.ok() ? std::string() : io.Error();
   return result;
 }

@@ -18,10 +18,12 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/design.h"
 #include "model/run_settings.h"
 #include "model/surface_data.h"
+#include "model/text_io.h"
 
 namespace qv {
 
@@ -82,6 +84,9 @@ struct DesignWriteResult {
   std::string bytes;        // what was written (all of it when ok)
   std::string error;        // description of the failure
   bool mainPartDone = false;  // the unit flag was written
+  // The values that were not numbers (written as 0), named with their
+  // places: the save tells the user of them.
+  std::vector<NonFiniteNumber> nonFinite;
 };
 
 // The whole file as bytes.  Fails only on a point count that does not fit
@@ -100,6 +105,9 @@ enum class DesignReadOutcome {
   kMainPartFailed,   // the main part could not be read: nothing changed
   kTrailingStopped,  // main part read; the trailing part stopped at an error
 };
+// A value past its limit (value_limits.h), wherever it stands, is a
+// failure of the whole reading (kMainPartFailed): nothing changes, and the
+// error names the value, its limit and its line.
 
 struct DesignReadResult {
   DesignReadOutcome outcome = DesignReadOutcome::kMainPartFailed;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "model/element.h"
 #include "model/number_format.h"
 #include "model/text_io.h"
+#include "model/value_limits.h"
 
 namespace qv {
 struct DesignFileData;
@@ -26,8 +28,26 @@ namespace qv::design_file {
 inline constexpr std::array<int, 17> kFlagOrder = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 3, 12, 4, 13, 14, 15, 16};
 inline constexpr std::array<int, 14> kLayoutOrder = {0, 4, 3, 2, 1, 9, 10, 11, 14, 15, 16, 13, 12, 5};
 
+// The number text of a general-number setting: a value that a 32-bit float
+// holds exactly with 7 digits, any other with 15.
+inline std::string GeneralText(double v) {
+  const auto f = static_cast<float>(v);
+  return static_cast<double>(f) == v ? FormatGeneral(f) : FormatGeneral(v);
+}
+
 // A count as the file's 16-bit counts can hold it.
 inline int16_t ClampCount(long n) { return static_cast<int16_t>(std::clamp<long>(n, 0, 32767)); }
+
+// Where the walk is, for naming a value in a message: the part of the file
+// and the group, element and entry (from 0; -1 none) it belongs to.
+struct WalkPlace {
+  const char* part = "header";
+  int group = -1, elem = -1, entry = -1;
+};
+// "element 2 ("Free layer") of group 1 ("Sensor")", "motion leg 1 of group
+// 1 ("Sensor")", "recorded frame 3", ...: the place as a message names it
+// (numbers from 1), with the names the design gives.
+std::string PlaceText(const WalkPlace& place, const ProbDefRec& design);
 
 class FileWriter {
  public:
@@ -45,8 +65,28 @@ class FileWriter {
 
   void I16(int16_t& v) { w.NumLine(v); }
   void I32(int32_t& v) { w.NumLine(v); }
-  void F32(float& v) { w.NumLine(v); }
-  void F64(double& v) { w.NumLine(v); }
+  void F32(float& v) {
+    w.NumLine(v);
+    NameNonFinite(v, nullptr);
+  }
+  void F64(double& v) {
+    w.NumLine(v);
+    NameNonFinite(v, nullptr);
+  }
+  // A value the reader checks against its limit, or one named for the
+  // writer's notes.
+  void F32(float& v, Bounded b) {
+    w.NumLine(v);
+    NameNonFinite(v, FieldOf(b).name);
+  }
+  void F64(double& v, Bounded b) {
+    w.NumLine(v);
+    NameNonFinite(v, FieldOf(b).name);
+  }
+  void F32(float& v, const char* name) {
+    w.NumLine(v);
+    NameNonFinite(v, name);
+  }
   void Flag(int16_t& v) { w.FlagLine(v); }
   void RawFlag(int16_t& v) { w.RawFlagLine(v); }
   // Written as the raw value, read back as a flag.
@@ -62,19 +102,36 @@ class FileWriter {
     w.FixedLine(v.str(), N);
   }
   // A setting holding a general number: a value that a 32-bit float holds
-  // exactly is written with 7 digits, any other with 15.
-  void Setting(double& v) { WriteGeneral(v); w.EndLine(); }
-  void Setting(std::optional<double>& v) {
+  // exactly is written with 7 digits, any other with 15 (GeneralText).
+  void Setting(double& v, Bounded b) {
+    WriteGeneral(v);
+    w.EndLine();
+    NameNonFinite(v, FieldOf(b).name);
+  }
+  void Setting(std::optional<double>& v, Bounded b) {
     if (v) WriteGeneral(*v);
     w.EndLine();
+    if (v) NameNonFinite(*v, FieldOf(b).name);
   }
   void SettingI16(int16_t& v) { w.NumLine(v); }
   // Three numbers on one line (a surface point).
-  void Point(float& x, float& y, float& z) { w.Num(x).Num(y).Num(z).EndLine(); }
+  void Point(float& x, float& y, float& z) {
+    w.Num(x).Num(y).Num(z).EndLine();
+    for (float v : {x, y, z}) NameNonFinite(v, "surface point");
+  }
 
   PrintWriter w;
+  WalkPlace place;
+  const ProbDefRec* design = nullptr;  // for the names of the places
 
  private:
+  // The number just written was not finite: its note gets the value's
+  // name and place.
+  void NameNonFinite(double v, const char* name) {
+    if (std::isfinite(v) || design == nullptr) return;
+    std::string text = name != nullptr ? std::string(name) + " of " : std::string();
+    w.NameLastNonFinite(text + PlaceText(place, *design));
+  }
   void WriteGeneral(double v) {
     const auto f = static_cast<float>(v);
     if (static_cast<double>(f) == v) {
@@ -124,6 +181,15 @@ class FileReader {
   void I32(int32_t& v) { r.ReadInt32(v); }
   void F32(float& v) { r.ReadFloat(v); }
   void F64(double& v) { r.ReadDouble(v); }
+  // A value past its limit refuses the design (wherever it stands, in the
+  // main or the trailing part), with the reason and its line.
+  void F32(float& v, Bounded b) {
+    if (r.ReadFloat(v)) Limit(b, AsWritten(FormatGeneral(v)));
+  }
+  void F64(double& v, Bounded b) {
+    if (r.ReadDouble(v)) Limit(b, AsWritten(FormatGeneral(v)));
+  }
+  void F32(float& v, const char*) { r.ReadFloat(v); }
   void Flag(int16_t& v) { r.ReadFlag(v); }
   void RawFlag(int16_t& v) { r.ReadRawFlag(v); }
   void RawFlagReadAsFlag(int16_t& v) { r.ReadFlag(v); }
@@ -144,8 +210,12 @@ class FileReader {
     size_t e = s.find_last_not_of(" \t");
     v = b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
   }
-  void Setting(double& v) { r.ReadSetting(v); }
-  void Setting(std::optional<double>& v) { r.ReadSetting(v); }
+  void Setting(double& v, Bounded b) {
+    if (r.ReadSetting(v)) Limit(b, AsWritten(GeneralText(v)));
+  }
+  void Setting(std::optional<double>& v, Bounded b) {
+    if (r.ReadSetting(v) && v) Limit(b, AsWritten(GeneralText(*v)));
+  }
   // An integer setting: unset reads as 0.
   void SettingI16(int16_t& v) {
     double d = 0;
@@ -160,8 +230,22 @@ class FileReader {
   }
 
   TextReader r;
+  WalkPlace place;
+  // The unit system of the design (known from the unit flag on): the
+  // limits of the settings held in display units depend on it.
+  int16_t cgsUnits = 0;
+  // A value was refused for its limit: the whole design is refused.
+  bool valueRefused = false;
 
  private:
+  // A value is judged as the writer writes it (7 or 15 digits), so that a
+  // design read is judged alike when it is written and read again.
+  static double AsWritten(const std::string& text) { return ParseNumberForm(text).value_or(0); }
+  void Limit(Bounded b, double v) {
+    if (ReadableValue(b, v, cgsUnits)) return;
+    valueRefused = true;
+    r.Fail(OutOfRangeReason(b, v, cgsUnits).c_str());
+  }
   std::optional<int16_t> RoundToInt16Checked(double d) {
     auto v = RoundToInt16(d);
     if (!v) r.Fail("Overflow");

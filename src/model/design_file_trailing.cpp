@@ -14,6 +14,7 @@ using design_file::FileReader;
 using design_file::FileWriter;
 using design_file::kFlagOrder;
 using design_file::kLayoutOrder;
+using B = Bounded;
 
 namespace {
 
@@ -76,7 +77,8 @@ void WalkParametricBlock(IO& io, DesignFileData& d, GroupRec& gr, int g) {
   // parametric run checks them); a ParamPlotType other than 0 sweeps a field
   // setting; a ScanCount below 1 runs no scan.
   io.I16(r.ParamGroup), io.I16(r.ParamElement), io.I16(r.ParamPlotType), io.I16(r.ScanCount);
-  io.F32(r.ParamStart), io.F32(r.ParamEnd), io.F32(r.ParamValue), io.F32(r.ParamStep);
+  io.F32(r.ParamStart, B::ParamStart), io.F32(r.ParamEnd, B::ParamEnd);
+  io.F32(r.ParamValue, B::ParamValue), io.F32(r.ParamStep, B::ParamStep);
   io.Line(r.ParamName);
   io.Line(r.ParamUnits);
   io.I16(r.ParamIndex);
@@ -87,6 +89,7 @@ void WalkParametricBlock(IO& io, DesignFileData& d, GroupRec& gr, int g) {
     if (!io.ok()) return;
     PlotDesc& p = gr.Plots[static_cast<size_t>(k)];
     if (p.CurveOn == 0) continue;
+    io.place = {"surface", g, -1, -1};
     if constexpr (IO::kReading) {
       OpenPSPlot(io, d, g, k);
     } else {
@@ -101,8 +104,10 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
   ProbDefRec& p = d.Design;
   RunSettings& r = d.Run;
   const int ng = GroupsHeld(p);
+  io.place = {"iteration settings", -1, -1, -1};
   io.I16(p.IterMethod);  // any value other than 0 is the user-defined method
-  io.F32(p.DynConvTol), io.F32(p.TimeStepNs), io.F32(p.MaxTimeNs), io.F32(p.StatConvTol);
+  io.F32(p.DynConvTol, B::DynConvTol), io.F32(p.TimeStepNs, B::TimeStep);
+  io.F32(p.MaxTimeNs, B::MaxTime), io.F32(p.StatConvTol, B::StatConvTol);
   io.I16(p.StatMaxIter);
   for (int16_t g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
@@ -123,61 +128,68 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
     for (int16_t k = 0; k <= last && io.ok(); ++k) {
       MotionLegRec spare;  // writer, no legs held
       MotionLegRec& leg = static_cast<size_t>(k) < gr.Legs.size() ? gr.Legs[static_cast<size_t>(k)] : spare;
+      io.place = {"motion leg", g, -1, k};
       io.I16(leg.RampOn);
-      io.F32(leg.RampStart), io.F32(leg.RampEnd);
+      io.F32(leg.RampStart, B::LegRampStart), io.F32(leg.RampEnd, B::LegRampEnd);
     }
   }
 
   marker = kTrailingMarker22;
   io.I16(marker);
-  io.Setting(r.SingleHSet);
-  io.F64(r.SinglePolarDegSet);
-  io.Setting(r.SingleAzimDegSet);
+  io.place = {"sweep settings", -1, -1, -1};
+  io.Setting(r.SingleHSet, B::SingleH);
+  io.F64(r.SinglePolarDegSet, B::SinglePolar);
+  io.Setting(r.SingleAzimDegSet, B::SingleAzim);
   // The reader derives the entered Loop values and the working field angles
   // from each of these as soon as it is read, so that a file cut inside
   // this section keeps every pair consistent.
-  io.Setting(r.SweepPoints);
+  io.Setting(r.SweepPoints, B::SweepPoints);
   if constexpr (IO::kReading) {
     if (!io.ok()) return;
     auto points = RoundToInt16(r.SweepPoints);
     if (!io.Check(points.has_value(), "Overflow")) return;
     r.LoopPointsSet = *points;
   }
-  io.Setting(r.LoopHMax);
+  io.Setting(r.LoopHMax, B::LoopHMax);
   if constexpr (IO::kReading)
     if (io.ok()) r.LoopHMaxSet = r.LoopHMax;
-  io.F64(r.LoopHMin);
+  io.F64(r.LoopHMin, B::LoopHMin);
   if constexpr (IO::kReading)
     if (io.ok()) r.LoopHMinSet = r.LoopHMin;
-  io.Setting(r.LoopPolarDegSet);
+  io.Setting(r.LoopPolarDegSet, B::LoopPolar);
   if constexpr (IO::kReading)
     if (io.ok()) r.FieldPolar = std::numbers::pi * r.LoopPolarDegSet / 180.0;
-  io.F64(r.LoopAzimDegSet);
+  io.F64(r.LoopAzimDegSet, B::LoopAzim);
   if constexpr (IO::kReading)
     if (io.ok()) r.FieldAzim = std::numbers::pi * r.LoopAzimDegSet / 180.0;
-  io.F64(r.RotPointsSet);
-  io.Setting(r.RotHSet);
-  io.Setting(r.RotPolarStartSet), io.Setting(r.RotPolarEndSet);
-  io.Setting(r.RotAzimStartSet), io.Setting(r.RotAzimEndSet);
+  io.F64(r.RotPointsSet, B::RotPoints);
+  io.Setting(r.RotHSet, B::RotH);
+  io.Setting(r.RotPolarStartSet, B::RotPolarStart), io.Setting(r.RotPolarEndSet, B::RotPolarEnd);
+  io.Setting(r.RotAzimStartSet, B::RotAzimStart), io.Setting(r.RotAzimEndSet, B::RotAzimEnd);
   io.SettingI16(r.RunMethod);  // another method than 0-3 and 99 runs nothing
-  io.F32(r.PulsePeakTime), io.F32(r.PulseAmplitude), io.F32(r.PulseRiseTime);
-  io.F32(r.PulseFallTime), io.F32(r.PulsePolarDeg), io.F32(r.PulseAzimDeg);
+  io.F32(r.PulsePeakTime, B::PulsePeakTime), io.F32(r.PulseAmplitude, B::PulseAmplitude);
+  io.F32(r.PulseRiseTime, B::PulseRiseTime), io.F32(r.PulseFallTime, B::PulseFallTime);
+  io.F32(r.PulsePolarDeg, B::PulsePolar), io.F32(r.PulseAzimDeg, B::PulseAzim);
   io.I16(r.PulsePoints);
   io.I16(r.ParamScanOn);
   for (int16_t g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
+    int e = 0;
     for (ElemRec& el : Elements(gr)) {
-      io.F32(el.Permeability);
+      io.place = {"element", g, e++, -1};
+      io.F32(el.Permeability, B::ElemPermeability);
       io.I16(el.PermMode);  // any value other than 1 and 2 is "Normal"
-      io.F32(el.SoftMs), io.F32(el.PrevSoftMs);
+      io.F32(el.SoftMs, "SoftMs"), io.F32(el.PrevSoftMs, "PrevSoftMs");
     }
+    io.place = {"sweep settings", -1, -1, -1};
     if (r.ParamScanOn != 0) WalkParametricBlock(io, d, gr, g);
   }
   for (int16_t g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
+    io.place = {"group", g, -1, -1};
     for (int k : kLayoutOrder) {
       PlotDesc& pd = gr.Plots[static_cast<size_t>(k)];
-      io.F32(pd.WinLeft);
+      io.F32(pd.WinLeft, "Plot window position");
       io.I16(pd.WinTop), io.I16(pd.WinWidth), io.I16(pd.WinHeight);
     }
   }

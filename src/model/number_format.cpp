@@ -1,5 +1,6 @@
 #include "model/number_format.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -288,23 +289,69 @@ std::string NumberText(float value) {
   char digits[40];
   int count, exponent;
   SplitScientific(buf, r.ptr, negative, digits, count, exponent);
-  if (count > 7) return FormatGeneral(value);
+  // Plain digits as long as the integer part holds them all (8- and 9-digit
+  // integers too), the exponent form from 1E+07 on otherwise.
   std::string out;
-  LayOutDigits(out, negative, std::string_view(digits, static_cast<size_t>(count)), exponent, 7);
+  LayOutDigits(out, negative, std::string_view(digits, static_cast<size_t>(count)), exponent,
+               std::max(count, 7));
   return out;
 }
 
-std::string FormatPicture(double value, std::string_view picture) {
+namespace {
+
+// A format picture taken apart: the fewest integer digits, the fewest and
+// the most decimals.
+struct Picture {
+  std::size_t minInt = 0, minDec = 0;
+  int maxDec = 0;
+};
+
+Picture PictureOf(std::string_view picture) {
   const size_t point = picture.find('.');
   std::string_view intPic = picture.substr(0, point);
   std::string_view fracPic = point == std::string_view::npos ? std::string_view{}
                                                              : picture.substr(point + 1);
+  Picture p;
   const size_t firstZero = intPic.find('0');
-  const size_t minInt = firstZero == std::string_view::npos ? 0 : intPic.size() - firstZero;
-  const int maxDec = static_cast<int>(fracPic.size());
+  p.minInt = firstZero == std::string_view::npos ? 0 : intPic.size() - firstZero;
+  p.maxDec = static_cast<int>(fracPic.size());
   const size_t lastZero = fracPic.rfind('0');
-  const size_t minDec = lastZero == std::string_view::npos ? 0 : lastZero + 1;
+  p.minDec = lastZero == std::string_view::npos ? 0 : lastZero + 1;
+  return p;
+}
 
+// Lays out the magnitude s (digits, with a point and the picture's most
+// decimals) by the picture: decimals down to its fewest, leading zeros
+// down to its fewest integer digits, the minus sign unless all is zero.
+std::string LayOutPicture(const std::string& s, bool negative, const Picture& p) {
+  const size_t dot = s.find('.');
+  std::string intPart = s.substr(0, dot);
+  std::string fracPart = dot == std::string::npos ? std::string{} : s.substr(dot + 1);
+  while (fracPart.size() > p.minDec && fracPart.back() == '0') fracPart.pop_back();
+  size_t lead = 0;
+  while (lead < intPart.size() && intPart[lead] == '0' && intPart.size() - lead > p.minInt) ++lead;
+  intPart.erase(0, lead);
+
+  bool allZero = true;
+  for (char c : intPart) allZero = allZero && c == '0';
+  for (char c : fracPart) allZero = allZero && c == '0';
+
+  if (intPart.empty() && fracPart.empty()) return std::string(1, '0');
+  std::string out;
+  if (negative && !allZero) out += '-';
+  out += intPart;
+  if (!fracPart.empty()) {
+    out += '.';
+    out += fracPart;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string FormatPicture(double value, std::string_view picture) {
+  const Picture p = PictureOf(picture);
+  const int maxDec = p.maxDec;
   if (!std::isfinite(value)) value = 0;
   const bool negative = std::signbit(value);
   const double mag = std::fabs(value);
@@ -322,28 +369,46 @@ std::string FormatPicture(double value, std::string_view picture) {
     auto r = std::to_chars(s.data(), s.data() + s.size(), mag, std::chars_format::fixed, maxDec);
     s.resize(static_cast<size_t>(r.ptr - s.data()));
   }
+  return LayOutPicture(s, negative, p);
+}
 
-  const size_t dot = s.find('.');
-  std::string intPart = s.substr(0, dot);
-  std::string fracPart = dot == std::string::npos ? std::string{} : s.substr(dot + 1);
-  while (fracPart.size() > minDec && fracPart.back() == '0') fracPart.pop_back();
-  size_t lead = 0;
-  while (lead < intPart.size() && intPart[lead] == '0' && intPart.size() - lead > minInt) ++lead;
-  intPart.erase(0, lead);
-
-  bool allZero = true;
-  for (char c : intPart) allZero = allZero && c == '0';
-  for (char c : fracPart) allZero = allZero && c == '0';
-
-  if (intPart.empty() && fracPart.empty()) return std::string(1, '0');
-  std::string out;
-  if (negative && !allZero) out += '-';
-  out += intPart;
-  if (!fracPart.empty()) {
-    out += '.';
-    out += fracPart;
+std::string FormatPicture(float value, std::string_view picture) {
+  const Picture p = PictureOf(picture);
+  const auto maxDec = static_cast<size_t>(p.maxDec);
+  if (!std::isfinite(value)) value = 0;
+  const bool negative = std::signbit(value);
+  std::string s;
+  if (value == 0) {
+    s = "0";
+  } else {
+    // The float's shortest decimal, rounded at the picture's last decimal:
+    // a digit of 5 or more after it (the decimal itself is exact) rounds
+    // away from zero.
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    bool unusedSign;
+    char digits[40];
+    int count, exponent;
+    SplitScientific(buf, r.ptr, unusedSign, digits, count, exponent);
+    const std::string_view d(digits, static_cast<size_t>(count));
+    std::string intPart, frac;
+    if (exponent >= 0) {
+      const auto n = static_cast<size_t>(exponent) + 1;
+      intPart = std::string(d.substr(0, std::min(n, d.size())));
+      intPart.append(n > d.size() ? n - d.size() : 0, '0');
+      if (n < d.size()) frac = std::string(d.substr(n));
+    } else {
+      intPart = "0";
+      frac = std::string(static_cast<size_t>(-exponent - 1), '0') + std::string(d);
+    }
+    const bool up = frac.size() > maxDec && frac[maxDec] >= '5';
+    frac.resize(maxDec, '0');
+    s = intPart;
+    if (maxDec > 0) s.append(1, '.').append(frac);
+    if (up) IncrementLastDigit(s);
   }
-  return out;
+  if (maxDec > 0 && s.find('.') == std::string::npos) s.append(1, '.').append(maxDec, '0');
+  return LayOutPicture(s, negative, p);
 }
 
 double LenientReading(std::string_view text) { return Lenient<double>(text); }

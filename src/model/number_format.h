@@ -5,7 +5,8 @@
 // Everything here is locale-independent (std::to_chars / std::from_chars):
 // "." is always the decimal point, whatever the C or C++ locale says.
 // No function ever produces "nan", "inf" or "-0": a non-finite value is
-// shown as 0 and a negative zero as 0.
+// shown as 0 and a negative zero as 0 (the file writers tell the user of
+// the non-finite values they meet, text_io.h).
 #pragma once
 
 #include <cstdint>
@@ -30,9 +31,12 @@ void AppendGeneral(std::string& out, float value);
 void AppendGeneral(std::string& out, double value);
 void AppendGeneral(std::string& out, int32_t value);
 
-// The shortest decimal text that reads back as the same float, when that
-// takes at most 7 significant digits; otherwise the 7-digit general format.
-// ("100", "0.5", "0.1".)
+// The shortest decimal text that reads back as the same float (at most 9
+// significant digits: "100", "0.1", "628.31854", "7.9999995"), laid out as
+// the general format lays out its digits: plain while the integer part
+// holds them all (an 8- or 9-digit integer too), the exponent form from
+// 1E+07 on and below 1E-04.  What every window shows of a single-precision
+// value (a double holding one is shown through its float).
 std::string NumberText(float value);
 
 // ---- Format pictures -------------------------------------------------------
@@ -43,6 +47,10 @@ std::string NumberText(float value);
 // values away from zero); all integer digits are shown, with no grouping.
 // A point that would end the text is left out ("###0.#" of 5 gives "5").
 std::string FormatPicture(double value, std::string_view picture);
+// The same for a single-precision value, rounded from its shortest decimal
+// (NumberText) rather than from its binary expansion: 2.675f shows as
+// "2.68" with "#0.0#", as typed, not "2.67".
+std::string FormatPicture(float value, std::string_view picture);
 
 // ---- Readings of typed text ------------------------------------------------
 // Lenient reading: blanks (space, tab, CR, LF) anywhere are skipped, then the

@@ -79,9 +79,36 @@ size_t Utf8Length(std::string_view utf8) {
 
 // ---- PrintWriter --------------------------------------------------------------
 
+std::string NonFiniteText(double value) {
+  if (std::isnan(value)) return "NaN";
+  return value > 0 ? "infinity" : "-infinity";
+}
+
+std::string NonFiniteNotice(std::string_view saved, const std::vector<NonFiniteNumber>& numbers,
+                            std::size_t shown) {
+  std::string text(saved);
+  text += numbers.size() == 1 ? " was saved, but one value was not a number and was written as 0:"
+                              : " was saved, but " + std::to_string(numbers.size()) +
+                                    " values were not numbers and were written as 0:";
+  for (std::size_t i = 0; i < numbers.size() && i < shown; ++i) {
+    const NonFiniteNumber& n = numbers[i];
+    text += "\n";
+    if (!n.name.empty()) text += n.name + ", ";
+    text += "line " + std::to_string(n.line);
+    if (n.name.empty()) text += ", number " + std::to_string(n.item);
+    text += ": " + NonFiniteText(n.value);
+  }
+  if (numbers.size() > shown) text += "\nand " + std::to_string(numbers.size() - shown) + " more.";
+  return text;
+}
+
 template <class T>
 PrintWriter& PrintWriter::NumberItem(T value) {
   const size_t before = out_.size();
+  ++item_;
+  if (!std::isfinite(static_cast<double>(value))) {
+    nonFinite_.push_back({line_, item_, static_cast<double>(value), {}});
+  }
   // Non-finite values are written as 0, and -0 as 0.
   bool negative = std::isfinite(static_cast<double>(value)) && value < 0;
   if (!negative) out_ += ' ';
@@ -129,6 +156,8 @@ PrintWriter& PrintWriter::EndLine() {
   out_ += "\r\n";
   column_ = 0;
   zoned_ = false;
+  ++line_;
+  item_ = 0;
   return *this;
 }
 

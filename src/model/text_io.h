@@ -9,6 +9,9 @@
 // item has a blank before it when it is not negative (its minus sign
 // otherwise) and one blank after it: 5 is " 5 ", -1 is "-1 ".  Floats carry
 // at most 7 (float) or 15 (double) significant digits (see FormatGeneral).
+// A number that is not finite (NaN, an infinity) is written as 0, so the
+// file stays readable, and noted with its place: the save commands tell
+// the user which values were not numbers.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +19,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
+
+// A number that was not finite where a writer met it (written as 0).
+struct NonFiniteNumber {
+  std::size_t line = 0;  // 1-based line of the file
+  int item = 0;          // 1-based number item on that line
+  double value = 0;      // NaN or an infinity
+  std::string name;      // what the value is, when the writer knows it
+};
+
+// "NaN", "infinity" or "-infinity".
+std::string NonFiniteText(double value);
+// The notice of a save that met such numbers: the file name or kind, then
+// one line per number ("line 12, number 2: NaN" or the named value), at
+// most `shown` of them and a count of the rest.
+std::string NonFiniteNotice(std::string_view saved, const std::vector<NonFiniteNumber>& numbers,
+                            std::size_t shown = 8);
 
 std::string Latin1ToUtf8(std::string_view latin1);
 // Invalid UTF-8 bytes are taken as Latin-1 characters themselves.
@@ -61,9 +81,23 @@ class PrintWriter {
 
   // Column (from 0) of the next character on the current line.
   int Column() const { return column_; }
+  // 1-based number of the current line.
+  std::size_t Line() const { return line_; }
   const std::string& Bytes() const { return out_; }
-  std::string Take() { column_ = 0; return std::move(out_); }
+  std::string Take() {
+    column_ = 0;
+    line_ = 1;
+    item_ = 0;
+    return std::move(out_);
+  }
   void Reserve(size_t bytes) { out_.reserve(bytes); }
+  // The numbers written so far that were not finite, in file order; a
+  // writer that knows what the last one is names it.
+  const std::vector<NonFiniteNumber>& NonFinite() const { return nonFinite_; }
+  std::vector<NonFiniteNumber> TakeNonFinite() { return std::move(nonFinite_); }
+  void NameLastNonFinite(std::string name) {
+    if (!nonFinite_.empty()) nonFinite_.back().name = std::move(name);
+  }
 
  private:
   template <class T>
@@ -72,6 +106,9 @@ class PrintWriter {
   std::string out_;
   int column_ = 0;
   bool zoned_ = false;  // the last thing written was a zone separator
+  std::size_t line_ = 1;
+  int item_ = 0;  // number items on the current line
+  std::vector<NonFiniteNumber> nonFinite_;
 };
 
 // Reads the value kinds of a text file one after the other.  Every Read...

@@ -156,7 +156,7 @@ void WriteTable(PrintWriter& w, const GroupRec& g, int16_t dataType, bool si, fl
 }  // namespace
 
 std::string CalcReportText(const GroupRec& group, int16_t dataType, int16_t cgsUnits,
-                           bool dynamicCalc) {
+                           bool dynamicCalc, std::vector<NonFiniteNumber>* nonFinite) {
   const bool si = cgsUnits == 0;
   const float f = si ? SiDisplayFactor() : 1.0f;
   PrintWriter w;
@@ -165,6 +165,7 @@ std::string CalcReportText(const GroupRec& group, int16_t dataType, int16_t cgsU
   for (int e = 0; e < ElemsHeld(group); ++e) WriteElement(w, group, e, si, f, dynamicCalc);
   w.EndLine();
   WriteTable(w, group, dataType, si, f);
+  if (nonFinite) *nonFinite = w.TakeNonFinite();
   return w.Take();
 }
 
@@ -174,7 +175,9 @@ bool SaveCalcData() {
     host().Beep();  // no such group (a design without groups)
     return false;
   }
-  return SaveResultFile(CalcReportText(*g, ReportDataType, CGSUnits, DynamicCalc != 0));
+  std::vector<NonFiniteNumber> nonFinite;
+  const std::string text = CalcReportText(*g, ReportDataType, CGSUnits, DynamicCalc != 0, &nonFinite);
+  return SaveResultFile(text, nonFinite);
 }
 
 }  // namespace qv

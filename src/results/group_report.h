@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/design.h"
+#include "model/text_io.h"
 
 namespace qv {
 
@@ -19,8 +21,10 @@ enum ReportDataTypeCode : int16_t { kReportField = 0, kReportMotion = 1, kReport
 // single precision); magnetization needs no conversion.  Coupling partners
 // are looked up among the group's own elements; one outside the group is
 // written with an empty name.
+// The numbers that were not finite (written as 0) go into nonFinite when
+// given.
 std::string CalcReportText(const GroupRec& group, int16_t dataType, int16_t cgsUnits,
-                           bool dynamicCalc);
+                           bool dynamicCalc, std::vector<NonFiniteNumber>* nonFinite = nullptr);
 
 // The report command: group CurPlotGroup of ProbDef, data type
 // ReportDataType, CGSUnits, DynamicCalc.  Asks for the file name; a

@@ -25,7 +25,8 @@ const char* PlaneName(int16_t type) {
 }  // namespace
 
 std::string CurveDataText(const GroupRec& group, int16_t tableCode, std::string_view title,
-                          int32_t xCol, int32_t yCol, int32_t count, int16_t cgsUnits) {
+                          int32_t xCol, int32_t yCol, int32_t count, int16_t cgsUnits,
+                          std::vector<NonFiniteNumber>* nonFinite) {
   PrintWriter w;
   w.Text("Output :").Text(title).EndLine();
   const ResultTable* t = TableOfCode(group, tableCode);
@@ -38,6 +39,7 @@ std::string CurveDataText(const GroupRec& group, int16_t tableCode, std::string_
     if (fieldX) x = x * f;  // Oe to the display unit
     w.Num((*t)(yCol, d)).Zone().Num(x).EndLine();
   }
+  if (nonFinite) *nonFinite = w.TakeNonFinite();
   return w.Take();
 }
 
@@ -47,11 +49,14 @@ bool SaveCurveData() {
     host().Beep();
     return false;
   }
-  return SaveResultFile(CurveDataText(*chosen, CurPlotTable, CurPlotTitle, CurPlotXCol, CurPlotYCol,
-                                      CurPlotCount, CGSUnits));
+  std::vector<NonFiniteNumber> nonFinite;
+  const std::string text = CurveDataText(*chosen, CurPlotTable, CurPlotTitle, CurPlotXCol,
+                                         CurPlotYCol, CurPlotCount, CGSUnits, &nonFinite);
+  return SaveResultFile(text, nonFinite);
 }
 
-std::string CutTraceText(const CutTrace& trace, int16_t curvePolar) {
+std::string CutTraceText(const CutTrace& trace, int16_t curvePolar,
+                         std::vector<NonFiniteNumber>* nonFinite) {
   PrintWriter w;
   w.Text("Output for ").Text(trace.heading).EndLine();
   w.Text(PlaneName(trace.cutPlaneType)).Text("cut value = ").Text(trace.cutValueText).EndLine();
@@ -63,15 +68,18 @@ std::string CutTraceText(const CutTrace& trace, int16_t curvePolar) {
     else
       w.Num(trace.traceY[i]).Zone().Num(trace.traceX[i]).EndLine();
   }
+  if (nonFinite) *nonFinite = w.TakeNonFinite();
   return w.Take();
 }
 
 bool SaveCutTraceData(const CutTrace& trace, int16_t curvePolar) {
-  return SaveResultFile(CutTraceText(trace, curvePolar));
+  std::vector<NonFiniteNumber> nonFinite;
+  const std::string text = CutTraceText(trace, curvePolar, &nonFinite);
+  return SaveResultFile(text, nonFinite);
 }
 
 std::string SurfaceDataText(const SurfaceWindowData& window, float paramStart,
-                            float paramValue) {
+                            float paramValue, std::vector<NonFiniteNumber>* nonFinite) {
   PrintWriter w;
   w.Text("Output for surface plot: ").Text(window.Caption).EndLine();
   w.Text("Varying parameter: ").Text(window.ParamNameText).EndLine();
@@ -90,6 +98,7 @@ std::string SurfaceDataText(const SurfaceWindowData& window, float paramStart,
     const size_t count = std::min(static_cast<size_t>(std::max<int16_t>(n, 0)), points.size());
     for (size_t i = 0; i < count; ++i) w.Num(points[i].x).Num(points[i].y).Num(points[i].z).EndLine();
   }
+  if (nonFinite) *nonFinite = w.TakeNonFinite();
   return w.Take();
 }
 
@@ -99,7 +108,9 @@ bool SaveSurfaceData() {
     host().Beep();
     return false;
   }
-  return SaveResultFile(SurfaceDataText(*window, Run.ParamStart, Run.ParamValue));
+  std::vector<NonFiniteNumber> nonFinite;
+  const std::string text = SurfaceDataText(*window, Run.ParamStart, Run.ParamValue, &nonFinite);
+  return SaveResultFile(text, nonFinite);
 }
 
 }  // namespace qv

@@ -12,14 +12,18 @@
 
 #include "model/design.h"
 #include "model/surface_data.h"
+#include "model/text_io.h"
 
 namespace qv {
 
 // Curve file: "Output :" + title, then rows 1..count of the table, one line
 // of y then x per row; the field table's column 2 (Oe) is written in kA/m
 // when cgsUnits is 0.  Rows past the table's end are not written.
+// Each text function puts the numbers that were not finite (written as 0)
+// into nonFinite when given.
 std::string CurveDataText(const GroupRec& group, int16_t tableCode, std::string_view title,
-                          int32_t xCol, int32_t yCol, int32_t count, int16_t cgsUnits);
+                          int32_t xCol, int32_t yCol, int32_t count, int16_t cgsUnits,
+                          std::vector<NonFiniteNumber>* nonFinite = nullptr);
 // The published curve selection (CurPlotGroup, CurPlotTable, CurPlotTitle,
 // CurPlotXCol, CurPlotYCol, CurPlotCount) of ProbDef, in CGSUnits.  Without
 // such a group or table it only beeps.
@@ -36,14 +40,15 @@ struct CutTrace {
 // "Output for " + heading, the plane name + "cut value = " + the cut value,
 // then one line per trace point: x then y for a polar trace (curvePolar
 // non-zero), y then x for a Cartesian one.
-std::string CutTraceText(const CutTrace& trace, int16_t curvePolar);
+std::string CutTraceText(const CutTrace& trace, int16_t curvePolar,
+                         std::vector<NonFiniteNumber>* nonFinite = nullptr);
 bool SaveCutTraceData(const CutTrace& trace, int16_t curvePolar);
 
 // Surface file of a surface window: caption, the swept parameter's name
 // (lblParamName), "Parameter range = " start " - " value, the scan count
 // and per scan its points as x, y, z number items back to back.
 std::string SurfaceDataText(const SurfaceWindowData& window, float paramStart,
-                            float paramValue);
+                            float paramValue, std::vector<NonFiniteNumber>* nonFinite = nullptr);
 // For the surface window CurSurfaceForm with Run.ParamStart and
 // Run.ParamValue; beeps when that window does not exist.
 bool SaveSurfaceData();

@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/file_replace.h"
+#include "model/text_io.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -22,6 +24,9 @@ FileRequest ResultFileRequest();
 // saving data" (title "Warning") when the write fails.  Returns whether a
 // file was written (false also when the user cancelled).
 bool SaveResultFile(std::string_view bytes);
+// The same for bytes in which these numbers were not finite (written as
+// 0): once the file is written, a warning names them.
+bool SaveResultFile(std::string_view bytes, const std::vector<NonFiniteNumber>& nonFinite);
 
 inline constexpr std::string_view kErrorSavingDataText = "Error saving data";
 

@@ -8,6 +8,7 @@
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "model/value_limits.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -88,8 +89,8 @@ CalcPrefsForm LoadCalcPreferences() {
   float tol;
   int16_t iter;
   if (f.Dynamic) {
-    SetText(f, CalcPrefBox::TimeStep, FormatGeneral(c.TimeStepNs));
-    SetText(f, CalcPrefBox::MaxTime, FormatGeneral(c.MaxTimeNs));
+    SetText(f, CalcPrefBox::TimeStep, NumberText(c.TimeStepNs));
+    SetText(f, CalcPrefBox::MaxTime, NumberText(c.MaxTimeNs));
     tol = c.DynConvTol;
     iter = c.DynMaxIter;
   } else {
@@ -97,7 +98,7 @@ CalcPrefsForm LoadCalcPreferences() {
     tol = c.StatConvTol;
     iter = c.StatMaxIter;
   }
-  SetText(f, CalcPrefBox::ConvTol, FormatGeneral(tol));
+  SetText(f, CalcPrefBox::ConvTol, NumberText(tol));
   SetText(f, CalcPrefBox::NumIter, FormatGeneral(static_cast<int32_t>(iter)));
 
   const int ng = GroupsHeld(c);
@@ -187,7 +188,12 @@ bool CalcPrefsLeaveBox(CalcPrefsForm& f, CalcPrefBox box) {
   const std::optional<float> value = StrictReadingFloat(text);
   std::optional<int16_t> count;
   if (value && box == CalcPrefBox::NumIter) count = RoundToInt16(static_cast<double>(*value));
-  if (!value || (box == CalcPrefBox::NumIter && !count)) {
+  const Bounded bound = box == CalcPrefBox::TimeStep ? Bounded::TimeStep
+                        : box == CalcPrefBox::MaxTime ? Bounded::MaxTime
+                        : f.Dynamic                   ? Bounded::DynConvTol
+                                                      : Bounded::StatConvTol;
+  if (!value || (box == CalcPrefBox::NumIter && !count) ||
+      (box != CalcPrefBox::NumIter && EntryRefused(bound, *value, CGSUnits))) {
     host().Beep();
     return false;
   }

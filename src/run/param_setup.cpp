@@ -13,6 +13,7 @@
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "model/value_limits.h"
 #include "run/sim_dialog.h"
 
 namespace qv {
@@ -38,7 +39,7 @@ void SetParam(const std::string& name, const std::string& units, const std::stri
 
 void StartAndEnd(float v) {
   Run.ParamStart = Run.ParamEnd = v;
-  PSFrame.startText = PSFrame.endText = FormatGeneral(v);
+  PSFrame.startText = PSFrame.endText = NumberText(v);
 }
 
 // How an element property is shown and swept.
@@ -419,9 +420,9 @@ void SetFieldParamData() {
   if (const FieldParam* row = SweptFieldParam(Run.RunMethod, Run.ParamIndex)) {
     SetParamOf(*row);
     Run.ParamStart = Run.ParamEnd = static_cast<float>(row->entered->Get(Run));
-    PSFrame.startText = FormatGeneral(Run.ParamStart);
+    PSFrame.startText = NumberText(Run.ParamStart);
   }
-  PSFrame.endText = FormatGeneral(Run.ParamEnd);
+  PSFrame.endText = NumberText(Run.ParamEnd);
 }
 
 void WriteFieldParam(float v) {
@@ -453,19 +454,46 @@ void OpenParamFrame() {
   if (keptStart != 0 || keptEnd != 0) {
     Run.ParamStart = keptStart;
     Run.ParamEnd = keptEnd;
-    PSFrame.startText = FormatGeneral(keptStart);
-    PSFrame.endText = FormatGeneral(keptEnd);
+    PSFrame.startText = NumberText(keptStart);
+    PSFrame.endText = NumberText(keptEnd);
   }
 }
 
 namespace {
 
+// A scan value v of the chosen parameter past the limit of the field a
+// scan writes it into (in that field's unit), or past any scan value's:
+// refused with a message.
+bool SweptValueRefused(float v, Bounded own) {
+  if (EntryRefused(own, v, CGSUnits)) return true;
+  if (Run.ParamPlotType == 0) {
+    const ElementParam* row = ElementParamAt(Run.ParamIndex);
+    if (row == nullptr) return false;
+    const std::optional<Bounded> field = BoundedElementField(row->member);
+    double held = v;
+    if (row->unit == PropUnit::Field) held = DisplayToOe(v, CGSUnits);
+    if (row->unit == PropUnit::Damping) held = Cgs() ? v : v * SiDisplayFactor();
+    return field && EntryRefused(*field, held, CGSUnits);
+  }
+  const FieldParam* row = SweptFieldParam(Run.RunMethod, Run.ParamIndex);
+  if (row == nullptr || !row->entered) return false;
+  const std::optional<Bounded> field = row->entered->d != nullptr
+                                           ? BoundedRunSetting(row->entered->d)
+                                           : BoundedRunSetting(row->entered->f);
+  return field && EntryRefused(*field, v, CGSUnits);
+}
+
 // The start or end box left: a reading goes into value and the text stays
-// as typed; anything else shows "0" and writes nothing.
-bool LeaveStartOrEndBox(const std::string& text, float& value, std::string& shown) {
+// as typed; anything else shows "0" and writes nothing; a value past its
+// limit keeps the value, whose text the box shows again.
+bool LeaveStartOrEndBox(const std::string& text, float& value, std::string& shown, Bounded own) {
   const std::optional<float> v = ReadSingleBox(text);
   if (!v) {
     shown = std::string(1, '0');
+    return false;
+  }
+  if (SweptValueRefused(*v, own)) {
+    shown = NumberText(value);
     return false;
   }
   value = *v;
@@ -476,11 +504,11 @@ bool LeaveStartOrEndBox(const std::string& text, float& value, std::string& show
 }  // namespace
 
 bool LeavePSStartBox(const std::string& text) {
-  return LeaveStartOrEndBox(text, Run.ParamStart, PSFrame.startText);
+  return LeaveStartOrEndBox(text, Run.ParamStart, PSFrame.startText, Bounded::ParamStart);
 }
 
 bool LeavePSEndBox(const std::string& text) {
-  return LeaveStartOrEndBox(text, Run.ParamEnd, PSFrame.endText);
+  return LeaveStartOrEndBox(text, Run.ParamEnd, PSFrame.endText, Bounded::ParamEnd);
 }
 
 }  // namespace qv

@@ -86,7 +86,9 @@ void WriteFieldParam(float v);
 // The frame at the dialog's opening (the backups are taken after it).
 void OpenParamFrame();
 // The start or end box left: its reading into ParamStart or ParamEnd, or
-// the reset text "0" (nothing written).
+// the reset text "0" (nothing written).  A value past the limit of the
+// field the chosen parameter sweeps (in that field's unit) is refused with
+// a message: the value stays, and so does its text.
 bool LeavePSStartBox(const std::string& text);
 bool LeavePSEndBox(const std::string& text);
 

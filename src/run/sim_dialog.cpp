@@ -7,6 +7,7 @@
 
 #include "model/number_format.h"
 #include "model/program_state.h"
+#include "model/value_limits.h"
 #include "run/run_hooks.h"
 
 namespace qv {
@@ -100,7 +101,7 @@ std::string Text(const RunSettings& r, const SimMember& member) {
         } else if constexpr (std::is_same_v<T, int16_t>) {
           return FormatGeneral(static_cast<int32_t>(v));
         } else if constexpr (std::is_same_v<T, float>) {
-          return FormatGeneral(v);
+          return NumberText(v);
         } else {
           return SettingText(v);
         }
@@ -154,14 +155,25 @@ std::optional<std::string> LeaveSimBox(SimBox box, std::string_view text) {
   if (!v) return std::string(reset);
   for (const SimSetting& s : kSettings) {
     if (s.box != box || !(s.anyMethod || s.method == Run.RunMethod)) continue;
-    Write(Run, s.member, s.least > 0 ? std::max<double>(*v, s.least) : *v);
+    const double value = s.least > 0 ? std::max<double>(*v, s.least) : *v;
+    const std::optional<Bounded> bound = std::visit(
+        [](auto m) -> std::optional<Bounded> {
+          if constexpr (requires { BoundedRunSetting(m); }) {
+            return BoundedRunSetting(m);
+          } else {
+            return std::nullopt;
+          }
+        },
+        s.member);
+    if (bound && EntryRefused(*bound, value, CGSUnits)) return Text(Run, s.member);
+    Write(Run, s.member, value);
   }
   return std::nullopt;
 }
 
 std::string SettingText(double value) {
   const auto f = static_cast<float>(value);
-  if (static_cast<double>(f) == value) return FormatGeneral(f);
+  if (std::isfinite(f) || !std::isfinite(value)) return NumberText(f);
   return FormatGeneral(value);
 }
 

@@ -84,13 +84,17 @@ std::optional<int16_t> ReadSweepsBox(std::string_view text);
 
 // A box left with text: writes the setting of the present run method and
 // returns nothing, or returns the reset text ("0"; "10" for the sweeps)
-// and writes nothing.  A box the run method has no setting for writes
-// nothing.
+// and writes nothing.  A value past its setting's limit (value_limits.h)
+// is refused with a message: the setting keeps its value and the text
+// returned is that value's.  A box the run method has no setting for
+// writes nothing.
 std::optional<std::string> LeaveSimBox(SimBox box, std::string_view text);
 
-// The text a setting shows: the general format of the precision it holds
-// (a value that is exactly a single-precision number shows as one: at most
-// 7 digits; otherwise 15).
+// The text a setting shows: the shortest text of its single-precision
+// value (NumberText), which the box reads back as the same float; a
+// double computed from pi (a unit switch, a click in the field views)
+// shows no digits the box could not take.  A double beyond the float range
+// shows its own 15 digits.
 std::string SettingText(double value);
 std::string SettingText(const std::optional<double>& value);  // "" without a value
 

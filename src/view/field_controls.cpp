@@ -4,7 +4,9 @@
 #include <numbers>
 
 #include "model/number_format.h"
+#include "model/program_state.h"
 #include "model/run_settings.h"
+#include "model/value_limits.h"
 #include "ui/host.h"
 #include "view/field_views.h"
 #include "view/view_state.h"
@@ -85,6 +87,8 @@ int FieldScale_KeyPress(int keyAscii) {
 
 std::string ApplyFieldScale(std::string_view boxText) {
   double value = LenientReading(boxText);
+  if (EntryRefused(Bounded::FieldScale, value, CGSUnits))
+    return NumberText(static_cast<float>(FieldView.FieldScale));
   const bool belowOne = !(value >= 1);
   if (belowOne) value = 1;
   std::string shown = belowOne ? std::string("1") : std::string(boxText);
@@ -107,9 +111,9 @@ void FieldScale_LostFocus() {
 void DispParam() {
   host().DoEvents();
   if (DeviceWin.SetReadouts)
-    DeviceWin.SetReadouts(FormatPicture(Run.FieldMag, "#####0.0###"),
-                          FormatPicture(FieldView.AzangleDeg, "##0.0#"),
-                          FormatPicture(FieldView.PangleDeg, "##0.0#"));
+    DeviceWin.SetReadouts(FormatPicture(static_cast<float>(Run.FieldMag), "#####0.0###"),
+                          FormatPicture(static_cast<float>(FieldView.AzangleDeg), "##0.0#"),
+                          FormatPicture(static_cast<float>(FieldView.PangleDeg), "##0.0#"));
 }
 
 std::string RunMethodName(int16_t runMethod) {

@@ -28,11 +28,14 @@ int FieldScale_KeyPress(int keyAscii);
 void FieldScale_LostFocus();
 // The same on a given text: returns the text the box shows afterwards.
 // The text is read leniently (its leading number; 0 when none), so typed
-// and pasted text alike give a scale of at least 1.
+// and pasted text alike give a scale of at least 1.  A scale past the
+// field limit (value_limits.h) is refused with a message: the scale stays,
+// and the box shows it again.
 std::string ApplyFieldScale(std::string_view boxText);
 
 // Shows FieldMag ("#####0.0###"), AzangleDeg and PangleDeg ("##0.0#") in the
-// read-outs; pumps pending window events once first.
+// read-outs, each from its single-precision value (as the dialogs show
+// them); pumps pending window events once first.
 void DispParam();
 // Sets the run-method label from Run.RunMethod.
 void DispMethod();

@@ -14,8 +14,9 @@ namespace qv {
 
 namespace {
 
-std::string Magnitude(double v) { return FormatPicture(v, "#####0.0###"); }
-std::string Angle(double v) { return FormatPicture(v, "##0.0#"); }
+// The settings as single-precision values, as every window shows them.
+std::string Magnitude(double v) { return FormatPicture(static_cast<float>(v), "#####0.0###"); }
+std::string Angle(double v) { return FormatPicture(static_cast<float>(v), "##0.0#"); }
 double Read(const std::string& text) { return LenientReading(text); }
 
 std::string UnitCaption(const char* what) {
@@ -49,8 +50,8 @@ void ChooseFieldDataMethod(FieldDataForm& f, int16_t method) {
       break;
     case kFieldDataLoop:
       f.DataPoints = FormatGeneral(static_cast<int32_t>(Run.LoopPointsSet));
-      f.LFMaxField = FormatGeneral(Run.LoopHMaxSet);
-      f.LFMinField = FormatGeneral(Run.LoopHMinSet);
+      f.LFMaxField = NumberText(static_cast<float>(Run.LoopHMaxSet));
+      f.LFMinField = NumberText(static_cast<float>(Run.LoopHMinSet));
       f.Azimuth = Angle(Run.LoopPolarDegSet);
       f.Poles = Angle(Run.LoopAzimDegSet);
       break;

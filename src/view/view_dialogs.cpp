@@ -3,6 +3,7 @@
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "model/value_limits.h"
 #include "ui/host.h"
 #include "view/device_drawing.h"
 
@@ -14,14 +15,16 @@ ScaleFactorTexts ScaleFactorsLoad() {
 }
 
 std::optional<int> ScaleFactorsApply(const ScaleFactorTexts& texts) {
+  constexpr std::array<Bounded, 3> bounds{Bounded::XScale, Bounded::ZScale, Bounded::ProjAngle};
   std::array<double, 3> v{};
   for (int i = 0; i < 3; ++i) {
-    const std::optional<double> n = StrictReading(texts[static_cast<std::size_t>(i)]);
-    if (!n) {
+    const auto k = static_cast<std::size_t>(i);
+    const std::optional<double> n = StrictReading(texts[k]);
+    if (!n || EntryRefused(bounds[k], *n, CGSUnits)) {
       host().Beep();
       return i;
     }
-    v[static_cast<std::size_t>(i)] = *n;
+    v[k] = *n;
   }
   View.XScale = v[0];
   View.ZScale = v[1];

@@ -24,7 +24,8 @@ using ScaleFactorTexts = std::array<std::string, 3>;
 ScaleFactorTexts ScaleFactorsLoad();
 
 // ApplyButton: every box must hold a number (the whole text; blanks around
-// it allowed).  When one does not, nothing is stored, a beep sounds and the
+// it allowed) within its limit (value_limits.h: a message says so).  When
+// one does not, nothing is stored, a beep sounds and the
 // index of the first such box is returned (the dialog focuses it and stays
 // open).  Otherwise XScale, ZScale and ProjAngle are stored and the device
 // is redrawn; the view window is not changed.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "engine/device_preprocess.h"
 #include "engine/dynamic_solver.h"
@@ -325,6 +326,9 @@ TEST_F(DesignCommands, ARefusedOpenKeepsTheDesignItsWindowsAndItsSwitches) {
   ASSERT_EQ(::mkfifo((dir / "pipe.zel").c_str(), 0666), 0);  // would block a plain open
   Spill(dir / "locked.zel", saved);
   fs::permissions(dir / "locked.zel", fs::perms::none);
+  DesignFileData pastLimit = CaptureDesignFileData();
+  pastLimit.Design.Groups[0].Elements[0].Length = 3e38f;
+  Spill(dir / "past.zel", WriteDesignFile(pastLimit).bytes);
   test::OpenUpForOthers(dir);
   const struct {
     const char* file;
@@ -336,6 +340,7 @@ TEST_F(DesignCommands, ARefusedOpenKeepsTheDesignItsWindowsAndItsSwitches) {
       {"pipe.zel", "Not a regular file"},
       {"missing.zel", "File not found"},
       {"locked.zel", "Permission denied"},
+      {"past.zel", "Element length out of range: 3E+38 (at most 1E+09 nm) (line "},
   };
   for (const auto& r : refusals) {
     fake.messages.clear();
@@ -355,6 +360,29 @@ TEST_F(DesignCommands, ARefusedOpenKeepsTheDesignItsWindowsAndItsSwitches) {
   }
   ASSERT_TRUE(SaveFileProc());
   EXPECT_TRUE(Slurp(DesignPath) == saved);
+}
+
+// A value that is not a number (one the engine left) is saved as 0, so the
+// design opens again, and the save says which value it was.
+TEST_F(DesignCommands, ASaveNamesAValueThatIsNotANumber) {
+  LoadRich(false);
+  ProbDef.Groups[1].Elements[0].Mz = std::numeric_limits<float>::quiet_NaN();
+  ProbDef.Dirty = -1;
+  DesignPath = (dir / "nan.zel").string();
+  ASSERT_TRUE(SaveFileProc());
+  EXPECT_EQ(ProbDef.Dirty, 0);
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].text.rfind(
+                "The design was saved, but one value was not a number and was written as 0:\n"
+                "Mz of element 1 (\"Element 1.0\") of group 2 (\"Group 2\"), line ",
+                0),
+            0u)
+      << fake.messages[0].text;
+  EXPECT_EQ(fake.messages[0].title, "Warning");
+  fake.openNames.push_back(DesignPath);
+  OpenCommand();
+  EXPECT_EQ(fake.messages.size(), 1u);  // opened without a word
+  EXPECT_EQ(ProbDef.Groups[1].Elements[0].Mz, 0.0f);
 }
 
 // Each Open closes the surface windows of the design it replaces; New closes

@@ -22,11 +22,11 @@ TEST_F(DynProp, SiShowsTimesFourPiAndReadsBack) {
   DynamicProps v{1.0f, 1};
   DynPropForm f = LoadDynProp(v);
   EXPECT_FALSE(f.ShowCgsLabel);
-  EXPECT_EQ(f.DampConst, "12.56637");
+  // The shortest text of the float shown reads back as the same damping.
+  EXPECT_EQ(f.DampConst, "12.566371");
   EXPECT_EQ(f.GyroIndex, 1);
-  f.DampConst = "12.56637";
   ASSERT_TRUE(AcceptDynProp(f, v));
-  EXPECT_EQ(NumberText(v.Damping), "0.9999999");
+  EXPECT_EQ(v.Damping, 1.0f);
   EXPECT_EQ(v.GyroRatio, 1.0f);
 }
 

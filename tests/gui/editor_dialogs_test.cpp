@@ -243,7 +243,7 @@ class EditorDialogsTest : public QObject {
     Show(w);
     QCOMPARE(w.windowTitle(), QString("Dynamic Properties..."));
     QVERIFY(w.lblDampConst2->isVisible() && !w.lblDampConst->isVisible());
-    QCOMPARE(w.txtDampConst->text(), QString("12.56637"));
+    QCOMPARE(w.txtDampConst->text(), QString("12.566371"));
     QCOMPARE(w.cboGyroRatio->currentText(), QString("1"));
     qv::test::SaveScreenshot(w);
     Type(w.txtDampConst, "x1");

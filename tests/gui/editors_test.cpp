@@ -367,6 +367,35 @@ class EditorsTest : public QObject {
     QCOMPARE(qv::ProbDef.Desc.Trimmed(), std::string("kept"));
     QVERIFY(app.film().subWindow()->isVisible());
   }
+
+  // A length past its limit, typed and left by Tab: the message, a beep and
+  // the focus back, the store refused until the value is within the limit.
+  void elementBoxRefusesAValuePastItsLimit() {
+    App app;
+    app.host.inputs.push_back("G");
+    app.prob().SScmdNew->click();
+    app.film().AddButton->click();
+    app.w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&app.w));
+    qv::gui::NumericBox* length = app.layer().box(ElemBox::Length);
+    length->setFocus();
+    Type(length, "2000000000");
+    const int beeps = app.host.beeps();
+    QTest::keyClick(length, Qt::Key_Tab);
+    QTRY_VERIFY(length->hasFocus());
+    QCOMPARE(app.host.messages.size(), size_t(1));
+    QCOMPARE(app.host.messages[0].text,
+             std::string("Element length must lie between -1E+09 and 1E+09 nm."));
+    QCOMPARE(app.host.beeps(), beeps + 1);
+    QCOMPARE(length->text(), QString("2000000000.0"));
+    app.layer().OK->click();
+    QVERIFY(app.layer().subWindow()->isVisible());
+    QCOMPARE(qv::EditGroup.NumElems, int16_t(0));
+    Type(length, "1000000000");
+    app.layer().OK->click();
+    QCOMPARE(qv::EditGroup.NumElems, int16_t(1));
+    QCOMPARE(qv::EditGroup.Elements[0].Length, 1e9f);
+  }
 };
 
 QTEST_MAIN(EditorsTest)

@@ -40,12 +40,34 @@ TEST(GeneralFormat, SingleAndDoublePrecision) {
   EXPECT_EQ(FormatGeneral(int32_t{-32768}), "-32768");
 }
 
-TEST(GeneralFormat, NumberTextIsShortestUpToSevenDigits) {
-  EXPECT_EQ(NumberText(100.0f), "100");
-  EXPECT_EQ(NumberText(0.5f), "0.5");
-  EXPECT_EQ(NumberText(0.1f), "0.1");
-  EXPECT_EQ(NumberText(1.0f / 3.0f), "0.3333333");
-  EXPECT_EQ(NumberText(-0.0f), "0");
+TEST(GeneralFormat, NumberTextIsTheShortestThatReadsBack) {
+  struct Case {
+    float value;
+    const char* text;
+  } cases[] = {
+      {100.0f, "100"},
+      {0.5f, "0.5"},
+      {0.1f, "0.1"},
+      {-2.25f, "-2.25"},
+      {1.0f / 3.0f, "0.33333334"},  // 7 digits would read back as another float
+      {7.9999995f, "7.9999995"},    // the float below 8, not "8"
+      {628.31854f, "628.31854"},    // 50 kA/m in Oe
+      {12345678.0f, "12345678"},    // integer digits stay plain
+      {1e7f, "1E+07"},
+      {123456792.0f, "1.2345679E+08"},
+      {3e38f, "3E+38"},
+      {0.0001f, "0.0001"},
+      {0.00001f, "1E-05"},
+      {-0.0f, "0"},
+      {std::numeric_limits<float>::quiet_NaN(), "0"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = NumberText(c.value);
+    EXPECT_EQ(text, c.text) << c.value;
+    if (std::isfinite(c.value)) {
+      EXPECT_EQ(StrictReadingFloat(text), c.value + 0.0f) << text;
+    }
+  }
 }
 
 TEST(FormatPicture, Pictures) {
@@ -71,6 +93,33 @@ TEST(FormatPicture, Pictures) {
       {99.96, "###0.#", "100"},
       {9.995, "##0.00#", "9.995"},
       {std::numeric_limits<double>::quiet_NaN(), "#0.0#", "0.0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatPicture(c.value, c.picture), c.text) << c.value << " " << c.picture;
+}
+
+TEST(FormatPicture, FloatsRoundFromTheirShortestDecimal) {
+  struct Case {
+    float value;
+    const char* picture;
+    const char* text;
+  } cases[] = {
+      {2.675f, "#0.0#", "2.68"},            // 2.67499995 as a double
+      {1.005f, "######0.0#", "1.01"},       // 1.00499999 as a double
+      {12.345f, "######0.0#", "12.35"},
+      {0.125f, "#0.0#", "0.13"},            // halfway: away from zero
+      {-0.125f, "#0.0#", "-0.13"},
+      {9.995f, "#0.0#", "10.0"},            // the carry reaches the integer part
+      {99.96f, "###0.#", "100"},
+      {628.31854f, "#####0.0###", "628.3185"},
+      {49.99999937f, "#####0.0###", "50.0"},  // the float of 50
+      {3.0e-5f, "##0.0#", "0.0"},
+      {-0.001f, "##0.0#", "0.0"},            // never "-0.0"
+      {0.0f, "######0.0#", "0.0"},
+      {5.0f, "###0.#", "5"},
+      {1e9f, "######0.0#", "1000000000.0"},
+      {3e38f, "#0.0#", "300000000000000000000000000000000000000.0"},
+      {std::numeric_limits<float>::infinity(), "#0.0#", "0.0"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(FormatPicture(c.value, c.picture), c.text) << c.value << " " << c.picture;

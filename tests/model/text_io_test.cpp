@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <clocale>
@@ -34,6 +35,32 @@ TEST(PrintWriter, NumberItems) {
       {[] { PrintWriter w; w.SettingLine(std::optional<double>{}); return w.Take(); }, "\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.write(), c.line);
+}
+
+TEST(PrintWriter, NumbersThatAreNotFiniteAreWrittenAsZeroAndNoted) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  PrintWriter w;
+  w.Text("x").Zone().Num(1.5f).Zone().Num(nan).EndLine();
+  w.NumLine(-inf);
+  w.NumLine(-0.0f);  // a negative zero is a number: written as 0, not noted
+  w.NameLastNonFinite("Mx of element 1");
+  ASSERT_EQ(w.NonFinite().size(), 2u);
+  EXPECT_EQ(w.Take(), "x              1.5           0 \r\n 0 \r\n 0 \r\n");
+  std::vector<NonFiniteNumber> notes = w.TakeNonFinite();
+  EXPECT_EQ(notes[0].line, 1u);
+  EXPECT_EQ(notes[0].item, 2);
+  EXPECT_TRUE(std::isnan(notes[0].value));
+  EXPECT_EQ(notes[1].line, 2u);
+  EXPECT_EQ(notes[1].item, 1);
+  EXPECT_EQ(notes[1].name, "Mx of element 1");
+  EXPECT_EQ(NonFiniteNotice("The data", notes),
+            "The data was saved, but 2 values were not numbers and were written as 0:\n"
+            "line 1, number 2: NaN\n"
+            "Mx of element 1, line 2: -infinity");
+  EXPECT_EQ(NonFiniteNotice("The data", notes, 1),
+            "The data was saved, but 2 values were not numbers and were written as 0:\n"
+            "line 1, number 2: NaN\nand 1 more.");
 }
 
 TEST(PrintWriter, ZonesAndJoinedItems) {
@@ -182,10 +209,12 @@ TEST(TextReader, FloatsWrittenAndReadBackAreTheSameFloat) {
     ASSERT_TRUE(r2.ReadFloat(h));
     ASSERT_EQ(std::bit_cast<uint32_t>(h), std::bit_cast<uint32_t>(g)) << second;
     // Floats that need no more than 7 digits come back exactly.
-    std::string shortest = NumberText(f);
-    float fromShortest = 0;
-    std::from_chars(shortest.data(), shortest.data() + shortest.size(), fromShortest);
-    if (fromShortest == f) {
+    char shortest[32];
+    const auto end = std::to_chars(shortest, shortest + sizeof shortest, std::fabs(f),
+                                   std::chars_format::scientific).ptr;
+    const auto digits = std::count_if(shortest, std::find(shortest, end, 'e'),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+    if (digits <= 7) {
       ASSERT_EQ(g, f) << first;
     }
   }

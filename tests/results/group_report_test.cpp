@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <vector>
 
 #include "golden.h"
 #include "model/program_state.h"
@@ -159,6 +161,25 @@ TEST_F(SaveCalcDataCommand, WritesTheChosenGroupAndType) {
   EXPECT_EQ(fakeHost.saveRequests[0].filter,
             "Micromagnetics Results (*.dat)|*.dat|All Files (*.*)|*.*");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+// A time-table value that is not a number is written as 0 and named (by
+// its line) once the report is written.
+TEST_F(SaveCalcDataCommand, AValueThatIsNotANumberIsWrittenAsZeroAndNamed) {
+  ProbDef.Groups[1].TimeTable(2, 1) = std::numeric_limits<float>::quiet_NaN();
+  const std::string path = (dir / "nan.dat").string();
+  fakeHost.saveNames.push_back(path);
+  ASSERT_TRUE(SaveCalcData());
+  std::vector<NonFiniteNumber> nonFinite;
+  EXPECT_EQ(test::ReadFileBytes(path),
+            CalcReportText(ProbDef.Groups[1], kReportTime, CGSUnits, false, &nonFinite));
+  ASSERT_EQ(nonFinite.size(), 1u);
+  ASSERT_EQ(fakeHost.messages.size(), 1u);
+  EXPECT_EQ(fakeHost.messages[0].text,
+            "The data was saved, but one value was not a number and was written as 0:\nline " +
+                std::to_string(nonFinite[0].line) + ", number " +
+                std::to_string(nonFinite[0].item) + ": NaN");
+  EXPECT_EQ(fakeHost.messages[0].title, "Warning");
 }
 
 TEST_F(SaveCalcDataCommand, CancelIsSilentAndNoGroupOnlyBeeps) {

@@ -3,10 +3,13 @@
 // precision, and OK's transfer.
 #include "run/sim_dialog.h"
 
+#include <functional>
+#include <string>
 #include <type_traits>
 #include <variant>
 
 #include "model/design_file.h"
+#include "run/calc_preferences.h"
 #include "run/param_setup.h"
 
 #include "run_fixture.h"
@@ -40,6 +43,82 @@ TEST_F(SimDialogTest, BoxesReadStrictlyAndResetOnFailure) {
   qv::Run.RunMethod = kRunFieldPulse;
   LeaveSimBox(SimBox::NoDataPoints, "0");
   EXPECT_EQ(qv::Run.PulsePoints, 1);
+}
+
+// The settings boxes refuse a value past its limit (model/value_limits.h)
+// with its message: the setting keeps the value it held, whose text the box
+// shows again (a box of the simulation dialog or the parametric frame), or
+// the box keeps the focus (the calculation preferences).  Fields held in
+// display units are bounded in oersted; a pulse amplitude, which a unit
+// switch does not convert, as if it were kA/m; a scan value by the field
+// its parameter sweeps.
+TEST_F(SimDialogTest, BoxesRefuseValuesPastTheirLimits) {
+  AddGroup();
+  CalcPrefsForm prefs;
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    std::function<bool(const char*)> enter;  // true: refused
+    const char* limit;                       // taken
+    const char* past;
+    const char* message;
+    std::function<bool()> kept;
+  } cases[] = {
+      {"loop field in S.I.", [] { CGSUnits = 0, qv::Run.RunMethod = kRunLoop; },
+       [](const char* t) { return LeaveSimBox(SimBox::MaxField, t) == std::string("7.957E+07"); },
+       "7.957e7", "1e30", "Maximum field must lie between -7.957E+07 and 7.957E+07 kA/m.",
+       [] { return qv::Run.LoopHMaxSet == 7.957e7f; }},
+      {"loop field in C.G.S.", [] { CGSUnits = 1, qv::Run.RunMethod = kRunLoop; },
+       [](const char* t) { return LeaveSimBox(SimBox::MinField, t).has_value(); }, "-1e9", "-2e9",
+       "Minimum field must lie between -1E+09 and 1E+09 Oe.",
+       [] { return qv::Run.LoopHMinSet == -1e9; }},
+      {"pulse amplitude in C.G.S.",
+       [] { SetCalcMethod(kCalcDynamic), CGSUnits = 1, qv::Run.RunMethod = kRunFieldPulse; },
+       [](const char* t) { return LeaveSimBox(SimBox::MaxField, t).has_value(); }, "7.957e7", "1e9",
+       "Pulse amplitude must lie between -7.957E+07 and 7.957E+07 Oe.",
+       [] { return qv::Run.PulseAmplitude == 7.957e7f; }},
+      {"rise time", [] { SetCalcMethod(kCalcDynamic), qv::Run.RunMethod = kRunFieldPulse; },
+       [](const char* t) { return LeaveSimBox(SimBox::RiseTime, t).has_value(); }, "1e9", "1e30",
+       "Rise time must lie between -1E+09 and 1E+09 ns.",
+       [] { return qv::Run.PulseRiseTime == 1e9f; }},
+      {"single polar angle", [] { qv::Run.RunMethod = kRunSingle; },
+       [](const char* t) { return LeaveSimBox(SimBox::FieldPolar, t).has_value(); }, "-720", "1e7",
+       "Field polar angle must lie between -1000000 and 1000000 degrees.",
+       [] { return qv::Run.SinglePolarDegSet == -720; }},
+      {"swept length", [] { qv::Run.RunMethod = kRunLoop, qv::Run.ParamScanOn = 1; },
+       [](const char* t) { return !LeavePSEndBox(t); }, "1e9", "2e9",
+       "Element length must lie between -1E+09 and 1E+09 nm.",
+       [] { return qv::Run.ParamEnd == 1e9f && PSFrame.endText == "1E+09"; }},
+      {"swept anisotropy field in S.I.",
+       [] { CGSUnits = 0, qv::Run.RunMethod = kRunLoop, qv::Run.ParamScanOn = 1; },
+       [](const char* t) { return !LeavePSStartBox(t); }, "7.957e7", "1e8",
+       "Anisotropy field must lie between -7.957E+07 and 7.957E+07 kA/m (1E+09 Oe).",
+       [] { return qv::Run.ParamStart == 7.957e7f; }},
+      {"time step", [&] { SetCalcMethod(kCalcDynamic), prefs = LoadCalcPreferences(); },
+       [&](const char* t) {
+         prefs.Text(CalcPrefBox::TimeStep) = t;
+         return !CalcPrefsLeaveBox(prefs, CalcPrefBox::TimeStep);
+       },
+       "1e9", "1e30", "Time step must lie between -1E+09 and 1E+09 ns.",
+       [] { return ProbDefCopy.TimeStepNs == 1e9f; }},
+  };
+  for (const auto& c : cases) {
+    Clean();
+    AddGroup();
+    c.open();
+    OpenSettingsDialog();
+    if (std::string(c.what).rfind("swept", 0) == 0) {
+      qv::Run.ParamPlotType = 0;
+      PSParamClick(std::string(c.what) == "swept length" ? 7 : 10);
+    }
+    const size_t messages = host.messages.size();
+    EXPECT_FALSE(c.enter(c.limit)) << c.what;
+    EXPECT_EQ(host.messages.size(), messages) << c.what;
+    EXPECT_TRUE(c.enter(c.past)) << c.what;
+    ASSERT_EQ(host.messages.size(), messages + 1) << c.what;
+    EXPECT_EQ(host.messages.back().text, c.message) << c.what;
+    EXPECT_TRUE(c.kept()) << c.what;
+  }
 }
 
 TEST_F(SimDialogTest, MethodListAndOpeningWithoutAChoice) {
@@ -86,7 +165,9 @@ TEST_F(SimDialogTest, CancelRestoresEveryValueAtItsPrecision) {
   CancelSimDialog();
   EXPECT_EQ(qv::Run.RunMethod, kRunLoop);
   EXPECT_EQ(qv::Run.SingleHSet, Pi);
-  EXPECT_EQ(SettingText(qv::Run.SingleHSet), "3.14159265358979");
+  // Shown as the box reads it back: single precision.
+  EXPECT_EQ(SettingText(qv::Run.SingleHSet), "3.1415927");
+  EXPECT_EQ(SettingText(50.0 * 12.566370964050293), "628.31854");
   EXPECT_EQ(SettingText(static_cast<double>(0.1f)), "0.1");
   EXPECT_EQ(SettingText(std::optional<double>()), "");
 }

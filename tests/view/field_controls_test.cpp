@@ -128,6 +128,15 @@ TEST_F(FieldControls, FieldScaleBox) {
   EXPECT_EQ(azim.ScaleLeft(), -20);
   EXPECT_EQ(xy.ScaleTop(), 20);
   EXPECT_EQ(pers.ScaleWidth(), 40);
+  // A scale past the field limit (1e9 Oe, 7.957E+07 kA/m) is refused: the
+  // scale stays and the box shows it again.
+  CGSUnits = 0;
+  box = "100000000";
+  FieldScale_LostFocus();
+  EXPECT_EQ(box, "20");
+  EXPECT_EQ(FieldView.FieldScale, 20);
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].text, "Field scale must lie between -7.957E+07 and 7.957E+07 kA/m.");
 }
 
 TEST_F(FieldControls, FieldScaleKeys) {

@@ -47,6 +47,16 @@ TEST_F(ScaleDialog, ApplyWithANonNumberBeepsAndStoresNothing) {
     EXPECT_EQ(View.ZScale, 1);
   }
   EXPECT_TRUE(pic.prims.empty());
+  // So does a number past its limit, after its message.
+  const std::pair<ScaleFactorTexts, const char*> past[] = {
+      {{"1e7", "1", "45"}, "Horizontal scale factor must lie between -1000000 and 1000000."},
+      {{"1", "1", "-2e6"}, "Oblique angle must lie between -1000000 and 1000000 degrees."}};
+  for (const auto& [texts, message] : past) {
+    EXPECT_EQ(ScaleFactorsApply(texts), texts[0] == "1" ? 2 : 0);
+    ASSERT_FALSE(fake.messages.empty());
+    EXPECT_EQ(fake.messages.back().text, message);
+    EXPECT_EQ(View.XScale, 1);
+  }
   // Blanks around a number are fine.
   EXPECT_EQ(ScaleFactorsApply({" 1.5 ", "1", "45"}), std::nullopt);
   EXPECT_EQ(View.XScale, 1.5);

@@ -41,10 +41,14 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// A label or box text multiplied by f: its leading number (0 when none),
-// written back in the general text form of a double.
+// A box text multiplied by f: its leading number (0 when none), written
+// back as the shortest text of its single-precision value.
 QString Scaled(const QString& text, double f) {
-  return Q(FormatGeneral(LenientReading(text.toStdString()) * f));
+  return Q(NumberText(static_cast<float>(LenientReading(text.toStdString()) * f)));
+}
+// The magnitude read-out multiplied by f, in its picture.
+QString ScaledReadout(const QString& text, double f) {
+  return Q(FormatPicture(static_cast<float>(LenientReading(text.toStdString()) * f), "#####0.0###"));
 }
 
 }  // namespace
@@ -153,7 +157,7 @@ void EditorWindows::BindCore() {
               [device](int16_t) { device->ShowMagnitudeCaption(); });
   hooks_.Bind(EditorHooks.RescaleFieldDisplays, [device](double f) {
     device->FieldScale->setText(Scaled(device->FieldScale->text(), f));
-    device->DispMag->setText(Scaled(device->DispMag->text(), f));
+    device->DispMag->setText(ScaledReadout(device->DispMag->text(), f));
   });
   hooks_.Bind(EditorHooks.EnableReplayButtons, [main] {
     main->SScmdFowardPlay->setEnabled(FwdEnabled != 0);

@@ -35,6 +35,10 @@ NumericBox* ElementEditorWindow::MakeBox(ElemBox b, QWidget* parent, const char*
       break;
   }
   box->SetSelectOnEntry(SelectsOnEntry(b));
+  // The coupling boxes commit their value, and check it, when they are left
+  // (LeaveElemBox); the others check their limit here.
+  if (b != ElemBox::UpperField && b != ElemBox::GMRUpper && BoundOf(b))
+    box->SetEntryLimit([b](const std::string& text) { return ElemBoxTextWithinLimit(b, text); });
   boxes_[b] = box;
   return box;
 }

@@ -82,7 +82,8 @@ void ShieldsWindow::IncludeClicked(ShieldSide side, bool checked) {
 
 bool ShieldsWindow::Leave(QLineEdit* box) {
   std::string text = box->text().toStdString();
-  if (!LeaveShieldBox(text)) return false;
+  if (!LeaveShieldBox(text, box == tbTopShieldDist ? ShieldSide::Top : ShieldSide::Bottom))
+    return false;
   box->setText(QString::fromStdString(text));
   return true;
 }

@@ -125,7 +125,7 @@ bool NumericBox::ApplyLeaveRule() {
       return true;
     case LeaveMode::Picture:
       if (picture_.empty()) return true;
-      setText(QString::fromStdString(FormatPicture(LenientReading(typed), picture_)));
+      setText(QString::fromStdString(FormatPicture(LenientReadingFloat(typed), picture_)));
       return true;
     case LeaveMode::Template:
       rule = LeaveRule::Template;
@@ -137,8 +137,9 @@ bool NumericBox::ApplyLeaveRule() {
       rule = LeaveRule::NumberOrZero;
       break;
   }
-  const LeaveOutcome out = LeaveBox(rule, typed);
+  LeaveOutcome out = LeaveBox(rule, typed);
   if (out.text != typed) setText(QString::fromStdString(out.text));
+  if (!out.refocus && withinLimit_ && !withinLimit_(out.text)) out.beep = out.refocus = true;
   if (out.beep) host().Beep();
   if (out.refocus) {
     refused_ = true;

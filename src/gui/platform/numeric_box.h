@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <functional>
 #include <string>
 
 #include "editors/field_rules.h"
@@ -47,6 +48,12 @@ class NumericBox : public QLineEdit {
   LeaveMode leaveMode() const { return mode_; }
   // Selects the whole text when the box is entered.
   void SetSelectOnEntry(bool on) { selectOnEntry_ = on; }
+  // The limit of the value the box enters, checked after the leave rule
+  // passed the text: false refuses it (the check has shown its message);
+  // the box beeps, keeps the text and takes the focus back.
+  void SetEntryLimit(std::function<bool(const std::string&)> withinLimit) {
+    withinLimit_ = std::move(withinLimit);
+  }
   // Applies the leave rule now (as leaving the box does).  False when the
   // rule keeps the focus in the box (it is given back at once).
   bool ApplyLeaveRule();
@@ -77,6 +84,7 @@ class NumericBox : public QLineEdit {
   LeaveMode mode_ = LeaveMode::KeepText;
   bool selectOnEntry_ = false;
   bool refused_ = false;
+  std::function<bool(const std::string&)> withinLimit_;
 };
 
 }  // namespace qv::gui

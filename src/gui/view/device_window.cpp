@@ -220,9 +220,12 @@ void LayerDisplay::FormLoad() {
   qv::ScaleAzim();
   qv::ScalePolar();
   // The read-outs show the field just reset (not the last one shown).
-  DispMag->setText(QString::fromStdString(FormatPicture(Run.FieldMag, "#####0.0###")));
-  DispAzimAngle->setText(QString::fromStdString(FormatPicture(FieldView.AzangleDeg, "##0.0#")));
-  DispPolAngle->setText(QString::fromStdString(FormatPicture(FieldView.PangleDeg, "##0.0#")));
+  DispMag->setText(
+      QString::fromStdString(FormatPicture(static_cast<float>(Run.FieldMag), "#####0.0###")));
+  DispAzimAngle->setText(
+      QString::fromStdString(FormatPicture(static_cast<float>(FieldView.AzangleDeg), "##0.0#")));
+  DispPolAngle->setText(
+      QString::fromStdString(FormatPicture(static_cast<float>(FieldView.PangleDeg), "##0.0#")));
   // 6. (and 1.) Menu items of the main window.
   if (onLoad_) onLoad_();
   // 7. Curve selection of the results: magnetization curve on, GMR-change

@@ -1,0 +1,288 @@
+#include "model/value_limits.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "model/element.h"
+#include "model/number_format.h"
+#include "model/run_settings.h"
+#include "ui/host.h"
+
+namespace qv {
+
+namespace {
+
+// The limits (largest magnitudes) of the quantities, in their units.
+//   Length: 1 m, a million times a large device.
+//   Motion: 1 m per static step, or 1e9 m/s (above the speed of light).
+//   Magnetization: 1e7 emu/cm^3, 5000 times that of iron-cobalt.
+//   Field: 1e9 Oe (1e5 T, a thousand times the strongest laboratory field),
+//     so that a field squared (1e18) or a rate of 1e9/(s Oe) times a field
+//     stays far inside the float range.
+//   Current: 1e9 mA, a million amperes.
+//   Time: 1e9 ns, one second of simulated time.
+//   Angle: 1e6 degrees: any direction, with room for several turns.
+//   Resistivity: 1e12 micro-ohm cm (1e6 ohm m), a good insulator.
+//   Permeability: 1e9, a thousand times the best soft magnet.
+//   Percent: 1e6 %, a thousand times the largest magnetoresistance.
+//   Damping: 1000 GHz/Oe, the dynamic-properties dialog's own limit.
+//   GyroFactor: 1000 (electrons have 2).
+//   Points: 32767, as many as a result table holds.
+//   ViewScale: 1e6, a drawing scale factor.
+//   SweptValue: the widest of the limits above, for a scan value whose
+//     parameter the design file does not tell at that place.
+constexpr std::array<std::pair<Quantity, QuantityLimit>, 15> kQuantities = {{
+    {Quantity::Length, {1e9, "nm"}},
+    {Quantity::Motion, {1e9, "nm per step or m/s"}},
+    {Quantity::Magnetization, {1e7, "kA/m"}},
+    {Quantity::Field, {1e9, "Oe"}},
+    {Quantity::Current, {1e9, "mA"}},
+    {Quantity::Time, {1e9, "ns"}},
+    {Quantity::Angle, {1e6, "degrees"}},
+    {Quantity::Resistivity, {1e12, "micro-ohm cm"}},
+    {Quantity::Permeability, {1e9, ""}},
+    {Quantity::Percent, {1e6, "%"}},
+    {Quantity::Damping, {1000, "GHz/Oe"}},
+    {Quantity::GyroFactor, {1000, ""}},
+    {Quantity::Points, {32767, ""}},
+    {Quantity::ViewScale, {1e6, ""}},
+    {Quantity::SweptValue, {1e12, ""}},
+}};
+
+using B = Bounded;
+using Q = Quantity;
+using H = HeldUnit;
+
+// clang-format off
+constexpr BoundedField kFields[] = {
+    {B::ElemLength,         "Element length",               Q::Length},
+    {B::ElemWidth,          "Element width",                Q::Length},
+    {B::ElemThickness,      "Element thickness",            Q::Length},
+    {B::ElemRelX,           "Relative X origin",            Q::Length},
+    {B::ElemRelY,           "Relative Y origin",            Q::Length},
+    {B::ElemRelZ,           "Relative Z origin",            Q::Length},
+    {B::ElemMs,             "Magnetization",                Q::Magnetization},
+    {B::ElemResistivity,    "Resistivity",                  Q::Resistivity},
+    {B::ElemAnisPolar,      "Anisotropy polar angle",       Q::Angle},
+    {B::ElemAnisAzim,       "Anisotropy azimuth",           Q::Angle},
+    {B::ElemAnisField,      "Anisotropy field",             Q::Field},
+    {B::ElemPinAzim,        "Pinning field azimuth",        Q::Angle},
+    {B::ElemPinPolar,       "Pinning field polar angle",    Q::Angle},
+    {B::ElemPinField,       "Pinning field",                Q::Field},
+    {B::ElemCurrent,        "Element current",              Q::Current},
+    {B::ElemDamping,        "Damping constant",             Q::Damping},
+    {B::ElemGyroRatio,      "Gyromagnetic ratio",           Q::GyroFactor},
+    {B::ElemMagAzim,        "Magnetization azimuth",        Q::Angle},
+    {B::ElemMagPolar,       "Magnetization polar angle",    Q::Angle},
+    {B::ElemAmrRatio,       "AMR ratio",                    Q::Percent},
+    {B::ElemPermeability,   "Relative permeability",        Q::Permeability},
+    {B::ExchangeField,      "Exchange coupling field",      Q::Field},
+    {B::GmrRatio,           "GMR ratio",                    Q::Percent},
+    {B::GroupCommonCurrent, "Common current",               Q::Current},
+    {B::GroupStartX,        "Group X origin",               Q::Length},
+    {B::GroupStartY,        "Group Y origin",               Q::Length},
+    {B::GroupStartZ,        "Group Z origin",               Q::Length},
+    {B::LegAzim,            "Motion azimuth",               Q::Angle},
+    {B::LegPolar,           "Motion polar angle",           Q::Angle},
+    {B::LegMagnitude,       "Motion magnitude",             Q::Motion},
+    {B::LegStepTime,        "Motion step duration",         Q::Time},
+    {B::LegRampStart,       "Current ramp start value",     Q::Current},
+    {B::LegRampEnd,         "Current ramp end value",       Q::Current},
+    {B::DynConvTol,         "Dynamic convergence tolerance", Q::Angle},
+    {B::TimeStep,           "Time step",                    Q::Time},
+    {B::MaxTime,            "Maximum time",                 Q::Time},
+    {B::StatConvTol,        "Static convergence tolerance", Q::Angle},
+    {B::XScale,             "Horizontal scale factor",      Q::ViewScale},
+    {B::ZScale,             "Vertical scale factor",        Q::ViewScale},
+    {B::ProjAngle,          "Oblique angle",                Q::Angle},
+    {B::TopShieldDist,      "Top shield distance",          Q::Length},
+    {B::BottomShieldDist,   "Bottom shield distance",       Q::Length},
+    {B::SingleH,            "Field",                        Q::Field,      H::Display},
+    {B::SinglePolar,        "Field polar angle",            Q::Angle},
+    {B::SingleAzim,         "Field azimuth",                Q::Angle},
+    {B::SweepPoints,        "Number of points",             Q::Points},
+    {B::LoopHMax,           "Maximum field",                Q::Field,      H::Display},
+    {B::LoopHMin,           "Minimum field",                Q::Field,      H::Display},
+    {B::LoopPolar,          "Loop polar angle",             Q::Angle},
+    {B::LoopAzim,           "Loop azimuth",                 Q::Angle},
+    {B::RotPoints,          "Number of rotation points",    Q::Points},
+    {B::RotH,               "Rotation field",               Q::Field,      H::Display},
+    {B::RotPolarStart,      "Polar angle range start",      Q::Angle},
+    {B::RotPolarEnd,        "Polar angle range end",        Q::Angle},
+    {B::RotAzimStart,       "Azimuth angle range start",    Q::Angle},
+    {B::RotAzimEnd,         "Azimuth angle range end",      Q::Angle},
+    {B::PulsePeakTime,      "Peak field duration",          Q::Time},
+    {B::PulseAmplitude,     "Pulse amplitude",              Q::Field,      H::DisplayKept},
+    {B::PulseRiseTime,      "Rise time",                    Q::Time},
+    {B::PulseFallTime,      "Fall time",                    Q::Time},
+    {B::PulsePolar,         "Pulse polar angle",            Q::Angle},
+    {B::PulseAzim,          "Pulse azimuth",                Q::Angle},
+    {B::ParamStart,         "Parameter start value",        Q::SweptValue},
+    {B::ParamEnd,           "Parameter end value",          Q::SweptValue},
+    {B::ParamValue,         "Parameter value",              Q::SweptValue},
+    {B::ParamStep,          "Parameter step",               Q::SweptValue},
+    {B::FieldScale,         "Field scale",                  Q::Field,      H::Display},
+};
+// clang-format on
+
+// Each table is indexed by its enum.
+constexpr bool InEnumOrder() {
+  for (std::size_t i = 0; i < kQuantities.size(); ++i)
+    if (static_cast<std::size_t>(kQuantities[i].first) != i) return false;
+  for (std::size_t i = 0; i < std::size(kFields); ++i)
+    if (static_cast<std::size_t>(kFields[i].field) != i) return false;
+  return std::size(kFields) == static_cast<std::size_t>(Bounded::Count);
+}
+static_assert(InEnumOrder());
+
+// The element fields an element-property sweep may write.
+const std::pair<float ElemRec::*, Bounded> kElementMembers[] = {
+    {&ElemRec::Length, B::ElemLength},       {&ElemRec::Width, B::ElemWidth},
+    {&ElemRec::Thickness, B::ElemThickness}, {&ElemRec::RelX, B::ElemRelX},
+    {&ElemRec::RelY, B::ElemRelY},           {&ElemRec::RelZ, B::ElemRelZ},
+    {&ElemRec::Ms, B::ElemMs},               {&ElemRec::Resistivity, B::ElemResistivity},
+    {&ElemRec::AnisPolar, B::ElemAnisPolar}, {&ElemRec::AnisAzim, B::ElemAnisAzim},
+    {&ElemRec::AnisField, B::ElemAnisField}, {&ElemRec::PinAzim, B::ElemPinAzim},
+    {&ElemRec::PinPolar, B::ElemPinPolar},   {&ElemRec::PinField, B::ElemPinField},
+    {&ElemRec::Current, B::ElemCurrent},     {&ElemRec::Damping, B::ElemDamping},
+    {&ElemRec::GyroRatio, B::ElemGyroRatio}, {&ElemRec::MagAzim, B::ElemMagAzim},
+    {&ElemRec::MagPolar, B::ElemMagPolar},   {&ElemRec::AmrRatio, B::ElemAmrRatio},
+    {&ElemRec::Permeability, B::ElemPermeability},
+};
+
+// The run settings a box of the simulation dialog or a field sweep writes.
+const std::pair<double RunSettings::*, Bounded> kRunDoubles[] = {
+    {&RunSettings::SingleHSet, B::SingleH},          {&RunSettings::SinglePolarDegSet, B::SinglePolar},
+    {&RunSettings::SingleAzimDegSet, B::SingleAzim}, {&RunSettings::SweepPoints, B::SweepPoints},
+    {&RunSettings::LoopHMaxSet, B::LoopHMax},        {&RunSettings::LoopHMinSet, B::LoopHMin},
+    {&RunSettings::LoopHMax, B::LoopHMax},           {&RunSettings::LoopHMin, B::LoopHMin},
+    {&RunSettings::LoopPolarDegSet, B::LoopPolar},   {&RunSettings::LoopAzimDegSet, B::LoopAzim},
+    {&RunSettings::RotPointsSet, B::RotPoints},      {&RunSettings::RotPolarStartSet, B::RotPolarStart},
+    {&RunSettings::RotPolarEndSet, B::RotPolarEnd},  {&RunSettings::RotAzimStartSet, B::RotAzimStart},
+    {&RunSettings::RotAzimEndSet, B::RotAzimEnd},
+};
+const std::pair<float RunSettings::*, Bounded> kRunFloats[] = {
+    {&RunSettings::PulseAmplitude, B::PulseAmplitude}, {&RunSettings::PulsePeakTime, B::PulsePeakTime},
+    {&RunSettings::PulseRiseTime, B::PulseRiseTime},   {&RunSettings::PulseFallTime, B::PulseFallTime},
+    {&RunSettings::PulsePolarDeg, B::PulsePolar},      {&RunSettings::PulseAzimDeg, B::PulseAzim},
+    {&RunSettings::ParamStart, B::ParamStart},         {&RunSettings::ParamEnd, B::ParamEnd},
+};
+
+template <class Member, std::size_t N>
+std::optional<Bounded> Find(const std::pair<Member, Bounded> (&table)[N], Member member) {
+  for (const auto& [m, f] : table)
+    if (m == member) return f;
+  return std::nullopt;
+}
+
+// A file's values may lie this fraction past a limit.
+constexpr double kReadingMargin = 1e-6;
+
+// The factor from a display-unit field's held number to oersted, as the
+// unit switch and the entry boxes convert it (4 pi at single precision in
+// S.I., 1 in C.G.S.); a kept number is taken as kA/m, its larger reading.
+double ToOersted(const BoundedField& b, int16_t cgsUnits) {
+  if (b.held == HeldUnit::DisplayKept) return static_cast<double>(SiEntryFactor());
+  if (b.held == HeldUnit::Display && cgsUnits == 0) return static_cast<double>(SiEntryFactor());
+  return 1.0;
+}
+
+bool Within(Bounded f, double value, int16_t cgsUnits, double margin) {
+  if (!std::isfinite(value)) return false;
+  const BoundedField& b = FieldOf(f);
+  return std::fabs(value * ToOersted(b, cgsUnits)) <= LimitOf(b.quantity).limit * (1 + margin);
+}
+
+// A value as a message writes it: the shortest text of its float when it
+// has one, else its double.
+std::string ValueText(double v) {
+  if (std::isnan(v)) return "not a number";
+  if (std::isinf(v)) return v > 0 ? "infinite" : "-infinite";
+  const auto f = static_cast<float>(v);
+  if (std::isfinite(f)) return NumberText(f);
+  return FormatGeneral(v);
+}
+
+// A limit as a message writes it: a round limit as it is, any other (a
+// limit in oersted shown in kA/m) rounded down to four digits, so that the
+// number shown is itself taken.
+std::string LimitText(double limit) {
+  const double scale = std::pow(10.0, std::floor(std::log10(limit)) - 3);
+  const double shown = std::floor(limit / scale) * scale;
+  return ValueText(std::fabs(shown - limit) <= limit * 1e-9 ? limit : shown);
+}
+
+std::string WithUnit(const std::string& number, const std::string& unit) {
+  return unit.empty() ? number : number + " " + unit;
+}
+
+}  // namespace
+
+const QuantityLimit& LimitOf(Quantity q) { return kQuantities[static_cast<std::size_t>(q)].second; }
+
+const BoundedField& FieldOf(Bounded f) { return kFields[static_cast<std::size_t>(f)]; }
+
+double FieldLimit(Bounded f, int16_t cgsUnits) {
+  const BoundedField& b = FieldOf(f);
+  return LimitOf(b.quantity).limit / ToOersted(b, cgsUnits);
+}
+
+std::string FieldUnit(Bounded f, int16_t cgsUnits) {
+  const BoundedField& b = FieldOf(f);
+  if (b.quantity == Quantity::Magnetization) return cgsUnits != 0 ? "emu/cm^3" : "kA/m";
+  if (b.held != HeldUnit::Quantity) return cgsUnits != 0 ? "Oe" : "kA/m";
+  return LimitOf(b.quantity).unit;
+}
+
+bool WithinLimit(Bounded f, double value, int16_t cgsUnits) {
+  return Within(f, value, cgsUnits, 0);
+}
+
+bool ReadableValue(Bounded f, double value, int16_t cgsUnits) {
+  return Within(f, value, cgsUnits, kReadingMargin);
+}
+
+std::optional<std::string> LimitRefusal(Bounded f, double value, int16_t cgsUnits) {
+  if (WithinLimit(f, value, cgsUnits)) return std::nullopt;
+  const BoundedField& b = FieldOf(f);
+  const double held = FieldLimit(f, cgsUnits);
+  // A field held in oersted and typed in kA/m: its limit in kA/m first.
+  if (b.quantity == Quantity::Field && b.held == HeldUnit::Quantity && cgsUnits == 0) {
+    const std::string shown = LimitText(held * static_cast<double>(SiDisplayFactor()));
+    return std::string(b.name) + " must lie between -" + shown + " and " + shown + " kA/m (" +
+           LimitText(held) + " Oe).";
+  }
+  const std::string limit = LimitText(held);
+  return std::string(b.name) + " must lie between -" + limit + " and " +
+         WithUnit(limit, FieldUnit(f, cgsUnits)) + ".";
+}
+
+std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits) {
+  return std::string(FieldOf(f).name) + " out of range: " + ValueText(value) + " (at most " +
+         WithUnit(LimitText(FieldLimit(f, cgsUnits)), FieldUnit(f, cgsUnits)) + ")";
+}
+
+bool EntryRefused(Bounded f, double value, int16_t cgsUnits) {
+  const std::optional<std::string> refusal = LimitRefusal(f, value, cgsUnits);
+  if (!refusal) return false;
+  host().MsgBox(*refusal, "Warning", MsgIcon::Exclamation, MsgButtons::Ok);
+  return true;
+}
+
+std::optional<Bounded> BoundedElementField(float ElemRec::*member) {
+  return Find(kElementMembers, member);
+}
+std::optional<Bounded> BoundedRunSetting(double RunSettings::*member) {
+  return Find(kRunDoubles, member);
+}
+std::optional<Bounded> BoundedRunSetting(float RunSettings::*member) {
+  return Find(kRunFloats, member);
+}
+std::optional<Bounded> BoundedRunSetting(std::optional<double> RunSettings::*member) {
+  if (member == &RunSettings::RotHSet) return B::RotH;
+  return std::nullopt;
+}
+
+}  // namespace qv

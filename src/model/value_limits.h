@@ -1,0 +1,135 @@
+// The largest magnitude the program takes for each value a user enters and
+// a design file carries: one table of quantities (each with its limit and
+// unit) and one table of the bounded fields (each with the name messages
+// give it, its quantity and how its unit follows the display units).  The
+// design file reader refuses a design holding a value past its limit, and
+// every window's entry rule refuses such a value, both through this file.
+//
+// The limits lie far above any real device (a metre of length, 1e9 Oe of
+// field, 1e7 emu/cm^3 of magnetization, a million amperes), so that no
+// device is refused, and far enough below the 32-bit float range (3.4e38)
+// that the engine's sums and products of them (a field squared, a rate
+// times a step) stay finite.  A run whose legal values still overflow is
+// the solver's to stop.
+//
+// Values the engine computes (directions, field terms, tables, results)
+// are not bounded here; a design file only has to hold finite numbers for
+// them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qv {
+
+// ---- Quantities --------------------------------------------------------
+
+enum class Quantity : int {
+  Length,         // nm: element edges and origins, group origins, shield distances
+  Motion,         // a motion leg's magnitude: nm per step (static), m/s (dynamic)
+  Magnetization,  // kA/m, numerically emu/cm^3
+  Field,          // Oe
+  Current,        // mA
+  Time,           // ns
+  Angle,          // degrees
+  Resistivity,    // micro-ohm cm
+  Permeability,   // relative permeability
+  Percent,        // AMR and GMR ratios, %
+  Damping,        // GHz/Oe (the dynamic-properties dialog's own limit)
+  GyroFactor,     // the gyromagnetic g factor
+  Points,         // a number of points of a sweep
+  ViewScale,      // a scale factor of the device drawing
+  SweptValue,     // a parametric scan's value, in the units of its parameter
+};
+
+struct QuantityLimit {
+  double limit;      // largest magnitude, in `unit`
+  const char* unit;  // as a message writes it ("" for none)
+};
+const QuantityLimit& LimitOf(Quantity q);
+
+// ---- Bounded fields ----------------------------------------------------
+
+// How a field's unit follows the display unit system.
+enum class HeldUnit : int {
+  Quantity,      // in the quantity's own unit
+  Display,       // a field in display units (kA/m in S.I., Oe in C.G.S.)
+                 // that the unit switch converts: bounded in Oe
+  DisplayKept,   // a field in display units whose number the unit switch
+                 // keeps: bounded so that it stays within the limit read as
+                 // kA/m as well as read as Oe
+};
+
+enum class Bounded : int {
+  // Element (ElemRec) and its couplings.
+  ElemLength, ElemWidth, ElemThickness, ElemRelX, ElemRelY, ElemRelZ, ElemMs, ElemResistivity,
+  ElemAnisPolar, ElemAnisAzim, ElemAnisField, ElemPinAzim, ElemPinPolar, ElemPinField,
+  ElemCurrent, ElemDamping, ElemGyroRatio, ElemMagAzim, ElemMagPolar, ElemAmrRatio,
+  ElemPermeability, ExchangeField, GmrRatio,
+  // Group (GroupRec) and motion leg (MotionLegRec).
+  GroupCommonCurrent, GroupStartX, GroupStartY, GroupStartZ,
+  LegAzim, LegPolar, LegMagnitude, LegStepTime, LegRampStart, LegRampEnd,
+  // Design record and header settings.
+  DynConvTol, TimeStep, MaxTime, StatConvTol, XScale, ZScale, ProjAngle, TopShieldDist,
+  BottomShieldDist,
+  // Run settings.
+  SingleH, SinglePolar, SingleAzim, SweepPoints, LoopHMax, LoopHMin, LoopPolar, LoopAzim,
+  RotPoints, RotH, RotPolarStart, RotPolarEnd, RotAzimStart, RotAzimEnd, PulsePeakTime,
+  PulseAmplitude, PulseRiseTime, PulseFallTime, PulsePolar, PulseAzim, ParamStart, ParamEnd,
+  ParamValue, ParamStep,
+  // The device window's field-scale box (display units; not in the file).
+  FieldScale,
+  Count
+};
+
+struct BoundedField {
+  Bounded field;
+  const char* name;  // as a message names it ("Element length")
+  Quantity quantity;
+  HeldUnit held = HeldUnit::Quantity;
+};
+const BoundedField& FieldOf(Bounded f);
+
+// The largest magnitude of the field, in the unit it is held in under
+// cgsUnits (0 S.I., else C.G.S.; only the display-unit fields depend on it).
+double FieldLimit(Bounded f, int16_t cgsUnits);
+// That unit's text ("nm", "kA/m", "Oe", ...).
+std::string FieldUnit(Bounded f, int16_t cgsUnits);
+
+// Whether a value held in the field's unit may be entered: a finite number
+// not past the limit.  The display-unit fields are compared in oersted as
+// the unit switch converts them (value times the held factor), so that a
+// value taken in one unit system is taken in the other.
+bool WithinLimit(Bounded f, double value, int16_t cgsUnits);
+// The same for a design file, which takes values up to one part in a
+// million past a limit: a value entered at a limit and then moved by the
+// rounding of a sweep step or a current ramp still opens.  The reader
+// judges each value as the writer writes it (7 or 15 digits), so a design
+// it takes writes a file it takes again.
+bool ReadableValue(Bounded f, double value, int16_t cgsUnits);
+
+// The refusal of a value past the limit, for a message box:
+// "Element length must lie between -1E+09 and 1E+09 nm."  Nothing when
+// the value is within the limit.
+std::optional<std::string> LimitRefusal(Bounded f, double value, int16_t cgsUnits);
+// The reason a design file is refused for it: "Element length out of
+// range: 3E+38 (at most 1E+09 nm)"; the reader adds the line.
+std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits);
+
+// An entry rule's refusal: when the value is past the field's limit, a
+// message box ("Warning") says so (LimitRefusal) and true is returned; the
+// caller keeps the previous value and gives the focus back to the box.
+bool EntryRefused(Bounded f, double value, int16_t cgsUnits);
+
+// The bounded field of a member of the element record or of the run
+// settings (the members a sweep or a settings box writes); nothing for a
+// member that is not bounded.
+struct ElemRec;
+struct RunSettings;
+std::optional<Bounded> BoundedElementField(float ElemRec::*member);
+std::optional<Bounded> BoundedRunSetting(double RunSettings::*member);
+std::optional<Bounded> BoundedRunSetting(float RunSettings::*member);
+std::optional<Bounded> BoundedRunSetting(std::optional<double> RunSettings::*member);
+
+}  // namespace qv
