@@ -17,6 +17,7 @@
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "model/surface_data.h"
+#include "results/window_place.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -176,6 +177,7 @@ void NewCommand() {
   FileHooks.CloseGroupEditor();
   FileHooks.UnloadAllGroupPlots();
   UnloadSurfaces();
+  ForgetUserPlaces();  // the places the user gave the old design's windows
   FileHooks.CloseResultsWindow();
   GeometryChanged = -1;
   PlotsReinitPending = -1;
@@ -219,6 +221,7 @@ void OpenCommand() {
   FileHooks.CancelReplay();
   FileHooks.UnloadAllGroupPlots();
   UnloadSurfaces();
+  ForgetUserPlaces();
   FileHooks.CloseElementEditor();
   FileHooks.CloseGroupEditor();
   FileHooks.CloseDeviceWindow();

@@ -131,10 +131,15 @@ void LayerDisplay::BindRunControls() {
   hooks_.Bind(RunUi.DispParam, [] { qv::DispParam(); });
   hooks_.Bind(RunUi.DispMethod, [] { qv::DispMethod(); });
   hooks_.Bind(RunUi.FocusDeviceWindow, [this] {
-    if (sub_) sub_->setFocus();
-    // The focus activates the device window, which comes up over the plot
-    // windows the run has just opened: they go back in front.
-    RaisePlotWindows();
+    if (!sub_ || !sub_->mdiArea()) return;
+    // The device window takes the focus (it becomes the active window) and
+    // keeps its place among the windows: those the run has just opened over
+    // it, clear of its controls, stay in front.  A press on it brings it up.
+    const QList<QMdiSubWindow*> order = sub_->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    const qsizetype at = order.indexOf(sub_);
+    sub_->setFocus();
+    for (qsizetype i = at + 1; at >= 0 && i < order.size(); ++i)
+      if (order[i]->isVisible()) order[i]->raise();
   });
   hooks_.Bind(RunUi.FocusToolbar, [this] { Toolbar1->setFocus(); });
   hooks_.Bind(RunUi.SetApplyCaption, [this](std::string_view c) {
