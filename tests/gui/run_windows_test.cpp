@@ -225,13 +225,14 @@ class RunWindowsTest : public QObject {
     for (QMdiSubWindow* p : app.Plots()) {
       auto* plot = qobject_cast<qv::gui::PlotWindow*>(p->widget());
       QTest::mousePress(plot, Qt::LeftButton, {}, plot->rect().center());
-      QTest::qWait(40);
       QLabel* status = app.device()->txtStatus;
       const QString text = status->text();
       QVERIFY2(text.startsWith(p->windowTitle() + ": = ") && text.contains(" : "),
                qPrintable(text));
-      QVERIFY2(status->width() >= status->fontMetrics().horizontalAdvance(text),
-               qPrintable(text));
+      // The label takes its text's width at the next status paint (at most
+      // one display frame later).
+      QTRY_VERIFY2(status->width() >= status->fontMetrics().horizontalAdvance(text),
+                   qPrintable(text));
       QVERIFY2(Reachable(app.w, status, QPoint(status->width() - 2, status->height() / 2)),
                qPrintable(text + " is covered at its end"));
       QTest::mouseRelease(plot, Qt::LeftButton, {}, plot->rect().center());
@@ -239,9 +240,9 @@ class RunWindowsTest : public QObject {
     }
   }
 
-  // A press on a window's title brings it in front, the active device
-  // window under the plots included; with the device window maximised a
-  // press anywhere on it does.
+  // A press on a window's title brings it in front and moves no other
+  // window, the active device window under the plots included; with the
+  // device window maximised a press anywhere on it brings it in front.
   void aPressBringsAWindowInFront() {
     App app;
     FourPlotLoop();
@@ -249,11 +250,16 @@ class RunWindowsTest : public QObject {
     QMdiSubWindow* dev = app.device()->subWindow();
     QCOMPARE(app.area()->activeSubWindow(), dev);  // the Loop gave it the focus
     QVERIFY(app.Top() != dev);                    // under the plots it opened
-    TitleClick(dev);
-    QCOMPARE(app.Top(), dev);
-    QMdiSubWindow* plot = app.Plots().value(1);
-    TitleClick(plot);
-    QCOMPARE(app.Top(), plot);
+    auto stacking = [&] { return app.area()->subWindowList(QMdiArea::StackingOrder); };
+    for (QMdiSubWindow* w : {app.Plots().value(1), app.Plots().value(2), dev, app.Plots().value(1)}) {
+      QList<QMdiSubWindow*> others = stacking();
+      others.removeOne(w);
+      TitleClick(w);
+      QCOMPARE(app.Top(), w);
+      QList<QMdiSubWindow*> after = stacking();
+      after.removeOne(w);
+      QCOMPARE(after, others);
+    }
 
     dev->showMaximized();
     app.Apply();

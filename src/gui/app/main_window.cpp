@@ -72,9 +72,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   mdi_->setBackground(QColor(0, 128, 128));
   // A window activated while another is maximised keeps its own size (the
   // plot windows of a run over a maximised device window, the fixed-size
-  // editors), and a press on any child window brings it in front.
+  // editors); a press on any child window brings it in front, and a change
+  // of the active window moves no other window.
   mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
-  new RaiseOnPress(mdi_);
+  new WindowStacking(mdi_);
   setCentralWidget(mdi_);
   BuildMenus();
   BuildToolbar();

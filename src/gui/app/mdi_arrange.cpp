@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QStyle>
+#include <QTimer>
+#include <algorithm>
 #include <vector>
 
 #include "app/window_arrange.h"
@@ -64,23 +66,58 @@ void TileSubWindows(QMdiArea* area) {
   PlaceAll(windows, TileWindows(Described(windows), a.width(), a.height()), false);
 }
 
-RaiseOnPress::RaiseOnPress(QMdiArea* area) : QObject(area), area_(area) {
+WindowStacking::WindowStacking(QMdiArea* area) : QObject(area), area_(area) {
   qApp->installEventFilter(this);
+  connect(area, &QMdiArea::subWindowActivated, this, &WindowStacking::Activated);
 }
 
-RaiseOnPress::~RaiseOnPress() { qApp->removeEventFilter(this); }
+WindowStacking::~WindowStacking() { qApp->removeEventFilter(this); }
 
-bool RaiseOnPress::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::MouseButtonPress || !area_ || !watched->isWidgetType())
-    return false;
-  for (QWidget* w = static_cast<QWidget*>(watched); w != nullptr; w = w->parentWidget()) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-      if (sub->mdiArea() == area_) sub->raise();
+bool WindowStacking::eventFilter(QObject* watched, QEvent* event) {
+  if (!area_) return false;
+  switch (event->type()) {
+    case QEvent::FocusAboutToChange:
+      // The activation that may follow raises the window losing it: the
+      // stacking before is noted to be put back.
+      if (!noted_) {
+        before_.clear();
+        for (QMdiSubWindow* w : area_->subWindowList(QMdiArea::StackingOrder)) before_ << w;
+        noted_ = true;
+        // Noted for this focus change (and the activation in it) only.
+        QTimer::singleShot(0, this, [this] { noted_ = false; });
+      }
       break;
-    }
-    if (w->isWindow()) break;  // a dialog or pop-up of its own
+    case QEvent::MouseButtonPress:
+      if (!watched->isWidgetType()) break;
+      for (QWidget* w = static_cast<QWidget*>(watched); w != nullptr; w = w->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+          if (sub->mdiArea() == area_) sub->raise();
+          break;
+        }
+        if (w->isWindow()) break;  // a dialog or pop-up of its own
+      }
+      break;
+    default:
+      break;
   }
   return false;
+}
+
+void WindowStacking::Activated(QMdiSubWindow* active) {
+  if (!noted_ || !area_) return;
+  // Bottom to top: the noted stacking with the newly active window on top,
+  // the windows that stay on top above all.
+  QList<QMdiSubWindow*> wanted;
+  for (const QPointer<QMdiSubWindow>& w : before_)
+    if (w && w != active && w->mdiArea() == area_) wanted << w;
+  if (active) wanted << active;
+  std::stable_partition(wanted.begin(), wanted.end(), [](const QMdiSubWindow* w) {
+    return !(w->windowFlags() & Qt::WindowStaysOnTopHint);
+  });
+  QList<QMdiSubWindow*> now = area_->subWindowList(QMdiArea::StackingOrder);
+  now.removeIf([&](QMdiSubWindow* w) { return !wanted.contains(w); });
+  if (now == wanted) return;
+  for (QMdiSubWindow* w : wanted) w->raise();
 }
 
 }  // namespace qv::gui

@@ -1,12 +1,12 @@
 // The child windows of the main window's MDI area as the user handles
 // them: Window > Cascade and Window > Tile (the rules in app/window_arrange;
-// a fixed-size window keeps its size), and a press anywhere in a child
-// window brings it in front, also when it is already the active one.
+// a fixed-size window keeps its size), and the stacking of the windows.
 #pragma once
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QObject>
+#include <QList>
 #include <QPointer>
 
 namespace qv::gui {
@@ -18,21 +18,30 @@ bool IsFixedSize(const QMdiSubWindow* sub);
 void CascadeSubWindows(QMdiArea* area);
 void TileSubWindows(QMdiArea* area);
 
-// Brings a child window of `area` in front when a mouse button is pressed
-// on it (its title bar, frame or any control in it).  The area activates a
-// window that is not active, which raises it; a window that is already
-// active but covered by others (the device window after a run opened its
-// plots) is raised here.  Watches the application's events.
-class RaiseOnPress : public QObject {
+// How the child windows of `area` stack when the user handles them:
+// - a press anywhere on a child window (its title bar, frame or any
+//   control) brings it in front, also when it is already the active
+//   window but covered by others (the device window after a run opened its
+//   plots over it);
+// - a change of the active window brings the newly active one in front and
+//   leaves the others where they were: the area itself would also raise the
+//   window that loses the activation (so a click on one plot window put the
+//   device window over all the others).
+// Watches the application's events (the presses, and the focus about to
+// change, when the stacking is noted).
+class WindowStacking : public QObject {
  public:
-  explicit RaiseOnPress(QMdiArea* area);
-  ~RaiseOnPress() override;
+  explicit WindowStacking(QMdiArea* area);
+  ~WindowStacking() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Activated(QMdiSubWindow* active);
   QPointer<QMdiArea> area_;
+  QList<QPointer<QMdiSubWindow>> before_;  // bottom to top, as the focus was about to change
+  bool noted_ = false;
 };
 
 }  // namespace qv::gui
