@@ -24,6 +24,7 @@
 #include "gui/results/plot_window.h"
 #include "gui/results/surface_form.h"
 #include "gui/view/device_window.h"
+#include "gui/view/device_window_parts.h"
 #include "loop_run_fixture.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -217,27 +218,40 @@ class RunWindowsTest : public QObject {
   }
 
   // The read-out of a plot (caption, then y and x) shows whole in the
-  // status line, and the status line is not covered.
+  // status line, and the status line is not covered; in a device window
+  // too narrow for the whole text (after Window > Tile) the caption is cut
+  // short in its middle and the values still show.
   void plotReadoutShowsWhole() {
     App app;
     FourPlotLoop();
     app.Apply();
-    for (QMdiSubWindow* p : app.Plots()) {
-      auto* plot = qobject_cast<qv::gui::PlotWindow*>(p->widget());
-      QTest::mousePress(plot, Qt::LeftButton, {}, plot->rect().center());
-      QLabel* status = app.device()->txtStatus;
-      const QString text = status->text();
-      QVERIFY2(text.startsWith(p->windowTitle() + ": = ") && text.contains(" : "),
-               qPrintable(text));
-      // The label takes its text's width at the next status paint (at most
-      // one display frame later).
-      QTRY_VERIFY2(status->width() >= status->fontMetrics().horizontalAdvance(text),
-                   qPrintable(text));
-      QVERIFY2(Reachable(app.w, status, QPoint(status->width() - 2, status->height() / 2)),
-               qPrintable(text + " is covered at its end"));
-      QTest::mouseRelease(plot, Qt::LeftButton, {}, plot->rect().center());
-      QCOMPARE(status->text(), QString("Ready"));
+    bool cut = false;  // a read-out too long for the tiled device window
+    for (bool tiled : {false, true}) {
+      if (tiled) app.w.mnutile_Click();
+      for (QMdiSubWindow* p : app.Plots()) {
+        auto* plot = qobject_cast<qv::gui::PlotWindow*>(p->widget());
+        QTest::mousePress(plot, Qt::LeftButton, {}, plot->rect().center());
+        auto* status = dynamic_cast<qv::gui::StatusLabel*>(app.device()->txtStatus);
+        QVERIFY(status);
+        const QString text = status->text();
+        QVERIFY2(text.startsWith(p->windowTitle() + ": = ") && text.contains(" : "),
+                 qPrintable(text));
+        const QString values = text.mid(text.lastIndexOf(": = "));
+        // The label takes its width at the next status paint (at most one
+        // display frame later): the text's, or the tool bar's room.
+        QTRY_VERIFY2(status->Shown().endsWith(values) &&
+                         status->geometry().right() < app.device()->Toolbar1->width(),
+                     qPrintable(status->Shown()));
+        if (!tiled) QCOMPARE(status->Shown(), text);
+        cut |= status->Shown() != text;
+        QVERIFY2(Reachable(app.w, status, QPoint(status->width() - 2, status->height() / 2)),
+                 qPrintable(text + " is covered at its end"));
+        QTest::mouseRelease(plot, Qt::LeftButton, {}, plot->rect().center());
+        QCOMPARE(status->text(), QString("Ready"));
+      }
+      if (tiled) qv::test::SaveScreenshot(*app.device()->subWindow(), "run_windows_readout_tiled");
     }
+    QVERIFY(cut);
   }
 
   // A press on a window's title brings it in front and moves no other
@@ -250,6 +264,9 @@ class RunWindowsTest : public QObject {
     QMdiSubWindow* dev = app.device()->subWindow();
     QCOMPARE(app.area()->activeSubWindow(), dev);  // the Loop gave it the focus
     QVERIFY(app.Top() != dev);                    // under the plots it opened
+    // A control of it pressed (Help, which does nothing): the plots stay.
+    QTest::mouseClick(app.device()->SSCmdHelp, Qt::LeftButton);
+    QVERIFY(app.Top() != dev);
     auto stacking = [&] { return app.area()->subWindowList(QMdiArea::StackingOrder); };
     for (QMdiSubWindow* w : {app.Plots().value(1), app.Plots().value(2), dev, app.Plots().value(1)}) {
       QList<QMdiSubWindow*> others = stacking();

@@ -91,7 +91,11 @@ bool WindowStacking::eventFilter(QObject* watched, QEvent* event) {
       if (!watched->isWidgetType()) break;
       for (QWidget* w = static_cast<QWidget*>(watched); w != nullptr; w = w->parentWidget()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-          if (sub->mdiArea() == area_) sub->raise();
+          // Its title bar or frame (or its background, where no control
+          // took the press); anywhere on a maximised one, which shows no
+          // title bar.  A press on a control (Pause during a run) leaves
+          // the windows in front of it where they are.
+          if (sub->mdiArea() == area_ && (w == watched || sub->isMaximized())) sub->raise();
           break;
         }
         if (w->isWindow()) break;  // a dialog or pop-up of its own

@@ -19,10 +19,11 @@ void CascadeSubWindows(QMdiArea* area);
 void TileSubWindows(QMdiArea* area);
 
 // How the child windows of `area` stack when the user handles them:
-// - a press anywhere on a child window (its title bar, frame or any
-//   control) brings it in front, also when it is already the active
+// - a press on a child window's title bar or frame (anywhere on a
+//   maximised one) brings it in front, also when it is already the active
 //   window but covered by others (the device window after a run opened its
-//   plots over it);
+//   plots over it); a press on one of its controls (Pause, Cancel) does
+//   not move the windows in front of it;
 // - a change of the active window brings the newly active one in front and
 //   leaves the others where they were: the area itself would also raise the
 //   window that loses the activation (so a click on one plot window put the

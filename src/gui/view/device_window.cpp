@@ -359,6 +359,7 @@ DeviceWindowMetrics LayerDisplay::Metrics() const {
 
 void LayerDisplay::ApplyLayout() {
   Toolbar1->setGeometry(0, 0, width(), Px(456));
+  txtStatus->adjustSize();  // no wider than the tool bar's room
   txtScale->setText(QString::fromStdString(ScaleCaption()));
   txtScale->adjustSize();
   CurrentView->adjustSize();
