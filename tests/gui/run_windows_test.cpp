@@ -31,6 +31,7 @@
 #include "model/surface_data.h"
 #include "results/plot_draw.h"
 #include "results/plot_windows.h"
+#include "results/window_place.h"
 #include "run/param_setup.h"
 #include "run/run_hooks.h"
 #include "screen_1600.h"
@@ -177,7 +178,10 @@ void ExpectClosable(QMdiSubWindow* sub) {
 class RunWindowsTest : public QObject {
   Q_OBJECT
  private slots:
-  void init() { qv::test::ResetProgram(); }
+  void init() {
+    qv::test::ResetProgram();
+    qv::ForgetUserPlaces();  // those of the windows of the test before
+  }
   void cleanup() { qv::test::ResetProgram(); }
 
   void theScreenIs1600By1000() {
@@ -240,9 +244,9 @@ class RunWindowsTest : public QObject {
         // The label takes its width at the next status paint (at most one
         // display frame later): the text's, or the tool bar's room.
         QTRY_VERIFY2(status->Shown().endsWith(values) &&
-                         status->geometry().right() < app.device()->Toolbar1->width(),
+                         status->geometry().right() < app.device()->Toolbar1->width() &&
+                         (tiled || status->Shown() == text),
                      qPrintable(status->Shown()));
-        if (!tiled) QCOMPARE(status->Shown(), text);
         cut |= status->Shown() != text;
         QVERIFY2(Reachable(app.w, status, QPoint(status->width() - 2, status->height() / 2)),
                  qPrintable(text + " is covered at its end"));
