@@ -422,6 +422,26 @@ class RunWindowsTest : public QObject {
     for (qsizetype i = 0; i < plots.size(); ++i) QCOMPARE(plots[i]->geometry(), first[i]);
   }
 
+  // The device window closed while maximised (by New) comes back in its
+  // normal state with its title bar, and the plots of the next run open
+  // beside its controls.
+  void deviceWindowClosedMaximisedComesBackNormal() {
+    App app;
+    FourPlotLoop();
+    QMdiSubWindow* dev = app.device()->subWindow();
+    dev->showMaximized();
+    qv::ProbDef.Dirty = 0;
+    app.w.files().mnunew_Click();
+    FourPlotLoop();
+    QVERIFY(dev->isVisible());
+    QVERIFY(!dev->isMaximized());
+    QVERIFY(app.area()->viewport()->rect().contains(dev->geometry().topLeft()));
+    QVERIFY(Reachable(app.w, dev, QPoint(dev->width() / 3, 6)));  // its title bar
+    app.Apply();
+    QCOMPARE(app.Plots().size(), 4);
+    ExpectRunControlsReachable(app);
+  }
+
   // The live curve of a scan in C.G.S. (a field of -62809.4 .. 20628.3 Oe)
   // in a surface window's picture: no two x labels run together.  Each
   // cluster of ink on the labels' rows is one label, never wider than the

@@ -76,6 +76,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   // of the active window moves no other window.
   mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
   new WindowStacking(mdi_);
+  new CloseKey(mdi_);
   setCentralWidget(mdi_);
   BuildMenus();
   BuildToolbar();

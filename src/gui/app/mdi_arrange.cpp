@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -122,6 +124,23 @@ void WindowStacking::Activated(QMdiSubWindow* active) {
   now.removeIf([&](QMdiSubWindow* w) { return !wanted.contains(w); });
   if (now == wanted) return;
   for (QMdiSubWindow* w : wanted) w->raise();
+}
+
+CloseKey::CloseKey(QMdiArea* area) : QObject(area), area_(area) {
+  const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+  if (!QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4))
+    qApp->installEventFilter(this);  // else the windows' own Close takes it
+}
+
+CloseKey::~CloseKey() { qApp->removeEventFilter(this); }
+
+bool CloseKey::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !area_ || !watched->isWidgetType()) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() != Qt::Key_F4 || key->modifiers() != Qt::ControlModifier) return false;
+  if (static_cast<QWidget*>(watched)->window() != area_->window()) return false;
+  if (QMdiSubWindow* active = area_->activeSubWindow()) active->close();
+  return true;
 }
 
 }  // namespace qv::gui

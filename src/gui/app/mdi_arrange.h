@@ -45,4 +45,20 @@ class WindowStacking : public QObject {
   bool noted_ = false;
 };
 
+// Ctrl+F4 closes the active child window of `area` (the window decides
+// whether it closes), as the child windows' menus offer, also where the
+// platform binds their Close to another key only (X11: Ctrl+W).  Watches
+// the application's key presses there.
+class CloseKey : public QObject {
+ public:
+  explicit CloseKey(QMdiArea* area);
+  ~CloseKey() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPointer<QMdiArea> area_;
+};
+
 }  // namespace qv::gui

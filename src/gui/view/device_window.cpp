@@ -252,6 +252,8 @@ void LayerDisplay::PlaceWindow() {
   if (!sub_) return;
   QSize screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableSize() : QSize(1280, 1024);
   if (sub_->mdiArea()) screen = screen.boundedTo(sub_->mdiArea()->size().expandedTo(QSize(640, 480)));
+  // Placed in its normal state (a window closed while maximised too).
+  sub_->setWindowState(sub_->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
   sub_->setGeometry(0, screen.height() / 20, static_cast<int>(0.8 * screen.width()),
                     static_cast<int>(0.8 * screen.height()));
 }
