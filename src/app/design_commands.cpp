@@ -18,6 +18,7 @@
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "model/surface_data.h"
+#include "results/window_place.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -182,6 +183,7 @@ void NewCommand() {
   FileHooks.CloseGroupEditor();
   FileHooks.UnloadAllGroupPlots();
   UnloadSurfaces();
+  ForgetUserPlaces();  // the places the user gave the old design's windows
   FileHooks.CloseResultsWindow();
   GeometryChanged = -1;
   PlotsReinitPending = -1;
@@ -225,6 +227,7 @@ void OpenCommand() {
   FileHooks.CancelReplay();
   FileHooks.UnloadAllGroupPlots();
   UnloadSurfaces();
+  ForgetUserPlaces();
   FileHooks.CloseElementEditor();
   FileHooks.CloseGroupEditor();
   FileHooks.CloseDeviceWindow();

@@ -206,6 +206,7 @@ void ProbDeleteGroup(int selected) {
   // The groups after it moved down: every plot window is bound again to the
   // group that holds it, and the deleted group's windows close.
   RekeyPlotWindows();
+  DropGroupUserPlaces(selected);
   NotifyGroupListChanged(ProbDef);
   if (ProbDef.NumGroups == 0) EditorHooks.SetSaveMenus(false, false);
   GeometryChanged = -1;

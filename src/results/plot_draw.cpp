@@ -53,6 +53,50 @@ void PrintLabel(Canvas& c, const TickLabelPlace& at, const std::string& text) {
   c.Print(text);
 }
 
+// The tick labels of one axis: their texts, places and boxes.
+struct AxisLabels {
+  std::vector<std::string> text;
+  std::vector<TickLabelPlace> at;
+  std::vector<LabelBox> box;
+};
+
+AxisLabels XLabels(Canvas& c, float lo, float hi, int divisions, double h, double w,
+                   double tickHalf, const LabelWindow& win) {
+  AxisLabels l;
+  for (int i = 0; i < TickCount(divisions); ++i) {
+    const double x = TickAt(lo, hi, divisions, i);
+    l.text.push_back(FormatPicture(x, kLabelPicture));
+    const double width = c.TextWidth(l.text.back());
+    l.at.push_back(XTickLabelAt(x, width, h, w, tickHalf, win));
+    l.box.push_back({l.at.back().left, l.at.back().left + width, l.at.back().top - h, l.at.back().top});
+  }
+  return l;
+}
+
+AxisLabels YLabels(Canvas& c, float lo, float hi, int divisions, double h, double w,
+                   bool rightOfAxis, const LabelWindow& win) {
+  AxisLabels l;
+  for (int i = 0; i < TickCount(divisions); ++i) {
+    const double y = TickAt(lo, hi, divisions, i);
+    l.text.push_back(FormatPicture(y, kLabelPicture));
+    const double width = c.TextWidth(l.text.back());
+    l.at.push_back(YTickLabelAt(y, width, h, w, rightOfAxis, win));
+    l.box.push_back({l.at.back().left, l.at.back().left + width, l.at.back().top - h, l.at.back().top});
+  }
+  return l;
+}
+
+// Which of the x and y labels are drawn (LabelsClearOfEachOther): a letter
+// apart side by side, a fifth of a line one above the other, and no axis
+// line through a label.
+std::vector<std::vector<bool>> DrawnLabels(const AxisLabels& x, const AxisLabels& y, double h,
+                                           double w, const LabelWindow& win) {
+  std::vector<LabelBox> lines;
+  if (win.yMin <= 0 && 0 <= win.yMax) lines.push_back({win.xMin, win.xMax, 0, 0});
+  if (win.xMin <= 0 && 0 <= win.xMax) lines.push_back({0, 0, win.yMin, win.yMax});
+  return LabelsClearOfEachOther({x.box, y.box}, std::abs(w), 0.2 * std::abs(h), lines);
+}
+
 // Axes through the origin and the ticks: x ticks 2.5 % of the y span long,
 // y ticks 2.5 % of the x span, centred on their axis.  With labels, each
 // tick gets its label clear of the axis lines (XTickLabelAt, YTickLabelAt)
@@ -67,21 +111,24 @@ void AxesAndTicks(Canvas& c, float xMin, float yMin, float xMax, float yMax, int
   c.Line(xMin, 0, xMax, 0);
   c.Line(0, yMin, 0, yMax);
   const int ticks = TickCount(divisions);
+  AxisLabels xl, yl;
+  std::vector<std::vector<bool>> drawn(2, std::vector<bool>(static_cast<size_t>(ticks), false));
+  if (labels) {
+    xl = XLabels(c, xMin, xMax, divisions, h, w, ty / 2, win);
+    yl = YLabels(c, yMin, yMax, divisions, h, w, true, win);
+    drawn = DrawnLabels(xl, yl, h, w, win);
+  }
   for (int i = 0; i < ticks; ++i) {
+    const auto k = static_cast<size_t>(i);
     const double x = TickAt(xMin, xMax, divisions, i);
-    if (labels) {
-      const std::string text = FormatPicture(x, kLabelPicture);
-      PrintLabel(c, XTickLabelAt(x, c.TextWidth(text), h, w, ty / 2, win), text);
-    }
+    if (drawn[0][k]) PrintLabel(c, xl.at[k], xl.text[k]);
     c.Line(x, 0, x, ty / 2);
     c.Line(x, 0, x, -ty / 2);
   }
   for (int i = 0; i < ticks; ++i) {
+    const auto k = static_cast<size_t>(i);
     const double y = TickAt(yMin, yMax, divisions, i);
-    if (labels) {
-      const std::string text = FormatPicture(y, kLabelPicture);
-      PrintLabel(c, YTickLabelAt(y, c.TextWidth(text), h, w, true, win), text);
-    }
+    if (drawn[1][k]) PrintLabel(c, yl.at[k], yl.text[k]);
     c.Line(0, y, tx / 2, y);
     c.Line(0, y, -tx / 2, y);
   }
@@ -112,6 +159,40 @@ void DrawCurve(const GroupRec& group, Canvas& c, int16_t n, int16_t xCol, int16_
 }
 
 }  // namespace
+
+std::vector<std::vector<bool>> LabelsClearOfEachOther(
+    const std::vector<std::vector<LabelBox>>& axes, double gapX, double gapY,
+    const std::vector<LabelBox>& lines) {
+  std::vector<std::vector<bool>> drawn;
+  for (const auto& axis : axes) drawn.emplace_back(axis.size(), false);
+  std::vector<LabelBox> kept;
+  auto apart = [&](const LabelBox& a, const LabelBox& b) {
+    return a.right + gapX <= b.left || b.right + gapX <= a.left || a.top + gapY <= b.bottom ||
+           b.top + gapY <= a.bottom;
+  };
+  auto crossed = [](const LabelBox& a, const LabelBox& line) {
+    return a.left < line.right && line.left < a.right && a.bottom < line.top &&
+           line.bottom < a.top;
+  };
+  auto take = [&](size_t axis, size_t i) {
+    const LabelBox& b = axes[axis][i];
+    if (drawn[axis][i]) return;
+    if (!std::all_of(kept.begin(), kept.end(), [&](const LabelBox& k) { return apart(b, k); }))
+      return;
+    if (std::any_of(lines.begin(), lines.end(), [&](const LabelBox& l) { return crossed(b, l); }))
+      return;
+    drawn[axis][i] = true;
+    kept.push_back(b);
+  };
+  for (size_t a = 0; a < axes.size(); ++a) {
+    if (axes[a].empty()) continue;
+    take(a, 0);
+    take(a, axes[a].size() - 1);
+  }
+  for (size_t a = 0; a < axes.size(); ++a)
+    for (size_t i = 1; i + 1 < axes[a].size(); ++i) take(a, i);
+  return drawn;
+}
 
 TickLabelPlace XTickLabelAt(double x, double textW, double textH, double letterW, double tickHalf,
                             const LabelWindow& win) {
@@ -217,17 +298,15 @@ bool PrintPlotFrame(Canvas& printer, float& xMin, float& yMin, float& xMax, floa
     const double w = printer.TextWidth("H");
     const double tickHalf = 0.0125 * sy;  // the x ticks' half length (PrintPlotTicks)
     const LabelWindow win{PrintXMin, PrintXMax, PrintYMin, PrintYMax};
-    const int ticks = TickCount(divisions);
-    for (int i = 0; i < ticks; ++i) {
-      const double y = TickAt(yMin, yMax, divisions, i);
-      const std::string text = FormatPicture(y, kLabelPicture);
-      PrintLabel(printer, YTickLabelAt(y, printer.TextWidth(text), h, w, false, win), text);
-    }
-    for (int i = 0; i < ticks; ++i) {
-      const double x = TickAt(xMin, xMax, divisions, i);
-      const std::string text = FormatPicture(x, kLabelPicture);
-      PrintLabel(printer, XTickLabelAt(x, printer.TextWidth(text), h, w, tickHalf, win), text);
-    }
+    const AxisLabels xl = XLabels(printer, xMin, xMax, divisions, h, w, tickHalf, win);
+    const AxisLabels yl = YLabels(printer, yMin, yMax, divisions, h, w, false, win);
+    // The axes run through the bounds' window, inside the printed one.
+    const std::vector<std::vector<bool>> drawn =
+        DrawnLabels(xl, yl, h, w, {xMin, xMax, yMin, yMax});
+    for (size_t i = 0; i < yl.text.size(); ++i)
+      if (drawn[1][i]) PrintLabel(printer, yl.at[i], yl.text[i]);
+    for (size_t i = 0; i < xl.text.size(); ++i)
+      if (drawn[0][i]) PrintLabel(printer, xl.at[i], xl.text[i]);
   } catch (const CanvasError&) {
     return false;
   }

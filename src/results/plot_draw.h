@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "ui/canvas.h"
 
@@ -52,10 +53,28 @@ TickLabelPlace XTickLabelAt(double x, double textW, double textH, double letterW
 TickLabelPlace YTickLabelAt(double y, double textW, double textH, double letterW, bool rightOfAxis,
                             const LabelWindow& win);
 
+// A tick label's box, or an axis line (a box of no width or no height), in
+// the surface's user units: left <= right, bottom <= top.
+struct LabelBox {
+  double left = 0, right = 0, bottom = 0, top = 0;
+};
+// Which tick labels of a picture are drawn, so that no two labels touch or
+// run together and no axis line runs through one (a narrow picture of wide
+// numbers shows fewer labels).  `axes` holds the labels of each axis in
+// tick order; the labels of each axis's two end ticks are taken first, axis
+// by axis, then the others in order.  A label is taken when it stands at
+// least gapX beside or gapY above or below every label taken and none of
+// `lines` crosses it.  The result holds, per axis and label, whether it is
+// drawn.
+std::vector<std::vector<bool>> LabelsClearOfEachOther(
+    const std::vector<std::vector<LabelBox>>& axes, double gapX, double gapY,
+    const std::vector<LabelBox>& lines);
+
 // Clears the surface, sets its user scale to the bounds (y up) and draws the
 // axes through the origin with divisions + 1 ticks and "###0.#" labels on
 // each axis (ticks at min + i * (max - min) / divisions), each label clear
-// of the axis lines and inside the bounds (XTickLabelAt, YTickLabelAt).  Returns false when
+// of the axis lines and inside the bounds (XTickLabelAt, YTickLabelAt), and
+// of the other labels of its axis (LabelsClearOfEachOther).  Returns false when
 // a bound is not finite: the surface is then only cleared.
 bool DrawPlotAxes(Canvas& surface, float& xMin, float& yMin, float& xMax, float& yMax,
                   int divisions);

@@ -130,14 +130,6 @@ void ShowPlotWindow(WinHandle handle) {
   if (PlotWindowOpen(handle) && PlotWindowsUi.Show) PlotWindowsUi.Show(handle);
 }
 
-void RaisePlotWindows() {
-  if (!PlotWindowsUi.Show) return;
-  std::vector<WinHandle> open;
-  for (const auto& [h, w] : windows) open.push_back(h);
-  for (WinHandle h : open)
-    if (PlotWindowOpen(h)) PlotWindowsUi.Show(h);
-}
-
 Canvas* PlotWindowCanvas(WinHandle handle) {
   if (!PlotWindowOpen(handle) || !PlotWindowsUi.CanvasOf) return nullptr;
   return PlotWindowsUi.CanvasOf(handle);
@@ -156,6 +148,22 @@ std::optional<PlotWindowPlace> GetPlotWindowPlace(WinHandle handle) {
 
 void SetPlotWindowPlace(WinHandle handle, const PlotWindowPlace& place) {
   if (PlotWindowOpen(handle) && PlotWindowsUi.SetPlace) PlotWindowsUi.SetPlace(handle, place);
+}
+
+std::optional<ResultsWindowKey> PlotWindowKey(WinHandle handle) {
+  const PlotWindowData* w = FindPlotWindow(handle);
+  if (w == nullptr) return std::nullopt;
+  return ResultsWindowKey{w->BoundGroup, w->BoundKind, false};
+}
+
+std::optional<ResultsWindowKey> SurfaceWindowKey(WinHandle surfaceWindow) {
+  if (surfaceWindow == kNoWindow) return std::nullopt;
+  for (int g = 0; g < GroupsHeld(ProbDef); ++g)
+    for (int k = 0; k < kNumPlots; ++k)
+      if (ProbDef.Groups[static_cast<size_t>(g)].Plots[static_cast<size_t>(k)].SurfWin ==
+          surfaceWindow)
+        return ResultsWindowKey{static_cast<int16_t>(g), static_cast<int16_t>(k), true};
+  return std::nullopt;
 }
 
 void RekeyPlotWindows() {
@@ -275,6 +283,7 @@ void ResetPlotWindowState() {
   SavedStatusText.clear();
   CurveMagnetization = CurveGmrChange = 0;
   PlotWindowsUi = {};
+  ForgetUserPlaces();
 }
 
 }  // namespace qv

@@ -20,6 +20,7 @@
 
 #include "model/design.h"
 #include "results/plot_kinds.h"
+#include "results/window_place.h"
 #include "ui/canvas.h"
 
 namespace qv {
@@ -92,13 +93,17 @@ void SetPlotWindowTag(WinHandle handle, std::string_view tag);
 std::string PlotWindowCaption(WinHandle handle);
 void SetPlotWindowCaption(WinHandle handle, const std::string& caption);
 void ShowPlotWindow(WinHandle handle);
-// Shows every open plot window again in front, in the order they were
-// made: a run that activates the device window keeps its plots visible.
-void RaisePlotWindows();
 Canvas* PlotWindowCanvas(WinHandle handle);
 Canvas* SurfaceCurveCanvas(WinHandle surfaceWindow);
 std::optional<PlotWindowPlace> GetPlotWindowPlace(WinHandle handle);
 void SetPlotWindowPlace(WinHandle handle, const PlotWindowPlace& place);
+
+// What an open plot window shows (its group and kind), the key of the
+// place the user gave it; nothing for a handle that is not open.
+std::optional<ResultsWindowKey> PlotWindowKey(WinHandle handle);
+// The group and kind whose descriptor holds the surface window; nothing when
+// no group holds it (a window the design file made holds its place too).
+std::optional<ResultsWindowKey> SurfaceWindowKey(WinHandle surfaceWindow);
 
 // After groups were deleted or moved: binds every open window to the group
 // whose descriptor of its kind holds it, and closes the windows that no

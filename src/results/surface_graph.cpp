@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "model/number_format.h"
 #include "results/plot_draw.h"
@@ -33,17 +35,36 @@ void Draw(Canvas& c, const TraceGraphState& g, int32_t back, bool clear) {
   c.Box(w.xMin, w.yMin, w.xMax, w.yMax);
   const int n = 4;
   const double th = c.TextHeight("0");
+  // The labels that stand clear of each other: a letter apart side by
+  // side, a fifth of a line one above the other.
+  std::vector<std::string> xl, yl;
+  std::vector<LabelBox> xs, ys;
+  const double xTop = w.yMin - 0.02 * fy, yRight = w.xMin - 0.02 * fx;
   for (int i = 0; i <= n; ++i) {
+    const double x = w.xMin + i * (w.xMax - w.xMin) / n;
+    const double y = w.yMin + i * (w.yMax - w.yMin) / n;
+    xl.push_back(FormatPicture(x, "####0.##"));
+    yl.push_back(FormatPicture(y, "####0.##"));
+    const double half = c.TextWidth(xl.back()) / 2;
+    xs.push_back({x - half, x + half, xTop - std::abs(th), xTop});
+    ys.push_back({yRight - c.TextWidth(yl.back()), yRight, y - std::abs(th) / 2, y + std::abs(th) / 2});
+  }
+  const std::vector<std::vector<bool>> on =
+      LabelsClearOfEachOther({xs, ys}, std::abs(c.TextWidth("0")), 0.2 * std::abs(th), {});
+  for (int i = 0; i <= n; ++i) {
+    const size_t k = static_cast<size_t>(i);
     const double x = w.xMin + i * (w.xMax - w.xMin) / n;
     const double y = w.yMin + i * (w.yMax - w.yMin) / n;
     c.Line(x, w.yMin, x, w.yMin + 0.02 * fy);
     c.Line(w.xMin, y, w.xMin + 0.02 * fx, y);
-    const std::string xl = FormatPicture(x, "####0.##");
-    const std::string yl = FormatPicture(y, "####0.##");
-    c.MoveTo(x - c.TextWidth(xl) / 2, w.yMin - 0.02 * fy);
-    c.PrintInline(xl);
-    c.MoveTo(w.xMin - c.TextWidth(yl) - 0.02 * fx, y + th / 2);
-    c.PrintInline(yl);
+    if (on[0][k]) {
+      c.MoveTo(x - c.TextWidth(xl[k]) / 2, xTop);
+      c.PrintInline(xl[k]);
+    }
+    if (on[1][k]) {
+      c.MoveTo(yRight - c.TextWidth(yl[k]), y + th / 2);
+      c.PrintInline(yl[k]);
+    }
   }
   const size_t count = std::min(g.X.size(), g.Y.size());
   c.SetForeColor(g.Colour);

@@ -1,6 +1,10 @@
 #include "results/window_place.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
 
 namespace qv {
 
@@ -13,21 +17,175 @@ AreaRect FitInsideArea(AreaRect r, int areaW, int areaH) {
   return r;
 }
 
-AreaRect PlaceNewPlotWindow(int areaW, int areaH, int side, int index) {
-  if (areaW <= 0 || areaH <= 0) return {0, 0, std::max(side, 0), std::max(side, 0)};
-  side = std::clamp(side, 1, std::min(areaW, areaH));
-  const int columns = std::max(areaW / side, 1);
-  const int rows = std::max(areaH / side, 1);
-  const int slots = columns * rows;
-  index = std::max(index, 0);
-  const int slot = index % slots;
-  const int round = index / slots;
-  const int shift = (round * kCascadeStep) % std::max(std::min(areaW, areaH) - side + 1, 1);
-  AreaRect r;
-  r.width = r.height = side;
-  r.left = areaW - (slot % columns + 1) * side - shift;
-  r.top = (slot / columns) * side + shift;
-  return FitInsideArea(r, areaW, areaH);
+namespace {
+
+// r clipped to the area (possibly empty).
+AreaRect ClipToArea(const AreaRect& r, int areaW, int areaH) {
+  const int l = std::max(r.left, 0), t = std::max(r.top, 0);
+  const int rr = std::min(r.right(), areaW), b = std::min(r.bottom(), areaH);
+  return {l, t, std::max(rr - l, 0), std::max(b - t, 0)};
 }
+
+bool MeetsAny(const AreaRect& r, const std::vector<AreaRect>& rects) {
+  return std::any_of(rects.begin(), rects.end(), [&](const AreaRect& k) { return r.Meets(k); });
+}
+
+// Region a before b: larger first, then nearer the top, then nearer the right.
+bool Before(const AreaRect& a, const AreaRect& b) {
+  const long long sa = 1LL * a.width * a.height, sb = 1LL * b.width * b.height;
+  if (sa != sb) return sa > sb;
+  if (a.top != b.top) return a.top < b.top;
+  return a.right() > b.right();
+}
+
+// The order in which n places along one side are used: both ends first
+// (so two windows overlap only when the region is less than two wide),
+// then the ones between.
+std::vector<int> EndsFirst(int n) {
+  std::vector<int> order{0};
+  if (n > 1) order.push_back(n - 1);
+  for (int i = 1; i + 1 < n; ++i) order.push_back(i);
+  return order;
+}
+
+// The places of the round-th repetition inside region r for windows of
+// w x h, in their order: side by side from the top-right corner leftwards,
+// row under row, as many as fill the region (spread evenly over it, so
+// they overlap where it is not a whole number of windows wide or tall);
+// shifted down-left by round * kCascadeStep and kept inside the region.
+std::vector<AreaRect> Slots(const AreaRect& r, int w, int h, int round) {
+  const int cols = std::max(1, (r.width + w - 1) / w);
+  const int rows = std::max(1, (r.height + h - 1) / h);
+  const int shift = round * kCascadeStep;
+  std::vector<AreaRect> out;
+  for (int row : EndsFirst(rows)) {
+    for (int col : EndsFirst(cols)) {
+      const int dx = cols > 1 ? col * (r.width - w) / (cols - 1) : 0;
+      const int dy = rows > 1 ? row * (r.height - h) / (rows - 1) : 0;
+      AreaRect s{r.right() - w - dx - shift, r.top + dy + shift, w, h};
+      s.left = std::clamp(s.left, r.left, std::max(r.right() - w, r.left));
+      s.top = std::clamp(s.top, r.top, std::max(r.bottom() - h, r.top));
+      out.push_back(s);
+    }
+  }
+  return out;
+}
+
+bool Taken(const AreaRect& slot, const std::vector<AreaRect>& open) {
+  return std::any_of(open.begin(), open.end(), [&](const AreaRect& o) {
+    return std::abs(o.left - slot.left) < kCascadeStep && std::abs(o.top - slot.top) < kCascadeStep;
+  });
+}
+
+constexpr int kMaxRounds = 64;
+
+}  // namespace
+
+std::vector<AreaRect> FreeRegions(int areaW, int areaH, const std::vector<AreaRect>& keepClear) {
+  if (areaW <= 0 || areaH <= 0) return {};
+  std::vector<AreaRect> clear;
+  for (const AreaRect& k : keepClear) {
+    const AreaRect c = ClipToArea(k, areaW, areaH);
+    if (c.width > 0 && c.height > 0) clear.push_back(c);
+  }
+  if (clear.empty()) return {{0, 0, areaW, areaH}};
+  // Every free rectangle that cannot grow has each edge on the area's edge
+  // or on an edge of a rectangle kept clear.
+  std::set<int> lefts{0}, rights{areaW}, tops{0}, bottoms{areaH};
+  for (const AreaRect& c : clear) {
+    lefts.insert(c.right());
+    rights.insert(c.left);
+    tops.insert(c.bottom());
+    bottoms.insert(c.top);
+  }
+  std::vector<AreaRect> found;
+  for (int l : lefts)
+    for (int r : rights)
+      for (int t : tops)
+        for (int b : bottoms) {
+          if (r <= l || b <= t) continue;
+          const AreaRect f{l, t, r - l, b - t};
+          if (!MeetsAny(f, clear)) found.push_back(f);
+        }
+  // Only the maximal ones: a rectangle inside another is dropped.
+  std::vector<AreaRect> out;
+  for (const AreaRect& f : found) {
+    const bool inside = std::any_of(found.begin(), found.end(), [&](const AreaRect& g) {
+      return !(g == f) && g.left <= f.left && g.top <= f.top && g.right() >= f.right() &&
+             g.bottom() >= f.bottom();
+    });
+    if (!inside) out.push_back(f);
+  }
+  std::sort(out.begin(), out.end(), Before);
+  return out;
+}
+
+AreaRect PlaceNewWindow(const NewWindowRequest& q) {
+  if (q.areaW <= 0 || q.areaH <= 0)
+    return {0, 0, std::max(q.width, 0), std::max(q.height, 0)};
+  int w = std::clamp(q.width, 1, q.areaW), h = std::clamp(q.height, 1, q.areaH);
+  if (q.squareMayShrink) w = h = std::min(w, h);
+  // The side of a square window in a region: its own, but no larger than
+  // the region's width and its height less a caption, so that the windows
+  // after it can stand a caption lower with their titles in sight.
+  auto sideIn = [&](const AreaRect& r) { return std::min({w, r.width, r.height - kCascadeStep}); };
+
+  const std::vector<AreaRect> regions = FreeRegions(q.areaW, q.areaH, q.keepClear);
+  std::optional<AreaRect> region;
+  for (const AreaRect& r : regions)
+    if (q.squareMayShrink ? sideIn(r) == w : r.width >= w && r.height >= h) {
+      region = r;
+      break;
+    }
+  if (!region && q.squareMayShrink) {
+    // The largest square a free region holds, when it is at least half the side.
+    int best = 0;
+    for (const AreaRect& r : regions)
+      if (const int side = sideIn(r); side >= std::max((w + 1) / 2, 1) && side > best) {
+        best = side;
+        region = r;
+      }
+    if (region) w = h = best;
+  }
+  if (!region) region = AreaRect{0, 0, q.areaW, q.areaH};  // covering cannot be helped
+
+  for (int round = 0; round < kMaxRounds; ++round)
+    for (const AreaRect& s : Slots(*region, w, h, round))
+      if (!Taken(s, q.open)) return FitInsideArea(s, q.areaW, q.areaH);
+  // Every place taken: on top of the first.
+  return FitInsideArea(Slots(*region, w, h, 0).front(), q.areaW, q.areaH);
+}
+
+// ---- The places the user gave windows ---------------------------------------
+
+namespace {
+
+std::map<ResultsWindowKey, AreaRect>& UserPlaces() {
+  static std::map<ResultsWindowKey, AreaRect> places;
+  return places;
+}
+
+}  // namespace
+
+void KeepUserPlace(const ResultsWindowKey& key, const AreaRect& place) { UserPlaces()[key] = place; }
+
+std::optional<AreaRect> UserPlace(const ResultsWindowKey& key) {
+  const auto it = UserPlaces().find(key);
+  if (it == UserPlaces().end()) return std::nullopt;
+  return it->second;
+}
+
+void DropGroupUserPlaces(int deleted) {
+  std::map<ResultsWindowKey, AreaRect> kept;
+  for (const auto& [old, place] : UserPlaces()) {
+    ResultsWindowKey key = old;
+    if (key.group == deleted) continue;
+    if (key.group > deleted) --key.group;
+    kept[key] = place;
+  }
+  UserPlaces() = std::move(kept);
+}
+
+void ForgetUserPlaces() { UserPlaces().clear(); }
 
 }  // namespace qv

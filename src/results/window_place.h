@@ -1,12 +1,29 @@
-// Where the plot windows open in the main window's MDI area: wholly inside
-// its visible part, so no caption, close box or picture edge lies off the
-// screen or past the area's bottom.  All values are pixels of the area.
+// Where the results windows (plot windows, surface windows) open in the
+// main window's MDI area, and where the user put them.  All rectangles are
+// pixels of the area's visible part, (0, 0) at its top-left corner.
+//
+// A new window opens wholly inside the area and never over the rectangles
+// it must keep clear (the device window's title, tool bar and field
+// controls, so Apply, Pause, Modify and the status line stay reachable
+// during a run).  A window the user moved or resized keeps that place: the
+// next window made for the same group and plot kind (the next run's) opens
+// there.
 #pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace qv {
 
 struct AreaRect {
   int left = 0, top = 0, width = 0, height = 0;
+  int right() const { return left + width; }  // one past the last column
+  int bottom() const { return top + height; }
+  // Whether the two share any pixel.
+  bool Meets(const AreaRect& o) const {
+    return left < o.right() && o.left < right() && top < o.bottom() && o.top < bottom();
+  }
   bool operator==(const AreaRect&) const = default;
 };
 
@@ -17,13 +34,59 @@ struct AreaRect {
 // without size leaves the rectangle as it is.
 AreaRect FitInsideArea(AreaRect r, int areaW, int areaH);
 
-// The place of a new square plot window of side `side`, the index-th (from
-// 0) of the plot windows open: the windows stand side by side from the
-// area's top right corner leftwards, row under row; when the area is full
-// the next ones repeat the places, each round shifted down and left by a
-// caption's height (kCascadeStep).  The side is shrunk to the area's
-// shorter side first, so the window stays square.
-inline constexpr int kCascadeStep = 24;
-AreaRect PlaceNewPlotWindow(int areaW, int areaH, int side, int index);
+// The largest rectangles of the area that meet none of `keepClear` (each
+// one as wide and as tall as it can be), largest first.  Without anything
+// to keep clear: the whole area.
+std::vector<AreaRect> FreeRegions(int areaW, int areaH, const std::vector<AreaRect>& keepClear);
+
+// What the placing of a new window knows.
+inline constexpr int kCascadeStep = 24;  // a caption's height
+struct NewWindowRequest {
+  int areaW = 0, areaH = 0;
+  int width = 0, height = 0;         // the window's own size
+  bool squareMayShrink = false;      // a plot window: may shrink, staying square
+  std::vector<AreaRect> keepClear;   // never covered
+  std::vector<AreaRect> open;        // the windows of its kind already open
+};
+
+// The place of a new window.  It goes into the largest free region (see
+// FreeRegions) that holds it whole; a square plot window needs a caption's
+// height to spare below it there (so that the windows after it can stand a
+// caption lower, their titles in sight).  A plot window that fits no region
+// shrinks, staying square, to the largest side a free region holds that
+// way, down to half its own side; when even that fits nowhere, the whole
+// area is its region (covering cannot be helped).
+// Inside the region the windows stand side by side from its top-right
+// corner leftwards, row under row, as many as fill its width and height,
+// spread evenly over it (overlapping where it is not a whole number of
+// windows wide or tall); the places at both ends of a row, and the top and
+// bottom rows, are used first.  When every place is taken the next windows
+// repeat the places, each round shifted down and left by kCascadeStep.  A
+// place is taken when an open window's top-left corner lies less than
+// kCascadeStep from its own.
+// The result lies wholly inside the area.
+AreaRect PlaceNewWindow(const NewWindowRequest& request);
+
+// ---- The places the user gave windows ---------------------------------------
+
+// A results window by what it shows: the group, the plot kind, and whether
+// it is the surface window of a parametric run.
+struct ResultsWindowKey {
+  int16_t group = 0;
+  int16_t kind = 0;
+  bool surface = false;
+  auto operator<=>(const ResultsWindowKey&) const = default;
+};
+
+// Keeps the place the user gave the window of `key` (moved, resized, or
+// arranged by Window > Tile or Cascade).
+void KeepUserPlace(const ResultsWindowKey& key, const AreaRect& place);
+// The place kept for `key`, if the user gave one.
+std::optional<AreaRect> UserPlace(const ResultsWindowKey& key);
+// After group `deleted` went: its places go, those of the groups after it
+// move down with their groups.
+void DropGroupUserPlaces(int deleted);
+// Forgets every kept place (a new design: New, Open, the program's reset).
+void ForgetUserPlaces();
 
 }  // namespace qv

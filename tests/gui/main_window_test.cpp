@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -234,11 +235,15 @@ class MainWindowTest : public QObject {
     w.resize(1000, 700);
     w.show();
     w.deviceWindow()->ShowWindow();
+    const QSize fixed = w.problemWindow()->size();
     w.mnutile_Click();
+    // The problem-definition window keeps its fixed size; the device window
+    // takes the height of the area beside it.
     const QRect a = w.problemWindow()->geometry(), b = w.deviceWindow()->subWindow()->geometry();
     QCOMPARE(a.top(), 0);
     QCOMPARE(b.top(), 0);
-    QCOMPARE(a.height(), b.height());
+    QCOMPARE(a.size(), fixed);
+    QCOMPARE(b.height(), w.mdiArea()->viewport()->height());
     QVERIFY(a.right() < b.left() || b.right() < a.left());
   }
 

@@ -12,6 +12,8 @@
 
 #include "app/design_commands.h"
 #include "gui/app/main_window.h"
+#include "gui/app/mdi_arrange.h"
+#include "gui/app/window_links.h"
 #include "gui/app/notice_windows.h"
 #include "gui/platform/print_target.h"
 #include "gui/platform/printer_canvas.h"
@@ -84,35 +86,50 @@ class WindowMenuTest : public QObject {
  private slots:
   void init() { CleanProgram(); }
 
-  void cascadeKeepsEveryWindowUsable() {
+  // Cascade and Tile: a window of fixed size (the problem-definition
+  // window, the results text window) keeps its size and only moves; every
+  // other window takes its share.
+  void cascadeAndTileKeepFixedWindowsAtTheirSize() {
     Busy b;
+    qv::gui::Links().ShowResultsText("Layer", "report");  // a fixed-size window too
     const QSize area = b.main.mdiArea()->viewport()->size();
+    QMap<QMdiSubWindow*, QSize> fixed;
+    for (QMdiSubWindow* w : b.Visible())
+      if (qv::gui::IsFixedSize(w)) fixed[w] = w->size();
+    QVERIFY(fixed.contains(b.main.problemWindow()));
+    QCOMPARE(fixed.size(), 2);
+
     b.main.mnucascade_Click();
-    const QList<QMdiSubWindow*> windows = b.Visible();
-    QVERIFY(windows.size() >= 5);  // problem, device and four plots
+    QList<QMdiSubWindow*> windows = b.Visible();
+    QVERIFY(windows.size() >= 6);  // problem, device, results text and four plots
     for (QMdiSubWindow* w : windows) {
+      if (fixed.contains(w)) {
+        QCOMPARE(w->size(), fixed[w]);
+        continue;
+      }
       QVERIFY2(w->width() >= 0.6 * area.width() - 1, qPrintable(w->windowTitle()));
       QVERIFY2(w->height() >= 0.6 * area.height() - 1, qPrintable(w->windowTitle()));
       QVERIFY(w->geometry().right() <= area.width() + 1);
     }
     const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
     if (!dir.isEmpty()) QVERIFY(b.main.grab().save(dir + "/window_menu_cascade.png"));
-  }
 
-  void tileGivesEveryWindowAShare() {
-    Busy b;
-    const QSize area = b.main.mdiArea()->viewport()->size();
     b.main.mnutile_Click();
-    const QList<QMdiSubWindow*> windows = b.Visible();
+    windows = b.Visible();
     const int n = static_cast<int>(windows.size());
     for (QMdiSubWindow* w : windows) {
+      QVERIFY(QRect(QPoint(0, 0), area).contains(w->geometry()));
+      if (fixed.contains(w)) {
+        QCOMPARE(w->size(), fixed[w]);
+        continue;
+      }
       QVERIFY(w->width() >= area.width() / 3 - 1);
       QVERIFY(w->height() >= area.height() / 3 - 1);
     }
     for (int i = 0; i < n; ++i)
       for (int j = i + 1; j < n; ++j)
-        QVERIFY(!windows[i]->geometry().intersects(windows[j]->geometry()));
-    const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
+        if (!fixed.contains(windows[i]) && !fixed.contains(windows[j]))
+          QVERIFY(!windows[i]->geometry().intersects(windows[j]->geometry()));
     if (!dir.isEmpty()) QVERIFY(b.main.grab().save(dir + "/window_menu_tile.png"));
   }
 

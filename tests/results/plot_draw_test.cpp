@@ -87,13 +87,16 @@ TextBox BoxOf(const Canvas& c, const Primitive& p) {
 TEST_F(PlotDraw, LabelsStandClearOfTheAxesAndInsideTheWindow) {
   struct Case {
     float xMin, xMax, yMin, yMax;
+    size_t labels;  // drawn
   };
   const Case cases[] = {
-      {-800, 0, -960, 960},      // negative ticks, y axis at the right edge
-      {-50, 50, -16.7f, 16.7f},  // ticks both sides of both axes
-      {0, 1, -1.2f, 1.2f},       // y axis at the left edge
-      {-0.1f, 0.1f, 0, 960},     // x axis at the bottom edge: labels above it
-      {100, 300, 10, 20},        // axes outside the window
+      {-800, 0, -960, 960, 8},      // negative ticks, y axis at the right edge
+      {-50, 50, -16.7f, 16.7f, 8},  // ticks both sides of both axes
+      {0, 1, -1.2f, 1.2f, 8},       // y axis at the left edge
+      {-0.1f, 0.1f, 0, 960, 8},     // x axis at the bottom edge: labels above it
+      // Axes outside the window: the first x and y labels would share the
+      // bottom-left corner; the x label stays.
+      {100, 300, 10, 20, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -103,7 +106,13 @@ TEST_F(PlotDraw, LabelsStandClearOfTheAxesAndInsideTheWindow) {
     ASSERT_TRUE(DrawPlotAxes(canvas, xMin, yMin, xMax, yMax, 3));
     const double eps = 1e-9 * (yMax - yMin + xMax - xMin);
     const auto labels = canvas.OfKind(Primitive::Text);
-    ASSERT_EQ(labels.size(), 8u);
+    ASSERT_EQ(labels.size(), c.labels);
+    for (size_t i = 0; i < labels.size(); ++i)
+      for (size_t j = i + 1; j < labels.size(); ++j) {
+        const TextBox a = BoxOf(canvas, labels[i]), b = BoxOf(canvas, labels[j]);
+        EXPECT_TRUE(a.r <= b.l || b.r <= a.l || a.t <= b.b || b.t <= a.b)
+            << labels[i].text << " on " << labels[j].text;
+      }
     for (const Primitive& p : labels) {
       SCOPED_TRACE(p.text);
       const TextBox b = BoxOf(canvas, p);
@@ -128,6 +137,75 @@ TEST_F(PlotDraw, LabelsStandClearOfTheAxesAndInsideTheWindow) {
       EXPECT_LE(b.r, PrintXMax);
       EXPECT_FALSE(0 >= PrintYMin && 0 <= PrintYMax && b.b < 0 && b.t > 0);
       EXPECT_FALSE(0 >= PrintXMin && 0 <= PrintXMax && b.l < 0 && b.r > 0);
+    }
+  }
+}
+
+TEST(LabelsClearOfEachOther, KeepsTheEndsThenWhatStandsClear) {
+  using Axes = std::vector<std::vector<LabelBox>>;
+  using Drawn = std::vector<std::vector<bool>>;
+  // Labels one unit high on one row, boxes given by their left and right.
+  auto row = [](std::initializer_list<std::pair<double, double>> spans) {
+    std::vector<LabelBox> out;
+    for (auto [l, r] : spans) out.push_back({l, r, 0, 1});
+    return out;
+  };
+  struct Case {
+    const char* what;
+    Axes axes;
+    std::vector<LabelBox> lines;
+    Drawn drawn;
+  };
+  const Case cases[] = {
+      {"room for all", {row({{0, 10}, {20, 30}, {40, 50}, {60, 70}})}, {},
+       {{true, true, true, true}}},
+      {"a middle one touches an end", {row({{0, 30}, {25, 55}, {40, 60}, {75, 100}})}, {},
+       {{true, false, true, true}}},
+      {"closer than the gap", {row({{0, 10}, {11, 21}})}, {}, {{true, false}}},
+      {"the ends themselves touch", {row({{0, 60}, {20, 80}, {40, 100}})}, {},
+       {{true, false, false}}},
+      {"an axis line through one", {row({{0, 10}, {20, 30}, {40, 50}})}, {{25, 25, -5, 5}},
+       {{true, false, true}}},
+      {"a line at a label's edge only", {row({{0, 10}, {20, 30}})}, {{10, 10, -5, 5}},
+       {{true, true}}},
+      // A y label under the x axis's end labels: the x ends come first.
+      {"the x ends before the y ends", {row({{0, 10}, {40, 50}}), {{45, 55, 0.5, 1.5}, {45, 55, 9, 10}}},
+       {}, {{true, true}, {false, true}}},
+      {"one above the other, ends first", {{}, {{0, 10, 0, 1}, {0, 10, 1.5, 2.5}, {0, 10, 1.9, 2.9}}},
+       {}, {{}, {true, false, true}}},
+      {"nothing", {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(LabelsClearOfEachOther(c.axes, 2, 0.5, c.lines), c.drawn);
+  }
+}
+
+// The live curve of a scan in C.G.S. (a field of -62809.4 .. 20628.3 Oe)
+// in the surface window's small picture: the x labels no longer run
+// together, and the y axis runs through none of them; with room enough
+// every label is drawn.
+TEST_F(PlotDraw, WideNumbersInANarrowPictureDoNotRunTogether) {
+  struct Case {
+    double deviceW, deviceH;
+    size_t xLabels;  // drawn
+  };
+  for (const Case& c : {Case{145, 110, 1}, Case{800, 600, 4}}) {
+    SCOPED_TRACE(c.deviceW);
+    RecordingCanvas pic(c.deviceW, c.deviceH);
+    float xMin = -62809.4f, xMax = 20628.3f, yMin = -900, yMax = 900;
+    ASSERT_TRUE(DrawPlotAxes(pic, xMin, yMin, xMax, yMax, 3));
+    std::vector<TextBox> xs, ys;
+    for (const Primitive& p : pic.OfKind(Primitive::Text))
+      (p.text.size() > 4 ? xs : ys).push_back(BoxOf(pic, p));
+    EXPECT_EQ(xs.size(), c.xLabels);
+    EXPECT_EQ(ys.size(), 4u);
+    const double letter = pic.TextWidth("H");
+    for (size_t i = 0; i < xs.size(); ++i) {
+      EXPECT_FALSE(xs[i].l < 0 && 0 < xs[i].r) << i << " has the y axis through it";
+      for (size_t j = i + 1; j < xs.size(); ++j)
+        EXPECT_TRUE(xs[i].r + letter <= xs[j].l + 1e-9 || xs[j].r + letter <= xs[i].l + 1e-9)
+            << i << " and " << j << " touch";
     }
   }
 }

@@ -174,6 +174,41 @@ TEST(SurfacePlot, PrintingEndsTheDocumentWithTheCaption) {
   EXPECT_EQ(printer.OfKind(Primitive::Text).front().text, "Group0: M vs H");
 }
 
+// A cut trace over a C.G.S. field in the graph's 227 x 171 pixels: its
+// labels along each axis stand apart (fewer of them), the two ends among
+// them; on a page every label is drawn.
+TEST(SurfaceGraph, AxisLabelsNeverRunTogether) {
+  TraceGraphState g;
+  g.Heading = "M(emu/cm^3) vs. H(Oe)";
+  g.X = {-62809.4f, 20628.3f};
+  g.Y = {-700.25f, 700.25f};
+  struct Case {
+    double w, h;
+    bool all;
+  };
+  for (const Case& c : {Case{227, 171, false}, Case{2000, 1500, true}}) {
+    SCOPED_TRACE(c.w);
+    RecordingCanvas canvas(c.w, c.h);
+    DrawTraceGraph(canvas, g);
+    // The labels under the frame (on the line of the first one), left to right.
+    const std::vector<Primitive> texts = canvas.OfKind(Primitive::Text);
+    const auto first = std::find_if(texts.begin(), texts.end(),
+                                    [](const Primitive& p) { return p.text == "-62809.4"; });
+    ASSERT_NE(first, texts.end());
+    std::vector<Primitive> xs;
+    for (const Primitive& p : texts)
+      if (p.y1 == first->y1) xs.push_back(p);
+    std::sort(xs.begin(), xs.end(), [](const Primitive& a, const Primitive& b) { return a.x1 < b.x1; });
+    ASSERT_GE(xs.size(), 2u);
+    EXPECT_EQ(xs.front().text, "-62809.4");
+    EXPECT_EQ(xs.back().text, "20628.3");
+    EXPECT_EQ(xs.size() == 5, c.all);
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+      EXPECT_LE(xs[i].x1 + canvas.TextWidth(xs[i].text) + canvas.TextWidth("0"), xs[i + 1].x1 + 1e-6)
+          << xs[i].text << " runs into " << xs[i + 1].text;
+  }
+}
+
 TEST(SurfaceGraph, ScalesToItsPointsAndDrawsTheHeadingAlone) {
   TraceGraphState g;
   g.Heading = "M vs. Ms";

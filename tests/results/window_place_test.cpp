@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <vector>
+
+namespace qv {
+void PrintTo(const AreaRect& r, std::ostream* os) {
+  *os << "{" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << "}";
+}
+}  // namespace qv
+
 namespace qv::test {
 namespace {
 
@@ -25,25 +34,132 @@ TEST(FitInsideArea, MovesInAndShrinksOnlyWhereItMust) {
   EXPECT_EQ(FitInsideArea({5, 5, 10, 10}, 0, 900), (AreaRect{5, 5, 10, 10}));
 }
 
-TEST(PlaceNewPlotWindow, TilesFromTheTopRightThenCascadesAlwaysInside) {
-  // 1600 x 900 area, 640-pixel windows: two side by side in one row.
-  EXPECT_EQ(PlaceNewPlotWindow(1600, 900, 640, 0), (AreaRect{960, 0, 640, 640}));
-  EXPECT_EQ(PlaceNewPlotWindow(1600, 900, 640, 1), (AreaRect{320, 0, 640, 640}));
-  EXPECT_EQ(PlaceNewPlotWindow(1600, 900, 640, 2), (AreaRect{960 - 24, 24, 640, 640}));
-  EXPECT_EQ(PlaceNewPlotWindow(1600, 900, 640, 3), (AreaRect{320 - 24, 24, 640, 640}));
-  // A small area (after Window > Tile the plot windows are opened again
-  // there): the window shrinks to the shorter side and stays square.
-  EXPECT_EQ(PlaceNewPlotWindow(1000, 500, 640, 0), (AreaRect{500, 0, 500, 500}));
-  for (int areaW : {300, 700, 1600})
-    for (int areaH : {200, 450, 900})
-      for (int i = 0; i < 40; ++i) {
-        const AreaRect r = PlaceNewPlotWindow(areaW, areaH, 640, i);
-        ASSERT_GE(r.left, 0);
-        ASSERT_GE(r.top, 0);
-        ASSERT_LE(r.left + r.width, areaW);
-        ASSERT_LE(r.top + r.height, areaH);
-        ASSERT_EQ(r.width, r.height);
-      }
+TEST(FreeRegions, AreTheLargestRectanglesBesideWhatIsKeptClear) {
+  // A block in the middle leaves four maximal regions: the bands below,
+  // right of, left of and above it, largest first (of two alike, the one
+  // further right).
+  const std::vector<AreaRect> four = FreeRegions(1000, 600, {{400, 200, 200, 100}});
+  const std::vector<AreaRect> expected = {
+      {0, 300, 1000, 300}, {600, 0, 400, 600}, {0, 0, 400, 600}, {0, 0, 1000, 200}};
+  EXPECT_EQ(four, expected);
+  EXPECT_EQ(FreeRegions(1000, 600, {}), (std::vector<AreaRect>{{0, 0, 1000, 600}}));
+  // Parts outside the area are dropped; an area filled leaves nothing.
+  EXPECT_EQ(FreeRegions(1000, 600, {{-50, -50, 1100, 300}}),
+            (std::vector<AreaRect>{{0, 250, 1000, 350}}));
+  EXPECT_TRUE(FreeRegions(1000, 600, {{0, 0, 1000, 600}}).empty());
+}
+
+// Places `n` new windows of w x h one after the other, each with the ones
+// before it open.
+std::vector<AreaRect> PlaceInTurn(NewWindowRequest q, int n) {
+  std::vector<AreaRect> placed;
+  for (int i = 0; i < n; ++i) {
+    q.open = placed;
+    placed.push_back(PlaceNewWindow(q));
+  }
+  return placed;
+}
+
+// The device window on a 1600 x 1000 screen, in a 1600 x 940 area: 1280 x
+// 800 at (0, 47); its title and tool bar down to y 99, its field-control
+// frame 182 x 300 at (1085, 99).
+const std::vector<AreaRect> kDeviceControls = {{0, 47, 1280, 52}, {1085, 99, 182, 300}};
+
+TEST(PlaceNewWindow, PlotWindowsKeepTheDeviceControlsClear) {
+  NewWindowRequest q;
+  q.areaW = 1600, q.areaH = 940;
+  q.width = q.height = 640;
+  q.squareMayShrink = true;
+  q.keepClear = kDeviceControls;
+  // Left of the frame and under the tool bar (1085 x 841): two columns at
+  // both ends of that room, two rows; then the same places a caption lower
+  // and further left.
+  const std::vector<AreaRect> expected = {
+      {445, 99, 640, 640}, {0, 99, 640, 640}, {445, 300, 640, 640}, {0, 300, 640, 640},
+      {421, 123, 640, 640}, {0, 123, 640, 640}};
+  EXPECT_EQ(PlaceInTurn(q, 6), expected);
+  for (const AreaRect& r : PlaceInTurn(q, 30)) {
+    for (const AreaRect& k : kDeviceControls) ASSERT_FALSE(r.Meets(k));
+    ASSERT_EQ(FitInsideArea(r, q.areaW, q.areaH), r);
+  }
+
+  // The device window maximised (its frame at the right, no title bar):
+  // the first two plots side by side without overlapping.
+  q.keepClear = {{0, 0, 1600, 30}, {1400, 30, 182, 300}};
+  EXPECT_EQ(PlaceInTurn(q, 2), (std::vector<AreaRect>{{760, 30, 640, 640}, {0, 30, 640, 640}}));
+
+  // Without a device window: from the area's top-right corner.
+  q.keepClear.clear();
+  EXPECT_EQ(PlaceInTurn(q, 3), (std::vector<AreaRect>{
+                                   {960, 0, 640, 640}, {0, 0, 640, 640}, {480, 0, 640, 640}}));
+}
+
+TEST(PlaceNewWindow, ShrinksOrCoversOnlyWhenThereIsNoRoom) {
+  struct Case {
+    const char* what;
+    int areaW, areaH;
+    bool square;
+    std::vector<AreaRect> keepClear;
+    AreaRect expected;
+  };
+  const Case cases[] = {
+      // Room for a square of 400 beside the block: the plot shrinks to it.
+      {"plot shrinks to the room", 1000, 600, true, {{400, 0, 600, 600}}, {0, 0, 400, 400}},
+      // The room only as tall as the plot: it leaves a caption's height
+      // below it.
+      {"a caption to spare", 1600, 664, true, {{0, 0, 1600, 40}}, {1000, 40, 600, 600}},
+      // Less than half its side anywhere: it goes over the block, at its size.
+      {"too little room: covers", 1000, 600, true, {{200, 0, 600, 600}}, {400, 0, 600, 600}},
+      // A fixed-size window never shrinks: no room beside, so over the block.
+      {"fixed size covers", 1000, 600, false, {{400, 0, 600, 600}}, {360, 0, 640, 600}},
+      // A small area: the plot takes its shorter side less a caption.
+      {"small area", 1000, 500, true, {}, {524, 0, 476, 476}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewWindowRequest q;
+    q.areaW = c.areaW, q.areaH = c.areaH;
+    q.width = 640, q.height = c.square ? 640 : 600;
+    q.squareMayShrink = c.square;
+    q.keepClear = c.keepClear;
+    EXPECT_EQ(PlaceNewWindow(q), c.expected);
+  }
+}
+
+TEST(PlaceNewWindow, APlaceIsFreeOnceItsWindowWasMovedAway) {
+  NewWindowRequest q;
+  q.areaW = 1600, q.areaH = 940;
+  q.width = q.height = 640;
+  q.squareMayShrink = true;
+  q.keepClear = kDeviceControls;
+  // The first window moved by a few pixels still holds its place; moved
+  // away, its place is the next window's.
+  q.open = {{450, 110, 640, 640}};
+  EXPECT_EQ(PlaceNewWindow(q), (AreaRect{0, 99, 640, 640}));
+  q.open = {{900, 250, 640, 640}};
+  EXPECT_EQ(PlaceNewWindow(q), (AreaRect{445, 99, 640, 640}));
+}
+
+TEST(UserPlaces, FollowTheirGroupAndGoWithTheDesign) {
+  ForgetUserPlaces();
+  const ResultsWindowKey a{0, 3, false}, b{1, 3, false}, c{2, 0, false}, s{1, 3, true};
+  KeepUserPlace(a, {1, 2, 300, 300});
+  KeepUserPlace(b, {10, 20, 300, 300});
+  KeepUserPlace(c, {5, 5, 200, 200});
+  KeepUserPlace(s, {7, 7, 521, 420});
+  KeepUserPlace(b, {11, 21, 300, 300});  // moved again: the last place counts
+  EXPECT_EQ(UserPlace(b), (AreaRect{11, 21, 300, 300}));
+  EXPECT_EQ(UserPlace(ResultsWindowKey{1, 4, false}), std::nullopt);
+
+  // Group 1 deleted: its places go, group 2's become group 1's.
+  DropGroupUserPlaces(1);
+  EXPECT_EQ(UserPlace(a), (AreaRect{1, 2, 300, 300}));
+  EXPECT_EQ(UserPlace(s), std::nullopt);
+  EXPECT_EQ(UserPlace(ResultsWindowKey{1, 0, false}), (AreaRect{5, 5, 200, 200}));
+  EXPECT_EQ(UserPlace(c), std::nullopt);
+
+  ForgetUserPlaces();
+  EXPECT_EQ(UserPlace(a), std::nullopt);
 }
 
 }  // namespace

@@ -10,9 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QStyle>
 #include <QToolBar>
-#include <cmath>
 #include <QVBoxLayout>
 
 #include "app/design_commands.h"
@@ -22,6 +20,7 @@
 #include "run/replay.h"
 #include "run/run_commands.h"
 #include "run/run_hooks.h"
+#include "gui/app/mdi_arrange.h"
 #include "gui/app/notice_windows.h"
 #include "gui/app/window_links.h"
 #include "gui/editors/editor_windows.h"
@@ -71,6 +70,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   setWindowTitle(kMainCaption);
   mdi_ = new QMdiArea(this);
   mdi_->setBackground(QColor(0, 128, 128));
+  // A window activated while another is maximised keeps its own size (the
+  // plot windows of a run over a maximised device window, the fixed-size
+  // editors); a press on any child window brings it in front, and a change
+  // of the active window moves no other window.
+  mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+  new WindowStacking(mdi_);
+  new CloseKey(mdi_);
   setCentralWidget(mdi_);
   BuildMenus();
   BuildToolbar();
@@ -379,62 +385,9 @@ void MainWindow::mnuCalcPreferences_Click() {
   Links().ShowCalcPreferences();
 }
 
-namespace {
+void MainWindow::mnucascade_Click() { CascadeSubWindows(mdi_); }
 
-// The child windows that Cascade and Tile arrange: visible, not minimised.
-QList<QMdiSubWindow*> ArrangedWindows(QMdiArea* mdi) {
-  QList<QMdiSubWindow*> windows;
-  for (QMdiSubWindow* w : mdi->subWindowList())
-    if (w->isVisible() && !w->isMinimized()) windows << w;
-  return windows;
-}
-
-// A window at a place of its own, never smaller than its minimum size.
-void PlaceChild(QMdiSubWindow* w, const QRect& r) {
-  w->showNormal();
-  w->setGeometry(QRect(r.topLeft(), r.size().expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize())));
-}
-
-}  // namespace
-
-void MainWindow::mnucascade_Click() {
-  // Each window one title bar down and right of the previous one, all of
-  // the same size: the area less the offsets, but at least 60 % of it (the
-  // offsets start again at the top-left when they would pass that).
-  const QList<QMdiSubWindow*> windows = ArrangedWindows(mdi_);
-  if (windows.isEmpty()) return;
-  const QSize area = mdi_->viewport()->size();
-  const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
-  const int n = static_cast<int>(windows.size());
-  const QSize least(static_cast<int>(0.6 * area.width()), static_cast<int>(0.6 * area.height()));
-  const int fit = std::max(1, std::min((area.width() - least.width()) / step, (area.height() - least.height()) / step) + 1);
-  const int rows = std::min(n, fit);
-  const QSize size(std::max(least.width(), area.width() - (rows - 1) * step),
-                   std::max(least.height(), area.height() - (rows - 1) * step));
-  for (int i = 0; i < n; ++i) {
-    const int k = i % rows;
-    PlaceChild(windows[i], QRect(QPoint(k * step, k * step), size));
-    windows[i]->raise();
-  }
-}
-
-void MainWindow::mnutile_Click() {
-  // Side by side, full height, up to three windows; more are tiled in a
-  // grid of rows and columns, so none becomes a strip.
-  const QList<QMdiSubWindow*> windows = ArrangedWindows(mdi_);
-  if (windows.isEmpty()) return;
-  const QSize area = mdi_->viewport()->size();
-  const int n = static_cast<int>(windows.size());
-  const int cols = n <= 3 ? n : static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-  const int rows = (n + cols - 1) / cols;
-  for (int i = 0; i < n; ++i) {
-    const int r = i / cols, c = i % cols;
-    const int inRow = r == rows - 1 ? n - r * cols : cols;  // the last row may hold fewer
-    const int x0 = c * area.width() / inRow, x1 = (c + 1) * area.width() / inRow;
-    const int y0 = r * area.height() / rows, y1 = (r + 1) * area.height() / rows;
-    PlaceChild(windows[i], QRect(x0, y0, x1 - x0, y1 - y0));
-  }
-}
+void MainWindow::mnutile_Click() { TileSubWindows(mdi_); }
 
 void MainWindow::RefreshWindowMenu() {
   for (QAction* a : windowListActions_) {

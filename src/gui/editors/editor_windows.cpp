@@ -124,6 +124,9 @@ void EditorWindows::BindCore() {
                                                    : QSize(1280, 1024);
       if (sub->mdiArea())
         screen = screen.boundedTo(sub->mdiArea()->size().expandedTo(QSize(640, 480)));
+      // A window closed while maximised comes back in its normal state at
+      // this place (else it kept filling the area without its title bar).
+      if (sub->isMaximized() || sub->isMinimized()) sub->showNormal();
       sub->setGeometry(0, screen.height() / 3, screen.width() * 3 / 4, screen.height() * 2 / 3);
     }
     sub->raise();

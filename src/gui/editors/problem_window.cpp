@@ -102,7 +102,15 @@ ProbDefWindow::ProbDefWindow(QWidget* parent) : EditorWindow(parent) {
 
 void ProbDefWindow::Attach(QMdiArea* area) {
   AttachSubWindow(area, "Problem Definition...", false);
-  sub_->resize(sub_->sizeHint().expandedTo(QSize(460, 0)));
+  // A fixed border: the size that holds every control, with the two shield
+  // labels shown as well.
+  QSize size = sub_->sizeHint().expandedTo(QSize(460, 0));
+  txtTopShieldSelect->show();
+  txtBottomShieldSelect->show();
+  size = size.expandedTo(sub_->sizeHint());
+  txtTopShieldSelect->hide();
+  txtBottomShieldSelect->hide();
+  sub_->setFixedSize(size);
 }
 
 void ProbDefWindow::FormLoad() {

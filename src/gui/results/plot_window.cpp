@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "results/plot_windows.h"
+#include "gui/results/window_placing.h"
 #include "results/window_place.h"
 
 namespace qv::gui {
@@ -39,8 +40,9 @@ void PlotWindow::resizeEvent(QResizeEvent* event) {
   RedrawPlotWindow(handle_);
 }
 
-PlotWindowsGui::PlotWindowsGui(QMdiArea* area, QMenu* dataPlotMenu, QObject* parent)
-    : QObject(parent), area_(area), menu_(dataPlotMenu) {
+PlotWindowsGui::PlotWindowsGui(QMdiArea* area, QMenu* dataPlotMenu,
+                               std::function<std::vector<AreaRect>()> keepClear, QObject* parent)
+    : QObject(parent), area_(area), menu_(dataPlotMenu), keepClear_(std::move(keepClear)) {
   PlotWindowsUi.Created = [this](WinHandle h) { Create(h); };
   PlotWindowsUi.Closing = [this](WinHandle h) { Destroy(h); };
   PlotWindowsUi.Show = [this](WinHandle h) {
@@ -50,9 +52,7 @@ PlotWindowsGui::PlotWindowsGui(QMdiArea* area, QMenu* dataPlotMenu, QObject* par
     // window was placed), then in front.
     const QSize a = area_->viewport()->size();
     const QRect g = s->geometry();
-    const AreaRect r =
-        FitInsideArea({g.left(), g.top(), g.width(), g.height()}, a.width(), a.height());
-    s->setGeometry(r.left, r.top, r.width, r.height);
+    windows_.Place(h, ToQRect(FitInsideArea(ToAreaRect(g), a.width(), a.height())));
     s->show();
     s->raise();
   };
@@ -71,10 +71,10 @@ PlotWindowsGui::PlotWindowsGui(QMdiArea* area, QMenu* dataPlotMenu, QObject* par
                            g.width() * kTwipsPerPixel, g.height() * kTwipsPerPixel};
   };
   PlotWindowsUi.SetPlace = [this](WinHandle h, const PlotWindowPlace& p) {
-    if (QMdiSubWindow* s = subWindow(h))
-      s->setGeometry(
-          static_cast<int>(p.Left / kTwipsPerPixel), static_cast<int>(p.Top / kTwipsPerPixel),
-          static_cast<int>(p.Width / kTwipsPerPixel), static_cast<int>(p.Height / kTwipsPerPixel));
+    windows_.Place(h, QRect(static_cast<int>(p.Left / kTwipsPerPixel),
+                            static_cast<int>(p.Top / kTwipsPerPixel),
+                            static_cast<int>(p.Width / kTwipsPerPixel),
+                            static_cast<int>(p.Height / kTwipsPerPixel)));
   };
 }
 
@@ -99,31 +99,37 @@ QMdiSubWindow* PlotWindowsGui::subWindow(WinHandle handle) const { return window
 void PlotWindowsGui::Create(WinHandle handle) {
   if (!area_) return;
   auto* w = new PlotWindow(handle);
-  // A sizeable tool window without minimise and maximise buttons.
-  auto* sub = area_->addSubWindow(w, Qt::SubWindow | Qt::Tool | Qt::CustomizeWindowHint |
-                                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // A sizeable window with the system menu and the close box, without
+  // minimise and maximise buttons.
+  auto* sub = area_->addSubWindow(w, kResultsWindowFlags);
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   sub->setWindowTitle(QString::fromStdString(PlotWindowCaption(handle)));
-  // Form_Load: square, a 2.5th of the screen's width; placed beside the
-  // plot windows already open, inside the area (shrunk when it is smaller).
+  // Form_Load: square, a 2.5th of the screen's width; placed where the user
+  // put this group's window of this kind before, else clear of the device
+  // window's controls beside the plot windows already open (shrunk when
+  // the room is smaller).
   const int side =
       QGuiApplication::primaryScreen()
           ? static_cast<int>(QGuiApplication::primaryScreen()->geometry().width() / 2.5)
           : 400;
-  const QSize a = area_->viewport()->size();
-  const AreaRect r =
-      PlaceNewPlotWindow(a.width(), a.height(), side, static_cast<int>(windows_.size()));
-  sub->setGeometry(r.left, r.top, r.width, r.height);
+  const QRect place = NewResultsWindowPlace(
+      *area_, PlotWindowKey(handle), QSize(side, side), true,
+      keepClear_ ? keepClear_() : std::vector<AreaRect>{}, windows_.Places());
   sub->hide();
   connect(w, &PlotWindow::dataPlotMenuWanted, this, [this] {
     if (menu_) menu_->popup(QCursor::pos());
   });
   windows_.Add(handle, sub, this);
+  windows_.Place(handle, place);
 }
 
 void PlotWindowsGui::Destroy(WinHandle handle) { windows_.Remove(handle, this); }
 
 bool PlotWindowsGui::eventFilter(QObject* watched, QEvent* event) {
+  if (const auto change = windows_.UserChange(watched, event)) {
+    if (const auto key = PlotWindowKey(change->first)) KeepUserPlace(*key, change->second);
+    return false;
+  }
   if (event->type() == QEvent::Close) {
     const WinHandle handle = windows_.HandleOf(watched);
     if (handle != kNoWindow) {

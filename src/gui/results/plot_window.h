@@ -12,6 +12,9 @@
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <functional>
+#include <vector>
+
 #include "gui/platform/image_canvas.h"
 #include "gui/results/sub_window_table.h"
 #include "model/design.h"
@@ -36,12 +39,16 @@ class PlotWindow : public CanvasWidget {
 };
 
 // Binds the registry's hooks to Qt windows in the MDI area; the data-plot
-// menu pops up on a right click.  Unbinds and closes its windows when it
-// goes.
+// menu pops up on a right click.  A new window opens where the user put the
+// window of its group and kind before, else clear of what `keepClear`
+// names (the device window's controls) beside the plot windows open; a
+// window the user moves or resizes keeps that place for the next run.
+// Unbinds and closes its windows when it goes.
 class PlotWindowsGui : public QObject {
   Q_OBJECT
  public:
-  PlotWindowsGui(QMdiArea* area, QMenu* dataPlotMenu, QObject* parent = nullptr);
+  PlotWindowsGui(QMdiArea* area, QMenu* dataPlotMenu,
+                 std::function<std::vector<AreaRect>()> keepClear, QObject* parent = nullptr);
   ~PlotWindowsGui() override;
 
   PlotWindow* window(WinHandle handle) const;
@@ -56,6 +63,7 @@ class PlotWindowsGui : public QObject {
 
   QPointer<QMdiArea> area_;
   QPointer<QMenu> menu_;
+  std::function<std::vector<AreaRect>()> keepClear_;
   SubWindowTable windows_;
 };
 

@@ -4,6 +4,8 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
+#include "gui/results/sub_window_table.h"
+
 namespace qv::gui {
 
 ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent) {
@@ -37,9 +39,7 @@ void ResultsWindowHost::EnsureLoaded() {
   if (sub_ || !area_) return;
   window_ = new ResultsWindow;
   // Fixed single border, no minimise or maximise button.
-  sub_ = area_->addSubWindow(window_, Qt::SubWindow | Qt::CustomizeWindowHint |
-                                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                                          Qt::MSWindowsFixedSizeDialogHint);
+  sub_ = area_->addSubWindow(window_, kResultsWindowFlags | Qt::MSWindowsFixedSizeDialogHint);
   sub_->setWindowTitle("Layer");  // the default caption
   sub_->setFixedSize(sub_->sizeHint().expandedTo(QSize(500, 460)));
 }

@@ -11,6 +11,7 @@
 #include "gui/results/plot_window.h"
 #include "gui/results/report_dialogs.h"
 #include "gui/results/results_window.h"
+#include "gui/results/window_placing.h"
 #include "gui/view/device_window.h"
 #include "model/program_state.h"
 #include "results/plot_draw.h"
@@ -33,7 +34,9 @@ void ReportCurvePrintFailure(const char* why) {
 }  // namespace
 
 ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
-  plots_ = new PlotWindowsGui(main->mdiArea(), main->menu("DataPlot"), this);
+  LayerDisplay* device = main->deviceWindow();
+  plots_ = new PlotWindowsGui(main->mdiArea(), main->menu("DataPlot"),
+                              [device] { return DeviceControlsInArea(*device); }, this);
   results_ = std::make_unique<ResultsWindowHost>(main->mdiArea());
   connect(main->action("mnuSaveAs2"), &QAction::triggered, this, &ResultsWindows::mnuSaveAs2_Click);
   connect(main->action("mnuPrint2"), &QAction::triggered, this, &ResultsWindows::mnuPrint2_Click);
@@ -53,7 +56,6 @@ ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
                 results_->Place(left, top);
               });
 
-  LayerDisplay* device = main->deviceWindow();
   hooks_.Bind(ResultsUi.SetCalcLabel, [device](std::string_view text) {
     device->EnsureLoaded();
     device->lblCalc->setText(QString::fromLatin1(text.data(), static_cast<int>(text.size())));

@@ -10,10 +10,12 @@
 #include "gui/app/main_window.h"
 #include "gui/platform/printer_canvas.h"
 #include "gui/results/surface_form.h"
+#include "gui/results/window_placing.h"
 #include "model/program_state.h"
 #include "model/surface_data.h"
 #include "gui/platform/print_target.h"
 #include "results/plot_files.h"
+#include "results/plot_windows.h"
 #include "results/surface_window.h"
 
 namespace qv::gui {
@@ -72,11 +74,18 @@ QMdiSubWindow* SurfaceWindows::subWindow(WinHandle h) const { return windows_.Su
 
 void SurfaceWindows::Create(WinHandle h) {
   auto* f = new SurfaceForm(h);
-  QMdiSubWindow* sub = main_.mdiArea()->addSubWindow(
-      f, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  QMdiArea* area = main_.mdiArea();
+  // Fixed size, with the system menu and the close box.
+  QMdiSubWindow* sub = area->addSubWindow(f, kResultsWindowFlags);
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   sub->setObjectName("frmSurfaceWindow");
+  // Clear of the device window's controls, beside the surface windows open.
+  const QSize size = sub->size().expandedTo(sub->minimumSizeHint());
+  const QRect place = NewResultsWindowPlace(*area, std::nullopt, size, false,
+                                            DeviceControlsInArea(*main_.deviceWindow()),
+                                            windows_.Places());
   windows_.Add(h, sub, this);
+  windows_.Place(h, place);
   connect(f, &SurfaceForm::popupCurveMenu, this, [this] {
     if (QMenu* m = main_.menu("PSCurve")) m->popup(QCursor::pos());
   });
@@ -91,8 +100,20 @@ void SurfaceWindows::Create(WinHandle h) {
   SurfaceFormLoad(h);
   sub->show();
   f->Sync();
-  // The creator fills the caption and texts after the window exists.
+  // The creator fills the caption and texts after the window exists, and
+  // enters it in its group's descriptor: then the window goes where the
+  // user put that group's surface of that kind before, if anywhere.
   QMetaObject::invokeMethod(f, "Sync", Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this, h] {
+        const std::optional<ResultsWindowKey> key = SurfaceWindowKey(h);
+        const std::optional<AreaRect> kept = key ? UserPlace(*key) : std::nullopt;
+        if (!kept || !windows_.Sub(h)) return;
+        const QSize a = main_.mdiArea()->viewport()->size();
+        windows_.Place(h, ToQRect(FitInsideArea(*kept, a.width(), a.height())));
+      },
+      Qt::QueuedConnection);
 }
 
 void SurfaceWindows::Destroy(WinHandle h) {
@@ -101,6 +122,10 @@ void SurfaceWindows::Destroy(WinHandle h) {
 }
 
 bool SurfaceWindows::eventFilter(QObject* watched, QEvent* event) {
+  if (const auto change = windows_.UserChange(watched, event)) {
+    if (const auto key = SurfaceWindowKey(change->first)) KeepUserPlace(*key, change->second);
+    return false;
+  }
   if (event->type() == QEvent::Close) {
     const WinHandle handle = windows_.HandleOf(watched);
     if (handle != kNoWindow) {

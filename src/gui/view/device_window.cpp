@@ -131,10 +131,15 @@ void LayerDisplay::BindRunControls() {
   hooks_.Bind(RunUi.DispParam, [] { qv::DispParam(); });
   hooks_.Bind(RunUi.DispMethod, [] { qv::DispMethod(); });
   hooks_.Bind(RunUi.FocusDeviceWindow, [this] {
-    if (sub_) sub_->setFocus();
-    // The focus activates the device window, which comes up over the plot
-    // windows the run has just opened: they go back in front.
-    RaisePlotWindows();
+    if (!sub_ || !sub_->mdiArea()) return;
+    // The device window takes the focus (it becomes the active window) and
+    // keeps its place among the windows: those the run has just opened over
+    // it, clear of its controls, stay in front.  A press on it brings it up.
+    const QList<QMdiSubWindow*> order = sub_->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    const qsizetype at = order.indexOf(sub_);
+    sub_->setFocus();
+    for (qsizetype i = at + 1; at >= 0 && i < order.size(); ++i)
+      if (order[i]->isVisible()) order[i]->raise();
   });
   hooks_.Bind(RunUi.FocusToolbar, [this] { Toolbar1->setFocus(); });
   hooks_.Bind(RunUi.SetApplyCaption, [this](std::string_view c) {
@@ -250,6 +255,8 @@ void LayerDisplay::PlaceWindow() {
   if (!sub_) return;
   QSize screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableSize() : QSize(1280, 1024);
   if (sub_->mdiArea()) screen = screen.boundedTo(sub_->mdiArea()->size().expandedTo(QSize(640, 480)));
+  // Placed in its normal state (a window closed while maximised too).
+  sub_->setWindowState(sub_->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
   sub_->setGeometry(0, screen.height() / 20, static_cast<int>(0.8 * screen.width()),
                     static_cast<int>(0.8 * screen.height()));
 }
@@ -357,6 +364,7 @@ DeviceWindowMetrics LayerDisplay::Metrics() const {
 
 void LayerDisplay::ApplyLayout() {
   Toolbar1->setGeometry(0, 0, width(), Px(456));
+  txtStatus->adjustSize();  // no wider than the tool bar's room
   txtScale->setText(QString::fromStdString(ScaleCaption()));
   txtScale->adjustSize();
   CurrentView->adjustSize();

@@ -90,7 +90,8 @@ void LayerDisplay::BuildToolbar() {
   Label6->setFont(BoldFont(7.8));
   Label6->setStyleSheet("color: rgb(255,0,0); background: transparent;");
   Label6->adjustSize();
-  txtStatus = MakeLabel(QString(), Toolbar1, 3840, 132);
+  txtStatus = new StatusLabel(Toolbar1);
+  txtStatus->move(Px(3840), Px(132));
   txtStatus->setObjectName("txtStatus");
   txtStatus->setStyleSheet("color: rgb(0,0,192); background: transparent;");
 }

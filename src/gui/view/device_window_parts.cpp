@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 #include "view/device_window_layout.h"
@@ -77,6 +79,24 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y) {
   l->move(Px(x), Px(y));
   l->adjustSize();
   return l;
+}
+
+// ---- StatusLabel -------------------------------------------------------------
+
+QSize StatusLabel::sizeHint() const {
+  QSize s = QLabel::sizeHint();
+  if (const QWidget* p = parentWidget()) s.setWidth(std::max(0, std::min(s.width(), p->width() - x())));
+  return s;
+}
+
+QString StatusLabel::Shown() const {
+  return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+}
+
+void StatusLabel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  style()->drawItemText(&p, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(),
+                        Shown(), foregroundRole());
 }
 
 // ---- ImageButton -------------------------------------------------------------

@@ -25,6 +25,22 @@ QPixmap ScalePicture();
 // A caption at (x, y) twips in `parent`, sized to its text.
 QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y);
 
+// The status line: a label as wide as its text where its parent has room
+// right of it, else as wide as that room, showing its text elided in the
+// middle, so that both its start and its end show (a plot read-out keeps
+// its values: "Group0: M(kA/m) vs. Azim...: = 3.7 : -0.2").  text() stays
+// the whole text.
+class StatusLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize sizeHint() const override;
+  // The text as it is shown.
+  QString Shown() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
 // A tool-bar image button: a picture with a click, pointer movement and a
 // switchable single-line border.
 class ImageButton : public QLabel {

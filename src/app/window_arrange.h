@@ -1,0 +1,31 @@
+// Window > Cascade and Window > Tile: where each child window of the main
+// window goes, in pixels of the MDI area's visible part.  A window of fixed
+// size (the problem-definition window, the results text window, the
+// surface windows) keeps its size and only moves; every other window takes
+// the size of its share, never below its own minimum.
+#pragma once
+
+#include <vector>
+
+#include "results/window_place.h"
+
+namespace qv {
+
+struct ArrangedWindow {
+  AreaRect now;                    // where it stands
+  bool fixedSize = false;          // its size cannot change
+  int minWidth = 0, minHeight = 0;  // the least size it takes
+};
+
+// Cascade: each window `step` down and right of the previous one, all of
+// one size: the area less the offsets, but at least 60 % of it (the offsets
+// start again at the top-left when they would pass that).
+std::vector<AreaRect> CascadeWindows(const std::vector<ArrangedWindow>& windows, int areaW,
+                                     int areaH, int step);
+// Tile: side by side, full height, up to three windows; more share a grid
+// of rows and columns (the last row may hold fewer), so none becomes a
+// strip.  A fixed-size window stands at the top-left corner of its share,
+// moved in when it would reach past the area.
+std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, int areaW, int areaH);
+
+}  // namespace qv

@@ -1,0 +1,146 @@
+#include "gui/app/mdi_arrange.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QStyle>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+#include "app/window_arrange.h"
+
+namespace qv::gui {
+
+namespace {
+
+// The child windows that Cascade and Tile arrange: visible, not minimised.
+QList<QMdiSubWindow*> ArrangedWindows(QMdiArea* area) {
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : area->subWindowList())
+    if (w->isVisible() && !w->isMinimized()) windows << w;
+  return windows;
+}
+
+std::vector<ArrangedWindow> Described(const QList<QMdiSubWindow*>& windows) {
+  std::vector<ArrangedWindow> out;
+  for (QMdiSubWindow* w : windows) {
+    const QRect g = w->geometry();
+    const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+    out.push_back({{g.left(), g.top(), g.width(), g.height()}, IsFixedSize(w), least.width(),
+                   least.height()});
+  }
+  return out;
+}
+
+void PlaceAll(const QList<QMdiSubWindow*>& windows, const std::vector<AreaRect>& places,
+              bool raise) {
+  for (qsizetype i = 0; i < windows.size(); ++i) {
+    QMdiSubWindow* w = windows[i];
+    const AreaRect& r = places[static_cast<size_t>(i)];
+    w->showNormal();
+    w->setGeometry(r.left, r.top, r.width, r.height);
+    if (raise) w->raise();
+  }
+}
+
+}  // namespace
+
+bool IsFixedSize(const QMdiSubWindow* sub) {
+  if (sub->minimumSize() == sub->maximumSize()) return true;
+  const QWidget* inner = sub->widget();
+  return inner != nullptr && inner->minimumSize() == inner->maximumSize();
+}
+
+void CascadeSubWindows(QMdiArea* area) {
+  const QList<QMdiSubWindow*> windows = ArrangedWindows(area);
+  if (windows.isEmpty()) return;
+  const QSize a = area->viewport()->size();
+  const int step = std::max(20, area->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
+  PlaceAll(windows, CascadeWindows(Described(windows), a.width(), a.height(), step), true);
+}
+
+void TileSubWindows(QMdiArea* area) {
+  const QList<QMdiSubWindow*> windows = ArrangedWindows(area);
+  if (windows.isEmpty()) return;
+  const QSize a = area->viewport()->size();
+  PlaceAll(windows, TileWindows(Described(windows), a.width(), a.height()), false);
+}
+
+WindowStacking::WindowStacking(QMdiArea* area) : QObject(area), area_(area) {
+  qApp->installEventFilter(this);
+  connect(area, &QMdiArea::subWindowActivated, this, &WindowStacking::Activated);
+}
+
+WindowStacking::~WindowStacking() { qApp->removeEventFilter(this); }
+
+bool WindowStacking::eventFilter(QObject* watched, QEvent* event) {
+  if (!area_) return false;
+  switch (event->type()) {
+    case QEvent::FocusAboutToChange:
+      // The activation that may follow raises the window losing it: the
+      // stacking before is noted to be put back.
+      if (!noted_) {
+        before_.clear();
+        for (QMdiSubWindow* w : area_->subWindowList(QMdiArea::StackingOrder)) before_ << w;
+        noted_ = true;
+        // Noted for this focus change (and the activation in it) only.
+        QTimer::singleShot(0, this, [this] { noted_ = false; });
+      }
+      break;
+    case QEvent::MouseButtonPress:
+      if (!watched->isWidgetType()) break;
+      for (QWidget* w = static_cast<QWidget*>(watched); w != nullptr; w = w->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+          // Its title bar or frame (or its background, where no control
+          // took the press); anywhere on a maximised one, which shows no
+          // title bar.  A press on a control (Pause during a run) leaves
+          // the windows in front of it where they are.
+          if (sub->mdiArea() == area_ && (w == watched || sub->isMaximized())) sub->raise();
+          break;
+        }
+        if (w->isWindow()) break;  // a dialog or pop-up of its own
+      }
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void WindowStacking::Activated(QMdiSubWindow* active) {
+  if (!noted_ || !area_) return;
+  // Bottom to top: the noted stacking with the newly active window on top,
+  // the windows that stay on top above all.
+  QList<QMdiSubWindow*> wanted;
+  for (const QPointer<QMdiSubWindow>& w : before_)
+    if (w && w != active && w->mdiArea() == area_) wanted << w;
+  if (active) wanted << active;
+  std::stable_partition(wanted.begin(), wanted.end(), [](const QMdiSubWindow* w) {
+    return !(w->windowFlags() & Qt::WindowStaysOnTopHint);
+  });
+  QList<QMdiSubWindow*> now = area_->subWindowList(QMdiArea::StackingOrder);
+  now.removeIf([&](QMdiSubWindow* w) { return !wanted.contains(w); });
+  if (now == wanted) return;
+  for (QMdiSubWindow* w : wanted) w->raise();
+}
+
+CloseKey::CloseKey(QMdiArea* area) : QObject(area), area_(area) {
+  const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+  if (!QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4))
+    qApp->installEventFilter(this);  // else the windows' own Close takes it
+}
+
+CloseKey::~CloseKey() { qApp->removeEventFilter(this); }
+
+bool CloseKey::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !area_ || !watched->isWidgetType()) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() != Qt::Key_F4 || key->modifiers() != Qt::ControlModifier) return false;
+  if (static_cast<QWidget*>(watched)->window() != area_->window()) return false;
+  if (QMdiSubWindow* active = area_->activeSubWindow()) active->close();
+  return true;
+}
+
+}  // namespace qv::gui

@@ -1,0 +1,64 @@
+// The child windows of the main window's MDI area as the user handles
+// them: Window > Cascade and Window > Tile (the rules in app/window_arrange;
+// a fixed-size window keeps its size), and the stacking of the windows.
+#pragma once
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QObject>
+#include <QList>
+#include <QPointer>
+
+namespace qv::gui {
+
+// Whether the sub-window's size cannot change: its own minimum and maximum
+// sizes agree, or those of the widget it shows.
+bool IsFixedSize(const QMdiSubWindow* sub);
+
+void CascadeSubWindows(QMdiArea* area);
+void TileSubWindows(QMdiArea* area);
+
+// How the child windows of `area` stack when the user handles them:
+// - a press on a child window's title bar or frame (anywhere on a
+//   maximised one) brings it in front, also when it is already the active
+//   window but covered by others (the device window after a run opened its
+//   plots over it); a press on one of its controls (Pause, Cancel) does
+//   not move the windows in front of it;
+// - a change of the active window brings the newly active one in front and
+//   leaves the others where they were: the area itself would also raise the
+//   window that loses the activation (so a click on one plot window put the
+//   device window over all the others).
+// Watches the application's events (the presses, and the focus about to
+// change, when the stacking is noted).
+class WindowStacking : public QObject {
+ public:
+  explicit WindowStacking(QMdiArea* area);
+  ~WindowStacking() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Activated(QMdiSubWindow* active);
+  QPointer<QMdiArea> area_;
+  QList<QPointer<QMdiSubWindow>> before_;  // bottom to top, as the focus was about to change
+  bool noted_ = false;
+};
+
+// Ctrl+F4 closes the active child window of `area` (the window decides
+// whether it closes), as the child windows' menus offer, also where the
+// platform binds their Close to another key only (X11: Ctrl+W).  Watches
+// the application's key presses there.
+class CloseKey : public QObject {
+ public:
+  explicit CloseKey(QMdiArea* area);
+  ~CloseKey() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPointer<QMdiArea> area_;
+};
+
+}  // namespace qv::gui
