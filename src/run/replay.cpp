@@ -384,6 +384,9 @@ void EndReplay() {
   if (!playing && ReplayMode == 0) return;
   CancelSteps();
   if (playing) ended = true;
+  // The command that ended it sets the strip for what it brings (a new
+  // design, a run that may have recorded).
+  stripOffPending = false;
 }
 
 bool ReplayPlaying() { return playing && ReplayCancel == 0; }

@@ -93,7 +93,8 @@ void EndReplay();
 // (ModelHooks.DisableAnimationButtons, bound by InstallRunControl).  A
 // play press being served keeps its Pause and Cancel, so the replay can
 // still be paused and cancelled; when the press ends the whole strip goes
-// off and the replay mode with it.
+// off and the replay mode with it (unless EndReplay ended it: the command
+// sets the strip for what it brings).
 void AnimationButtonsOff();
 // A play press is being served (a replay plays or is paused).
 bool ReplayPlaying();
