@@ -30,7 +30,9 @@
 // writes the reference device of the speed benchmarks as a design file:
 // 64 Magnetic Permalloy elements of 1000 x 500 x 20 nm, an 8 x 8 array with
 // 200 nm gaps in one plane, in one group (or rows 4-7 in a second group),
-// static method, Single field 10 kA/m along x; --loop N makes it a Loop of
+// static method, Single settings 10 kA/m along x (no file carries the
+// working field: opened, a Single design runs at 0, as in the window, until
+// the settings dialog's OK); --loop N makes it a Loop of
 // N points from +10 to -10 kA/m along x instead (+F to -F with
 // --loop-field F, kA/m); --sweep-length S makes it a
 // parametric design of S scans sweeping the first element's length from
@@ -270,7 +272,7 @@ int MakeReference(const std::string& path, int groups, int loopPoints, int loopF
 // A three-element spin valve as a design file: a pinned Permalloy layer
 // (pinning 300 Oe along +x), a 3 nm non-magnetic spacer and a free
 // Permalloy layer magnetized along +x, 500 x 250 nm; dynamic method with a
-// user-defined 0.001 ns step and 5 ns limit, Single field 5 kA/m along -x.
+// user-defined 0.001 ns step and 5 ns limit, Single settings 5 kA/m along -x.
 int MakeSpinValve(const std::string& path) {
   NewProblem(ProbDef);
   GroupRec group;
