@@ -61,7 +61,7 @@ class CountingHost final : public Host {
   }
   void WaitEvents() override { DoEvents(); }
   void Beep() override {}
-  void SetStatus(std::string_view) override {}
+  void ShowStatus(std::string_view) override {}
   std::string Status() const override { return {}; }
   MsgResult MsgBox(std::string_view, std::string_view, MsgIcon, MsgButtons, int) override {
     return MsgResult::Ok;

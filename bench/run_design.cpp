@@ -30,7 +30,9 @@
 // writes the reference device of the speed benchmarks as a design file:
 // 64 Magnetic Permalloy elements of 1000 x 500 x 20 nm, an 8 x 8 array with
 // 200 nm gaps in one plane, in one group (or rows 4-7 in a second group),
-// static method, Single field 10 kA/m along x; --loop N makes it a Loop of
+// static method, Single settings 10 kA/m along x (no file carries the
+// working field: opened, a Single design runs at 0, as in the window, until
+// the settings dialog's OK); --loop N makes it a Loop of
 // N points from +10 to -10 kA/m along x instead (+F to -F with
 // --loop-field F, kA/m); --sweep-length S makes it a
 // parametric design of S scans sweeping the first element's length from
@@ -39,12 +41,13 @@
 // The host only counts pumps and measures the time between them; it shows
 // no window and answers every question with its default button.
 //
-// The run: the design is opened with the file command's reader (which
-// resets the device motion); the stored calculation method and run method
-// are run through the run control's Apply, exactly as the device window
-// runs them (Single, Loop, Rotation, Field Pulse, with the motion legs and
-// the current ramps), after the simulation dialog's OK has made the stored
-// entered values the working ones.
+// The run (RunDesignFile, app/design_run.h): the design is opened as the
+// File menu's Open opens it, and the stored calculation method and run
+// method are run through the run control's Apply, exactly as the device
+// window runs them right after that opening (Single, Loop, Rotation, Field
+// Pulse, with the motion legs and the current ramps): with the run
+// settings the file carries, the field angles from its Loop angles and the
+// working magnitude 0, as the window shows them.
 //
 // --tables FILE  writes every column of the field, distance and time tables
 //                of every group as the recorders hold them (one row per
@@ -70,6 +73,7 @@
 #include <vector>
 
 #include "app/design_commands.h"
+#include "app/design_run.h"
 #include "engine/device_preprocess.h"
 #include "engine/dynamic_solver.h"
 #include "engine/energy_search.h"
@@ -130,7 +134,7 @@ class CountingHost final : public Host {
   }
   void WaitEvents() override { DoEvents(); }
   void Beep() override {}
-  void SetStatus(std::string_view text) override { status_ = text; }
+  void ShowStatus(std::string_view text) override { status_ = text; }
   std::string Status() const override { return status_; }
   MsgResult MsgBox(std::string_view text, std::string_view, MsgIcon, MsgButtons buttons,
                    int defaultButton) override {
@@ -268,7 +272,7 @@ int MakeReference(const std::string& path, int groups, int loopPoints, int loopF
 // A three-element spin valve as a design file: a pinned Permalloy layer
 // (pinning 300 Oe along +x), a 3 nm non-magnetic spacer and a free
 // Permalloy layer magnetized along +x, 500 x 250 nm; dynamic method with a
-// user-defined 0.001 ns step and 5 ns limit, Single field 5 kA/m along -x.
+// user-defined 0.001 ns step and 5 ns limit, Single settings 5 kA/m along -x.
 int MakeSpinValve(const std::string& path) {
   NewProblem(ProbDef);
   GroupRec group;
@@ -445,59 +449,6 @@ int Main(int argc, char** argv) {
   TableSpeed.threads = threads;
   SolverSpeed.kernel = solverKernel == 0 ? SearchKernel::Scalar : SearchKernel::Vector;
 
-  // Open, as the File menu does it (the reader resets the device motion).
-  DesignPath = design;
-  const OpenResult opened = OpenFileProc();
-  if (opened.outcome == DesignReadOutcome::kWrongFormat) {
-    std::fprintf(stderr, "Wrong input file format!\n");
-    return 1;
-  }
-  if (opened.outcome == DesignReadOutcome::kMainPartFailed) {
-    std::fprintf(stderr, "%s\n", opened.description.c_str());
-    return 1;
-  }
-
-  // The calculation method of the file, and the simulation dialog's OK for
-  // the stored run method: its entered values become the working ones (the
-  // file keeps the working Loop values; the Rotation ranges and the pulse
-  // step are not stored).  Then Apply, exactly as the device window runs it.
-  SetCalcMethod(ProbDef.CalcMethod);
-  InstallRunControl();
-  const int16_t stored = Run.RunMethod;
-  const double degToRad = Pi / 180.0;
-  switch (stored) {
-    case kRunLoop:
-      Run.FieldAzim = Run.LoopAzimDegSet * degToRad;
-      Run.FieldPolar = Run.LoopPolarDegSet * degToRad;
-      break;
-    case kRunRotation:
-      Run.SweepPoints = Run.RotPointsSet;
-      Run.FieldMag = Run.RotHSet.value_or(0);
-      Run.RotPolarStart = Run.RotPolarStartSet;
-      Run.RotPolarEnd = Run.RotPolarEndSet;
-      Run.RotAzimStart = Run.RotAzimStartSet;
-      Run.RotAzimEnd = Run.RotAzimEndSet;
-      break;
-    case kRunFieldPulse:
-      Run.FieldPolar = Run.PulsePolarDeg * degToRad;
-      Run.FieldAzim = Run.PulseAzimDeg * degToRad;
-      break;
-    default:
-      Run.FieldMag = Run.SingleHSet;
-      Run.FieldAzim = Run.SingleAzimDegSet * degToRad;
-      Run.FieldPolar = Run.SinglePolarDegSet * degToRad;
-      break;
-  }
-  std::printf("design            %s\n", design.c_str());
-  std::printf("groups            %d\n", static_cast<int>(ProbDef.NumGroups));
-  std::printf("method            %s, %s\n", DynamicCalc != 0 ? "dynamic" : "static",
-              MethodName(stored));
-  std::printf("table threads     %d\n", plain ? 1 : TableThreads());
-  const char* isaNames[] = {"scalar", "AVX2", "AVX-512"};
-  std::printf("solver kernel     %s (%s)\n",
-              SolverSpeed.kernel == SearchKernel::Scalar ? "scalar" : "vector",
-              isaNames[static_cast<int>(IsaOf(SolverSpeed.kernel))]);
-
   // Every redraw of the device ends a point (or a motion step): the first
   // one after the run's table build is the start of the per-point timing.
   std::vector<Clock::time_point> redraws;
@@ -509,16 +460,40 @@ int Main(int argc, char** argv) {
   };
   long solved = 0;
   RunUi.DrawAzimNew = [&] { ++solved; };
-  // Every accepted time step of a dynamic solve moves the device motion on.
   long accepted = 0;
-  SolverCalls.StepGroupsDyn = [&](float t) {
-    ++accepted;
-    StepGroupsDyn(t);
-  };
+  Clock::time_point t0;
 
-  counting.Start();
-  const Clock::time_point t0 = Clock::now();
-  const RunEnd end = ApplyButton_Click();
+  // Open, as the File menu does it, then Apply, exactly as the device
+  // window runs the design right after it was opened.
+  const DesignRunResult result = RunDesignFile(design, [&] {
+    // Every accepted time step of a dynamic solve moves the device motion on.
+    SolverCalls.StepGroupsDyn = [&](float t) {
+      ++accepted;
+      StepGroupsDyn(t);
+    };
+    std::printf("design            %s\n", design.c_str());
+    std::printf("groups            %d\n", static_cast<int>(ProbDef.NumGroups));
+    std::printf("method            %s, %s\n", DynamicCalc != 0 ? "dynamic" : "static",
+                MethodName(Run.RunMethod));
+    std::printf("table threads     %d\n", plain ? 1 : TableThreads());
+    const char* isaNames[] = {"scalar", "AVX2", "AVX-512"};
+    std::printf("solver kernel     %s (%s)\n",
+                SolverSpeed.kernel == SearchKernel::Scalar ? "scalar" : "vector",
+                isaNames[static_cast<int>(IsaOf(SolverSpeed.kernel))]);
+    redraws.clear();
+    solved = 0;
+    counting.Start();
+    t0 = Clock::now();
+  });
+  if (result.opened.outcome == DesignReadOutcome::kWrongFormat) {
+    std::fprintf(stderr, "Wrong input file format!\n");
+    return 1;
+  }
+  if (!result.ran) {
+    std::fprintf(stderr, "%s\n", result.opened.description.c_str());
+    return 1;
+  }
+  const RunEnd end = result.end;
   const Clock::time_point t1 = Clock::now();
   counting.End();
   const char* endText = end == RunEnd::Completed ? "completed"

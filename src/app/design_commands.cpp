@@ -10,6 +10,7 @@
 #include <new>
 #include <numbers>
 
+#include "editors/problem_window.h"
 #include "engine/device_preprocess.h"
 #include "model/file_replace.h"
 #include "model/model_ops.h"
@@ -19,6 +20,7 @@
 #include "model/run_settings.h"
 #include "model/surface_data.h"
 #include "results/window_place.h"
+#include "run/replay.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -34,6 +36,16 @@ void UnloadSurfaces() {
     FileHooks.UnloadSurfaces();
   } else {
     PSUnloadSurfaces();
+  }
+}
+
+// The problem window reloaded and the problem accepted; without windows the
+// editors' own reset.
+void ResetProblem() {
+  if (FileHooks.ResetProbDef) {
+    FileHooks.ResetProbDef();
+  } else {
+    ResetProbDef();
   }
 }
 
@@ -143,6 +155,20 @@ OpenResult ReadDesignFileAt(const std::string& path, DesignFileData& data) {
 void InstallDesign(DesignFileData& data, DesignReadOutcome outcome) {
   const bool trailing = outcome == DesignReadOutcome::kRead || outcome == DesignReadOutcome::kTrailingStopped;
   ApplyDesignFileData(data, trailing);
+  if (trailing) {
+    // What the file leaves out of its run settings comes from what it
+    // carries, not from the design open before: the Rotation runs the
+    // ranges stored, and a Field Pulse takes its time step from the pulse
+    // stored (the run computes it while it is 0).
+    Run.RotPolarStart = Run.RotPolarStartSet;
+    Run.RotPolarEnd = Run.RotPolarEndSet;
+    Run.RotAzimStart = Run.RotAzimStartSet;
+    Run.RotAzimEnd = Run.RotAzimEndSet;
+    Run.PulseTimeStep = 0;
+  } else {
+    ResetWorkingRun();  // a file without run settings: none chosen
+  }
+  Run.FieldMag = 0;  // no file carries the working magnitude
   FileHooks.SelectUnitOption(CGSUnits);
   if (FileHooks.ResetMotion) {
     FileHooks.ResetMotion();
@@ -176,8 +202,9 @@ void SavePlotWinLayout() {
 
 void NewCommand() {
   if (!MayReplaceDesign()) return;
-  // A replay in progress ends first: its frames belong to the old design.
-  FileHooks.CancelReplay();
+  // A replay in progress ends first, whatever the animation strip shows:
+  // its frames belong to the old design.
+  EndReplay();
   FileHooks.CloseDeviceWindow();
   FileHooks.CloseElementEditor();
   FileHooks.CloseGroupEditor();
@@ -189,9 +216,9 @@ void NewCommand() {
   PlotsReinitPending = -1;
   ReplayInit = 0;
   NewProblem(ProbDef);
-  RunSettingsFromFile = false;        // the device window's next load resets the run method
+  ResetWorkingRun();                  // no run method chosen, no working field
   SetCalcMethod(ProbDef.CalcMethod);  // static again: DynamicCalc follows
-  FileHooks.ResetProbDef();
+  ResetProblem();
   FileHooks.ShowProbDefWindow();
   DesignPath.clear();
   SetSaveMenus(false, false);
@@ -200,31 +227,18 @@ void NewCommand() {
   View.ProjAngle = std::numbers::pi * 45.0 / 180.0;
 }
 
-void OpenCommand() {
-  if (!MayReplaceDesign()) return;
-  FileRequest request;
-  request.filter = kDesignFilter;
-  request.initialName = DesignPath;  // the dialog starts at the current design
-  auto chosen = host().OpenFileName(request);
-  if (!chosen) return;  // cancelled: nothing read, nothing changed
-
+OpenResult OpenDesignAt(const std::string& path) {
   // The file is read into a scratch design first.  A refused file changes
   // nothing: the design, its windows, its switches and DesignPath stay.
   DesignFileData data = CaptureDesignFileData();
-  const OpenResult result = ReadDesignFileAt(*chosen, data);
-  if (result.outcome == DesignReadOutcome::kWrongFormat) {
-    host().MsgBox("Wrong input file format!", "", MsgIcon::Exclamation, MsgButtons::Ok);
-    return;
-  }
-  if (!result.MainPartRead()) {
-    host().MsgBox(result.description, "", MsgIcon::None, MsgButtons::Ok);
-    return;
-  }
+  const OpenResult result = ReadDesignFileAt(path, data);
+  if (!result.MainPartRead()) return result;
 
-  // The main part was read: the previous design's windows close, then the
-  // design read replaces it.
-  DesignPath = *chosen;
-  FileHooks.CancelReplay();
+  // The main part was read: a replay ends (whatever the animation strip
+  // shows), the previous design's windows close, then the design read
+  // replaces it.
+  DesignPath = path;
+  EndReplay();
   FileHooks.UnloadAllGroupPlots();
   UnloadSurfaces();
   ForgetUserPlaces();
@@ -238,7 +252,23 @@ void OpenCommand() {
   PlotsReinitPending = -1;
   ReplayInit = 0;
   InstallDesign(data, result.outcome);
-  FileHooks.ResetProbDef();
+  ResetProblem();
+  return result;
+}
+
+void OpenCommand() {
+  if (!MayReplaceDesign()) return;
+  FileRequest request;
+  request.filter = kDesignFilter;
+  request.initialName = DesignPath;  // the dialog starts at the current design
+  auto chosen = host().OpenFileName(request);
+  if (!chosen) return;  // cancelled: nothing read, nothing changed
+  const OpenResult result = OpenDesignAt(*chosen);
+  if (result.outcome == DesignReadOutcome::kWrongFormat) {
+    host().MsgBox("Wrong input file format!", "", MsgIcon::Exclamation, MsgButtons::Ok);
+  } else if (!result.MainPartRead()) {
+    host().MsgBox(result.description, "", MsgIcon::None, MsgButtons::Ok);
+  }
 }
 
 void SaveCommand() {

@@ -24,7 +24,6 @@ struct PlotWindowRect {
 };
 
 struct FileCommandHooks {
-  Hook<void()> CancelReplay;         // the replay Cancel command of the main window
   Hook<void()> UnloadAllGroupPlots;  // close every plot window of every group
   Hook<void()> UnloadSurfaces;       // close the surface windows (unset: PSUnloadSurfaces)
   // The editors' close question, asked before New and Open replace the
@@ -34,7 +33,9 @@ struct FileCommandHooks {
   Hook<void()> CloseGroupEditor;
   Hook<void()> CloseDeviceWindow;
   Hook<void()> CloseResultsWindow;
-  Hook<void()> ResetProbDef;  // reload the problem window and accept the problem
+  // Reload the problem window and accept the problem (unset: the editors'
+  // ResetProbDef).
+  Hook<void()> ResetProbDef;
   Hook<void()> ShowProbDefWindow;
   Hook<void(int16_t cgsUnits)> SelectUnitOption;  // the problem window's unit option
   Hook<void()> ResetMotion;                       // unset: the built-in ResetMotion below
@@ -88,13 +89,22 @@ struct OpenResult {
 OpenResult ReadDesignFileAt(const std::string& path, DesignFileData& data);
 
 // Puts a design whose main part was read into the program: the design and
-// the settings (the trailing ones when they were read), the unit option,
-// the device motion reset, and after a complete reading mnuSaveAs enabled.
+// the settings (the trailing ones when they were read: the working
+// Rotation ranges from the entered ones and the pulse time step still to
+// compute; else no run method chosen and the working angles 0), the
+// working magnitude 0, the unit option, the device motion reset, and after
+// a complete reading mnuSaveAs enabled.
 void InstallDesign(DesignFileData& data, DesignReadOutcome outcome);
 
 // Reads the design file at DesignPath and installs it when its main part
 // was read.  Shows nothing: OpenCommand shows the messages.
 OpenResult OpenFileProc();
+
+// The Open command once the file is chosen: a refused file changes nothing
+// (its outcome and reason are returned, nothing is shown); a file whose main
+// part was read ends a replay, closes the previous design's windows,
+// becomes DesignPath and replaces the design, and the problem is accepted.
+OpenResult OpenDesignAt(const std::string& path);
 
 // Copies the position and size of every open plot window (wanted and
 // loaded) into its PlotDesc, rounded to 16-bit integers and clamped to their

@@ -59,7 +59,6 @@ void ApplyDesignFileData(DesignFileData& d, bool trailingRead) {
   if (!trailingRead) return;
 
   Run = d.Run;
-  RunSettingsFromFile = true;
   for (auto& [key, block] : d.Surfaces) {
     const auto [g, kind] = key;
     if (!GroupAt(ProbDef, g)) continue;

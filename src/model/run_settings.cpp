@@ -9,7 +9,6 @@
 namespace qv {
 
 RunSettings Run;
-bool RunSettingsFromFile = false;
 int16_t RunState = kIdle;
 int16_t PauseFlag = 0;
 std::string PausedStatusText;
@@ -47,14 +46,14 @@ void SetCalcMethod(int16_t method) {
   DynamicCalc = method == kCalcDynamic ? -1 : 0;
 }
 
-void ResetRunOnDeviceWindowLoad() {
+void ResetWorkingRun() {
+  Run.RunMethod = kRunNotChosen;
   Run.FieldMag = 0;
-  if (!RunSettingsFromFile) {
-    Run.RunMethod = kRunNotChosen;
-    Run.FieldAzim = 0;
-    Run.FieldPolar = 0;
-  }
-  RunSettingsFromFile = false;
+  Run.FieldAzim = 0;
+  Run.FieldPolar = 0;
+}
+
+void FieldViewsFromWorkingField() {
   FieldView.PangleDeg = 180 / std::numbers::pi * Run.FieldAzim;
   FieldView.AzangleDeg = 180 / std::numbers::pi * Run.FieldPolar;
   FieldView.pxcoord = std::cos(Run.FieldAzim);
@@ -66,7 +65,7 @@ namespace {
 // The values above as the program starts.
 // clang-format off
 StartValues runStart{
-    Run, RunSettingsFromFile, RunState, PauseFlag, PausedStatusText, DynamicCalc,
+    Run, RunState, PauseFlag, PausedStatusText, DynamicCalc,
     FrameCount, FrameFirst, FrameLast, ReplayFrame, ReplayMode, ReplayInit, ReplayForwardDir,
     FwdEnabled, BackEnabled,
     FieldView, ShowMotionState, View, Checks};
@@ -74,6 +73,9 @@ StartValues runStart{
 
 }  // namespace
 
-void ResetRunSettings() { runStart.Restore(); }
+void ResetRunSettings() {
+  runStart.Restore();
+  ReleaseStatus();  // no pause holds the status line
+}
 
 }  // namespace qv

@@ -26,7 +26,7 @@ enum RunMethodCode : int16_t {
 };
 
 struct RunSettings {
-  int16_t RunMethod = kRunSingle;
+  int16_t RunMethod = kRunNotChosen;  // none chosen at start, as after a New
 
   // Working field: magnitude in display units (kA/m in S.I., Oe in C.G.S.),
   // angles in radians (polar from +z, azimuth in the x-y plane from +x).
@@ -90,18 +90,16 @@ struct RunSettings {
 
 extern RunSettings Run;
 
-// The run settings were just read from a design file: the next load of the
-// device window keeps the run method and the working field angles they
-// carry instead of resetting them (ResetRunOnDeviceWindowLoad).  Set by
-// ApplyDesignFileData, cleared by that load and by a new design.
-extern bool RunSettingsFromFile;
-
-// The run settings' part of the device window's load: no run method chosen
-// (99) and the working field at zero, with the field views' angles and
-// in-plane direction to match.  Right after a design was read
-// (RunSettingsFromFile) the run method and the field angles stay as read
-// and only the magnitude, which no file carries, becomes 0.
-void ResetRunOnDeviceWindowLoad();
+// The run method, the settings of each sequence and the working field are
+// the design's: loading the device window (its first showing, after a
+// close, after an Open) changes none of them.  A new design has no run
+// method chosen (99) and the working field at zero (ResetWorkingRun); an
+// opened one has what its file carries (the field angles from its Loop
+// angles), with the working magnitude at zero.
+void ResetWorkingRun();
+// The field views' angles and in-plane direction from the working field,
+// as the device window's load shows it.
+void FieldViewsFromWorkingField();
 
 // ---- Run state ------------------------------------------------------------
 

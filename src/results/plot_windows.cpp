@@ -93,7 +93,7 @@ bool ClosePlotWindow(WinHandle handle) {
   if (w == nullptr) return false;
   // A read-out still on the status line goes with its window.
   if (!w->ReadoutText.empty() && host().Status() == w->ReadoutText)
-    host().SetStatus(SavedStatusText);
+    host().ShowReadout(SavedStatusText);
   if (PlotWindowsUi.Closing) PlotWindowsUi.Closing(handle);
   windows.erase(handle);
   return true;
@@ -242,7 +242,7 @@ void PlotWindowMouseDown(WinHandle handle, int button, double x, double y) {
   if (w->ReadoutText.empty() || current != w->ReadoutText) SavedStatusText = current;
   w->ReadoutText = w->Caption + ": = " + FormatPicture(y, kReadoutPicture) + " : " +
                    FormatPicture(x, kReadoutPicture);
-  host().SetStatus(w->ReadoutText);
+  host().ShowReadout(w->ReadoutText);
 }
 
 bool PlotWindowMouseUp(WinHandle handle, int button) {
@@ -250,7 +250,7 @@ bool PlotWindowMouseUp(WinHandle handle, int button) {
   if (w == nullptr) return false;
   if (button == 1) {
     if (!w->ReadoutText.empty() && host().Status() == w->ReadoutText)
-      host().SetStatus(SavedStatusText);
+      host().ShowReadout(SavedStatusText);
     w->ReadoutText.clear();
     return false;
   }

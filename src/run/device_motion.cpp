@@ -145,49 +145,81 @@ void MoveGroupBy(int32_t g, double dt) {
   GeometryChanged = -1;
 }
 
+namespace {
+
+// The next step of a group's timed leg is due at t: more than one StepTime
+// has passed since the leg's StartTime (which moves on by one StepTime per
+// step, so the rest of the time counts towards the next step).
+bool TimedStepDue(GroupRec& gr, float t) {
+  const MotionLegRec* leg = CurrentLeg(gr);
+  if (!leg || gr.StepsLeft <= 0 || !TimedLeg(*leg)) return false;
+  const double st = leg->StepTime;
+  const double elapsed = static_cast<double>(t) - static_cast<double>(leg->StartTime);
+  return elapsed > st && st > 0;
+}
+
+// A step of some group is due at t during a dynamic solve: a timed step,
+// or under a static calculation any leg left (one static step per solver
+// step).
+bool AnyStepDue(float t) {
+  for (int32_t g = 0; g < GroupCount(); ++g) {
+    GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
+    if (DynamicCalc != 0 ? TimedStepDue(gr, t) : CurrentLeg(gr) != nullptr) return true;
+  }
+  return false;
+}
+
+// The distance point of every group whose step has not been recorded yet,
+// in an animation frame of its own when recording: a frame holds at most
+// one row of each table, as the replay's cursors count.
+void RecordMotionPoints() {
+  bool pending = false;
+  for (int32_t g = 0; g < GroupCount(); ++g) pending = pending || ProbDef.Groups[static_cast<std::size_t>(g)].PosPending != 0;
+  if (!pending) return;
+  RecordFrame();
+  UpdateAllPosPlots();
+}
+
+}  // namespace
+
 int16_t MoveGroupToTime(int32_t g, float t) {
   GroupRec* gr = GroupAt(ProbDef, g);
-  if (!gr) return 0;
+  if (!gr || !TimedStepDue(*gr, t)) return 0;
   MotionLegRec* leg = CurrentLeg(*gr);
-  if (!leg || gr->StepsLeft <= 0 || !TimedLeg(*leg)) return 0;
-  bool moved = false;
-  // Each pass takes the steps of the current leg that are due: a step is
-  // due once more than one StepTime has passed since the leg's StartTime,
-  // and every further whole StepTime makes one more due.  The leg's
-  // StartTime then moves on by the steps taken, so the rest of the time
-  // counts towards the next step.
-  for (;;) {
-    const double st = leg->StepTime;
-    const double elapsed = static_cast<double>(t) - static_cast<double>(leg->StartTime);
-    if (!(elapsed > st) || !(st > 0)) break;
-    const double whole = std::floor(elapsed / st);
-    const int32_t due = whole >= static_cast<double>(gr->StepsLeft) ? gr->StepsLeft : static_cast<int32_t>(whole);
-    if (due < 1) break;
-    MoveGroupBy(g, static_cast<double>(due) * st);
-    moved = true;
-    const float changeTime = static_cast<float>(static_cast<double>(leg->StartTime) + due * st);
-    gr->StepsLeft -= due;
-    if (gr->StepsLeft >= 1) {
-      leg->StartTime = changeTime;
-      ApplyRamp(*gr, *leg);
-      break;
-    }
-    NextLeg(*gr);
-    leg = CurrentLeg(*gr);
-    if (!leg) break;  // the last leg is done
-    leg->StartTime = changeTime;
-    if (gr->StepsLeft <= 0 || !TimedLeg(*leg)) break;
+  const double st = leg->StepTime;
+  MoveGroupBy(g, st);
+  // The time at which this step was due: the leg's steps are timed from it,
+  // and the next leg starts there.
+  const auto due = static_cast<float>(static_cast<double>(leg->StartTime) + st);
+  gr->StepsLeft -= 1;
+  if (gr->StepsLeft >= 1) {
+    leg->StartTime = due;
+    ApplyRamp(*gr, *leg);
+    return 1;
   }
-  return moved ? 1 : 0;
+  NextLeg(*gr);
+  if (MotionLegRec* next = CurrentLeg(*gr)) next->StartTime = due;
+  return 1;
 }
 
 int16_t StepGroupsDyn(float t) {
   int32_t moved = 0;
-  for (int32_t g = 0; g < GroupCount(); ++g) {
-    moved += DynamicCalc != 0 ? MoveGroupToTime(g, t) : MoveGroupStatic(g);
+  // One step at a time, every group whose step is due taking it, each
+  // step's distance point recorded before the next: a step made before the
+  // solve (a motion-tail step) and not recorded yet keeps its own point.
+  while (AnyStepDue(t)) {
+    RecordMotionPoints();
+    int32_t stepped = 0;
+    for (int32_t g = 0; g < GroupCount(); ++g) {
+      stepped += DynamicCalc != 0 ? MoveGroupToTime(g, t) : MoveGroupStatic(g);
+    }
+    if (stepped == 0) break;
+    moved += stepped;
+    RecalcGroupData();  // the point's GMR follows the new positions
+    RecordMotionPoints();
+    if (DynamicCalc == 0) break;
   }
   if (moved == 0) return 0;
-  RecalcGroupData();
   UpdateTables();
   return 1;
 }

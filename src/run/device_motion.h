@@ -31,9 +31,15 @@ int16_t MoveGroupStatic(int32_t g);
 // it moved.
 int16_t MoveGroupDynamic(int32_t g, float& dtMax);
 // After an accepted dynamic time step (t = SimTime, ns): every group takes
-// the whole leg steps due by t (static legs: one step each).  1 if any moved.
+// the leg steps due by t (static legs: one step each), one step at a time,
+// and every step records its distance point at once (in a frame of its
+// own when recording), a point still due from a step before the solve
+// first.  Then RecalcGroupData (per step) and UpdateTables.  1 if any moved.
 int16_t StepGroupsDyn(float t);
-// The whole steps of group g's legs due at t; 1 if it moved or finished.
+// One step of group g's current timed leg when it is due at t (more than
+// one StepTime since the leg's StartTime, which moves on by that step);
+// the last step of a leg starts the next leg at the time it was due.  1 if
+// it moved.
 int16_t MoveGroupToTime(int32_t g, float t);
 // Moves group g along its current leg for dt ns.
 void MoveGroupBy(int32_t g, double dt);

@@ -27,6 +27,16 @@ namespace {
 // being served (a press nested in its event pump is ignored).
 long passShown = 0;
 bool playing = false;
+// EndReplay came during the play press: the frame being shown draws no
+// more.
+bool ended = false;
+// The strip was switched off during the play press: it goes off whole
+// when the press ends.
+bool stripOffPending = false;
+
+// The Cancel's steps, and the whole strip off with the replay mode.
+void CancelSteps();
+void StripOff();
 
 GroupRec& Group(int32_t g) { return ProbDef.Groups[static_cast<std::size_t>(g)]; }
 
@@ -138,8 +148,18 @@ bool ReplayLoop(void (*step)()) {
 void Play(bool forward) {
   if (ReplayPaused != 0 || playing) return;
   struct Guard {
-    Guard() { playing = true; }
-    ~Guard() { playing = false; }
+    Guard() {
+      playing = true;
+      ended = false;
+      stripOffPending = false;
+    }
+    ~Guard() {
+      playing = false;
+      if (stripOffPending) {
+        stripOffPending = false;
+        StripOff();
+      }
+    }
   } guard;
   ClampReplayRange();
   for (;;) {
@@ -206,7 +226,14 @@ void SScmdPause_Click() {
 
 void SScmdCancel_Click() {
   const bool enabled = ReplayUi.CancelEnabled ? ReplayUi.CancelEnabled() : RunControls.replayCancelEnabled;
-  if (!enabled) return;
+  if (enabled) CancelSteps();
+}
+
+}  // namespace frmMain
+
+namespace {
+
+void CancelSteps() {
   ReplayCancel = 1;
   ReplayPaused = 0;
   SetReplayPauseCaption("Pa&use");
@@ -218,7 +245,15 @@ void SScmdCancel_Click() {
   host().SetStatus("Ready");
 }
 
-}  // namespace frmMain
+void StripOff() {
+  if (ReplayMode != 0) CancelSteps();
+  for (AnimButton b : {AnimButton::Cancel, AnimButton::Pause, AnimButton::ForwardPlay, AnimButton::BackPlay,
+                       AnimButton::Record}) {
+    SetAnimButtonEnabled(b, false);
+  }
+}
+
+}  // namespace
 
 void InitReplay() {
   ReplayMode = 1;
@@ -309,10 +344,12 @@ void ShowFrame() {
   ReplayMode = 1;
   LoadFrameState();
   // The drawing hooks pump events: no reference into the groups is held
-  // across them.
+  // across them, and a command in them that ended the replay (New, Open,
+  // Apply) leaves the plots to the design and the run it brought.
   RunUi.DrawAzimNew();
   RunUi.DispParam();
   RunUi.DrawDevice();
+  if (ended) return;
   UpdateAllPosPlots();
   UpdateAllFieldPlots();
   UpdateAllTimePlots();
@@ -344,11 +381,24 @@ void LoadFrameState() {
 }
 
 void EndReplay() {
-  if (!playing) return;
-  frmMain::SScmdCancel_Click();
-  ReplayCancel = 1;
-  ReplayPaused = 0;
-  ReplayMode = 0;
+  if (!playing && ReplayMode == 0) return;
+  CancelSteps();
+  if (playing) ended = true;
+  // The command that ended it sets the strip for what it brings (a new
+  // design, a run that may have recorded).
+  stripOffPending = false;
+}
+
+bool ReplayPlaying() { return playing && ReplayCancel == 0; }
+
+void AnimationButtonsOff() {
+  const bool keepControls = ReplayPlaying();
+  for (AnimButton b : {AnimButton::Cancel, AnimButton::Pause, AnimButton::ForwardPlay, AnimButton::BackPlay,
+                       AnimButton::Record}) {
+    if (keepControls && (b == AnimButton::Cancel || b == AnimButton::Pause)) continue;
+    SetAnimButtonEnabled(b, false);
+  }
+  if (keepControls) stripOffPending = true;
 }
 
 void ResetReplay() {
@@ -358,6 +408,8 @@ void ResetReplay() {
   ReplayControls = ReplayControlState{};
   passShown = 0;
   playing = false;
+  ended = false;
+  stripOffPending = false;
 }
 
 }  // namespace qv

@@ -64,8 +64,7 @@ void SScmdAutoMan_Click();
 void SScmdFowardPlay_Click();
 void SScmdBackPlay_Click();
 void SScmdPause_Click();
-// Acts only while SScmdCancel is enabled (the Open command and Apply call it
-// too).
+// Acts only while SScmdCancel is enabled.
 void SScmdCancel_Click();
 }  // namespace frmMain
 
@@ -83,11 +82,22 @@ void ShowFrame();
 void LoadFrameState();
 int16_t ReplayAtLimit();
 
-// Ends a play press in progress at once, whatever the state of the Cancel
-// button (the program is closing): the strip's Cancel where it is enabled,
-// and in any case the replay, paused or not, returns after its current
-// frame, its AutoRepeat alternation included.  Nothing without one.
+// Ends the replay whatever the animation strip shows (New, Open, Apply and
+// closing the program call it): the Cancel's steps without its test of the
+// button, and a play press in progress, paused or not, returns after its
+// current frame, its AutoRepeat alternation included, drawing nothing more.
+// The model keeps the frame last shown.  Nothing while no replay is shown.
 void EndReplay();
+
+// An edit that drops the recording switches the animation strip off
+// (ModelHooks.DisableAnimationButtons, bound by InstallRunControl).  A
+// play press being served keeps its Pause and Cancel, so the replay can
+// still be paused and cancelled; when the press ends the whole strip goes
+// off and the replay mode with it (unless EndReplay ended it: the command
+// sets the strip for what it brings).
+void AnimationButtonsOff();
+// A play press is being served (a replay plays or is paused).
+bool ReplayPlaying();
 
 // Puts the replay flags, hooks, control states and the pace back to their
 // start.

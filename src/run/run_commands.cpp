@@ -1,11 +1,13 @@
 #include "run/run_commands.h"
 
 #include "engine/solver_hooks.h"
+#include "model/model_events.h"
 #include "model/run_settings.h"
 #include "results/plot_drivers.h"
 #include "run/device_motion.h"
 #include "run/frame_recording.h"
 #include "run/param_driver.h"
+#include "run/replay.h"
 #include "run/run_driver.h"
 #include "run/run_hooks.h"
 #include "ui/host.h"
@@ -36,7 +38,7 @@ RunEnd ApplyButton_Click() {
     RunCommands.applyAfterPreview = true;
     return RunEnd::StopSent;
   }
-  if (ReplayMode != 0 && RunUi.CancelReplay) RunUi.CancelReplay();
+  EndReplay();  // a replay shown ends, whatever the animation strip shows
   if (Run.ParamScanOn != 0 && ParametricRun) return ParametricRun();
   return ApplyBtnProc();
 }
@@ -92,6 +94,7 @@ void InstallRunControl() {
   SolverCalls.DrawAzimNew = [] { RunUi.DrawAzimNew(); };
   SolverCalls.DispParam = [] { RunUi.DispParam(); };
   ParametricRun = ApplyBtnProcParam;
+  ModelHooks.DisableAnimationButtons = [] { AnimationButtonsOff(); };
 }
 
 void ResetRunCommands() {

@@ -19,8 +19,9 @@ extern RunCommandState RunCommands;
 
 // ApplyButton_Click.  While the Show Motion preview runs, the press first
 // ends the preview and sets RunCommands.applyAfterPreview; the run starts
-// as soon as the preview has unwound (StopSent is returned meanwhile).  A replay being shown is cancelled
-// first.  A run while one is active only requests its stop (StopSent).
+// as soon as the preview has unwound (StopSent is returned meanwhile).  A
+// replay being shown ends first (EndReplay), whatever the animation strip
+// shows.  A run while one is active only requests its stop (StopSent).
 // With a parametric scan chosen the parametric driver runs (ParametricRun;
 // until it is set, the field-sequence driver).
 RunEnd ApplyButton_Click();
@@ -42,7 +43,8 @@ extern std::function<void()> ShowMotionPreview;
 
 // Binds the engine's solver calls to the run control: StepGroupsDyn and
 // RecordFrame, the time-table recorder and the drawing hooks of RunUi;
-// binds ParametricRun to the parametric driver.
+// binds ParametricRun to the parametric driver and the model's switching
+// off of the animation strip to AnimationButtonsOff.
 void InstallRunControl();
 
 // Program-start state of the run commands (no Apply pending).

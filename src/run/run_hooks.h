@@ -64,9 +64,7 @@ struct RunUiHooks {
   Hook<void(AnimButton button, bool enabled)> SetAnimButtonEnabled;
   Hook<void(std::string_view caption)> SetRecordCaption;
 
-  // Windows of other subsystems: stop a replay in progress (the main
-  // window's replay Cancel); the simulation settings dialog, modal.
-  Hook<void()> CancelReplay;
+  // The simulation settings dialog, modal.
   Hook<void()> ShowSimulations;
 };
 

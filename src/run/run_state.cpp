@@ -1,5 +1,8 @@
 #include "run/run_state.h"
 
+#include <optional>
+#include <string>
+
 #include "engine/dynamic_solver.h"
 #include "engine/static_solver.h"
 #include "engine/table_update.h"
@@ -61,6 +64,9 @@ void ApplyPostPro() {
     PauseFlag = 0;
     SetApplyEnabled(true);
     SetPauseCaption("&Pause");
+    // The status the run ended with, held while it was paused.
+    const std::optional<std::string> last = ReleaseStatus();
+    host().SetStatus(last ? *last : PausedStatusText);
   }
   SetApplyCaption("&Apply");
   SetBusyCursor(false);
@@ -94,10 +100,14 @@ void SScmdPause_Click() {
     PausedStatusText = host().Status();
     SetPauseCaption("&Continue");
     host().SetStatus("Paused...");
+    // Until Continue, what the run writes before it reaches its pause wait
+    // (a dynamic step's table update ends with "Ready") is not shown.
+    HoldStatus();
   } else {
     PauseFlag = 0;
     SetApplyEnabled(true);
     SetPauseCaption("&Pause");
+    ReleaseStatus();
     host().SetStatus(PausedStatusText);
   }
 }

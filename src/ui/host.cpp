@@ -1,5 +1,7 @@
 #include "ui/host.h"
 
+#include <utility>
+
 namespace qv {
 namespace {
 
@@ -8,7 +10,6 @@ class SilentHost final : public Host {
   void DoEvents() override {}
   void WaitEvents() override {}
   void Beep() override {}
-  void SetStatus(std::string_view text) override { status_ = text; }
   std::string Status() const override { return status_; }
   MsgResult MsgBox(std::string_view, std::string_view, MsgIcon, MsgButtons buttons,
                    int defaultButton) override {
@@ -19,11 +20,16 @@ class SilentHost final : public Host {
   std::optional<std::string> SaveFileName(const FileRequest&) override { return std::nullopt; }
 
  private:
+  void ShowStatus(std::string_view text) override { status_ = text; }
   std::string status_;
 };
 
 SilentHost silent;
 Host* current = &silent;
+
+// The hold of the status line, for whichever host is installed.
+bool statusHeld = false;
+std::optional<std::string> heldStatus;
 
 }  // namespace
 
@@ -39,6 +45,28 @@ MsgResult DefaultAnswer(MsgButtons buttons, int defaultButton) {
   }
   return MsgResult::Ok;
 }
+
+void Host::SetStatus(std::string_view text) {
+  if (statusHeld) {
+    heldStatus = std::string(text);
+    return;
+  }
+  ShowStatus(text);
+}
+
+void HoldStatus() {
+  statusHeld = true;
+  heldStatus.reset();
+}
+
+std::optional<std::string> ReleaseStatus() {
+  statusHeld = false;
+  std::optional<std::string> last = std::move(heldStatus);
+  heldStatus.reset();
+  return last;
+}
+
+bool StatusHeld() { return statusHeld; }
 
 Host& host() { return *current; }
 

@@ -41,8 +41,14 @@ class Host {
     DoEvents();
   }
   virtual void Beep() = 0;
-  // Sets the device window's status label and repaints it at once.
-  virtual void SetStatus(std::string_view text) = 0;
+  // Sets the device window's status label and repaints it at once.  While
+  // the status line is held (HoldStatus) the text is only kept, as the last
+  // one written, and the label keeps what it shows.
+  void SetStatus(std::string_view text);
+  // A read-out the user asked for (a plot's values under the mouse), and
+  // the text it covered put back: shown at once, also while held.
+  void ShowReadout(std::string_view text) { ShowStatus(text); }
+  // The text the label shows.
   virtual std::string Status() const = 0;
 
   // defaultButton: 1 for the first button, 2 for the second, 3 for the third.
@@ -62,7 +68,21 @@ class Host {
   // colour chosen, or nothing when the user cancelled.  A host without a
   // colour dialog cancels.
   virtual std::optional<int32_t> ChooseColor(int32_t /*initial*/) { return std::nullopt; }
+
+ protected:
+  // Writes text into the host's status label (SetStatus, ShowReadout).
+  virtual void ShowStatus(std::string_view text) = 0;
 };
+
+// The status line held: a paused run keeps "Paused..." shown until it is
+// continued, whatever its loops write before they reach their pause wait
+// (the tables' "Updating tables..." and "Ready" of a dynamic step).  Held,
+// SetStatus keeps the last text written without showing it.
+void HoldStatus();
+// Ends the hold; returns the last text written while held, if any (it is
+// not shown: the caller shows what is due).
+std::optional<std::string> ReleaseStatus();
+bool StatusHeld();
 
 // The answer of a message box closed with its default button (1, 2 or 3).
 MsgResult DefaultAnswer(MsgButtons buttons, int defaultButton);

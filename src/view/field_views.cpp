@@ -69,6 +69,10 @@ void ScalePers() {
 
 void DrawAzimNew() {
   host().DoEvents();
+  DrawFieldViews();
+}
+
+void DrawFieldViews() {
   const double x = Run.FieldMag * std::sin(Run.FieldPolar);  // in-plane part
   const double z = Run.FieldMag * std::cos(Run.FieldPolar);
   if (Canvas* c = AzimViewCanvas()) {
@@ -151,14 +155,6 @@ void DrawPerIcon(Canvas& c) {
 }
 
 void DrawPolar(double x, double y) {
-  UpdatePolar(x, y);
-  DrawPers();
-}
-
-void DrawAzim(double x, double y) {
-  if (Canvas* c = AzimViewCanvas()) PolarSizeFrame(*c);
-  Run.FieldMag = 0;
-  FieldView.AzangleDeg = 180 / kPi * Run.FieldPolar;
   UpdatePolar(x, y);
   DrawPers();
 }

@@ -20,6 +20,9 @@ void ScalePers();   // PerView, PersViewHalfW/H
 // Redraws all three views from the working field; pumps pending window
 // events once first.  Sets FieldView.AzangleDeg, PangleDeg, pxcoord, pycoord.
 void DrawAzimNew();
+// The same without the pump: the device window's load draws the working
+// field it keeps (a closed and reopened window shows the design's field).
+void DrawFieldViews();
 // Redraws the azimuth view with its arrow to (x, y) (display units) and
 // sets pxcoord, pycoord and PangleDeg from Run.FieldAzim.
 void UpdatePolar(double x, double y);
@@ -28,9 +31,5 @@ void DrawPers();
 void DrawPerIcon(Canvas& perView);
 // UpdatePolar (x, y), then DrawPers.
 void DrawPolar(double x, double y);
-// First drawing when the device window loads: the polar/size view without
-// arrow or arc, FieldMag := 0, then the azimuth view for (0, 0) and the
-// perspective view.  (x, y) is always (0, 0) there.
-void DrawAzim(double x, double y);
 
 }  // namespace qv

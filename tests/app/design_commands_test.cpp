@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <numbers>
+#include <string>
 
 #include "engine/device_preprocess.h"
 #include "engine/dynamic_solver.h"
@@ -109,6 +111,63 @@ TEST_F(DesignCommands, SaveThenOpenGivesTheDesignBack) {
   OpenCommand();
   EXPECT_EQ(fake.openRequests.back().initialName, (dir / "again.zel").string());
   EXPECT_EQ(DesignPath, (dir / "again.zel").string());
+}
+
+// The run settings are the design's: an opened design runs what its file
+// carries whatever the design open before had (its run method, the field
+// angles from its Loop angles, its Rotation ranges, the pulse step still
+// to compute from its pulse; no working magnitude), a file without run
+// settings and New have no run method chosen and no working field.
+TEST_F(DesignCommands, OpenAndNewGiveTheDesignsRunSettings) {
+  LoadRich(false);
+  qv::Run.RunMethod = kRunRotation;
+  qv::Run.LoopPolarDegSet = 90;
+  qv::Run.LoopAzimDegSet = 45;
+  qv::Run.RotPolarStartSet = 10, qv::Run.RotPolarEndSet = 20;
+  qv::Run.RotAzimStartSet = 30, qv::Run.RotAzimEndSet = 40;
+  DesignPath = (dir / "rotation.zel").string();
+  ASSERT_TRUE(SaveFileProc());
+  struct Case {
+    const char* name;
+    std::string file;  // empty: New
+    int16_t method;
+    double azimDeg, polarDeg;
+    double rotPolarStart;
+  };
+  const Case cases[] = {
+      {"Rotation design", DesignPath, kRunRotation, 45, 90, 10},
+      {"file without run settings", std::string(QV_FIXTURES_DIR) + "/design/older_v10.zel", kRunNotChosen, 0, 0, 7},
+      {"New", "", kRunNotChosen, 0, 0, 7},
+  };
+  for (const Case& c : cases) {
+    // What the design open before left.
+    qv::Run.RunMethod = kRunLoop;
+    qv::Run.FieldMag = 12;
+    qv::Run.FieldAzim = qv::Run.FieldPolar = 1;
+    qv::Run.RotPolarStart = 7;
+    qv::Run.PulseTimeStep = 0.25f;
+    ProbDef.Dirty = 0;
+    if (c.file.empty()) {
+      NewCommand();
+    } else {
+      fake.openNames.push_back(c.file);
+      OpenCommand();
+      ASSERT_TRUE(fake.messages.empty()) << c.name;
+    }
+    EXPECT_EQ(qv::Run.RunMethod, c.method) << c.name;
+    EXPECT_EQ(qv::Run.FieldMag, 0) << c.name;
+    EXPECT_NEAR(qv::Run.FieldAzim * 180 / std::numbers::pi, c.azimDeg, 1e-9) << c.name;
+    EXPECT_NEAR(qv::Run.FieldPolar * 180 / std::numbers::pi, c.polarDeg, 1e-9) << c.name;
+    EXPECT_EQ(qv::Run.RotPolarStart, c.rotPolarStart) << c.name;
+    if (c.rotPolarStart == 10) {
+      EXPECT_EQ(qv::Run.RotAzimEnd, 40) << c.name;
+      EXPECT_EQ(qv::Run.PulseTimeStep, 0) << c.name;
+    }
+    // The device window's load shows the working field and keeps it.
+    FieldViewsFromWorkingField();
+    EXPECT_EQ(qv::Run.RunMethod, c.method) << c.name;
+    EXPECT_NEAR(FieldView.PangleDeg, c.azimDeg, 1e-9) << c.name;
+  }
 }
 
 TEST_F(DesignCommands, ParametricDesignReopensWithItsSurfaceWindows) {
@@ -315,7 +374,7 @@ TEST_F(DesignCommands, ARefusedOpenKeepsTheDesignItsWindowsAndItsSwitches) {
   ASSERT_NE(FindSurfaceWindow(surface), nullptr);
   ProbDef.Dirty = -1;
   int closed = 0;
-  for (auto* hook : {&FileHooks.CancelReplay, &FileHooks.UnloadAllGroupPlots, &FileHooks.CloseElementEditor,
+  for (auto* hook : {&FileHooks.UnloadAllGroupPlots, &FileHooks.CloseElementEditor,
                      &FileHooks.CloseGroupEditor, &FileHooks.CloseDeviceWindow, &FileHooks.CloseResultsWindow,
                      &FileHooks.ResetProbDef})
     *hook = [&closed] { ++closed; };

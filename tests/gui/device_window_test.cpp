@@ -118,8 +118,11 @@ class DeviceWindowTest : public QObject {
     qv::Run.FieldMag = 5;
     qv::RunState = 0;
     f.device->ShowWindow();
-    QCOMPARE(int(qv::Run.RunMethod), int(qv::kRunNotChosen));
-    QCOMPARE(qv::Run.FieldMag, 0.0);
+    // The run method and the working field are the design's: the load
+    // shows them and changes neither.
+    QCOMPARE(int(qv::Run.RunMethod), int(qv::kRunLoop));
+    QCOMPARE(qv::Run.FieldMag, 5.0);
+    QCOMPARE(f.device->DispMag->text(), QString("5.0"));
     QCOMPARE(f.device->FieldScale->text(), QString("8"));
     QCOMPARE(f.device->txtStatus->text(), QString("Ready"));
     QCOMPARE(f.host.statuses, (std::vector<std::string>{"Calculating...", "Ready"}));
@@ -151,7 +154,8 @@ class DeviceWindowTest : public QObject {
   }
 
   // An idle close hides the window and marks it unloaded; the next use
-  // loads it again: field values zero, field scale "8", run method reset.
+  // loads it again: field scale "8", idle, and the design's run method and
+  // working field as they were, shown in the read-outs.
   void idleCloseThenNextUseReloads() {
     Fixture f;
     f.device->ShowWindow();
@@ -168,9 +172,11 @@ class DeviceWindowTest : public QObject {
     qv::host().SetStatus("Updating tables...");
     QVERIFY(f.device->loaded());
     QCOMPARE(f.device->FieldScale->text(), QString("8"));
-    QCOMPARE(int(qv::Run.RunMethod), int(qv::kRunNotChosen));
-    QCOMPARE(qv::Run.FieldMag, 0.0);
-    QCOMPARE(qv::Run.FieldPolar, 0.0);
+    QCOMPARE(int(qv::Run.RunMethod), int(qv::kRunRotation));
+    QCOMPARE(qv::Run.FieldMag, 3.0);
+    QCOMPARE(qv::Run.FieldPolar, 1.0);
+    QCOMPARE(f.device->DispMag->text(), QString("3.0"));
+    QCOMPARE(f.device->DispAzimAngle->text(), QString("57.3"));  // the polar angle, degrees
     QCOMPARE(int(qv::PauseFlag), 0);
     QCOMPARE(f.device->txtStatus->text(), QString("Updating tables..."));
     // A drawing shows it again.

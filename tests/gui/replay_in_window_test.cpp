@@ -16,9 +16,11 @@
 #include <QtTest>
 
 #include "app/design_commands.h"
+#include "editors/editor_state.h"
 #include "editors_fixture.h"
 #include "gui/app/main_window.h"
 #include "gui/editors/editor_windows.h"
+#include "gui/editors/element_editor_window.h"
 #include "gui/editors/group_editor_window.h"
 #include "gui/editors/problem_window.h"
 #include "gui/results/plot_window.h"
@@ -256,6 +258,86 @@ class ReplayInWindowTest : public QObject {
     QVERIFY(!w.SScmdFowardPlay->isEnabled());
     QVERIFY(!w.SScmdBackPlay->isEnabled());
     QVERIFY(!w.SScmdPause->isEnabled());
+  }
+
+  // A group added in the editors during an AutoRepeat replay switches the
+  // strip off but for Pause and Cancel; then New, Apply or the strip's
+  // Cancel ends the replay: no recorded frame is drawn after it, Apply's
+  // run keeps its result, and the strip ends off with the replay mode.
+  void editDuringAutoRepeatThenACommandEndsTheReplay_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("New") << "New";
+    QTest::newRow("Apply") << "Apply";
+    QTest::newRow("Cancel") << "Cancel";
+  }
+  void editDuringAutoRepeatThenACommandEndsTheReplay() {
+    QFETCH(QString, command);
+    qv::ResetEditorState();
+    RecordedLoop app;
+    MainWindow& w = app.w;
+    qv::gui::EditorWindows& editors = w.editors();
+    w.SScmdAutoMan->click();
+    QCOMPARE(qv::ProbDef.AutoManMode, int16_t(2));
+    int frames = 0, framesAfter = -1;
+    bool cancelAfterEdit = false, pauseAfterEdit = false, recordAfterEdit = true;
+    float solvedMx = 0;
+    const auto draw = qv::RunUi.DrawDevice;
+    qv::RunUi.DrawDevice = [&] {
+      draw();
+      if (framesAfter >= 0) ++framesAfter;
+      if (++frames == 3) {
+        QTimer::singleShot(0, [&] {
+          app.host.inputs.push_back("Group B");
+          editors.problem->SScmdNew->click();
+          editors.group->AddButton->click();
+          editors.element->OK->click();
+          editors.group->cmdOK->click();
+          cancelAfterEdit = w.SScmdCancel->isEnabled();
+          pauseAfterEdit = w.SScmdPause->isEnabled();
+          recordAfterEdit = w.SScmdRecord->isEnabled();
+        });
+      }
+      if (frames == 16) {
+        QTimer::singleShot(0, [&] {
+          if (command == "New") {
+            app.host.answers.push_back(qv::MsgResult::Yes);  // the added group is not saved
+            w.action("mnunew")->trigger();
+          }
+          if (command == "Apply") {
+            w.deviceWindow()->ApplyButton->click();
+            solvedMx = qv::ProbDef.Groups[0].Elements[0].Mx;
+          }
+          if (command == "Cancel") w.SScmdCancel->click();
+          framesAfter = 0;
+        });
+      }
+    };
+    bool watchdog = false;
+    QTimer dog;  // ends a replay that goes on, failing the test
+    dog.setSingleShot(true);
+    connect(&dog, &QTimer::timeout, [&] {
+      watchdog = true;
+      qv::EndReplay();
+    });
+    dog.start(20000);
+    w.SScmdFowardPlay->click();
+    qv::RunUi.DrawDevice = draw;
+    QVERIFY(!watchdog);
+    QCOMPARE(qv::ProbDef.NumGroups, int16_t(command == "New" ? 0 : 2));
+    QVERIFY(cancelAfterEdit);
+    QVERIFY(pauseAfterEdit);
+    QVERIFY(!recordAfterEdit);  // Record is off
+    QCOMPARE(framesAfter, 0);
+    if (command == "Apply") {
+      QCOMPARE(qv::ProbDef.Groups[0].Elements[0].Mx, solvedMx);
+      QCOMPARE(qv::ProbDef.Groups[0].NumFieldPts, 10);
+    }
+    QCOMPARE(int(qv::ReplayMode), 0);
+    QVERIFY(!w.SScmdCancel->isEnabled());
+    QVERIFY(!w.SScmdPause->isEnabled());
+    QVERIFY(!w.SScmdFowardPlay->isEnabled());
+    QVERIFY(!w.SScmdBackPlay->isEnabled());
+    QCOMPARE(w.deviceWindow()->txtStatus->text(), QString("Ready"));
   }
 
   // Closing the program while a replay is paused, or while it plays to and

@@ -3,11 +3,14 @@
 // normal end shows "Ready"; one click on Apply right after typing a field
 // scale runs with that scale; screenshots of the device window during a run.
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <ctime>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/design_commands.h"
 #include "gui/app/main_window.h"
@@ -16,6 +19,8 @@
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "run/run_hooks.h"
+#include "gui/editors/editor_windows.h"
+#include "gui/editors/problem_window.h"
 #include "loop_run_fixture.h"
 #include "scripted_qt_host.h"
 
@@ -178,6 +183,138 @@ class RunInWindowTest : public QObject {
     QCOMPARE(d->FieldScale->text(), shown);
     qv::RunUi.DispParam = disp;
     QCOMPARE(int(qv::RunState), 0);
+  }
+
+  // A dynamic run paused in the redraw after a time step: its next step
+  // updates the tables ("Ready") before the pause wait, yet the status line
+  // shows "Paused..." until Continue, which shows the text from before.
+  void pausedDynamicRunSaysPaused() {
+    qv::test::ScriptedQtHost host;
+    MainWindow w;
+    w.BindHost(host);
+    w.resize(1600, 1000);
+    w.show();
+    DynamicGroup();
+    qv::FileHooks.ResetProbDef();
+    qv::gui::LayerDisplay* d = w.deviceWindow();
+    qv::Run.RunMethod = qv::kRunSingle;
+    qv::Run.FieldMag = 80;  // against the magnetization: the solve takes every step
+    qv::Run.FieldAzim = qv::Pi;
+    qv::Run.FieldPolar = qv::Pi / 2;
+    int redraws = 0;
+    QString before, during, afterContinue;
+    std::vector<std::string> shownWhilePaused;
+    const auto draw = qv::RunUi.DrawDevice;
+    qv::RunUi.DrawDevice = [&] {
+      draw();
+      if (++redraws != 20) return;
+      before = d->txtStatus->text();
+      d->SScmdPause->click();
+      host.statuses.clear();
+      QTimer::singleShot(300, d->SScmdPause, [&] {
+        during = d->txtStatus->text();
+        shownWhilePaused = host.statuses;
+        d->SScmdPause->click();
+        afterContinue = d->txtStatus->text();
+      });
+    };
+    d->ApplyButton->click();
+    qv::RunUi.DrawDevice = draw;
+    QCOMPARE(during, QString("Paused..."));
+    QVERIFY(shownWhilePaused.empty());  // nothing else reached the label
+    QCOMPARE(afterContinue, before);
+    QCOMPARE(d->txtStatus->text(), QString("Ready"));
+  }
+
+  // A Loop design opened, its device window closed between runs and shown
+  // again by Accept: the run method, the Loop and its field angles stay, the
+  // window shows them, the run is a Loop and Save writes Loop.
+  void loopDesignKeepsItsRunSettingsAcrossTheDeviceWindow() {
+    qv::test::ScriptedQtHost host;
+    MainWindow w;
+    w.BindHost(host);
+    w.resize(1600, 1000);
+    w.show();
+    qv::test::AddLoopGroup(false);
+    qv::FileHooks.ResetProbDef();
+    qv::test::SetLoop();
+    qv::Run.LoopPolarDegSet = 90;
+    qv::Run.LoopAzimDegSet = 45;
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("loop.zel").toStdString();
+    qv::DesignPath = path;
+    QVERIFY(qv::SaveFileProc());
+    qv::ResetRunSettings();
+    host.openNames.push_back(path);
+    w.action("mnuopen")->trigger();
+    qv::gui::LayerDisplay* d = w.deviceWindow();
+    const auto shows = [&](const char* when) {
+      QVERIFY2(d->subWindow()->isVisible(), when);
+      QCOMPARE(int(qv::Run.RunMethod), int(qv::kRunLoop));
+      QCOMPARE(d->lblRunMethod->text(), QString("Loop"));
+      QCOMPARE(d->DispPolAngle->text(), QString("45.0"));  // the azimuth read-out
+      QCOMPARE(d->DispAzimAngle->text(), QString("90.0"));  // the polar one
+    };
+    shows("after the Open");
+    for (int round = 0; round < 2; ++round) {
+      d->subWindow()->close();
+      QVERIFY(!d->subWindow()->isVisible());
+      w.editors().problem->SScmdAccept->click();
+      shows("after Accept");
+      d->ApplyButton->click();
+      QCOMPARE(qv::ProbDef.Groups[0].NumFieldPts, 10);  // the Loop's ten points
+      QCOMPARE(d->txtStatus->text(), QString("Ready"));
+    }
+    d->subWindow()->close();
+    w.files().mnusave_Click();
+    qv::ResetRunSettings();
+    qv::ProbDef.Dirty = 0;
+    host.openNames.push_back(path);
+    w.action("mnuopen")->trigger();
+    shows("after Save and Open");
+    QCOMPARE(qv::Run.LoopHMax, 100.0);
+  }
+
+  // A dynamic run whose group moves along two legs of 8 timed steps: every
+  // step leaves its distance point, whichever solve it falls in.
+  void dynamicMotionStepsEachLeaveADistancePoint() {
+    qv::test::ScriptedQtHost host;
+    MainWindow w;
+    w.BindHost(host);
+    w.resize(1600, 1000);
+    w.show();
+    DynamicGroup();
+    qv::GroupRec& g = qv::ProbDef.Groups[0];
+    g.Legs.resize(2);
+    for (int l = 0; l < 2; ++l) {
+      qv::MotionLegRec& leg = g.Legs[static_cast<std::size_t>(l)];
+      leg.NumSteps = 8;
+      leg.StepTime = 1;
+      leg.Magnitude = 5;  // m/s: 5 nm per step
+      leg.Polar = l == 0 ? 90 : 0;
+    }
+    g.Plots[qv::kPlotMxVsDist].CurveOn = 1;
+    qv::FileHooks.ResetProbDef();
+    qv::test::SetLoop();
+    qv::Run.SweepPoints = 4;
+    w.deviceWindow()->ApplyButton->click();
+    const qv::GroupRec& done = qv::ProbDef.Groups[0];
+    QCOMPARE(done.NumPosPts, 16);
+    for (int r = 1; r <= 16; ++r) QCOMPARE(done.PosTable(1, r), 5.0f * static_cast<float>(r));
+  }
+
+ private:
+  // The fixture's group under a dynamic calculation of fixed 0.002-ns
+  // steps up to 6 ns per solve, its element damped and of 800 kA/m.
+  static void DynamicGroup() {
+    qv::test::AddLoopGroup(false);
+    qv::SetCalcMethod(qv::kCalcDynamic);
+    qv::ProbDef.IterMethod = 1;
+    qv::ProbDef.TimeStepNs = 0.002f;
+    qv::ProbDef.MaxTimeNs = 6;
+    qv::ElemRec& e = qv::ProbDef.Groups[0].Elements[0];
+    e.Damping = 0.05f;
+    e.Ms = 800;
   }
 };
 

@@ -28,9 +28,9 @@ class ScriptedQtHost final : public gui::QtHost {
   std::vector<FileRequest> openRequests, saveRequests;
   std::vector<std::string> statuses;
 
-  void SetStatus(std::string_view text) override {
+  void ShowStatus(std::string_view text) override {
     statuses.emplace_back(text);
-    QtHost::SetStatus(text);
+    QtHost::ShowStatus(text);
   }
   MsgResult MsgBox(std::string_view text, std::string_view title, MsgIcon icon, MsgButtons buttons,
                    int defaultButton) override {

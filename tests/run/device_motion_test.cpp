@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <numbers>
 #include <string>
+#include <vector>
 
+#include "run/frame_recording.h"
 #include "run/run_driver.h"
 #include "run_fixture.h"
 
@@ -120,6 +122,7 @@ TEST_F(DeviceMotionTest, TimedStepsBecomeDueOnlyAfterMoreThanOneStepTime) {
   second.Magnitude = 10;
   second.StepTime = 2;
   ResetMotion();
+  Grp(0).Plots[kPlotMxVsDist].CalcOn = 1;
   struct Case {
     float t;
     int16_t moved;
@@ -133,11 +136,90 @@ TEST_F(DeviceMotionTest, TimedStepsBecomeDueOnlyAfterMoreThanOneStepTime) {
                         {3.2f, 1, 3, 1, 2},   {5.5f, 1, 23, 1, 1}, {9.0f, 1, 43, 2, 1},
                         {20.0f, 0, 43, 2, 1}};
   for (const Case& c : cases) {
-    EXPECT_EQ(MoveGroupToTime(0, c.t), c.moved) << c.t;
+    EXPECT_EQ(StepGroupsDyn(c.t), c.moved) << c.t;
     EXPECT_FLOAT_EQ(Grp(0).Distance, c.distance) << c.t;
     EXPECT_EQ(Grp(0).CurLeg, c.leg) << c.t;
     if (c.leg <= Grp(0).LastLeg) {
       EXPECT_EQ(Grp(0).StepsLeft, c.stepsLeft) << c.t;
+    }
+  }
+  // One call takes one step: the two steps due at 3.2 ns took two calls,
+  // and each step left its own distance point.
+  std::vector<float> distances;
+  for (int32_t r = 1; r <= Grp(0).NumPosPts; ++r) distances.push_back(Grp(0).PosTable(1, r));
+  EXPECT_EQ(distances, (std::vector<float>{1, 2, 3, 23, 43}));
+  EXPECT_EQ(MoveGroupToTime(0, 100), 0);
+}
+
+// Every motion step of a dynamic run leaves its distance point, also the
+// steps a solve makes as time passes, several due together and those
+// across a leg change: one group moving along two legs, in runs whose
+// solves last many steps (a reversing field, a fixed time step), Single
+// and Loop, with and without recording.  The distances go up by one step
+// length per row; with recording every row has a frame of its own.
+TEST_F(DeviceMotionTest, EveryDynamicStepRecordsItsDistancePoint) {
+  struct Case {
+    const char* name;
+    int16_t method;
+    float stepTime;   // ns, both legs
+    int16_t steps[2]; // of each leg
+    float maxNs;      // the solver's time limit per solve
+    bool record;
+  };
+  const Case cases[] = {
+      {"Single, 1-ns steps", kRunSingle, 1, {8, 8}, 6, false},
+      {"Loop, 1-ns steps", kRunLoop, 1, {8, 8}, 6, false},
+      {"Loop, 2-ns steps", kRunLoop, 2, {8, 8}, 6, false},
+      {"Loop, steps due together", kRunLoop, 1, {3, 5}, 12, false},
+      {"Loop, one-step legs", kRunLoop, 1, {1, 1}, 6, false},
+      {"Loop recorded", kRunLoop, 1, {8, 8}, 6, true},
+      {"Single recorded", kRunSingle, 1, {4, 4}, 6, true},
+  };
+  for (const Case& c : cases) {
+    Clean();
+    InstallRunControl();
+    AddGroup();
+    SetCalcMethod(kCalcDynamic);
+    ProbDef.IterMethod = 1;
+    ProbDef.TimeStepNs = 0.002f;
+    ProbDef.MaxTimeNs = c.maxNs;
+    El(0, 0).Damping = 0.05f;
+    El(0, 0).Ms = 800;
+    const float speed[2] = {5, 3};  // m/s: 5 nm per ns, then 3
+    for (int l = 0; l < 2; ++l) {
+      MotionLegRec& leg = l == 0 ? Leg(0, 0) : AddLeg(0);
+      leg.NumSteps = c.steps[l];
+      leg.StepTime = c.stepTime;
+      leg.Magnitude = speed[l];
+      leg.Polar = 90;
+    }
+    ResetMotion();
+    Grp(0).Plots[kPlotMxVsDist].CurveOn = 1;
+    qv::Run.RunMethod = c.method;
+    qv::Run.SweepPoints = 4;
+    qv::Run.LoopHMax = 80;
+    qv::Run.LoopHMin = -80;
+    qv::Run.FieldMag = 80;  // Single: against the magnetization
+    qv::Run.FieldAzim = Pi;
+    qv::Run.FieldPolar = Pi / 2;
+    // Record pressed at the first redraw it is enabled for.
+    RunUi.DrawDevice = [&] {
+      if (c.record && RunControls.recordEnabled && ProbDef.RecordingOn == 0) SScmdRecord_Click();
+    };
+    ASSERT_EQ(ApplyButton_Click(), RunEnd::Completed) << c.name;
+    const GroupRec& g = Grp(0);
+    const int total = c.steps[0] + c.steps[1];
+    ASSERT_EQ(g.NumPosPts, total) << c.name;
+    float expected = 0;
+    for (int r = 1; r <= total; ++r) {
+      expected += (r <= c.steps[0] ? speed[0] : speed[1]) * c.stepTime;
+      EXPECT_FLOAT_EQ(g.PosTable(1, r), expected) << c.name << " row " << r;
+    }
+    if (c.record) {
+      int flagged = 0;
+      for (int32_t k = FrameFirst; k <= FrameLast; ++k) flagged += g.FrameFlags[static_cast<std::size_t>(k)].PosPt;
+      EXPECT_EQ(flagged, g.PosLast - g.PosFirst) << c.name;
+      EXPECT_GT(g.PosLast - g.PosFirst, 0) << c.name;
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/design_file.h"
+#include "model/model_events.h"
 #include "run/frame_recording.h"
 #include "run_fixture.h"
 
@@ -19,7 +20,6 @@ class ReplayTest : public RunTest {
   void SetUp() override {
     RunTest::SetUp();
     ResetReplay();
-    RunUi.CancelReplay = [] { frmMain::SScmdCancel_Click(); };
   }
   void TearDown() override {
     ResetReplay();
@@ -294,6 +294,93 @@ TEST_F(ReplayTest, ApplyDuringAReplayCancelsItBeforeTheRun) {
   EXPECT_EQ(ReplayMode, 0);
   EXPECT_EQ(ReplayInit, 0);
   EXPECT_EQ(RunState, kIdle);
+}
+
+// An edit that drops the recording during an AutoRepeat replay (a group
+// added) switches the strip off but for Pause and Cancel while the replay
+// plays.  Then the strip's Cancel, an Apply or EndReplay (New, Open,
+// closing) ends it: the play press returns, no recorded frame is shown
+// after the command, an Apply's run keeps its solved state, and the whole
+// strip is off at the end with the replay mode, unless that run recorded.
+TEST_F(ReplayTest, ReplayEndsByAnyCommandAfterAnEditSwitchedTheStripOff) {
+  enum class End { Cancel, Apply, ApplyRecording, EndReplay };
+  const struct Case {
+    const char* name;
+    End end;
+  } cases[] = {{"Cancel", End::Cancel},
+               {"Apply", End::Apply},
+               {"Apply that records", End::ApplyRecording},
+               {"EndReplay", End::EndReplay}};
+  for (const Case& c : cases) {
+    Clean();
+    InstallRunControl();
+    ResetReplay();
+    RecordLoop();
+    ProbDef.AutoManMode = 2;
+    RunControlState afterEdit;
+    int framesAfterEnd = -1;
+    float solvedMx = 0;
+    int32_t solvedPoints = 0;
+    onFrame = [&] {
+      if (framesAfterEnd >= 0) ++framesAfterEnd;
+      if (shown.size() == 3) {
+        GroupRec added;
+        NewGroup(added);
+        AppendGroup(ProbDef, added);  // the recording holds no frames for it
+        afterEdit = RunControls;
+      }
+      if (shown.size() != 14) return;
+      host.AtPump(host.pumps + 1, [&] {
+        switch (c.end) {
+          case End::Cancel:
+            ASSERT_TRUE(RunControls.replayCancelEnabled);
+            frmMain::SScmdCancel_Click();
+            break;
+          case End::Apply:
+          case End::ApplyRecording: {
+            int points = 0;
+            RunUi.DispParam = [&] {
+              if (c.end == End::ApplyRecording && ++points == 1) SScmdRecord_Click();
+            };
+            EXPECT_EQ(ApplyButton_Click(), RunEnd::Completed);
+            RunUi.DispParam = nullptr;
+            solvedMx = El(0, 0).Mx;
+            solvedPoints = Grp(0).NumFieldPts;
+            break;
+          }
+          case End::EndReplay:
+            // As New and Open do: the replay ends, then the design they
+            // bring switches the strip off (its reset).
+            EndReplay();
+            NotifyAnimationButtonsDisabled();
+            break;
+        }
+        framesAfterEnd = 0;
+      });
+    };
+    frmMain::SScmdFowardPlay_Click();
+    onFrame = nullptr;
+    EXPECT_TRUE(afterEdit.replayCancelEnabled) << c.name;
+    EXPECT_TRUE(afterEdit.animPauseEnabled) << c.name;
+    EXPECT_FALSE(afterEdit.recordEnabled) << c.name;
+    const bool recorded = c.end == End::ApplyRecording;
+    EXPECT_EQ(ProbDef.RecordingExists, recorded ? 1 : 0) << c.name;
+    EXPECT_EQ(framesAfterEnd, 0) << c.name;
+    if (c.end == End::Apply || recorded) {
+      EXPECT_EQ(El(0, 0).Mx, solvedMx) << c.name;
+      EXPECT_EQ(Grp(0).NumFieldPts, solvedPoints) << c.name;
+      EXPECT_EQ(Grp(0).NumFieldPts, 6) << c.name;
+    }
+    EXPECT_EQ(ReplayMode, 0) << c.name;
+    EXPECT_EQ(ReplayPaused, 0) << c.name;
+    // The new recording can be replayed; else the strip is off.
+    EXPECT_EQ(RunControls.replayCancelEnabled, recorded) << c.name;
+    EXPECT_EQ(RunControls.forwardPlayEnabled, recorded) << c.name;
+    EXPECT_FALSE(RunControls.animPauseEnabled) << c.name;
+    EXPECT_FALSE(RunControls.backPlayEnabled) << c.name;
+    EXPECT_EQ(RunState, kIdle) << c.name;
+    shown.clear();
+  }
 }
 
 TEST_F(ReplayTest, RecordingSavedAndReopenedReplaysTheSameFrames) {

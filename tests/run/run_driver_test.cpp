@@ -201,6 +201,78 @@ TEST_F(RunDriverTest, PauseThenContinueRestoresTheExactStatus) {
   EXPECT_EQ(host.Status(), "Ready");
 }
 
+// Pause pressed where the run still writes its status before it reaches a
+// pause wait: in a static Loop between two points, and in a dynamic run in
+// the redraw after a time step, whose next step updates the tables first
+// ("Updating tables...", "Ready").  The status line shows "Paused..." in
+// every wait of the pause, Continue shows exactly the text shown before,
+// and the run ends with "Ready".
+TEST_F(RunDriverTest, PausedRunShowsPausedUntilContinue) {
+  struct Case {
+    const char* name;
+    bool dynamic;
+    int16_t method;
+  };
+  const Case cases[] = {{"static Loop", false, kRunLoop},
+                        {"dynamic Single", true, kRunSingle},
+                        {"dynamic Loop", true, kRunLoop}};
+  for (const Case& c : cases) {
+    Clean();
+    InstallRunControl();
+    AddGroup();
+    if (c.dynamic) {
+      SetCalcMethod(kCalcDynamic);
+      ProbDef.IterMethod = 1;  // user-defined steps: a run of fixed length
+      ProbDef.TimeStepNs = 0.002f;
+      ProbDef.MaxTimeNs = 0.2f;
+      El(0, 0).Damping = 0.05f;
+      El(0, 0).Ms = 800;
+    }
+    qv::Run.RunMethod = c.method;
+    qv::Run.SweepPoints = 4;
+    qv::Run.LoopHMax = 50;
+    qv::Run.LoopHMin = -50;
+    qv::Run.FieldMag = 50;  // the Single field, against the magnetization
+    qv::Run.FieldAzim = Pi;
+    qv::Run.FieldPolar = Pi / 2;
+    host.statuses.clear();
+    host.waits = 0;
+    std::string before;
+    std::vector<std::string> duringWaits;
+    int redraw = 0;
+    bool pressed = false;
+    const auto press = [&] {
+      if (pressed) return;
+      pressed = true;
+      before = host.Status();
+      SScmdPause_Click();
+      // Continue from the third wait of the pause.
+      const long waitsAt = host.waits;
+      host.EveryPump([&, waitsAt] {
+        if (PauseFlag == 1 && host.waits > waitsAt) duringWaits.push_back(host.Status());
+        if (PauseFlag == 1 && host.waits >= waitsAt + 3) SScmdPause_Click();
+      });
+    };
+    RunUi.DrawDevice = [&] {
+      if (c.dynamic && ++redraw == 5) press();
+    };
+    if (!c.dynamic) host.AtPump(host.pumps + 3, press);
+    EXPECT_EQ(ApplyButton_Click(), RunEnd::Completed) << c.name;
+    host.EveryPump(nullptr);
+    ASSERT_TRUE(pressed) << c.name;
+    ASSERT_FALSE(duringWaits.empty()) << c.name;  // the run held in the pause wait
+    for (const std::string& shown : duringWaits) EXPECT_EQ(shown, "Paused...") << c.name;
+    const auto p = std::find(host.statuses.begin(), host.statuses.end(), "Paused...");
+    ASSERT_NE(p, host.statuses.end()) << c.name;
+    ASSERT_NE(p + 1, host.statuses.end()) << c.name;
+    EXPECT_EQ(*(p + 1), before) << c.name;
+    EXPECT_EQ(host.Status(), "Ready") << c.name;
+    EXPECT_FALSE(StatusHeld()) << c.name;
+  }
+}
+
+// A pause pressed in a run's last pump: the run ends while paused, and the
+// status line shows the text it ended with.
 TEST_F(RunDriverTest, PausePressedInTheLastPumpDoesNotLeaveApplyDead) {
   AddGroup();
   qv::Run.RunMethod = kRunLoop;
@@ -215,6 +287,8 @@ TEST_F(RunDriverTest, PausePressedInTheLastPumpDoesNotLeaveApplyDead) {
   EXPECT_TRUE(RunControls.applyEnabled);
   EXPECT_EQ(RunControls.pauseCaption, "&Pause");
   EXPECT_FALSE(RunControls.pauseEnabled);
+  EXPECT_EQ(host.Status(), "Ready");
+  EXPECT_FALSE(StatusHeld());
 }
 
 TEST_F(RunDriverTest, EveryRunStartsAtTimeZeroWithFreshLegTimes) {

@@ -68,7 +68,7 @@ class FakeHost final : public Host {
   }
   std::vector<int> waitsFor;
   void Beep() override { ++beeps; }
-  void SetStatus(std::string_view text) override { statuses.emplace_back(text); }
+  void ShowStatus(std::string_view text) override { statuses.emplace_back(text); }
   std::string Status() const override { return statuses.empty() ? std::string() : statuses.back(); }
   MsgResult MsgBox(std::string_view text, std::string_view title, MsgIcon icon, MsgButtons buttons,
                    int defaultButton) override;

@@ -197,14 +197,16 @@ TEST_F(FieldViews, AzimuthViewArrowFollowsItsPointAnglesFollowTheField) {
   EXPECT_NEAR(FieldView.pxcoord, std::cos(kPi / 6), 1e-15);
 }
 
-TEST_F(FieldViews, FirstDrawingAtLoadHasNoArrowAndZeroesTheMagnitude) {
-  SetField(7, 40, 0);
-  DrawAzim(0, 0);
-  EXPECT_EQ(qv::Run.FieldMag, 0);
-  EXPECT_EQ(azim.prims.size(), 5u);  // clear, two axes, two labels
-  EXPECT_TRUE(azim.OfKind(Primitive::Arc).empty());
+// The device window's load draws the working field it keeps, as the run
+// redraws do, without pumping events.
+TEST_F(FieldViews, DrawingAtLoadShowsTheWorkingFieldAndPumpsNothing) {
+  SetField(7, 40, 30);
+  DrawFieldViews();
+  EXPECT_EQ(qv::Run.FieldMag, 7);
+  EXPECT_FALSE(azim.OfKind(Primitive::Arc).empty());
   EXPECT_NEAR(FieldView.AzangleDeg, 40, 1e-12);
-  EXPECT_EQ(xy.OfKind(Primitive::Line).size(), 2u);
+  EXPECT_NEAR(FieldView.PangleDeg, 30, 1e-12);
+  EXPECT_GT(xy.OfKind(Primitive::Line).size(), 2u);  // the axes and the arrow
   EXPECT_FALSE(pers.prims.empty());
   EXPECT_EQ(fake.pumps, 0);
 }

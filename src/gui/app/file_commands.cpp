@@ -16,8 +16,6 @@ void FileCommands::Bind() {
   // The main window's own windows; the editors' windows (EditorWindows)
   // and the plot and results windows (ResultsWindows) bind the entries
   // that close and refresh them.
-  hooks_.Bind(FileHooks.CancelReplay,
-              [] { frmMain::SScmdCancel_Click(); });  // acts only while enabled
   // The core closes every surface window of the design (their windows go
   // through SurfaceHooks.Closing) and clears CurSurfaceForm.
   hooks_.Bind(FileHooks.UnloadSurfaces, [] { PSUnloadSurfaces(); });

@@ -89,9 +89,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   hooks_.Bind(DeviceWin.ChecksChanged, [this] { UpdateCheckMarks(); });
   editors_ = std::make_unique<EditorWindows>(*this);
   lstDeviceGroups = editors_->problem->lstDeviceGroups;
-  hooks_.Bind(ModelHooks.DisableAnimationButtons, [this] {
-    for (PushButton3D* b : AnimButtons()) b->setEnabled(false);
-  });
   new ResultsWindows(this);  // the plot, results and report windows
   // The calculation preferences, parented to this window.
   Links().ShowCalcPreferences = PreferencesEntry{this};
@@ -128,10 +125,6 @@ void MainWindow::BindRunControls() {
   hooks_.Bind(RunUi.SetRecordCaption, [this](std::string_view c) {
     SScmdRecord->setText(QString::fromUtf8(c.data(), static_cast<int>(c.size())));
   });
-  // Apply cancels a replay in progress through the replay's Cancel, which
-  // acts only while SScmdCancel is enabled (the Open and New commands do
-  // the same through FileHooks.CancelReplay).
-  hooks_.Bind(RunUi.CancelReplay, [] { frmMain::SScmdCancel_Click(); });
   hooks_.Bind(RunUi.ShowSimulations, [this] { ShowSimulationsDialog(this); });
   hooks_.Bind(RunUi.LockProblemWindow, [this](bool locked) {
     if (editors_) editors_->LockProblemWindow(locked);

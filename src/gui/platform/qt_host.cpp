@@ -65,7 +65,7 @@ void QtHost::Beep() {
   QApplication::beep();
 }
 
-void QtHost::SetStatus(std::string_view text) {
+void QtHost::ShowStatus(std::string_view text) {
   QLabel* label = labelProvider_ ? labelProvider_() : nullptr;
   if (text == status_ && (!label || label->text() == Q(text))) return;
   status_ = text;

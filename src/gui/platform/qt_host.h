@@ -46,7 +46,7 @@ class QtHost : public Host {
   // A text written within a frame of the last paint is in the label at once
   // and painted when the frame ends (a timer, served by the run's pumps or
   // the event loop), so the last text of a burst is always shown.
-  void SetStatus(std::string_view text) override;
+  void ShowStatus(std::string_view text) override;
   static constexpr int kStatusFrameMs = 15;
   std::string Status() const override { return status_; }
 

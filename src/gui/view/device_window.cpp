@@ -211,9 +211,9 @@ void LayerDisplay::EnsureLoaded() {
 void LayerDisplay::FormLoad() {
   // 1. The main window enables "&Print" (and, step 6, the overlay toggles).
   if (sub_ && parentWidget() && window()) sub_->setWindowIcon(window()->windowIcon());
-  // 2. and 5. No run method chosen yet and the working field at zero
-  // (after a design was read: its run method and field angles stay).
-  ResetRunOnDeviceWindowLoad();
+  // 2. and 5. The field views show the working field; the run method and
+  // the working field are the design's and stay as they are.
+  FieldViewsFromWorkingField();
   // 3. Placement.
   PlaceWindow();
   // 4. Field scale 8 and the field views' half-sizes and user scales.
@@ -224,7 +224,7 @@ void LayerDisplay::FormLoad() {
   qv::ScalePers();
   qv::ScaleAzim();
   qv::ScalePolar();
-  // The read-outs show the field just reset (not the last one shown).
+  // The read-outs show the working field (not the last one shown).
   DispMag->setText(
       QString::fromStdString(FormatPicture(static_cast<float>(Run.FieldMag), "#####0.0###")));
   DispAzimAngle->setText(
@@ -237,8 +237,8 @@ void LayerDisplay::FormLoad() {
   // curve off.
   CurveMagnetization = 1;
   CurveGmrChange = 0;
-  // 8. The polar/size view for the point (0, 0).
-  qv::DrawAzim(0, 0);
+  // 8. The field views, from the working field.
+  qv::DrawFieldViews();
   // 9. Status line and run method.
   host().SetStatus("Calculating...");
   qv::DispMethod();
