@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "gui/platform/paint_pacer.h"
 #include "ui/canvas.h"
 
 namespace qv::gui {
@@ -39,16 +40,31 @@ QtHost::QtHost() { previous_ = SetHost(this); }
 
 QtHost::~QtHost() { SetHost(previous_); }
 
-void QtHost::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtHost::DoEvents() {
+  // Events posted by the program itself (queued calls, zero timers) are
+  // delivered at every pump; the window system's events and the timers are
+  // served when the last serving is at least kServeIntervalUs ago.
+  QCoreApplication::sendPostedEvents();
+  if (sinceServe_.isValid() && sinceServe_.nsecsElapsed() < kServeIntervalUs * 1000) return;
+  ServeEvents();
+}
+
+void QtHost::ServeEvents() {
+  sinceServe_.restart();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void QtHost::WaitEvents() {
-  // Blocks in the event dispatcher until something arrives: a paused
+  // What the pause leaves on the screen is painted first; then the wait
+  // blocks in the event dispatcher until something arrives: a paused
   // calculation costs no processor time.
+  PaintPacer::PaintNow();
+  sinceServe_.restart();
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void QtHost::WaitEventsFor(int milliseconds) {
-  DoEvents();
+  ServeEvents();
   if (milliseconds <= 0) return;
   // Sleeps in the event dispatcher until an event arrives or the timer
   // fires: the windows stay live and no processor time is spent.
@@ -69,29 +85,11 @@ void QtHost::SetStatus(std::string_view text) {
   if (text == status_ && (!label || label->text() == Q(text))) return;
   status_ = text;
   if (!label) return;
-  label->setText(Q(text));
-  statusLabel_ = label;
-  if (!sinceStatusPaint_.isValid() || sinceStatusPaint_.elapsed() >= kStatusFrameMs) {
-    PaintStatus();
-    return;
-  }
-  if (!statusFrame_) {
-    statusFrame_ = std::make_unique<QTimer>();
-    statusFrame_->setSingleShot(true);
-    QObject::connect(statusFrame_.get(), &QTimer::timeout, [this] { PaintStatus(); });
-  }
-  if (!statusFrame_->isActive()) {
-    statusFrame_->start(kStatusFrameMs - static_cast<int>(sinceStatusPaint_.elapsed()));
-  }
-}
-
-void QtHost::PaintStatus() {
-  if (statusFrame_) statusFrame_->stop();
-  sinceStatusPaint_.restart();
-  if (!statusLabel_) return;
-  statusLabel_->adjustSize();
-  statusLabel_->repaint();
-  ++repaints_;
+  // Into the label at once; painted with the next frame, or now when no
+  // frame was painted within the last one, so that the text shows during
+  // a computation that does not pump for a while.
+  PaintPacer::SetLabelText(label, Q(text), true, &repaints_);
+  if (PaintPacer::FrameDue()) PaintPacer::PaintNow();
 }
 
 MsgResult QtHost::MsgBox(std::string_view text, std::string_view title, MsgIcon icon,

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "gui/platform/paint_pacer.h"
 #include "gui/view/device_window_parts.h"
 #include "gui/view/view_dialog_windows.h"
 #include "model/number_format.h"
@@ -80,6 +81,9 @@ LayerDisplay::~LayerDisplay() = default;
 
 void LayerDisplay::Attach(QMdiArea* area) {
   sub_ = area->addSubWindow(this);
+  // The labels that size to their text (the calculation caption, written
+  // at every time step of a dynamic run) ask for a layout at every change.
+  PaintPacer::PaceLayoutRequests(this);
   sub_->setAttribute(Qt::WA_DeleteOnClose, false);
   sub_->setWindowTitle("Device");
   sub_->installEventFilter(this);
@@ -101,10 +105,18 @@ void LayerDisplay::Bind() {
   hooks_.Bind(DeviceWin.SetReadouts,
               [this](const std::string& mag, const std::string& azim, const std::string& pol) {
                 EnsureLoaded();
-                DispMag->setText(QString::fromStdString(mag));
-                DispAzimAngle->setText(QString::fromStdString(azim));
-                DispPolAngle->setText(QString::fromStdString(pol));
-                for (QLabel* l : {DispMag, DispAzimAngle, DispPolAngle}) l->repaint();
+                const std::pair<QLabel*, const std::string*> readouts[] = {
+                    {DispMag, &mag}, {DispAzimAngle, &azim}, {DispPolAngle, &pol}};
+                // Shown with the next frame; unpaced, repainted at once.
+                for (const auto& [label, text] : readouts) {
+                  if (PaintPacer::Enabled()) {
+                    PaintPacer::SetLabelText(label, QString::fromStdString(*text));
+                  } else {
+                    label->setText(QString::fromStdString(*text));
+                  }
+                }
+                if (!PaintPacer::Enabled())
+                  for (QLabel* l : {DispMag, DispAzimAngle, DispPolAngle}) l->repaint();
               });
   hooks_.Bind(DeviceWin.SetRunMethodLabel, [this](const std::string& text) {
     EnsureLoaded();

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "gui/platform/paint_pacer.h"
 #include "gui/view/device_window_parts.h"
 #include "gui/view/view_dialog_windows.h"
 #include "model/number_format.h"
@@ -146,7 +147,11 @@ void LayerDisplay::BuildFieldFrame() {
   SSCmdModify = button("SSCmdModify", "&Modify", 1932, 1620, 732, 324);
   SScmdPause = button("SScmdPause", "&Pause", 1356, 2064, 1272, 312);
   SSCmdHelp = button("SSCmdHelp", "&Help", 1350, 2340, 1275, 315);  // has no action
-  connect(ApplyButton, &QPushButton::clicked, this, [] { qv::ApplyButton_Click(); });
+  // The run's last pictures are on the screen when Apply returns.
+  connect(ApplyButton, &QPushButton::clicked, this, [] {
+    qv::ApplyButton_Click();
+    PaintPacer::PaintNow();
+  });
   connect(SSCmdModify, &QPushButton::clicked, this, [] { qv::SSCmdModify_Click(); });
   connect(SScmdPause, &QPushButton::clicked, this, [] { qv::SScmdPause_Click(); });
 
