@@ -33,9 +33,9 @@
 // 200 nm gaps in one plane, in one group (or rows 4-7 in a second group),
 // static method, Single field 10 kA/m along x; --loop N makes it a Loop of
 // N points from +10 to -10 kA/m along x instead (+F to -F with
-// --loop-field F, kA/m); --sweep-length S makes it a
-// parametric design of S scans sweeping the first element's length from
-// 1000 to 1500 nm, with the group's M vs H surface wanted.
+// --loop-field F, kA/m), each group's M vs H plot wanted; --sweep-length S
+// makes it a parametric design of S scans sweeping the first element's
+// length from 1000 to 1500 nm, with the group's M vs H surface wanted.
 //
 // --make-pinned-loop writes one pinned Permalloy element of 200 x 100 x 10 nm
 // (a Fixed Magnet along +x, pinning field 300 Oe along +x) as a dynamic
@@ -240,6 +240,8 @@ int MakeReference(const std::string& path, int groups, int loopPoints, int loopF
     Run.LoopPolarDegSet = 90;
     Run.LoopAzimDegSet = 0;
     Run.LoopPointsSet = static_cast<int16_t>(std::min(loopPoints, 32767));
+    // A Loop is looked at through its curve: every group's M vs H plot.
+    for (GroupRec& g : ProbDef.Groups) g.Plots[kPlotMvsH].CurveOn = 1;
   }
   if (sweeps > 0) {
     Run.ParamScanOn = 1;

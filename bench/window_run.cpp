@@ -11,6 +11,9 @@
 // --runs N       runs the design N times in the same window (Apply again
 //                after each run) and prints each run.
 // --no-headless  skips the headless run.
+// --hold MS      waits MS ms before the first run and after the last one,
+//                serving the window's events (to look at the window, on a
+//                display of its own: QT_QPA_PLATFORM=xcb).
 //
 // Unless QT_QPA_PLATFORM is set, the program runs on Qt's offscreen
 // platform with one 1600 x 1000 screen (a configuration file written to
@@ -145,7 +148,8 @@ std::string HeadlessRun(const QString& self, const std::string& design) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: window_run DESIGN.zel [--no-pacing] [--runs N] [--no-headless]\n");
+  std::fprintf(stderr,
+               "usage: window_run DESIGN.zel [--no-pacing] [--runs N] [--no-headless] [--hold MS]\n");
   return 2;
 }
 
@@ -154,7 +158,7 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string design;
   bool pacing = true, headless = true;
-  int runs = 1;
+  int runs = 1, holdMs = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--no-pacing") {
@@ -163,6 +167,8 @@ int main(int argc, char** argv) {
       headless = false;
     } else if (a == "--runs" && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--hold" && i + 1 < argc) {
+      holdMs = std::max(0, std::atoi(argv[++i]));
     } else if (design.empty() && a.rfind("--", 0) != 0) {
       design = a;
     } else {
@@ -196,6 +202,7 @@ int main(int argc, char** argv) {
               pacing ? "on" : "off");
 
   qv::gui::LayerDisplay* device = w.deviceWindow();
+  host.WaitEventsFor(holdMs);
   for (int run = 1; run <= runs; ++run) {
     host.Start();
     QElapsedTimer t;
@@ -205,6 +212,9 @@ int main(int argc, char** argv) {
     qv::gui::PaintPacer::PaintNow();
     QApplication::processEvents();
     host.End();
+    // What the event loop does between two presses of Apply: the windows
+    // closed before are deleted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
     int shown = 0;
     for (QMdiSubWindow* s : w.mdiArea()->subWindowList())
@@ -217,18 +227,7 @@ int main(int argc, char** argv) {
                 host.maxGapMs, host.maxGapAtMs, host.maxGapFrom.c_str(), host.maxGapTo.c_str(),
                 host.maxServeMs);
   }
-  if (qEnvironmentVariableIsSet("QV_PAINT_COSTS")) {
-    for (QWidget* wd : w.findChildren<QWidget*>()) {
-      if (!wd->isVisible()) continue;
-      QElapsedTimer pt;
-      pt.start();
-      for (int i = 0; i < 50; ++i) wd->repaint();
-      const double us = static_cast<double>(pt.nsecsElapsed()) / 1e3 / 50;
-      if (us > 30)
-        std::printf("repaint %-24s %-20s %8.1f us opaque-paint=%d\n", wd->metaObject()->className(),
-                    qPrintable(wd->objectName()), us, wd->testAttribute(Qt::WA_OpaquePaintEvent));
-    }
-  }
+  host.WaitEventsFor(holdMs);
   if (headless) std::printf("%s", HeadlessRun(QString::fromLocal8Bit(argv[0]), design).c_str());
   qv::ProbDef.Dirty = 0;  // nothing to ask at the close
   return 0;

@@ -28,6 +28,7 @@ ImageCanvas::ImageCanvas(QSize size, int32_t backColor)
 QPaintDevice* ImageCanvas::MeasureDevice() const { return const_cast<QImage*>(&MeasureImage()); }
 
 const QImage& ImageCanvas::image() const {
+  told_ = false;
   Flush();
   if (blank_) Allocate(true);
   return image_;
@@ -54,20 +55,31 @@ void ImageCanvas::Flush() const {
 void ImageCanvas::Resize(QSize size) {
   size = size.expandedTo(QSize(1, 1));
   if (size == size_) return;
-  Flush();
-  if (blank_ && BackColor() == blankColour_) {
+  if (blank_ && pending_.empty() && BackColor() == blankColour_) {
     // Nothing drawn yet: the picture stays one colour, of the new size.
     size_ = size;
     if (!image_.isNull() && image_.size() != size_) image_ = QImage();
     return;
   }
-  if (blank_) Allocate(true);
-  blank_ = false;
   QImage next = PooledImage(size);
   next.fill(ToQColor(BackColor()));
   {
     QPainter p(&next);
-    p.drawImage(0, 0, image_);
+    const QRect kept(QPoint(0, 0), size_);
+    if (blank_) {
+      // The old picture exists only as its colour and the primitives kept
+      // since: they are drawn straight into the part that remains, clipped
+      // to the old size as the old image would have clipped them.
+      p.fillRect(kept.intersected(next.rect()), ToQColor(blankColour_));
+      p.setClipRect(kept);
+      OpPainter painter(p, &next);
+      for (const PaintOp& op : pending_) painter.Draw(op);
+      pending_.clear();
+      blank_ = false;
+    } else {
+      Flush();
+      p.drawImage(0, 0, image_);
+    }
   }
   image_ = std::move(next);
   size_ = size;
@@ -77,12 +89,23 @@ void ImageCanvas::Emit(PaintOp&& op) {
   // A clear paints over everything before it.
   if (op.kind == PaintOp::Kind::Clear) pending_.clear();
   pending_.push_back(std::move(op));
-  if (!PaintPacer::Enabled() || pending_.size() >= kMaxPendingOps) Flush();
-  if (changed_) changed_();
+  if (!PaintPacer::Enabled()) {
+    Flush();
+    if (changed_) changed_();
+    return;
+  }
+  if (pending_.size() >= kMaxPendingOps) Flush();
+  // Paced, the widget needs to hear of the change once until its picture
+  // is painted again.
+  if (!told_ && changed_) changed_();
+  told_ = true;
 }
 
 void ImageCanvas::Refresh() {
-  if (changed_) changed_();
+  if (!PaintPacer::Enabled() || !told_) {
+    if (changed_) changed_();
+  }
+  told_ = PaintPacer::Enabled();
 }
 
 CanvasWidget::CanvasWidget(QWidget* parent, int32_t backColor) : QWidget(parent), canvas_(QSize(1, 1), backColor) {

@@ -61,6 +61,8 @@ class ImageCanvas : public PainterCanvas {
   mutable QImage image_;
   mutable std::vector<PaintOp> pending_;
   std::function<void()> changed_;
+  // The changed callback ran since the image was last read (painted).
+  mutable bool told_ = false;
 };
 
 // The widget of a picture control: owns an ImageCanvas sized to the widget,

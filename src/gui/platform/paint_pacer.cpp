@@ -15,6 +15,16 @@ namespace qv::gui {
 namespace {
 
 bool enabled = true;
+bool busy = false;
+
+// The text goes in (readers of the label see it at once) with the label's
+// own repaint held back: the frame paints it.
+void WriteText(QLabel* label, const QString& text) {
+  const bool held = label->testAttribute(Qt::WA_UpdatesDisabled);
+  label->setAttribute(Qt::WA_UpdatesDisabled, true);
+  label->setText(text);
+  label->setAttribute(Qt::WA_UpdatesDisabled, held);
+}
 
 // The clock, the frame timer and the marked widgets; owned by the
 // application object, so the timer goes before the event dispatcher does.
@@ -30,22 +40,31 @@ class PacerState : public QObject {
     bool fit = false;
     int* paints = nullptr;
     bool layout = false;  // a held LayoutRequest to send on
+    bool held = false;    // a label text to write when the frame ends
+    QString text;
   };
 
-  void Mark(QWidget* w, bool fit, int* paints, bool layout = false) {
+  Marked* Find(const QObject* w) {
     auto it = std::find_if(marked_.begin(), marked_.end(),
                            [w](const Marked& m) { return m.widget == w; });
-    if (it == marked_.end()) {
-      marked_.push_back({w, fit, paints, layout});
+    return it == marked_.end() ? nullptr : &*it;
+  }
+
+  Marked& Mark(QWidget* w, bool fit, int* paints, bool layout = false) {
+    Marked* m = Find(w);
+    if (!m) {
+      marked_.push_back({w, fit, paints, layout, false, QString()});
+      m = &marked_.back();
     } else {
-      it->fit = it->fit || fit;
-      it->layout = it->layout || layout;
-      if (paints) it->paints = paints;
+      m->fit = m->fit || fit;
+      m->layout = m->layout || layout;
+      if (paints) m->paints = paints;
     }
     if (!frame_.isActive()) {
       const qint64 left = clock_.isValid() ? kFrame - clock_.elapsed() : 0;
       frame_.start(static_cast<int>(std::max<qint64>(0, left)));
     }
+    return *m;
   }
 
   bool Due() const { return !clock_.isValid() || clock_.elapsed() >= kFrame; }
@@ -70,6 +89,7 @@ class PacerState : public QObject {
         passing_ = false;
         if (!m.widget) continue;
       }
+      if (m.held) WriteText(static_cast<QLabel*>(w), m.text);
       if (m.fit) w->adjustSize();
       if (!w->isVisible() || w->visibleRegion().isEmpty()) continue;
       w->update();
@@ -129,14 +149,35 @@ void PaintPacer::MarkDirty(QWidget* widget, bool fitToText, int* paints) {
 }
 
 void PaintPacer::SetLabelText(QLabel* label, const QString& text, bool fitToText, int* paints) {
-  if (!label || label->text() == text) return;
-  // The text goes in now (readers of the label see it at once) with the
-  // label's own repaint held back: the frame paints it.
-  const bool held = label->testAttribute(Qt::WA_UpdatesDisabled);
-  label->setAttribute(Qt::WA_UpdatesDisabled, true);
-  label->setText(text);
-  label->setAttribute(Qt::WA_UpdatesDisabled, held);
+  if (!label) return;
+  PacerState* s = State();
+  PacerState::Marked* m = s ? s->Find(label) : nullptr;
+  if (m && m->held) {
+    if (m->text == text) return;
+  } else if (label->text() == text) {
+    return;
+  }
+  if (s && enabled && busy && !s->Due()) {
+    PacerState::Marked& marked = s->Mark(label, fitToText, paints);
+    marked.held = true;
+    marked.text = text;
+    return;
+  }
+  if (m) m->held = false;
+  WriteText(label, text);
   MarkDirty(label, fitToText, paints);
+}
+
+QString PaintPacer::LabelText(const QLabel* label) {
+  if (!label) return QString();
+  PacerState* s = State();
+  const PacerState::Marked* m = s ? s->Find(label) : nullptr;
+  return m && m->held ? m->text : label->text();
+}
+
+void PaintPacer::SetBusy(bool on) {
+  busy = on;
+  if (!on) PaintNow();
 }
 
 void PaintPacer::PaceLayoutRequests(QWidget* widget) {

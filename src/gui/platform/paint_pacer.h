@@ -35,10 +35,18 @@ class PaintPacer {
   // a label to its text first.  *paints, when given, counts each paint of
   // the widget through the frame clock.
   static void MarkDirty(QWidget* widget, bool fitToText = false, int* paints = nullptr);
-  // Writes a label's text at once, without painting it now: the label is
-  // marked as above (a text that did not change marks nothing).
+  // Writes a label's text without painting it now: the label is marked as
+  // above (a text that did not change marks nothing).  The text goes into
+  // the label at once, except while a run keeps the program busy and the
+  // frame is not due: then it is held and written when the frame ends (a
+  // run writes the status and the read-outs thousands of times a second).
   static void SetLabelText(QLabel* label, const QString& text, bool fitToText = false,
                            int* paints = nullptr);
+  // The label's text as it will be shown: a held text, else its own.
+  static QString LabelText(const QLabel* label);
+  // While busy (a run locks the program), label texts may be held for the
+  // frame; the end of the busy time writes and paints them.
+  static void SetBusy(bool busy);
   // A label that sizes to its text asks its parent to lay its children out
   // again at every text change (a posted LayoutRequest), which an MDI
   // sub-window answers by measuring its title bar.  Called for a window's

@@ -82,7 +82,8 @@ void OpPainter::Draw(const PaintOp& op) {
         ascent_ = QFontMetricsF(font, measure_).ascent();
         fontSize_ = op.fontSize;
       }
-      p_.drawText(QPointF(op.a.x(), op.a.y() + ascent_), op.text);
+      p_.drawText(QPointF(op.a.x(), op.a.y() + ascent_),
+                  QString::fromLatin1(op.text.data(), static_cast<qsizetype>(op.text.size())));
       break;
     case Kind::Clear:
       UseMode(QPainter::CompositionMode_Source);
@@ -154,7 +155,7 @@ void PainterCanvas::DoText(double x, double y, std::string_view text) {
   PaintOp op = Op(PaintOp::Kind::Text);
   op.fontSize = FontSize();
   op.a = QPointF(ToDeviceX(x), ToDeviceY(y));
-  op.text = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  op.text.assign(text);
   Emit(std::move(op));
 }
 

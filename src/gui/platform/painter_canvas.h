@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QString>
 #include <optional>
+#include <string>
 
 #include "ui/canvas.h"
 
@@ -36,7 +37,7 @@ struct PaintOp {
   // circle's square; Text: a is the text's top-left corner.
   QPointF a, b;
   int start = 0, span = 0;  // Arc: 1/16 degree, counter-clockwise from 3 o'clock
-  QString text;
+  std::string text;         // Text: Latin-1
 };
 
 // The font of a canvas text size, points (8.25 for a size not above 0).

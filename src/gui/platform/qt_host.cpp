@@ -41,10 +41,7 @@ QtHost::QtHost() { previous_ = SetHost(this); }
 QtHost::~QtHost() { SetHost(previous_); }
 
 void QtHost::DoEvents() {
-  // Events posted by the program itself (queued calls, zero timers) are
-  // delivered at every pump; the window system's events and the timers are
-  // served when the last serving is at least kServeIntervalUs ago.
-  QCoreApplication::sendPostedEvents();
+  // Served when the last serving is at least kServeIntervalUs ago.
   if (sinceServe_.isValid() && sinceServe_.nsecsElapsed() < kServeIntervalUs * 1000) return;
   ServeEvents();
 }
@@ -80,15 +77,23 @@ void QtHost::Beep() {
   QApplication::beep();
 }
 
+const QString& QtHost::StatusText(std::string_view text) {
+  for (const auto& [bytes, shown] : recentTexts_)
+    if (bytes == text) return shown;
+  recentNext_ = (recentNext_ + 1) % recentTexts_.size();
+  recentTexts_[recentNext_] = {std::string(text), Q(text)};
+  return recentTexts_[recentNext_].second;
+}
+
 void QtHost::SetStatus(std::string_view text) {
   QLabel* label = labelProvider_ ? labelProvider_() : nullptr;
-  if (text == status_ && (!label || label->text() == Q(text))) return;
+  if (text == status_ && (!label || PaintPacer::LabelText(label) == StatusText(text))) return;
   status_ = text;
   if (!label) return;
-  // Into the label at once; painted with the next frame, or now when no
-  // frame was painted within the last one, so that the text shows during
-  // a computation that does not pump for a while.
-  PaintPacer::SetLabelText(label, Q(text), true, &repaints_);
+  // Into the label and painted with the next frame, or now when no frame
+  // was painted within the last one, so that the text shows during a
+  // computation that does not pump for a while.
+  PaintPacer::SetLabelText(label, StatusText(text), true, &repaints_);
   if (PaintPacer::FrameDue()) PaintPacer::PaintNow();
 }
 

@@ -6,9 +6,11 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "gui/platform/paint_pacer.h"
 #include "ui/host.h"
@@ -33,10 +35,12 @@ class QtHost : public Host {
   // Parent of the message boxes and choosers.
   void SetDialogParent(QWidget* parent) { parent_ = parent; }
 
-  // Delivers the program's own posted events at every call, and serves the
-  // window system's events and the timers at most every kServeIntervalUs:
-  // a run pumps at every point and time step, tens of thousands of times a
-  // second, while a pass of the event dispatcher costs microseconds.
+  // Serves the pending events (the window system's, the posted ones, the
+  // timers) when the last serving is at least kServeIntervalUs ago, and
+  // returns at once otherwise: a run pumps at every point and time step,
+  // tens of thousands of times a second, while a pass of the event
+  // dispatcher costs microseconds (and wakes it for every event posted
+  // since the pass before).
   void DoEvents() override;
   static constexpr long kServeIntervalUs = 1000;
   // Paints what the frame clock holds, then blocks until an event came.
@@ -74,6 +78,11 @@ class QtHost : public Host {
  private:
   std::function<QLabel*()> labelProvider_;
   QPointer<QWidget> parent_;
+  // The status texts written last, as the label shows them: a static
+  // solve alternates between a few texts hundreds of times a point.
+  const QString& StatusText(std::string_view text);
+  std::array<std::pair<std::string, QString>, 4> recentTexts_;
+  size_t recentNext_ = 0;
   std::string status_;
   QElapsedTimer sinceServe_;
   int repaints_ = 0;

@@ -167,6 +167,9 @@ void LayerDisplay::BindRunControls() {
       w->setEnabled(on);
   });
   hooks_.Bind(RunUi.SetBusyCursor, [this](bool busy) {
+    // While a run keeps the program busy, the read-outs and the status may
+    // be held for the frame; its end shows them.
+    PaintPacer::SetBusy(busy);
     if (busy) {
       setCursor(Qt::WaitCursor);
     } else {
