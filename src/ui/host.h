@@ -41,7 +41,8 @@ class Host {
     DoEvents();
   }
   virtual void Beep() = 0;
-  // Sets the device window's status label and repaints it at once.
+  // Sets the device window's status label and repaints it (a window host
+  // may hold the paint for the rest of a display frame).
   virtual void SetStatus(std::string_view text) = 0;
   virtual std::string Status() const = 0;
 

@@ -6,8 +6,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <utility>
 
@@ -38,6 +41,7 @@ namespace qv::gui {
 LayerDisplay::LayerDisplay(QWidget* parent) : QWidget(parent) {
   setObjectName("LayerDisplay");
   setAttribute(Qt::WA_StyledBackground);
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setStyleSheet("#LayerDisplay { background: rgb(0,192,192); }");
   setMouseTracking(true);
   BuildToolbar();
@@ -316,6 +320,16 @@ bool LayerDisplay::eventFilter(QObject* watched, QEvent* event) {
     Timer1->start();
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void LayerDisplay::paintEvent(QPaintEvent* event) {
+  // What Qt draws for a styled background, which it leaves to an opaque
+  // window.
+  QPainter p(this);
+  p.setClipRegion(event->region());
+  QStyleOption opt;
+  opt.initFrom(this);
+  style()->drawPrimitive(QStyle::PE_Widget, &opt, &p, this);
 }
 
 void LayerDisplay::mouseMoveEvent(QMouseEvent* event) {
