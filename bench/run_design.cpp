@@ -26,6 +26,7 @@
 //   run_design --make-reference FILE [--groups 2] [--loop N] [--loop-field F]
 //              [--sweep-length S]
 //   run_design --make-spin-valve FILE
+//   run_design --make-pinned-loop FILE [--loop N]
 //
 // writes the reference device of the speed benchmarks as a design file:
 // 64 Magnetic Permalloy elements of 1000 x 500 x 20 nm, an 8 x 8 array with
@@ -34,9 +35,15 @@
 // working field: opened, a Single design runs at 0, as in the window, until
 // the settings dialog's OK); --loop N makes it a Loop of
 // N points from +10 to -10 kA/m along x instead (+F to -F with
-// --loop-field F, kA/m); --sweep-length S makes it a
-// parametric design of S scans sweeping the first element's length from
-// 1000 to 1500 nm, with the group's M vs H surface wanted.
+// --loop-field F, kA/m), each group's M vs H plot wanted; --sweep-length S
+// makes it a parametric design of S scans sweeping the first element's
+// length from 1000 to 1500 nm, with the group's M vs H surface wanted.
+//
+// --make-pinned-loop writes one pinned Permalloy element of 200 x 100 x 10 nm
+// (a Fixed Magnet along +x, pinning field 300 Oe along +x) as a dynamic
+// design with the default iteration settings and a Loop of N points (2000
+// by default) from +10 to -10 kA/m along x, its M vs H plot wanted: a fast
+// run (two time steps a point) whose time in a window goes to the redraws.
 //
 // The host only counts pumps and measures the time between them; it shows
 // no window and answers every question with its default button.
@@ -237,6 +244,8 @@ int MakeReference(const std::string& path, int groups, int loopPoints, int loopF
     Run.LoopPolarDegSet = 90;
     Run.LoopAzimDegSet = 0;
     Run.LoopPointsSet = static_cast<int16_t>(std::min(loopPoints, 32767));
+    // A Loop is looked at through its curve: every group's M vs H plot.
+    for (GroupRec& g : ProbDef.Groups) g.Plots[kPlotMvsH].CurveOn = 1;
   }
   if (sweeps > 0) {
     Run.ParamScanOn = 1;
@@ -326,6 +335,51 @@ int MakeSpinValve(const std::string& path) {
   return 0;
 }
 
+// One pinned Permalloy element (a Fixed Magnet), dynamic method, a Loop of
+// `points` points from +10 to -10 kA/m along x.
+int MakePinnedLoop(const std::string& path, int points) {
+  NewProblem(ProbDef);
+  GroupRec group = ProbDef.Groups.empty() ? GroupRec{} : ProbDef.Groups[0];
+  NewGroup(group);
+  group.Elements.clear();
+  group.NumElems = 0;
+  ElemRec e = NewElement(group);
+  bench::SetPermalloy(e, 200, 100, 10);
+  e.MagAzim = 0;
+  e.MagPolar = 90;
+  e.MagnetType = kFixedMagnet;
+  e.Damping = 0.02f;
+  e.GyroRatio = 2;
+  e.PinField = 300;  // Oe
+  e.PinPolar = 90;
+  e.PinAzim = 0;
+  group.Elements.push_back(e);
+  group.NumElems = 1;
+  group.Plots[kPlotMvsH].CurveOn = 1;
+  ProbDef.Groups.clear();
+  ProbDef.NumGroups = 0;
+  AppendGroup(ProbDef, group);
+  SetCalcMethod(kCalcDynamic);
+  Run.RunMethod = kRunLoop;
+  Run.SweepPoints = points;
+  Run.LoopHMax = 10;
+  Run.LoopHMin = -10;
+  Run.LoopPolarDegSet = 90;
+  Run.LoopAzimDegSet = 0;
+  Run.LoopPointsSet = static_cast<int16_t>(std::min(points, 32767));
+  GeometryChanged = -1;
+  PlaceElements();
+  RecalcGroupData();
+  const DesignWriteResult written = WriteDesignFile(CaptureDesignFileData());
+  const bool saved = written.ok && WriteBytes(path, written.bytes);
+  if (!saved) {
+    std::fprintf(stderr, "Error saving design: %s\n", path.c_str());
+    return 1;
+  }
+  std::printf("wrote %s (pinned element, dynamic Loop of %d points)\n", path.c_str(), points);
+  return 0;
+}
+
 std::string ReportName(const std::string& base, int g, int groups) {
   if (groups <= 1) return base;
   const std::size_t dot = base.find_last_of('.');
@@ -399,7 +453,7 @@ int Main(int argc, char** argv) {
   std::string design, report, tables;
   bool plain = false;
   int threads = 0;
-  std::string reference;
+  std::string reference, pinnedLoop;
   int referenceGroups = 1;
   int loopPoints = 0;
   int loopField = 10;  // kA/m
@@ -408,7 +462,8 @@ int Main(int argc, char** argv) {
   int solverKernel = 1;
   // Options with a file name or a number after them.
   const std::pair<const char*, std::string*> texts[] = {
-      {"--make-reference", &reference}, {"--surfaces", &surfaces}, {"--tables", &tables},
+      {"--make-reference", &reference}, {"--make-pinned-loop", &pinnedLoop},
+      {"--surfaces", &surfaces},        {"--tables", &tables},
       {"--report", &report},           {"--directions", &directions}, {"--save", &save}};
   const std::pair<const char*, int*> numbers[] = {{"--groups", &referenceGroups},
                                                   {"--loop", &loopPoints},
@@ -439,6 +494,7 @@ int Main(int argc, char** argv) {
   if (!reference.empty()) {
     return MakeReference(reference, referenceGroups, loopPoints, loopField, sweeps);
   }
+  if (!pinnedLoop.empty()) return MakePinnedLoop(pinnedLoop, loopPoints > 0 ? loopPoints : 2000);
   if (design.empty()) {
     return Usage();
   }

@@ -41,7 +41,8 @@ class Host {
     DoEvents();
   }
   virtual void Beep() = 0;
-  // Sets the device window's status label and repaints it at once.  While
+  // Sets the device window's status label and repaints it (a window host
+  // may hold the paint for the rest of a display frame).  While
   // the status line is held (HoldStatus) the text is only kept, as the last
   // one written, and the label keeps what it shows.
   void SetStatus(std::string_view text);

@@ -44,7 +44,8 @@ struct DeviceWindowHooks {
   // Shows the device window (not modal); the first device drawing calls it.
   std::function<void()> ShowDeviceWindow;
   // The read-outs DispMag, DispAzimAngle ("Polar Angle (Deg.):") and
-  // DispPolAngle ("Azimuth Angle (Deg):"), set and repainted at once.
+  // DispPolAngle ("Azimuth Angle (Deg):"), set and repainted (the window
+  // paints them by its frame clock).
   std::function<void(const std::string& dispMag, const std::string& dispAzimAngle,
                      const std::string& dispPolAngle)>
       SetReadouts;

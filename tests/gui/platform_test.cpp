@@ -178,6 +178,9 @@ class PlatformTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&label));
     label.paints = 0;
     host.SetStatusLabelProvider([&label]() -> QLabel* { return &label; });
+    // One frame clock paces every window: the frames of earlier pictures
+    // are over first.
+    QTest::qWait(2 * qv::gui::QtHost::kStatusFrameMs + 5);
     QElapsedTimer sinceFirst;
     sinceFirst.start();
     host.SetStatus("Updating tables...");

@@ -4,49 +4,127 @@
 #include <QPaintEvent>
 #include <QResizeEvent>
 
+#include "gui/platform/image_memory.h"
+#include "gui/platform/paint_pacer.h"
+
 namespace qv::gui {
 
+namespace {
+
+// Text is measured for an image of the default resolution (every picture
+// has it), whether or not the picture's own image exists yet.
+const QImage& MeasureImage() {
+  static const QImage image(1, 1, QImage::Format_RGB32);
+  return image;
+}
+
+}  // namespace
+
 ImageCanvas::ImageCanvas(QSize size, int32_t backColor)
-    : image_(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32) {
+    : size_(size.expandedTo(QSize(1, 1))), blankColour_(backColor) {
   SetBackColor(backColor);
-  image_.fill(ToQColor(backColor));
+}
+
+QPaintDevice* ImageCanvas::MeasureDevice() const { return const_cast<QImage*>(&MeasureImage()); }
+
+const QImage& ImageCanvas::image() const {
+  told_ = false;
+  Flush();
+  if (blank_) Allocate(true);
+  return image_;
+}
+
+void ImageCanvas::Allocate(bool fill) const {
+  if (image_.isNull() || image_.size() != size_) image_ = PooledImage(size_);
+  if (fill) image_.fill(ToQColor(blankColour_));
+}
+
+void ImageCanvas::Flush() const {
+  if (pending_.empty()) return;
+  if (blank_) {
+    // A picture that starts with a clear needs no fill first.
+    Allocate(pending_.front().kind != PaintOp::Kind::Clear);
+    blank_ = false;
+  }
+  QPainter p(&image_);
+  OpPainter painter(p, &image_);
+  for (const PaintOp& op : pending_) painter.Draw(op);
+  pending_.clear();
 }
 
 void ImageCanvas::Resize(QSize size) {
   size = size.expandedTo(QSize(1, 1));
-  if (size == image_.size()) return;
-  QImage next(size, QImage::Format_RGB32);
+  if (size == size_) return;
+  if (blank_ && pending_.empty() && BackColor() == blankColour_) {
+    // Nothing drawn yet: the picture stays one colour, of the new size.
+    size_ = size;
+    if (!image_.isNull() && image_.size() != size_) image_ = QImage();
+    return;
+  }
+  QImage next = PooledImage(size);
   next.fill(ToQColor(BackColor()));
   {
     QPainter p(&next);
-    p.drawImage(0, 0, image_);
+    const QRect kept(QPoint(0, 0), size_);
+    if (blank_) {
+      // The old picture exists only as its colour and the primitives kept
+      // since: they are drawn straight into the part that remains, clipped
+      // to the old size as the old image would have clipped them.
+      p.fillRect(kept.intersected(next.rect()), ToQColor(blankColour_));
+      p.setClipRect(kept);
+      OpPainter painter(p, &next);
+      for (const PaintOp& op : pending_) painter.Draw(op);
+      pending_.clear();
+      blank_ = false;
+    } else {
+      Flush();
+      p.drawImage(0, 0, image_);
+    }
   }
   image_ = std::move(next);
+  size_ = size;
 }
 
-QPainter* ImageCanvas::Begin() {
-  painter_.emplace(&image_);
-  return &*painter_;
-}
-
-void ImageCanvas::Finish() {
-  painter_.reset();
-  if (changed_) changed_();
+void ImageCanvas::Emit(PaintOp&& op) {
+  // A clear paints over everything before it.
+  if (op.kind == PaintOp::Kind::Clear) pending_.clear();
+  pending_.push_back(std::move(op));
+  if (!PaintPacer::Enabled()) {
+    Flush();
+    if (changed_) changed_();
+    return;
+  }
+  if (pending_.size() >= kMaxPendingOps) Flush();
+  // Paced, the widget needs to hear of the change once until its picture
+  // is painted again.
+  if (!told_ && changed_) changed_();
+  told_ = true;
 }
 
 void ImageCanvas::Refresh() {
-  if (changed_) changed_();
+  if (!PaintPacer::Enabled() || !told_) {
+    if (changed_) changed_();
+  }
+  told_ = PaintPacer::Enabled();
 }
 
 CanvasWidget::CanvasWidget(QWidget* parent, int32_t backColor) : QWidget(parent), canvas_(QSize(1, 1), backColor) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
-  canvas_.SetChangedCallback([this] { update(); });
+  canvas_.SetChangedCallback([this] { CanvasChanged(); });
 }
 
 ImageCanvas& CanvasWidget::canvas() {
   canvas_.Resize(size());
   return canvas_;
+}
+
+void CanvasWidget::CanvasChanged() {
+  if (PaintPacer::Enabled()) {
+    PaintPacer::MarkDirty(this);
+  } else {
+    update();
+  }
 }
 
 void CanvasWidget::SetOverlay(std::function<void(QPainter&)> overlay) {

@@ -2,6 +2,15 @@
 // widget's paintEvent only blits, so the picture survives covering.
 // Transient overlays (a rubber band) are painted on top of the blit and
 // never touch the image.
+//
+// While the pictures are paced (PaintPacer), the primitives drawn since the
+// picture was last cleared are kept in order and drawn into the image,
+// with one painter, when the image is needed: at the picture's next paint,
+// a resize, a read of image(), or once kMaxPendingOps have gathered.  A
+// clear drops the primitives before it, which it would paint over, so a
+// picture redrawn at every point of a run costs the drawing of its last
+// state only.  The image is always what drawing each primitive at once
+// would have made.  Its memory comes from a pool (image_memory.h).
 #pragma once
 
 #include <QImage>
@@ -9,6 +18,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "gui/platform/painter_canvas.h"
 
@@ -18,25 +28,41 @@ class ImageCanvas : public PainterCanvas {
  public:
   explicit ImageCanvas(QSize size = QSize(1, 1), int32_t backColor = Rgb(255, 255, 255));
 
-  const QImage& image() const { return image_; }
+  // The picture with every primitive drawn so far.
+  const QImage& image() const;
+  // Draws the kept primitives into the image.
+  void Flush() const;
+  // Primitives drawn but not yet in the image.
+  size_t PendingOps() const { return pending_.size(); }
+  static constexpr size_t kMaxPendingOps = 4096;
   // Resizes the image, keeping what was drawn in the part that remains.
   void Resize(QSize size);
   // Called after every primitive and refresh (the widget schedules a repaint).
   void SetChangedCallback(std::function<void()> cb) { changed_ = std::move(cb); }
 
-  double DeviceWidth() const override { return image_.width(); }
-  double DeviceHeight() const override { return image_.height(); }
+  double DeviceWidth() const override { return size_.width(); }
+  double DeviceHeight() const override { return size_.height(); }
   void Refresh() override;
 
  protected:
-  QPainter* Begin() override;
-  void Finish() override;
-  QPaintDevice* MeasureDevice() const override { return const_cast<QImage*>(&image_); }
+  void Emit(PaintOp&& op) override;
+  QPaintDevice* MeasureDevice() const override;
 
  private:
-  QImage image_;
-  std::optional<QPainter> painter_;
+  // Gives image_ the picture's size (memory from the pool); fill: in the
+  // colour of a blank picture.
+  void Allocate(bool fill) const;
+  QSize size_;
+  // A picture on which nothing was drawn yet is one colour and needs no
+  // image until it is drawn on or shown: a window sized twice before it
+  // is first shown writes no pixel.
+  mutable bool blank_ = true;
+  int32_t blankColour_;
+  mutable QImage image_;
+  mutable std::vector<PaintOp> pending_;
   std::function<void()> changed_;
+  // The changed callback ran since the image was last read (painted).
+  mutable bool told_ = false;
 };
 
 // The widget of a picture control: owns an ImageCanvas sized to the widget,
@@ -71,6 +97,7 @@ class CanvasWidget : public QWidget {
  private:
   double UserX(double px) const;
   double UserY(double py) const;
+  void CanvasChanged();
   ImageCanvas canvas_;
   std::function<void(QPainter&)> overlay_;
 };

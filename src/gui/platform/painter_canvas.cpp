@@ -1,6 +1,5 @@
 #include "gui/platform/painter_canvas.h"
 
-#include <QFontMetricsF>
 #include <QPen>
 #include <cmath>
 #include <numbers>
@@ -8,6 +7,92 @@
 namespace qv::gui {
 
 QColor ToQColor(int32_t bgr) { return QColor(RedOf(bgr), GreenOf(bgr), BlueOf(bgr)); }
+
+QFont CanvasFont(double points) {
+  QFont f("Sans Serif");
+  f.setPointSizeF(points > 0 ? points : 8.25);
+  return f;
+}
+
+// ---- OpPainter -------------------------------------------------------------
+
+OpPainter::OpPainter(QPainter& painter, const QPaintDevice* measure)
+    : p_(painter), measure_(measure) {
+  p_.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void OpPainter::UsePen(const PaintOp& op) {
+  if (!penSet_ || penColour_ != op.colour || penWidth_ != op.width) {
+    QPen pen(ToQColor(op.colour));
+    pen.setWidth(op.width);
+    pen.setCapStyle(Qt::FlatCap);
+    p_.setPen(pen);
+    penSet_ = true;
+    penColour_ = op.colour;
+    penWidth_ = op.width;
+  }
+  if (!brushSet_) {
+    p_.setBrush(Qt::NoBrush);
+    brushSet_ = true;
+  }
+  // Inversion ignores the colour: white pixels turn black and back.
+  UseMode(op.invert ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver);
+}
+
+void OpPainter::UseMode(QPainter::CompositionMode mode) {
+  if (mode_ == mode) return;
+  p_.setCompositionMode(mode);
+  mode_ = mode;
+}
+
+void OpPainter::Draw(const PaintOp& op) {
+  using Kind = PaintOp::Kind;
+  switch (op.kind) {
+    case Kind::Line:
+      UsePen(op);
+      if (op.a == op.b) p_.drawPoint(op.a);
+      else p_.drawLine(op.a, op.b);
+      break;
+    case Kind::Point:
+      UsePen(op);
+      p_.drawPoint(op.a);
+      break;
+    case Kind::Box:
+      UsePen(op);
+      p_.drawRect(QRectF(op.a, op.b));
+      break;
+    case Kind::FilledBox:
+      UseMode(op.invert ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver);
+      p_.setPen(Qt::NoPen);
+      p_.setBrush(ToQColor(op.colour));
+      penSet_ = brushSet_ = false;
+      p_.drawRect(QRectF(op.a, op.b));
+      break;
+    case Kind::Arc:
+      UsePen(op);
+      p_.drawArc(QRectF(op.a, op.b), op.start, op.span);
+      break;
+    case Kind::Text:
+      UsePen(op);
+      // Text is always drawn in the fore colour, never inverted.
+      UseMode(QPainter::CompositionMode_SourceOver);
+      if (op.fontSize != fontSize_) {
+        const QFont font = CanvasFont(op.fontSize);
+        p_.setFont(font);
+        ascent_ = QFontMetricsF(font, measure_).ascent();
+        fontSize_ = op.fontSize;
+      }
+      p_.drawText(QPointF(op.a.x(), op.a.y() + ascent_),
+                  QString::fromLatin1(op.text.data(), static_cast<qsizetype>(op.text.size())));
+      break;
+    case Kind::Clear:
+      UseMode(QPainter::CompositionMode_Source);
+      p_.fillRect(QRectF(op.a, op.b), ToQColor(op.colour));
+      break;
+  }
+}
+
+// ---- PainterCanvas ---------------------------------------------------------
 
 double PainterCanvas::PixelsPerUnitX() const {
   return ScaleWidth() == 0 ? 0 : DeviceWidth() / std::fabs(ScaleWidth());
@@ -17,66 +102,40 @@ double PainterCanvas::PixelsPerUnitY() const {
   return ScaleHeight() == 0 ? 0 : DeviceHeight() / std::fabs(ScaleHeight());
 }
 
-QFont PainterCanvas::CurrentFont() const {
-  QFont f("Sans Serif");
-  f.setPointSizeF(FontSize() > 0 ? FontSize() : 8.25);
-  return f;
-}
-
-void PainterCanvas::Prepare(QPainter& p) const {
-  p.setRenderHint(QPainter::Antialiasing, false);
-  QPen pen(ToQColor(ForeColor()));
-  pen.setWidth(DrawWidth());
-  pen.setCapStyle(Qt::FlatCap);
-  p.setPen(pen);
-  p.setBrush(Qt::NoBrush);
-  p.setFont(CurrentFont());
-  if (GetDrawMode() == DrawMode::Invert) {
-    // Inversion ignores the colour: white pixels turn black and back.
-    p.setCompositionMode(QPainter::RasterOp_NotDestination);
-  } else {
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  }
+PaintOp PainterCanvas::Op(PaintOp::Kind kind) const {
+  PaintOp op;
+  op.kind = kind;
+  op.invert = GetDrawMode() == DrawMode::Invert;
+  op.width = DrawWidth();
+  op.colour = ForeColor();
+  return op;
 }
 
 void PainterCanvas::DoLine(double x1, double y1, double x2, double y2) {
-  QPainter* p = Begin();
-  if (!p) return;
-  Prepare(*p);
-  const QPointF a(ToDeviceX(x1), ToDeviceY(y1)), b(ToDeviceX(x2), ToDeviceY(y2));
-  if (a == b) p->drawPoint(a);
-  else p->drawLine(a, b);
-  Finish();
+  PaintOp op = Op(PaintOp::Kind::Line);
+  op.a = QPointF(ToDeviceX(x1), ToDeviceY(y1));
+  op.b = QPointF(ToDeviceX(x2), ToDeviceY(y2));
+  Emit(std::move(op));
 }
 
 void PainterCanvas::DoPoint(double x, double y) {
-  QPainter* p = Begin();
-  if (!p) return;
-  Prepare(*p);
-  p->drawPoint(QPointF(ToDeviceX(x), ToDeviceY(y)));
-  Finish();
+  PaintOp op = Op(PaintOp::Kind::Point);
+  op.a = QPointF(ToDeviceX(x), ToDeviceY(y));
+  Emit(std::move(op));
 }
 
 void PainterCanvas::DoBox(double x1, double y1, double x2, double y2, bool filled) {
-  QPainter* p = Begin();
-  if (!p) return;
-  Prepare(*p);
+  PaintOp op = Op(filled ? PaintOp::Kind::FilledBox : PaintOp::Kind::Box);
   const double l = std::min(ToDeviceX(x1), ToDeviceX(x2)), r = std::max(ToDeviceX(x1), ToDeviceX(x2));
   const double t = std::min(ToDeviceY(y1), ToDeviceY(y2)), b = std::max(ToDeviceY(y1), ToDeviceY(y2));
-  if (filled) {
-    p->setPen(Qt::NoPen);
-    p->setBrush(ToQColor(ForeColor()));
-    p->drawRect(QRectF(QPointF(l, t), QPointF(r + 1, b + 1)));
-  } else {
-    p->drawRect(QRectF(QPointF(l, t), QPointF(r, b)));
-  }
-  Finish();
+  op.a = QPointF(l, t);
+  // A filled box covers its last row and column too.
+  op.b = filled ? QPointF(r + 1, b + 1) : QPointF(r, b);
+  Emit(std::move(op));
 }
 
 void PainterCanvas::DoArc(double cx, double cy, double radius, double start, double end) {
-  QPainter* p = Begin();
-  if (!p) return;
-  Prepare(*p);
+  PaintOp op = Op(PaintOp::Kind::Arc);
   // The radius is in units of the x axis; the arc stays round on the device.
   const double r = std::fabs(radius) * PixelsPerUnitX();
   const QPointF c(ToDeviceX(cx), ToDeviceY(cy));
@@ -85,43 +144,47 @@ void PainterCanvas::DoArc(double cx, double cy, double radius, double start, dou
   if (span < 0) span += full;
   if (span > full) span = full;
   // Qt counts 1/16 degree, counter-clockwise on the screen from 3 o'clock.
-  const int a0 = static_cast<int>(std::nearbyint(start * 180.0 / std::numbers::pi * 16.0));
-  const int as = static_cast<int>(std::nearbyint(span * 180.0 / std::numbers::pi * 16.0));
-  p->drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), a0, as);
-  Finish();
+  op.start = static_cast<int>(std::nearbyint(start * 180.0 / std::numbers::pi * 16.0));
+  op.span = static_cast<int>(std::nearbyint(span * 180.0 / std::numbers::pi * 16.0));
+  op.a = QPointF(c.x() - r, c.y() - r);
+  op.b = QPointF(2 * r, 2 * r);
+  Emit(std::move(op));
 }
 
 void PainterCanvas::DoText(double x, double y, std::string_view text) {
-  QPainter* p = Begin();
-  if (!p) return;
-  Prepare(*p);
-  // Text is always drawn in the fore colour, never inverted.
-  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  const QFontMetricsF fm(p->font(), MeasureDevice());
-  const QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  p->drawText(QPointF(ToDeviceX(x), ToDeviceY(y) + fm.ascent()), s);
-  Finish();
+  PaintOp op = Op(PaintOp::Kind::Text);
+  op.fontSize = FontSize();
+  op.a = QPointF(ToDeviceX(x), ToDeviceY(y));
+  op.text.assign(text);
+  Emit(std::move(op));
 }
 
 void PainterCanvas::DoClear() {
-  QPainter* p = Begin();
-  if (!p) return;
-  p->setCompositionMode(QPainter::CompositionMode_Source);
-  p->fillRect(QRectF(0, 0, DeviceWidth(), DeviceHeight()), ToQColor(BackColor()));
-  Finish();
+  PaintOp op = Op(PaintOp::Kind::Clear);
+  op.colour = BackColor();
+  op.a = QPointF(0, 0);
+  op.b = QPointF(DeviceWidth(), DeviceHeight());
+  Emit(std::move(op));
+}
+
+const QFontMetricsF& PainterCanvas::Metrics() const {
+  if (!metrics_ || metricsSize_ != FontSize()) {
+    metrics_.emplace(CanvasFont(FontSize()), MeasureDevice());
+    metricsSize_ = FontSize();
+  }
+  return *metrics_;
 }
 
 double PainterCanvas::TextWidth(std::string_view text) const {
-  const QFontMetricsF fm(CurrentFont(), MeasureDevice());
-  const double px = fm.horizontalAdvance(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  const double px =
+      Metrics().horizontalAdvance(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
   const double ppu = PixelsPerUnitX();
   return ppu == 0 ? 0 : px / ppu;
 }
 
 double PainterCanvas::TextHeight(std::string_view) const {
-  const QFontMetricsF fm(CurrentFont(), MeasureDevice());
   const double ppu = PixelsPerUnitY();
-  return ppu == 0 ? 0 : fm.height() / ppu;
+  return ppu == 0 ? 0 : Metrics().height() / ppu;
 }
 
 }  // namespace qv::gui

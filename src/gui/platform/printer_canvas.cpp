@@ -6,8 +6,14 @@ namespace qv::gui {
 
 PrinterCanvas::PrinterCanvas(QPrinter& printer) : printer_(printer) {}
 
-PrinterCanvas::~PrinterCanvas() {
-  if (painter_) painter_->end();
+PrinterCanvas::~PrinterCanvas() { Close(); }
+
+void PrinterCanvas::Close() {
+  ops_.reset();
+  if (painter_) {
+    painter_->end();
+    painter_.reset();
+  }
 }
 
 bool PrinterCanvas::BeginDoc() {
@@ -20,19 +26,11 @@ bool PrinterCanvas::BeginDoc() {
   return true;
 }
 
-void PrinterCanvas::EndDoc() {
-  if (painter_) {
-    painter_->end();
-    painter_.reset();
-  }
-}
+void PrinterCanvas::EndDoc() { Close(); }
 
 void PrinterCanvas::AbortDoc() {
-  if (painter_) {
-    printer_.abort();
-    painter_->end();
-    painter_.reset();
-  }
+  if (painter_) printer_.abort();
+  Close();
 }
 
 double PrinterCanvas::DeviceWidth() const { return printer_.pageLayout().paintRectPixels(printer_.resolution()).width(); }
@@ -41,9 +39,10 @@ double PrinterCanvas::DeviceHeight() const {
   return printer_.pageLayout().paintRectPixels(printer_.resolution()).height();
 }
 
-QPainter* PrinterCanvas::Begin() {
+void PrinterCanvas::Emit(PaintOp&& op) {
   if (!painter_ && !BeginDoc()) throw CanvasError("The printer cannot start a document");
-  return painter_.get();
+  if (!ops_) ops_.emplace(*painter_, &printer_);
+  ops_->Draw(op);
 }
 
 QPrinter& ProgramPrinter() {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <memory>
+#include <optional>
 
 #include "gui/platform/painter_canvas.h"
 
@@ -25,12 +26,14 @@ class PrinterCanvas : public PainterCanvas {
 
  protected:
   // Drawing outside a document starts one (as the old printer object did).
-  QPainter* Begin() override;
+  void Emit(PaintOp&& op) override;
   QPaintDevice* MeasureDevice() const override { return &printer_; }
 
  private:
+  void Close();
   QPrinter& printer_;
   std::unique_ptr<QPainter> painter_;
+  std::optional<OpPainter> ops_;  // on painter_, for the document
 };
 
 // The program's printer: colour mode, set up by Print Setup; a PDF file

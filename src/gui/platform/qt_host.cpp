@@ -12,6 +12,7 @@
 
 #include "gui/platform/file_chooser.h"
 #include "gui/platform/title_fit.h"
+#include "gui/platform/paint_pacer.h"
 #include "ui/canvas.h"
 
 namespace qv::gui {
@@ -40,16 +41,28 @@ QtHost::QtHost() { previous_ = SetHost(this); }
 
 QtHost::~QtHost() { SetHost(previous_); }
 
-void QtHost::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void QtHost::DoEvents() {
+  // Served when the last serving is at least kServeIntervalUs ago.
+  if (sinceServe_.isValid() && sinceServe_.nsecsElapsed() < kServeIntervalUs * 1000) return;
+  ServeEvents();
+}
+
+void QtHost::ServeEvents() {
+  sinceServe_.restart();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void QtHost::WaitEvents() {
-  // Blocks in the event dispatcher until something arrives: a paused
+  // What the pause leaves on the screen is painted first; then the wait
+  // blocks in the event dispatcher until something arrives: a paused
   // calculation costs no processor time.
+  PaintPacer::PaintNow();
+  sinceServe_.restart();
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void QtHost::WaitEventsFor(int milliseconds) {
-  DoEvents();
+  ServeEvents();
   if (milliseconds <= 0) return;
   // Sleeps in the event dispatcher until an event arrives or the timer
   // fires: the windows stay live and no processor time is spent.
@@ -65,34 +78,24 @@ void QtHost::Beep() {
   QApplication::beep();
 }
 
-void QtHost::ShowStatus(std::string_view text) {
-  QLabel* label = labelProvider_ ? labelProvider_() : nullptr;
-  if (text == status_ && (!label || label->text() == Q(text))) return;
-  status_ = text;
-  if (!label) return;
-  label->setText(Q(text));
-  statusLabel_ = label;
-  if (!sinceStatusPaint_.isValid() || sinceStatusPaint_.elapsed() >= kStatusFrameMs) {
-    PaintStatus();
-    return;
-  }
-  if (!statusFrame_) {
-    statusFrame_ = std::make_unique<QTimer>();
-    statusFrame_->setSingleShot(true);
-    QObject::connect(statusFrame_.get(), &QTimer::timeout, [this] { PaintStatus(); });
-  }
-  if (!statusFrame_->isActive()) {
-    statusFrame_->start(kStatusFrameMs - static_cast<int>(sinceStatusPaint_.elapsed()));
-  }
+const QString& QtHost::StatusText(std::string_view text) {
+  for (const auto& [bytes, shown] : recentTexts_)
+    if (bytes == text) return shown;
+  recentNext_ = (recentNext_ + 1) % recentTexts_.size();
+  recentTexts_[recentNext_] = {std::string(text), Q(text)};
+  return recentTexts_[recentNext_].second;
 }
 
-void QtHost::PaintStatus() {
-  if (statusFrame_) statusFrame_->stop();
-  sinceStatusPaint_.restart();
-  if (!statusLabel_) return;
-  statusLabel_->adjustSize();
-  statusLabel_->repaint();
-  ++repaints_;
+void QtHost::ShowStatus(std::string_view text) {
+  QLabel* label = labelProvider_ ? labelProvider_() : nullptr;
+  if (text == status_ && (!label || PaintPacer::LabelText(label) == StatusText(text))) return;
+  status_ = text;
+  if (!label) return;
+  // Into the label and painted with the next frame, or now when no frame
+  // was painted within the last one, so that the text shows during a
+  // computation that does not pump for a while.
+  PaintPacer::SetLabelText(label, StatusText(text), true, &repaints_);
+  if (PaintPacer::FrameDue()) PaintPacer::PaintNow();
 }
 
 MsgResult QtHost::MsgBox(std::string_view text, std::string_view title, MsgIcon icon,

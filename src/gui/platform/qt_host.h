@@ -6,14 +6,16 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "gui/platform/paint_pacer.h"
 #include "ui/host.h"
 
 class QLabel;
-class QTimer;
 class QWidget;
 
 namespace qv::gui {
@@ -35,19 +37,27 @@ class QtHost : public Host {
   // Parent of the message boxes and choosers.
   void SetDialogParent(QWidget* parent) { parent_ = parent; }
 
+  // Serves the pending events (the window system's, the posted ones, the
+  // timers) when the last serving is at least kServeIntervalUs ago, and
+  // returns at once otherwise: a run pumps at every point and time step,
+  // tens of thousands of times a second, while a pass of the event
+  // dispatcher costs microseconds (and wakes it for every event posted
+  // since the pass before).
   void DoEvents() override;
+  static constexpr long kServeIntervalUs = 1000;
+  // Paints what the frame clock holds, then blocks until an event came.
   void WaitEvents() override;
   void WaitEventsFor(int milliseconds) override;
   void Beep() override;
-  // Writes the text into the label when it changed and repaints the label
-  // at once, at most once a display frame (kStatusFrameMs): a static solve
-  // writes "Updating tables..." and "Ready" for every element of every pass,
-  // tens of thousands of times in a Loop, far more often than a screen shows.
-  // A text written within a frame of the last paint is in the label at once
-  // and painted when the frame ends (a timer, served by the run's pumps or
-  // the event loop), so the last text of a burst is always shown.
+  // Writes the text into the label when it changed and paints it by the
+  // frame clock (PaintPacer): at once when no frame was painted within the
+  // last display frame, else when the frame ends (a timer, served by the
+  // run's pumps or the event loop), so the last text of a burst is always
+  // shown.  A static solve writes "Updating tables..." and "Ready" for every
+  // element of every pass, tens of thousands of times in a Loop, far more
+  // often than a screen shows.
   void ShowStatus(std::string_view text) override;
-  static constexpr int kStatusFrameMs = 15;
+  static constexpr int kStatusFrameMs = PaintPacer::kFrameMs;
   std::string Status() const override { return status_; }
 
   MsgResult MsgBox(std::string_view text, std::string_view title, MsgIcon icon,
@@ -66,15 +76,21 @@ class QtHost : public Host {
  private:
   // Every Open and Save As: the program's chooser (file_chooser.h).
   std::optional<std::string> ChooseFile(ChooserMode mode, const FileRequest& request);
-  // Sizes the label to its text and repaints it now.
-  void PaintStatus();
 
+ protected:
+  // One pass of the event dispatcher over every pending event.
+  virtual void ServeEvents();
+
+ private:
   std::function<QLabel*()> labelProvider_;
   QPointer<QWidget> parent_;
+  // The status texts written last, as the label shows them: a static
+  // solve alternates between a few texts hundreds of times a point.
+  const QString& StatusText(std::string_view text);
+  std::array<std::pair<std::string, QString>, 4> recentTexts_;
+  size_t recentNext_ = 0;
   std::string status_;
-  QPointer<QLabel> statusLabel_;
-  QElapsedTimer sinceStatusPaint_;
-  std::unique_ptr<QTimer> statusFrame_;
+  QElapsedTimer sinceServe_;
   int repaints_ = 0;
   int beeps_ = 0;
   Host* previous_ = nullptr;

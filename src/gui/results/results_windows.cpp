@@ -6,6 +6,7 @@
 #include "app/design_commands.h"
 #include "gui/app/main_window.h"
 #include "gui/app/window_links.h"
+#include "gui/platform/paint_pacer.h"
 #include "gui/platform/print_target.h"
 #include "gui/platform/printer_canvas.h"
 #include "gui/results/plot_window.h"
@@ -56,10 +57,11 @@ ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
                 results_->Place(left, top);
               });
 
+  // Written at every time point of a dynamic run: painted by the frame clock.
   hooks_.Bind(ResultsUi.SetCalcLabel, [device](std::string_view text) {
     device->EnsureLoaded();
-    device->lblCalc->setText(QString::fromLatin1(text.data(), static_cast<int>(text.size())));
-    device->lblCalc->adjustSize();
+    PaintPacer::SetLabelText(device->lblCalc,
+                             QString::fromLatin1(text.data(), static_cast<int>(text.size())), true);
   });
   hooks_.Bind(FileHooks.PlotWindowPlace, [](WinHandle h) -> std::optional<PlotWindowRect> {
     const std::optional<PlotWindowPlace> p = GetPlotWindowPlace(h);

@@ -6,11 +6,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <utility>
 
+#include "gui/platform/paint_pacer.h"
 #include "gui/view/device_window_parts.h"
 #include "gui/view/view_dialog_windows.h"
 #include "model/number_format.h"
@@ -37,6 +41,7 @@ namespace qv::gui {
 LayerDisplay::LayerDisplay(QWidget* parent) : QWidget(parent) {
   setObjectName("LayerDisplay");
   setAttribute(Qt::WA_StyledBackground);
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setStyleSheet("#LayerDisplay { background: rgb(0,192,192); }");
   setMouseTracking(true);
   BuildToolbar();
@@ -80,6 +85,9 @@ LayerDisplay::~LayerDisplay() = default;
 
 void LayerDisplay::Attach(QMdiArea* area) {
   sub_ = area->addSubWindow(this);
+  // The labels that size to their text (the calculation caption, written
+  // at every time step of a dynamic run) ask for a layout at every change.
+  PaintPacer::PaceLayoutRequests(this);
   sub_->setAttribute(Qt::WA_DeleteOnClose, false);
   sub_->setWindowTitle("Device");
   sub_->installEventFilter(this);
@@ -101,10 +109,18 @@ void LayerDisplay::Bind() {
   hooks_.Bind(DeviceWin.SetReadouts,
               [this](const std::string& mag, const std::string& azim, const std::string& pol) {
                 EnsureLoaded();
-                DispMag->setText(QString::fromStdString(mag));
-                DispAzimAngle->setText(QString::fromStdString(azim));
-                DispPolAngle->setText(QString::fromStdString(pol));
-                for (QLabel* l : {DispMag, DispAzimAngle, DispPolAngle}) l->repaint();
+                const std::pair<QLabel*, const std::string*> readouts[] = {
+                    {DispMag, &mag}, {DispAzimAngle, &azim}, {DispPolAngle, &pol}};
+                // Shown with the next frame; unpaced, repainted at once.
+                for (const auto& [label, text] : readouts) {
+                  if (PaintPacer::Enabled()) {
+                    PaintPacer::SetLabelText(label, QString::fromStdString(*text));
+                  } else {
+                    label->setText(QString::fromStdString(*text));
+                  }
+                }
+                if (!PaintPacer::Enabled())
+                  for (QLabel* l : {DispMag, DispAzimAngle, DispPolAngle}) l->repaint();
               });
   hooks_.Bind(DeviceWin.SetRunMethodLabel, [this](const std::string& text) {
     EnsureLoaded();
@@ -160,6 +176,9 @@ void LayerDisplay::BindRunControls() {
       w->setEnabled(on);
   });
   hooks_.Bind(RunUi.SetBusyCursor, [this](bool busy) {
+    // While a run keeps the program busy, the read-outs and the status may
+    // be held for the frame; its end shows them.
+    PaintPacer::SetBusy(busy);
     if (busy) {
       setCursor(Qt::WaitCursor);
     } else {
@@ -311,6 +330,16 @@ bool LayerDisplay::eventFilter(QObject* watched, QEvent* event) {
     Timer1->start();
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void LayerDisplay::paintEvent(QPaintEvent* event) {
+  // What Qt draws for a styled background, which it leaves to an opaque
+  // window.
+  QPainter p(this);
+  p.setClipRegion(event->region());
+  QStyleOption opt;
+  opt.initFrom(this);
+  style()->drawPrimitive(QStyle::PE_Widget, &opt, &p, this);
 }
 
 void LayerDisplay::mouseMoveEvent(QMouseEvent* event) {

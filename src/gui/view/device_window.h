@@ -101,6 +101,10 @@ class LayerDisplay : public QWidget {
   int16_t tipKind = 0;
 
  protected:
+  // The window's background, drawn by the window itself: an opaque window
+  // stops the repaint of a read-out or the status label from repainting
+  // its sub-window's frame and the area behind it at every frame.
+  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "gui/platform/paint_pacer.h"
 #include "gui/view/device_window_parts.h"
 #include "gui/view/view_dialog_windows.h"
 #include "model/number_format.h"
@@ -150,7 +151,10 @@ void LayerDisplay::BuildFieldFrame() {
   connect(ApplyButton, &QPushButton::clicked, this, [this] {
     // The field scale typed before the click counts first; a refused one
     // has the focus back and nothing runs.
-    if (CommitFieldScale()) qv::ApplyButton_Click();
+    if (!CommitFieldScale()) return;
+    qv::ApplyButton_Click();
+    // The run's last pictures are on the screen when Apply returns.
+    PaintPacer::PaintNow();
   });
   connect(SSCmdModify, &QPushButton::clicked, this, [] { qv::SSCmdModify_Click(); });
   connect(SScmdPause, &QPushButton::clicked, this, [] { qv::SScmdPause_Click(); });
