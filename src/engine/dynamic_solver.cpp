@@ -51,6 +51,7 @@ struct DynamicRun {
   float userTime = 0;            // ns, counted against MaxTimeNs
   int phase = 1;                 // 1 normal, 3 stability test running
   std::vector<Direction> start;  // every element's direction at the start of the time step
+  std::vector<FieldTerms> fields;  // every element's field terms before this time step's
 };
 
 void Call(const std::function<void()>& hook) {
@@ -214,13 +215,16 @@ struct TimeStepStart {
 // normalised coefficients and, for the solved ones, the field and the
 // rate (1/s).  Returns the largest rate, and the first solved element
 // whose field or rate overflowed the floats (or met a value that is no
-// number), which no step can integrate.
+// number), which no step can integrate; the field terms every element held
+// before are kept in run.fields for that case.
 TimeStepStart PrepareTimeStep(DynamicRun& run) {
   run.angle.rejections = 0;
   TimeStepStart start;
   float& largestRate = start.largestRate;
   UpdateTables();
+  run.fields.clear();
   ForEachElement([&](ElemRec& e) {
+    run.fields.push_back(FieldTerms::Of(e));
     const float alpha = 1e9f * e.Damping;          // 1/(s Oe)
     const float gamma = 8793311.0f * e.GyroRatio;  // rad/(s Oe)
     const float c = alpha >= gamma ? alpha : gamma;
@@ -447,6 +451,9 @@ SolveOutcome RunDynamicCalc() {
     if (Run.RunMethod == kRunFieldPulse && ApplyPulseField(run)) return SolveOutcome::PulseOver;
     const TimeStepStart prepared = PrepareTimeStep(run);
     if (prepared.outOfRange) {
+      // The fields of the last finite state back in every element.
+      std::size_t n = 0;
+      ForEachElement([&](ElemRec& e) { run.fields[n++].Into(e); });
       HaltOutOfRange(*prepared.outOfRange);
       return SolveOutcome::Halted;
     }

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "engine/elements.h"
 #include "model/element.h"
@@ -114,6 +115,29 @@ void CalcFieldTerms(ElemRec& e) {
   e.HExchX = hx;
   e.HExchY = hy;
   e.HExchZ = hz;
+}
+
+namespace {
+
+constexpr float ElemRec::*kFieldTermMembers[] = {
+    &ElemRec::HIntX,  &ElemRec::HIntY,  &ElemRec::HIntZ,  &ElemRec::HPinX,   &ElemRec::HPinY,
+    &ElemRec::HPinZ,  &ElemRec::HCurX,  &ElemRec::HCurY,  &ElemRec::HCurZ,   &ElemRec::HAnisX,
+    &ElemRec::HAnisY, &ElemRec::HAnisZ, &ElemRec::HExchX, &ElemRec::HExchY,  &ElemRec::HExchZ,
+    &ElemRec::HEffX,  &ElemRec::HEffY,  &ElemRec::HEffZ,  &ElemRec::HSumX,   &ElemRec::HSumY,
+    &ElemRec::HSumZ,  &ElemRec::HDemX,  &ElemRec::HDemY,  &ElemRec::HDemZ,   &ElemRec::HEffAbs,
+    &ElemRec::Rate,   &ElemRec::AlphaN, &ElemRec::GammaN};
+
+}  // namespace
+
+FieldTerms FieldTerms::Of(const ElemRec& e) {
+  static_assert(std::size(kFieldTermMembers) == std::tuple_size_v<decltype(values_)>);
+  FieldTerms t;
+  for (std::size_t i = 0; i < t.values_.size(); ++i) t.values_[i] = e.*kFieldTermMembers[i];
+  return t;
+}
+
+void FieldTerms::Into(ElemRec& e) const {
+  for (std::size_t i = 0; i < values_.size(); ++i) e.*kFieldTermMembers[i] = values_[i];
 }
 
 void CalcEffectiveField(ElemRec& e) {

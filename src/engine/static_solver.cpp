@@ -24,11 +24,12 @@ float Dot(float ax, float ay, float az, float bx, float by, float bz) {
 
 // Treats solved element (g, i): effective field, frame, field directions,
 // tables, permeable response and energy minimum.  False, leaving the
-// element's direction as it was, when its field is not a finite number of
-// Oe (its terms or their squares overflowed the floats): no energy minimum
-// can be found in it.
+// element's direction and field terms as they were, when its field is not
+// a finite number of Oe (its terms or their squares overflowed the
+// floats): no energy minimum can be found in it.
 bool SolveElement(int g, int i) {
   ElemRec* e = ElemAt(g, i);
+  const FieldTerms before = FieldTerms::Of(*e);
   CalcEffectiveField(*e);
   const float Hx = e->HSumX, Hy = e->HSumY, Hz = e->HSumZ;
 
@@ -48,7 +49,10 @@ bool SolveElement(int g, int i) {
   }
   float H = 0;
   const float h2 = a1 * a1 + a2 * a2 + a3 * a3;
-  if (!std::isfinite(h2)) return false;
+  if (!std::isfinite(h2)) {
+    before.Into(*e);
+    return false;
+  }
   if (h2 > 0) {
     H = static_cast<float>(std::sqrt(static_cast<double>(h2)));
     e->HDir1 = std::fabs(a1) / H;

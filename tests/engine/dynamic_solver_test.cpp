@@ -484,6 +484,11 @@ TEST_F(RepeatedRejectionTest, NumbersOutOfRangeEndTheRunKeepingTheLastState) {
       EXPECT_EQ(e.Mx, kept[0]) << c.what << midRun;
       EXPECT_EQ(e.My, kept[1]) << c.what << midRun;
       EXPECT_EQ(e.Mz, kept[2]) << c.what << midRun;
+      // The fields are those of the last finite state too.
+      for (const float h : {e.HEffX, e.HEffY, e.HEffZ, e.HEffAbs, e.HAnisX, e.HPinX, e.HSumZ,
+                            e.Rate, e.AlphaN, e.GammaN}) {
+        EXPECT_TRUE(std::isfinite(h)) << c.what << midRun;
+      }
     }
   }
   // A direction that is no number, with angles that are none either.

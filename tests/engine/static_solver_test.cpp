@@ -300,6 +300,7 @@ TEST_F(StaticSolverTest, FieldOutOfRangeEndsTheRunKeepingTheDirections) {
       EXPECT_EQ(e.My, kept[1]) << c.what;
       EXPECT_EQ(e.Mz, kept[2]) << c.what;
       EXPECT_TRUE(std::isfinite(El(0, 0).Mx + El(0, 0).My + El(0, 0).Mz)) << c.what;
+      EXPECT_TRUE(std::isfinite(e.HSumX + e.HSumY + e.HSumZ + e.HAnisX + e.HAnisY)) << c.what;
     }
   }
 }
