@@ -22,6 +22,17 @@ namespace qv {
 float SimTime = 0;
 DynamicStepCounts DynamicCounts;
 
+bool AdvanceSimTime(float t) {
+  if (std::isfinite(t)) {
+    SimTime = t;
+    return true;
+  }
+  HaltRun(kHaltRangeStatus,
+          "The simulated time is out of the range of the calculation (not a finite number). "
+          "The run was stopped; the design keeps the last accepted time step.");
+  return false;
+}
+
 namespace {
 
 // The smallest normalised step (in units of the element's own time 1 /
@@ -266,11 +277,12 @@ struct Attempts {
 // one.
 //
 // A norm rejection retries with f at its start value and the steps
-// shrunk: by the rejected elements' smallest 1 / |m| after the first one
-// (after an angle rejection), and from the second one in a row further by
-// that factor and at least by half, so that the retries grow shorter and
-// shorter (a shrink by 1 / |m| alone, from the same start each time,
-// settles on a length that is rejected for ever).  A rejected element
+// shrunk.  The first retry since the time step began (or since an angle
+// rejection) is shortened by the rejected elements' smallest 1 / |m|;
+// every further norm rejection in a row shortens it again by that factor
+// and at least by half, so that the retries grow shorter and shorter (a
+// shrink by 1 / |m| alone, from the same start each time, settles on a
+// length that is rejected for ever).  A rejected element
 // whose step is already at most kSmallestStep cannot be helped by a
 // shorter one: the attempts end (TooSmall), as they do when a step length
 // itself is not a finite number (OutOfRange).  Every norm rejection pumps
@@ -331,8 +343,11 @@ Attempts RunAttempts(DynamicRun& run, float largestRate) {
       StepLLG(e);
       if (StepRejected == -1) {
         rejected = true;
-        if (!stuck.element && !(e.StepN > kSmallestStep)) stuck = {AttemptsEnd::TooSmall, 1, &e};
-        if (!stuck.element && !std::isfinite(e.StepN)) stuck = {AttemptsEnd::OutOfRange, 1, &e};
+        if (!stuck.element && !std::isfinite(e.StepN)) {
+          stuck = {AttemptsEnd::OutOfRange, 1, &e};
+        } else if (!stuck.element && !(e.StepN > kSmallestStep)) {
+          stuck = {AttemptsEnd::TooSmall, 1, &e};
+        }
       }
       // An element without damping and precession is not stepped: its
       // StepAngle is that of some earlier step, and a large one would
@@ -477,13 +492,10 @@ SolveOutcome RunDynamicCalc() {
     if (PumpAndCheckStop()) return SolveOutcome::Stopped;
     const float before = SimTime;
     const bool timeLimit = AccountTime(run, largestRate, shrinkUsed);
-    if (!std::isfinite(SimTime)) {  // a user step too long for a 32-bit time in ns
-      SimTime = before;
-      HaltRun(kHaltRangeStatus,
-              "The simulated time is out of the range of the calculation (not a finite number). "
-              "The run was stopped; the design keeps the last accepted time step.");
-      return SolveOutcome::Halted;
-    }
+    const float after = SimTime;
+    SimTime = before;
+    // A user step too long for a 32-bit time in ns ends the run here.
+    if (!AdvanceSimTime(after)) return SolveOutcome::Halted;
     if (timeLimit) return SolveOutcome::TimeLimit;
     AfterStep(run);
     const Convergence c = CheckConvergence(run);

@@ -42,8 +42,9 @@ std::string haltStatus;
 }  // namespace
 
 void HaltRun(std::string_view status, std::string_view message) {
-  haltStatus = status;
   RunState = kStopRequested;
+  if (!haltStatus.empty()) return;  // the run is ending already: one warning is enough
+  haltStatus = status;
   host().MsgBox(message, "Warning", MsgIcon::Exclamation, MsgButtons::Ok);
 }
 

@@ -37,7 +37,8 @@ bool PumpAndCheckStop();
 // make or a number its 32-bit floats cannot hold: shows message in a
 // "Warning" box, keeps status as the text the run shows when it ends and
 // requests the stop (RunState 2), so every run driver ends the run as
-// after Stop, with the design in the last state the solver accepted.
+// after Stop, with the design in the last state the solver accepted.  While
+// the status of an earlier call is not yet taken it only requests the stop.
 void HaltRun(std::string_view status, std::string_view message);
 // The status of the last HaltRun not yet taken ("" when there is none);
 // taking it clears it.

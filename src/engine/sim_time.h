@@ -9,4 +9,9 @@ namespace qv {
 // it in units of 0.01 ns.  Defined with the dynamic solver.
 extern float SimTime;
 
+// SimTime := t when t is a finite number of ns and true; otherwise SimTime
+// keeps its value, the run is ended (HaltRun: the simulated time is out of
+// the range of the calculation) and false.
+bool AdvanceSimTime(float t);
+
 }  // namespace qv

@@ -2,7 +2,7 @@
 // of the fixture designs (tests/support/design_mutations.h) through their
 // run method, each within a budget of event pumps, and reports every one
 // that hangs (no end within the watchdog's time), crashes, or leaves a
-// direction that is not a finite (Magnetic: unit) vector.
+// direction or a result table cell that is not a finite number.
 //
 //   mutated_designs [--seeds N] [--first S] [--budget PUMPS] [--watchdog SECONDS] [--verbose]
 //

@@ -2,7 +2,8 @@
 // changed in memory the way users push them (long user time steps, strong
 // anisotropy, large Ms, many elements, values the 32-bit engine cannot
 // hold), their settings accepted and Apply pressed.  Every run must end,
-// every direction stay a finite unit vector at every redraw, and Stop
+// every direction stay a finite unit vector at every redraw, every table
+// cell a finite number, and Stop
 // pressed while the dynamic solver retries rejected steps must end the run
 // at that pump.
 #include <gtest/gtest.h>
@@ -119,6 +120,11 @@ TEST_F(HardDesignTest, EveryRunEndsWithFiniteUnitDirections) {
        "Run terminated: number out of range..."},
       {"loop field 1e30 kA/m", "small_v10.zel", [] { qv::Run.LoopHMaxSet = 1e30; },
        "Run terminated: number out of range..."},
+      {"leg step time 3.5e38 ns", "small_v10.zel", [] { ProbDef.Groups[0].Legs[0].StepTime = 3.5e38; },
+       "Run terminated: number out of range..."},
+      {"thickness -3e38 nm (a volume out of range)", "small_v10.zel",
+       [] { ProbDef.Groups[0].Elements[0].Thickness = -3e38f; },
+       "Run terminated: number out of range..."},
       {"static, anisotropy 1e30 Oe", "spin_valve_editors.zel",
        EveryMagnetic([](ElemRec& e) { e.AnisField = 1e30f; }),
        "Run terminated: number out of range..."},
@@ -134,11 +140,14 @@ TEST_F(HardDesignTest, EveryRunEndsWithFiniteUnitDirections) {
     EXPECT_EQ(host.Status(), c.status) << c.what;
     EXPECT_EQ(fault, "") << c.what;
     EXPECT_EQ(DirectionFault(), "") << c.what;
+    EXPECT_EQ(TableFault(), "") << c.what;
     EXPECT_GT(redraws, 0) << c.what;
     ASSERT_EQ(host.messages.size(), halted ? 1u : 0u) << c.what;
     if (halted) {
       EXPECT_EQ(host.messages[0].title, "Warning") << c.what;
-      EXPECT_NE(host.messages[0].text.find("element \""), std::string::npos) << c.what;
+      // It names the element or the group at fault.
+      EXPECT_NE(host.messages[0].text.find("group \""), std::string::npos)
+          << c.what << ": " << host.messages[0].text;
     }
     EXPECT_EQ(RunState, kIdle) << c.what;
   }

@@ -2,8 +2,8 @@
 // (numbers of their text made huge, tiny, negative, zero or no numbers)
 // read and, where the reader takes them, run through their run method
 // within a budget of event pumps.  None may hang, crash, or leave a
-// direction that is not a finite (Magnetic: unit) vector.  The long run
-// is the tool tests/fuzz/mutated_designs.
+// direction or a result table cell that is not a finite number.  The long
+// run is the tool tests/fuzz/mutated_designs.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -154,6 +154,7 @@ MutationRun RunMutation(const DesignMutation& m, long budget) {
     });
     ApplyButton_Click();
     if (r.fault.empty()) r.fault = DirectionFault(false);
+    if (r.fault.empty()) r.fault = TableFault();
     if (r.fault.empty() && RunState != kIdle) r.fault = "run state left at " + std::to_string(RunState);
   } catch (const std::exception& e) {
     r.fault = std::string("exception: ") + e.what();

@@ -31,9 +31,10 @@ struct MutationRun {
 // Opens the variation in a clean program and presses Apply after the
 // settings dialog's OK.  From pump `budget` on every pump requests the
 // stop; a run still pumping `budget` pumps after that, an exception out of
-// the run, or a direction that is not finite at any redraw or at the end
-// is a fault.  (A stored direction the reader took may be of any finite
-// length until a solver has set it.)
+// the run, a direction that is not finite at any redraw or at the end, or
+// a result table cell that is not finite at the end is a fault.  (A stored
+// direction the reader took may be of any finite length until a solver has
+// set it.)
 MutationRun RunMutation(const DesignMutation& m, long budget);
 
 }  // namespace qv::test

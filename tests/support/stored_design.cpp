@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "model/design.h"
 #include "model/design_file.h"
@@ -51,6 +52,24 @@ std::string DirectionFault(bool unit) {
                                  static_cast<double>(e.Mz) * e.Mz);
       if (unit && e.MagnetType == kMagnetic && std::fabs(n - 1) > 1e-4) {
         return where + ": Magnetic direction of length " + std::to_string(n);
+      }
+    }
+  }
+  return {};
+}
+
+std::string TableFault() {
+  for (int g = 0; g < GroupsHeld(ProbDef); ++g) {
+    const GroupRec& group = ProbDef.Groups[static_cast<std::size_t>(g)];
+    const std::pair<const char*, const ResultTable*> tables[] = {
+        {"field", &group.FieldTable}, {"distance", &group.PosTable}, {"time", &group.TimeTable}};
+    for (const auto& [name, t] : tables) {
+      for (int32_t r = 0; r <= t->LastRow(); ++r) {
+        for (int32_t c = 1; c <= t->Cols(); ++c) {
+          if (std::isfinite((*t)(c, r))) continue;
+          return "group " + std::to_string(g) + " " + name + " table: cell (" + std::to_string(c) +
+                 ", " + std::to_string(r) + ") not finite";
+        }
       }
     }
   }

@@ -27,4 +27,8 @@ void AcceptRunSettings();
 // naming the first such element (group and element index).
 std::string DirectionFault(bool unit = true);
 
+// "" when every cell of every group's field, distance and time table is a
+// finite number; else the first cell that is not.
+std::string TableFault();
+
 }  // namespace qv::test
