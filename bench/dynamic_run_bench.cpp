@@ -57,12 +57,12 @@ void BM_DynamicRunUserStep(benchmark::State& state) {
     benchmark::DoNotOptimize(ApplyButton_Click());
   }
   state.SetLabel(name);
-  state.counters["steps"] = benchmark::Counter(
-      static_cast<double>(DynamicCounts.acceptedSteps - before.acceptedSteps),
-      benchmark::Counter::kAvgIterations);
-  state.counters["norm_rejections"] = benchmark::Counter(
-      static_cast<double>(DynamicCounts.normRejections - before.normRejections),
-      benchmark::Counter::kAvgIterations);
+  state.counters["steps"] =
+      benchmark::Counter(static_cast<double>(DynamicCounts.acceptedSteps - before.acceptedSteps),
+                         benchmark::Counter::kAvgIterations);
+  state.counters["norm_rejections"] =
+      benchmark::Counter(static_cast<double>(DynamicCounts.normRejections - before.normRejections),
+                         benchmark::Counter::kAvgIterations);
   CloseAllSurfaceWindows();
 }
 BENCHMARK(BM_DynamicRunUserStep)

@@ -22,15 +22,10 @@ namespace qv {
 float SimTime = 0;
 DynamicStepCounts DynamicCounts;
 
-bool AdvanceSimTime(float t) {
-  if (std::isfinite(t)) {
-    SimTime = t;
-    return true;
-  }
+void HaltOnSimTime() {
   HaltRun(kHaltRangeStatus,
           "The simulated time is out of the range of the calculation (not a finite number). "
           "The run was stopped; the design keeps the last accepted time step.");
-  return false;
 }
 
 namespace {
@@ -62,7 +57,6 @@ struct DynamicRun {
   float userTime = 0;            // ns, counted against MaxTimeNs
   int phase = 1;                 // 1 normal, 3 stability test running
   std::vector<Direction> start;  // every element's direction at the start of the time step
-  std::vector<FieldTerms> fields;  // every element's field terms before this time step's
 };
 
 void Call(const std::function<void()>& hook) {
@@ -154,10 +148,9 @@ void HaltTooSmall(const ElemRec& e) {
 // The run cannot go on with element e: its field, rate or direction is not
 // a number the 32-bit calculation can hold.
 void HaltOutOfRange(const ElemRec& e) {
-  HaltRun(kHaltRangeStatus,
-          "The field or the magnetization of " + ElementWords(e) +
-              " is out of the range of the calculation (not a finite number). "
-              "The run was stopped; the design keeps its last finite state.");
+  HaltRun(kHaltRangeStatus, "The field or the magnetization of " + ElementWords(e) +
+                                " is out of the range of the calculation (not a finite number). "
+                                "The run was stopped; the design keeps its last finite state.");
 }
 
 // Step 1 of a Field Pulse run: the pulse field at SimTime into every
@@ -211,14 +204,15 @@ void AssembleField(ElemRec& e) {
 
 // The fields of a solved element that a time step is computed from are all
 // finite numbers: its fields, its rate and its coefficients.
+// (x 0 is 0 for every finite x, NaN for an infinity or a NaN.)
 bool FieldsFinite(const ElemRec& e) {
-  return std::isfinite(e.HEffAbs) && std::isfinite(e.HSumX) && std::isfinite(e.HSumY) &&
-         std::isfinite(e.HSumZ) && std::isfinite(e.Rate) && std::isfinite(e.AlphaN) &&
-         std::isfinite(e.GammaN);
+  const float zero = e.HEffAbs * 0 + e.HSumX * 0 + e.HSumY * 0 + e.HSumZ * 0 + e.Rate * 0 +
+                     e.AlphaN * 0 + e.GammaN * 0;
+  return zero == 0;
 }
 
 struct TimeStepStart {
-  float largestRate = 1e9f;            // 1/s, at least 1e9
+  float largestRate = 1e9f;             // 1/s, at least 1e9
   const ElemRec* outOfRange = nullptr;  // the first element whose fields are not finite
 };
 
@@ -226,28 +220,36 @@ struct TimeStepStart {
 // normalised coefficients and, for the solved ones, the field and the
 // rate (1/s).  Returns the largest rate, and the first solved element
 // whose field or rate overflowed the floats (or met a value that is no
-// number), which no step can integrate; the field terms every element held
-// before are kept in run.fields for that case.
+// number), which no step can integrate: that element gets back the field
+// terms it held before, and the elements after it are not assembled.
 TimeStepStart PrepareTimeStep(DynamicRun& run) {
   run.angle.rejections = 0;
   TimeStepStart start;
   float& largestRate = start.largestRate;
   UpdateTables();
-  run.fields.clear();
   ForEachElement([&](ElemRec& e) {
-    run.fields.push_back(FieldTerms::Of(e));
     const float alpha = 1e9f * e.Damping;          // 1/(s Oe)
     const float gamma = 8793311.0f * e.GyroRatio;  // rad/(s Oe)
     const float c = alpha >= gamma ? alpha : gamma;
-    if (c != 0) {
-      e.AlphaN = alpha / c;
-      e.GammaN = gamma / c;
+    auto normalise = [&] {
+      if (c != 0) {
+        e.AlphaN = alpha / c;
+        e.GammaN = gamma / c;
+      }
+    };
+    if (!IsSolved(e) || start.outOfRange) {
+      normalise();
+      return;
     }
-    if (!IsSolved(e)) return;
+    const FieldTerms before = FieldTerms::Of(e);
+    normalise();
     AssembleField(e);
     e.Rate = std::fabs(c * e.HEffAbs);
     if (e.Rate > largestRate) largestRate = e.Rate;
-    if (!start.outOfRange && !FieldsFinite(e)) start.outOfRange = &e;
+    if (!FieldsFinite(e)) {
+      before.Into(e);
+      start.outOfRange = &e;
+    }
   });
   return start;
 }
@@ -261,7 +263,7 @@ enum class AttemptsEnd {
 
 struct Attempts {
   AttemptsEnd end = AttemptsEnd::Accepted;
-  float shrinkUsed = 1.0f;          // the shrink factor of the accepted attempt
+  float shrinkUsed = 1.0f;           // the shrink factor of the accepted attempt
   const ElemRec* element = nullptr;  // the element of TooSmall / OutOfRange
 };
 
@@ -307,8 +309,8 @@ Attempts RunAttempts(DynamicRun& run, float largestRate) {
       e.Mz = d.z;
     });
   };
-  float shrink = 1.0f;     // StepShrink of the next attempt
-  bool retrying = false;   // the last attempt was rejected by the norm check
+  float shrink = 1.0f;    // StepShrink of the next attempt
+  bool retrying = false;  // the last attempt was rejected by the norm check
   for (;;) {
     StepRejected = 0;
     float largestAngle = 0;
@@ -466,9 +468,6 @@ SolveOutcome RunDynamicCalc() {
     if (Run.RunMethod == kRunFieldPulse && ApplyPulseField(run)) return SolveOutcome::PulseOver;
     const TimeStepStart prepared = PrepareTimeStep(run);
     if (prepared.outOfRange) {
-      // The fields of the last finite state back in every element.
-      std::size_t n = 0;
-      ForEachElement([&](ElemRec& e) { run.fields[n++].Into(e); });
       HaltOutOfRange(*prepared.outOfRange);
       return SolveOutcome::Halted;
     }
@@ -492,10 +491,11 @@ SolveOutcome RunDynamicCalc() {
     if (PumpAndCheckStop()) return SolveOutcome::Stopped;
     const float before = SimTime;
     const bool timeLimit = AccountTime(run, largestRate, shrinkUsed);
-    const float after = SimTime;
-    SimTime = before;
-    // A user step too long for a 32-bit time in ns ends the run here.
-    if (!AdvanceSimTime(after)) return SolveOutcome::Halted;
+    if (!std::isfinite(SimTime)) {  // a user step too long for a 32-bit time in ns
+      SimTime = before;
+      HaltOnSimTime();
+      return SolveOutcome::Halted;
+    }
     if (timeLimit) return SolveOutcome::TimeLimit;
     AfterStep(run);
     const Convergence c = CheckConvergence(run);

@@ -2,8 +2,9 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <iterator>
+#include <cstring>
 
 #include "engine/elements.h"
 #include "model/element.h"
@@ -117,27 +118,24 @@ void CalcFieldTerms(ElemRec& e) {
   e.HExchZ = hz;
 }
 
-namespace {
-
-constexpr float ElemRec::*kFieldTermMembers[] = {
-    &ElemRec::HIntX,  &ElemRec::HIntY,  &ElemRec::HIntZ,  &ElemRec::HPinX,   &ElemRec::HPinY,
-    &ElemRec::HPinZ,  &ElemRec::HCurX,  &ElemRec::HCurY,  &ElemRec::HCurZ,   &ElemRec::HAnisX,
-    &ElemRec::HAnisY, &ElemRec::HAnisZ, &ElemRec::HExchX, &ElemRec::HExchY,  &ElemRec::HExchZ,
-    &ElemRec::HEffX,  &ElemRec::HEffY,  &ElemRec::HEffZ,  &ElemRec::HSumX,   &ElemRec::HSumY,
-    &ElemRec::HSumZ,  &ElemRec::HDemX,  &ElemRec::HDemY,  &ElemRec::HDemZ,   &ElemRec::HEffAbs,
-    &ElemRec::Rate,   &ElemRec::AlphaN, &ElemRec::GammaN};
-
-}  // namespace
+// The two runs of neighbouring fields that FieldTerms copies, checked
+// against the record's layout.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(ElemRec, HDemZ) - offsetof(ElemRec, HIntX) == 23 * sizeof(float));
+static_assert(offsetof(ElemRec, GammaN) - offsetof(ElemRec, Rate) == 3 * sizeof(float));
+#pragma GCC diagnostic pop
 
 FieldTerms FieldTerms::Of(const ElemRec& e) {
-  static_assert(std::size(kFieldTermMembers) == std::tuple_size_v<decltype(values_)>);
   FieldTerms t;
-  for (std::size_t i = 0; i < t.values_.size(); ++i) t.values_[i] = e.*kFieldTermMembers[i];
+  std::memcpy(t.fields_.data(), &e.HIntX, sizeof t.fields_);
+  std::memcpy(t.scratch_.data(), &e.Rate, sizeof t.scratch_);
   return t;
 }
 
 void FieldTerms::Into(ElemRec& e) const {
-  for (std::size_t i = 0; i < values_.size(); ++i) e.*kFieldTermMembers[i] = values_[i];
+  std::memcpy(&e.HIntX, fields_.data(), sizeof fields_);
+  std::memcpy(&e.Rate, scratch_.data(), sizeof scratch_);
 }
 
 void CalcEffectiveField(ElemRec& e) {

@@ -85,7 +85,10 @@ class FieldTerms {
   void Into(ElemRec& e) const;
 
  private:
-  std::array<float, 28> values_{};
+  // HIntX..HDemZ, then Rate, HEffAbs, AlphaN, GammaN: two runs of
+  // neighbouring fields of ElemRec.
+  std::array<float, 24> fields_{};
+  std::array<float, 4> scratch_{};
 };
 
 // CalcFieldTerms, then HSum := ConditionedSum.  This is the effective field

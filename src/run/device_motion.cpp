@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/design_access.h"
-#include "engine/run_control.h"
 #include "engine/device_preprocess.h"
+#include "engine/run_control.h"
 #include "engine/sim_time.h"
 #include "engine/table_update.h"
 #include "model/model_ops.h"
@@ -68,9 +68,10 @@ bool StepFits(const GroupRec& gr, const Step& d, float distance) {
            std::isfinite(e.AbsZ + d.dz);
   }
   if (!fits) {
-    HaltRun(kHaltRangeStatus, "The motion of group \"" + gr.Title +
-                                  "\" is out of the range of the calculation (not a finite "
-                                  "number). The run was stopped; the group keeps its last position.");
+    HaltRun(kHaltRangeStatus,
+            "The motion of group \"" + gr.Title +
+                "\" is out of the range of the calculation (not a finite "
+                "number). The run was stopped; the group keeps its last position.");
   }
   return fits;
 }

@@ -335,7 +335,6 @@ TEST_F(DynamicSolverTest, PauseHoldsBetweenTimeSteps) {
   EXPECT_EQ(stepTimes.size(), 2u);
 }
 
-
 // ---- Rejections that repeat, and numbers out of range ------------------
 
 // A damped element along +x in 100 Oe along +z with a user step of
@@ -451,7 +450,8 @@ TEST_F(RepeatedRejectionTest, NumbersOutOfRangeEndTheRunKeepingTheLastState) {
     void (*set)(ElemRec&);
   };
   const Case cases[] = {
-      {"anisotropy 1e30 Oe", [](ElemRec& e) { e.AnisField = 1e30f, e.AnisPolar = 90, e.AnisAzim = 0; }},
+      {"anisotropy 1e30 Oe",
+       [](ElemRec& e) { e.AnisField = 1e30f, e.AnisPolar = 90, e.AnisAzim = 0; }},
       {"pinning 1e25 Oe", [](ElemRec& e) { e.PinField = 1e25f; }},
       {"applied field 1e30 Oe", [](ElemRec& e) { e.HApplZ = 1e30f; }},
       {"applied field NaN", [](ElemRec& e) { e.HApplY = std::numeric_limits<float>::quiet_NaN(); }},

@@ -255,7 +255,6 @@ TEST_F(StaticSolverTest, PauseHoldsTheSolveAtTheEndOfAPass) {
   EXPECT_EQ(Passes(fh), 5);
 }
 
-
 TEST_F(StaticSolverTest, FieldOutOfRangeEndsTheRunKeepingTheDirections) {
   // The second of two elements gets a field its floats cannot hold (or
   // one that is no number), from the first pass on or from the second: the
@@ -266,7 +265,8 @@ TEST_F(StaticSolverTest, FieldOutOfRangeEndsTheRunKeepingTheDirections) {
     void (*set)(ElemRec&);
   };
   const Case cases[] = {
-      {"anisotropy 1e30 Oe", [](ElemRec& e) { e.AnisField = 1e30f, e.AnisPolar = 90, e.AnisAzim = 45; }},
+      {"anisotropy 1e30 Oe",
+       [](ElemRec& e) { e.AnisField = 1e30f, e.AnisPolar = 90, e.AnisAzim = 45; }},
       {"applied field 1e20 Oe", [](ElemRec& e) { e.HApplX = 1e20f; }},
       {"applied field NaN", [](ElemRec& e) { e.HApplZ = std::numeric_limits<float>::quiet_NaN(); }},
   };
@@ -287,8 +287,10 @@ TEST_F(StaticSolverTest, FieldOutOfRangeEndsTheRunKeepingTheDirections) {
         c.set(e);
         kept[0] = e.Mx, kept[1] = e.My, kept[2] = e.Mz;
       };
-      if (atPump == 0) spoil();
-      else fh.AtPump(atPump, spoil);
+      if (atPump == 0)
+        spoil();
+      else
+        fh.AtPump(atPump, spoil);
       EXPECT_EQ(RunStaticCalc(), SolveOutcome::Halted) << c.what;
       EXPECT_EQ(fh.pumps, atPump) << c.what;
       EXPECT_EQ(TakeHaltStatus(), kHaltRangeStatus) << c.what;

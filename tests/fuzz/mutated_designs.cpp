@@ -38,11 +38,16 @@ int main(int argc, char** argv) {
     auto next = [&](long& v) {
       if (i + 1 < argc) v = std::atol(argv[++i]);
     };
-    if (a == "--seeds") next(seeds);
-    else if (a == "--first") next(first);
-    else if (a == "--budget") next(budget);
-    else if (a == "--watchdog") next(watchdog);
-    else if (a == "--verbose") verbose = true;
+    if (a == "--seeds")
+      next(seeds);
+    else if (a == "--first")
+      next(first);
+    else if (a == "--budget")
+      next(budget);
+    else if (a == "--watchdog")
+      next(watchdog);
+    else if (a == "--verbose")
+      verbose = true;
     else {
       std::fprintf(stderr,
                    "usage: mutated_designs [--seeds N] [--first S] [--budget PUMPS] "

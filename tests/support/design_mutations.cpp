@@ -29,10 +29,10 @@ constexpr const char* kFixtures[] = {"small_v10.zel", "parametric_v10.zel", "sma
 // Values a changed number becomes: out of the float range, at its edges,
 // integer limits, signs, zero, and texts no reader should take as numbers.
 constexpr const char* kValues[] = {
-    "1e30",  "-1e30",   "3e38",    "-3e38",  "3.5e38",     "1e300",       "1e-30", "1e-45",
-    "0",     "-1",      "1",       "NaN",    "nan",        "inf",         "-inf",  "1.#INF",
-    "1.#QNAN", "32767", "-32768",  "32768",  "2147483647", "-2147483649", "65535", "1e5",
-    "-1e5",  "1e10",    "abc",     ""};
+    "1e30",        "-1e30",  "3e38",    "-3e38", "3.5e38", "1e300", "1e-30",
+    "1e-45",       "0",      "-1",      "1",     "NaN",    "nan",   "inf",
+    "-inf",        "1.#INF", "1.#QNAN", "32767", "-32768", "32768", "2147483647",
+    "-2147483649", "65535",  "1e5",     "-1e5",  "1e10",   "abc",   ""};
 
 struct Line {
   std::size_t begin, end;  // the text of the line without its end
@@ -155,7 +155,8 @@ MutationRun RunMutation(const DesignMutation& m, long budget) {
     ApplyButton_Click();
     if (r.fault.empty()) r.fault = DirectionFault(false);
     if (r.fault.empty()) r.fault = TableFault();
-    if (r.fault.empty() && RunState != kIdle) r.fault = "run state left at " + std::to_string(RunState);
+    if (r.fault.empty() && RunState != kIdle)
+      r.fault = "run state left at " + std::to_string(RunState);
   } catch (const std::exception& e) {
     r.fault = std::string("exception: ") + e.what();
   }

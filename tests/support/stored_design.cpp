@@ -47,9 +47,9 @@ std::string DirectionFault(bool unit) {
       if (!std::isfinite(e.Mx) || !std::isfinite(e.My) || !std::isfinite(e.Mz)) {
         return where + ": direction not finite";
       }
-      const double n = std::sqrt(static_cast<double>(e.Mx) * e.Mx +
-                                 static_cast<double>(e.My) * e.My +
-                                 static_cast<double>(e.Mz) * e.Mz);
+      const double n =
+          std::sqrt(static_cast<double>(e.Mx) * e.Mx + static_cast<double>(e.My) * e.My +
+                    static_cast<double>(e.Mz) * e.Mz);
       if (unit && e.MagnetType == kMagnetic && std::fabs(n - 1) > 1e-4) {
         return where + ": Magnetic direction of length " + std::to_string(n);
       }

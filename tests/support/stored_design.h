@@ -13,8 +13,8 @@ std::string FixtureDesignText(std::string_view name);
 
 // Reads a design file's text into the program as File Open does: the
 // reader, the design and its settings installed, the device motion reset
-// (which places the elements), the calculation method taken.  False when the reader refused its main
-// part (nothing changed then).
+// (which places the elements), the calculation method taken.  False when the reader refused its
+// main part (nothing changed then).
 bool OpenDesignText(std::string_view text);
 
 // The simulation settings dialog opened and closed with OK, as a user
