@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "model/design.h"
 #include "model/program_state.h"
@@ -29,6 +30,11 @@ inline ElemRec* ElemAt(int group, int elem) { return ElemAt(ProbDef, group, elem
 
 // Number of elements of the design (all groups), in running order.
 int32_t ElementCount();
+
+// The words that name element e of the design in a message: element
+// "name" of group "title" (of group n, counted from 1, when the group has
+// no title).  Its own name alone when e is not in the design.
+std::string ElementWords(const ElemRec& e);
 
 // Exact comparison of a size with its recorded value, where a non-finite
 // size read back as NaN counts as unchanged (so an element with such an

@@ -1,8 +1,10 @@
 #include "engine/dynamic_solver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "engine/design_access.h"
 #include "engine/effective_field.h"
 #include "engine/elements.h"
 #include "engine/llg_step.h"
@@ -18,8 +20,23 @@
 namespace qv {
 
 float SimTime = 0;
+DynamicStepCounts DynamicCounts;
+
+void HaltOnSimTime() {
+  HaltRun(kHaltRangeStatus,
+          "The simulated time is out of the range of the calculation (not a finite number). "
+          "The run was stopped; the design keeps the last accepted time step.");
+}
 
 namespace {
+
+// The smallest normalised step (in units of the element's own time 1 /
+// Rate) a norm rejection may shorten a step to.  From a unit direction a
+// step this short moves the direction by about 1e-6, a few float roundings:
+// it cannot leave the unit sphere, so a step rejected at this length (a
+// direction that is not a unit vector, a coefficient that is no number)
+// would be rejected at every shorter one too.
+constexpr float kSmallestStep = 1e-6f;
 
 struct Direction {
   float x, y, z;
@@ -84,20 +101,56 @@ bool SetUp(DynamicRun& run) {
   return true;
 }
 
-// A Magnetic direction longer than the norm limit of a step (a stored
-// value, not one this solver made) would fail the norm check of every
-// attempt for ever: it is brought to unit length before the first step.
-void NormaliseOverlongDirections() {
-  ForEachElement([](ElemRec& e) {
+// Every Magnetic direction is a unit vector before the first step (the
+// stored values are not all ones this solver made).  One longer than the
+// norm limit of a step would fail the norm check of every attempt for ever:
+// it is brought to unit length.  A zero direction would never turn and one
+// that is not a finite number could never be stepped: such a one is taken
+// from the element's magnetization angles (MagPolar, MagAzim, degrees).
+// Returns the first element whose angles give no direction either.
+const ElemRec* UnitStoredDirections() {
+  const ElemRec* bad = nullptr;
+  ForEachElement([&](ElemRec& e) {
     if (e.MagnetType != kMagnetic) return;
     const double n = std::sqrt(static_cast<double>(e.Mx) * e.Mx +
                                static_cast<double>(e.My) * e.My +
                                static_cast<double>(e.Mz) * e.Mz);
-    if (!(static_cast<float>(n) > 1.002f) || !std::isfinite(n)) return;
+    if (n == 0 || !std::isfinite(n)) {
+      const double rad = 4.0 * std::atan(1.0) / 180;
+      const double p = e.MagPolar * rad, a = e.MagAzim * rad;
+      const double x = std::sin(p) * std::cos(a), y = std::sin(p) * std::sin(a), z = std::cos(p);
+      if (!std::isfinite(x + y + z)) {
+        if (!bad) bad = &e;
+        return;
+      }
+      e.Mx = static_cast<float>(x);
+      e.My = static_cast<float>(y);
+      e.Mz = static_cast<float>(z);
+      return;
+    }
+    if (!(static_cast<float>(n) > 1.002f)) return;
     e.Mx = static_cast<float>(e.Mx / n);
     e.My = static_cast<float>(e.My / n);
     e.Mz = static_cast<float>(e.Mz / n);
   });
+  return bad;
+}
+
+// The run cannot go on with element e: a step of it was rejected down to
+// the smallest step.
+void HaltTooSmall(const ElemRec& e) {
+  HaltRun(kHaltStepStatus,
+          "The magnetization of " + ElementWords(e) +
+              " cannot be integrated: its time step was rejected down to the smallest step. "
+              "The run was stopped; the design keeps the last accepted time step.");
+}
+
+// The run cannot go on with element e: its field, rate or direction is not
+// a number the 32-bit calculation can hold.
+void HaltOutOfRange(const ElemRec& e) {
+  HaltRun(kHaltRangeStatus, "The field or the magnetization of " + ElementWords(e) +
+                                " is out of the range of the calculation (not a finite number). "
+                                "The run was stopped; the design keeps its last finite state.");
 }
 
 // Step 1 of a Field Pulse run: the pulse field at SimTime into every
@@ -149,32 +202,74 @@ void AssembleField(ElemRec& e) {
       std::sqrt(static_cast<double>(e.HEffX * e.HEffX + e.HEffY * e.HEffY + e.HEffZ * e.HEffZ)));
 }
 
+// The fields of a solved element that a time step is computed from are all
+// finite numbers: its fields, its rate and its coefficients.
+// (x 0 is 0 for every finite x, NaN for an infinity or a NaN.)
+bool FieldsFinite(const ElemRec& e) {
+  const float zero = e.HEffAbs * 0 + e.HSumX * 0 + e.HSumY * 0 + e.HSumZ * 0 + e.Rate * 0 +
+                     e.AlphaN * 0 + e.GammaN * 0;
+  return zero == 0;
+}
+
+struct TimeStepStart {
+  float largestRate = 1e9f;             // 1/s, at least 1e9
+  const ElemRec* outOfRange = nullptr;  // the first element whose fields are not finite
+};
+
 // Steps 2 and 3, once per time step: the tables, then every element's
 // normalised coefficients and, for the solved ones, the field and the
-// rate (1/s).  Returns the largest rate, at least 1e9 / s.
-float PrepareTimeStep(DynamicRun& run) {
+// rate (1/s).  Returns the largest rate, and the first solved element
+// whose field or rate overflowed the floats (or met a value that is no
+// number), which no step can integrate: that element gets back the field
+// terms it held before, and the elements after it are not assembled.
+TimeStepStart PrepareTimeStep(DynamicRun& run) {
   run.angle.rejections = 0;
-  float largestRate = 1e9f;
+  TimeStepStart start;
+  float& largestRate = start.largestRate;
   UpdateTables();
   ForEachElement([&](ElemRec& e) {
     const float alpha = 1e9f * e.Damping;          // 1/(s Oe)
     const float gamma = 8793311.0f * e.GyroRatio;  // rad/(s Oe)
     const float c = alpha >= gamma ? alpha : gamma;
-    if (c != 0) {
-      e.AlphaN = alpha / c;
-      e.GammaN = gamma / c;
+    auto normalise = [&] {
+      if (c != 0) {
+        e.AlphaN = alpha / c;
+        e.GammaN = gamma / c;
+      }
+    };
+    if (!IsSolved(e) || start.outOfRange) {
+      normalise();
+      return;
     }
-    if (!IsSolved(e)) return;
+    const FieldTerms before = FieldTerms::Of(e);
+    normalise();
     AssembleField(e);
     e.Rate = std::fabs(c * e.HEffAbs);
     if (e.Rate > largestRate) largestRate = e.Rate;
+    if (!FieldsFinite(e)) {
+      before.Into(e);
+      start.outOfRange = &e;
+    }
   });
-  return largestRate;
+  return start;
 }
 
+enum class AttemptsEnd {
+  Accepted,    // an attempt passed the norm and the angle checks
+  Stopped,     // a stop or next-scan request was seen at a rejection's pump
+  TooSmall,    // an element's step was rejected at the smallest step
+  OutOfRange,  // an element's step length is not a finite number
+};
+
+struct Attempts {
+  AttemptsEnd end = AttemptsEnd::Accepted;
+  float shrinkUsed = 1.0f;           // the shrink factor of the accepted attempt
+  const ElemRec* element = nullptr;  // the element of TooSmall / OutOfRange
+};
+
 // Steps 4 and 5: attempts until one passes the norm and the angle checks;
-// the fields and rates stay those of PrepareTimeStep.  Returns the shrink
-// factor of the accepted attempt (1 unless a norm rejection lowered it).
+// the fields and rates stay those of PrepareTimeStep.  The accepted
+// attempt's shrink factor is 1 unless a norm rejection lowered it.
 //
 // Every rejected attempt, by the norm check as by the angle check, puts
 // the solved elements' directions back where the time step started.  Kept
@@ -182,7 +277,25 @@ float PrepareTimeStep(DynamicRun& run) {
 // passed would be stepped again in the retry: that element would advance
 // by two steps in one time step, unlike the others, while the time counts
 // one.
-float RunAttempts(DynamicRun& run, float largestRate) {
+//
+// A norm rejection retries with f at its start value and the steps
+// shrunk.  The first retry since the time step began (or since an angle
+// rejection) is shortened by the rejected elements' smallest 1 / |m|;
+// every further norm rejection in a row shortens it again by that factor
+// and at least by half, so that the retries grow shorter and shorter (a
+// shrink by 1 / |m| alone, from the same start each time, settles on a
+// length that is rejected for ever).  A rejected element
+// whose step is already at most kSmallestStep cannot be helped by a
+// shorter one: the attempts end (TooSmall), as they do when a step length
+// itself is not a finite number (OutOfRange).  Every norm rejection pumps
+// events: a pause holds there, and a stop or next-scan request ends the
+// attempts (Stopped) with the directions of the time step's start.
+//
+// The attempts end: angle rejections are at most 27 in a time step (every
+// third one widens the limit by half, and from 5 degrees nine widenings
+// pass pi, the largest angle a step can turn), and the norm rejections
+// between two of them halve every step down to kSmallestStep.
+Attempts RunAttempts(DynamicRun& run, float largestRate) {
   std::vector<Direction>& start = run.start;
   start.clear();
   ForEachElement([&](ElemRec& e) { start.push_back({e.Mx, e.My, e.Mz}); });
@@ -196,13 +309,15 @@ float RunAttempts(DynamicRun& run, float largestRate) {
       e.Mz = d.z;
     });
   };
+  float shrink = 1.0f;    // StepShrink of the next attempt
+  bool retrying = false;  // the last attempt was rejected by the norm check
   for (;;) {
     StepRejected = 0;
     float largestAngle = 0;
     ForEachElement([&](ElemRec& e) {
       if (e.MagnetType == kMagnetic) {
-        e.StepN = run.userMethod ? e.Rate * run.f * StepShrink * run.angle.k
-                                 : (e.Rate / largestRate) * run.f * StepShrink * run.angle.k;
+        e.StepN = run.userMethod ? e.Rate * run.f * shrink * run.angle.k
+                                 : (e.Rate / largestRate) * run.f * shrink * run.angle.k;
       } else if (e.MagnetType == kSoftMagnet) {
         // Its direction comes from its permeability: the step only
         // renormalises it and refreshes the angles and CosMH (a step left
@@ -210,7 +325,7 @@ float RunAttempts(DynamicRun& run, float largestRate) {
         e.StepN = 0;
       }
     });
-    const float shrinkUsed = StepShrink;
+    const float shrinkUsed = shrink;
     StepShrink = 1.0f;
     // A time point is due in every group (its table records it after the
     // step, Single and Field Pulse runs).
@@ -222,26 +337,46 @@ float RunAttempts(DynamicRun& run, float largestRate) {
         UpdatePermMag(e.HEffX - e.HDemX, e.HEffY - e.HDemY, e.HEffZ - e.HDemZ, e);
       }
     });
+    Attempts stuck;  // the first rejected element no shorter step can help
+    bool rejected = false;
     ForEachElement([&](ElemRec& e) {
       if (!IsSolved(e)) return;
+      StepRejected = 0;
       StepLLG(e);
+      if (StepRejected == -1) {
+        rejected = true;
+        if (!stuck.element && !std::isfinite(e.StepN)) {
+          stuck = {AttemptsEnd::OutOfRange, 1, &e};
+        } else if (!stuck.element && !(e.StepN > kSmallestStep)) {
+          stuck = {AttemptsEnd::TooSmall, 1, &e};
+        }
+      }
       // An element without damping and precession is not stepped: its
       // StepAngle is that of some earlier step, and a large one would
       // reject every attempt for ever.
       if (e.AlphaN == 0 && e.GammaN == 0) return;
       if (e.StepAngle > largestAngle) largestAngle = e.StepAngle;
     });
-    if (StepRejected == -1) {  // a direction left the unit sphere
-      run.f = run.fStart;
+    if (rejected) {  // a direction left the unit sphere, or a step overflowed
+      StepRejected = -1;
+      ++DynamicCounts.normRejections;
       restore();
+      if (stuck.element) return stuck;
+      shrink = retrying ? shrink * std::min(StepShrink, 0.5f) : StepShrink;
+      retrying = true;
+      run.f = run.fStart;
+      if (PumpAndCheckStop()) return {AttemptsEnd::Stopped};
       continue;
     }
     if (largestAngle <= run.angle.L) {
       run.angle.L = run.L0;
-      return shrinkUsed;
+      return {AttemptsEnd::Accepted, shrinkUsed};
     }
+    ++DynamicCounts.angleRejections;
     run.angle.Reject(largestAngle);  // some element turned too far
     restore();
+    shrink = 1.0f;
+    retrying = false;
   }
 }
 
@@ -319,14 +454,49 @@ Convergence CheckConvergence(const DynamicRun& run) {
 SolveOutcome RunDynamicCalc() {
   DynamicRun run;
   if (!SetUp(run)) return SolveOutcome::TimeLimit;
-  NormaliseOverlongDirections();
+  if (!std::isfinite(run.tol)) {  // its rotation would turn every direction into no number
+    HaltRun(kHaltRangeStatus,
+            "The convergence tolerance of the dynamic calculation is out of the range of the "
+            "calculation (not a finite number). The run was stopped.");
+    return SolveOutcome::Halted;
+  }
+  if (const ElemRec* bad = UnitStoredDirections()) {
+    HaltOutOfRange(*bad);
+    return SolveOutcome::Halted;
+  }
   for (;;) {
     if (Run.RunMethod == kRunFieldPulse && ApplyPulseField(run)) return SolveOutcome::PulseOver;
-    const float largestRate = PrepareTimeStep(run);
-    const float shrinkUsed = RunAttempts(run, largestRate);
+    const TimeStepStart prepared = PrepareTimeStep(run);
+    if (prepared.outOfRange) {
+      HaltOutOfRange(*prepared.outOfRange);
+      return SolveOutcome::Halted;
+    }
+    const float largestRate = prepared.largestRate;
+    const Attempts attempts = RunAttempts(run, largestRate);
+    switch (attempts.end) {
+      case AttemptsEnd::Accepted:
+        break;
+      case AttemptsEnd::Stopped:
+        return SolveOutcome::Stopped;
+      case AttemptsEnd::TooSmall:
+        HaltTooSmall(*attempts.element);
+        return SolveOutcome::Halted;
+      case AttemptsEnd::OutOfRange:
+        HaltOutOfRange(*attempts.element);
+        return SolveOutcome::Halted;
+    }
+    ++DynamicCounts.acceptedSteps;
+    const float shrinkUsed = attempts.shrinkUsed;
     // 6. Pause and stop between time steps (waiting while paused).
     if (PumpAndCheckStop()) return SolveOutcome::Stopped;
-    if (AccountTime(run, largestRate, shrinkUsed)) return SolveOutcome::TimeLimit;
+    const float before = SimTime;
+    const bool timeLimit = AccountTime(run, largestRate, shrinkUsed);
+    if (!std::isfinite(SimTime)) {  // a user step too long for a 32-bit time in ns
+      SimTime = before;
+      HaltOnSimTime();
+      return SolveOutcome::Halted;
+    }
+    if (timeLimit) return SolveOutcome::TimeLimit;
     AfterStep(run);
     const Convergence c = CheckConvergence(run);
     // 10. Decision.

@@ -43,6 +43,23 @@ struct StepAngleControl {
 // A user-defined time step that is not a positive number of ns lets no
 // time be integrated: the solver returns TimeLimit at once, leaving the
 // elements and SimTime unchanged.
+//
+// A rejected attempt is retried shorter and shorter (pumping events after
+// every norm rejection, so that a pause holds there and a stop ends the
+// solve with the directions of the time step's start).  When an element
+// cannot be stepped even at the smallest step, or a field, rate, step or
+// the simulated time is not a finite number, the solver ends the run
+// (HaltRun: a "Warning" naming the element, RunState 2) and returns
+// Halted, keeping the last accepted state.
 SolveOutcome RunDynamicCalc();
+
+// Counts of the dynamic solver's attempts since the program started:
+// instrumentation for tests and benchmarks.
+struct DynamicStepCounts {
+  long acceptedSteps = 0;    // accepted time steps
+  long normRejections = 0;   // attempts rejected by the norm check (or a step that overflowed)
+  long angleRejections = 0;  // attempts rejected by the angle check
+};
+extern DynamicStepCounts DynamicCounts;
 
 }  // namespace qv

@@ -2,7 +2,9 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/elements.h"
 #include "model/element.h"
@@ -114,6 +116,26 @@ void CalcFieldTerms(ElemRec& e) {
   e.HExchX = hx;
   e.HExchY = hy;
   e.HExchZ = hz;
+}
+
+// The two runs of neighbouring fields that FieldTerms copies, checked
+// against the record's layout.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(ElemRec, HDemZ) - offsetof(ElemRec, HIntX) == 23 * sizeof(float));
+static_assert(offsetof(ElemRec, GammaN) - offsetof(ElemRec, Rate) == 3 * sizeof(float));
+#pragma GCC diagnostic pop
+
+FieldTerms FieldTerms::Of(const ElemRec& e) {
+  FieldTerms t;
+  std::memcpy(t.fields_.data(), &e.HIntX, sizeof t.fields_);
+  std::memcpy(t.scratch_.data(), &e.Rate, sizeof t.scratch_);
+  return t;
+}
+
+void FieldTerms::Into(ElemRec& e) const {
+  std::memcpy(&e.HIntX, fields_.data(), sizeof fields_);
+  std::memcpy(&e.Rate, scratch_.data(), sizeof scratch_);
 }
 
 void CalcEffectiveField(ElemRec& e) {

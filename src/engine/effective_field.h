@@ -7,6 +7,7 @@
 // unconverted by convention.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "model/element.h"
@@ -72,6 +73,23 @@ inline FieldVector FieldWithoutSelfField(const ElemRec& e) {
           e.HEffY - ConditionFactor(e.CondY) * e.HDemY,
           e.HEffZ - ConditionFactor(e.CondZ) * e.HDemZ};
 }
+
+// The field terms the solvers write into an element: the five terms,
+// HEff, HSum, HDem, and the dynamic solver's HEffAbs, Rate, AlphaN and
+// GammaN.  Taken before a solve writes them and put back when the solve
+// ends on a field that is not a finite number, so that the element keeps
+// the fields of its last finite state.
+class FieldTerms {
+ public:
+  static FieldTerms Of(const ElemRec& e);
+  void Into(ElemRec& e) const;
+
+ private:
+  // HIntX..HDemZ, then Rate, HEffAbs, AlphaN, GammaN: two runs of
+  // neighbouring fields of ElemRec.
+  std::array<float, 24> fields_{};
+  std::array<float, 4> scratch_{};
+};
 
 // CalcFieldTerms, then HSum := ConditionedSum.  This is the effective field
 // that the static solver assembles once per solved element per pass.

@@ -54,6 +54,14 @@ void StepLLG(ElemRec& e) {
               m0.z + (2 * k2.z + k1.z + 2 * k3.z + k4.z) / 6};
 
   const float n = Length(m1.x, m1.y, m1.z);
+  if (!std::isfinite(n)) {
+    // The step overflowed (or met a number that is none): rejected like a
+    // step off the unit sphere, never taken as a direction.  1 / |m| is no
+    // measure of the length wanted here: the retry is half as long.
+    StepRejected = -1;
+    if (StepShrink > 0.5f) StepShrink = 0.5f;
+    return;
+  }
   if (n > 1.002f) {  // the step left the unit sphere: the solver retries it
     StepRejected = -1;
     if (StepShrink > 1 / n) StepShrink = 1 / n;

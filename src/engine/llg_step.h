@@ -16,7 +16,9 @@ struct ElemRec;
 // Shared with the dynamic solver: it sets StepRejected to 0 and StepShrink
 // to 1 before each attempt; a step that left the direction longer than
 // 1.002 sets StepRejected to -1 and lowers StepShrink to 1 / |m| (the
-// smallest over the rejected elements).
+// smallest over the rejected elements); a step whose length is not a
+// finite number (an overflow, a NaN) is rejected too and lowers StepShrink
+// to at most 0.5.
 extern int16_t StepRejected;
 extern float StepShrink;
 
@@ -27,7 +29,8 @@ extern float StepShrink;
 // directions) and CosMH (cosine between the new direction and the field
 // without its self field HDem, sign reversed for a Soft Magnet that lies
 // against its field).  An element with AlphaN and GammaN both 0 is left
-// untouched; a rejected step changes only PrevM.
+// untouched; a rejected step changes only PrevM, so no step that is not
+// a finite number ever becomes the direction.
 void StepLLG(ElemRec& e);
 
 }  // namespace qv

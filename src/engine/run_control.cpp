@@ -1,5 +1,7 @@
 #include "engine/run_control.h"
 
+#include <utility>
+
 #include "model/run_settings.h"
 #include "ui/host.h"
 
@@ -34,5 +36,18 @@ bool PumpAndCheckStop() {
   PumpEvents();
   return StopRequested();
 }
+
+namespace {
+std::string haltStatus;
+}  // namespace
+
+void HaltRun(std::string_view status, std::string_view message) {
+  RunState = kStopRequested;
+  if (!haltStatus.empty()) return;  // the run is ending already: one warning is enough
+  haltStatus = status;
+  host().MsgBox(message, "Warning", MsgIcon::Exclamation, MsgButtons::Ok);
+}
+
+std::string TakeHaltStatus() { return std::exchange(haltStatus, std::string()); }
 
 }  // namespace qv

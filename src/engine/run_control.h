@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -30,5 +32,20 @@ uint64_t EnginePumpCount();
 
 // PumpEvents(), then StopRequested(): true tells the caller to return now.
 bool PumpAndCheckStop();
+
+// Ends the run from inside the engine when a solver meets a step it cannot
+// make or a number its 32-bit floats cannot hold: shows message in a
+// "Warning" box, keeps status as the text the run shows when it ends and
+// requests the stop (RunState 2), so every run driver ends the run as
+// after Stop, with the design in the last state the solver accepted.  While
+// the status of an earlier call is not yet taken it only requests the stop.
+void HaltRun(std::string_view status, std::string_view message);
+// The status of the last HaltRun not yet taken ("" when there is none);
+// taking it clears it.
+std::string TakeHaltStatus();
+
+// The status texts of a halted run.
+inline constexpr std::string_view kHaltStepStatus = "Run terminated: time step too small...";
+inline constexpr std::string_view kHaltRangeStatus = "Run terminated: number out of range...";
 
 }  // namespace qv

@@ -16,6 +16,8 @@ enum class SolveOutcome {
   Stopped,    // a stop (RunState 2) or next-scan (3) request was seen
   PulseOver,  // dynamic solver: the field pulse has ended
   TimeLimit,  // dynamic solver, user-defined method: MaxTimeNs passed
+  Halted,     // the solver ended the run: a step it cannot make or a number out of
+              // range (HaltRun, engine/run_control.h; RunState is 2)
 };
 
 struct SolverHooks {

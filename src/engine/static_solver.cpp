@@ -23,9 +23,13 @@ float Dot(float ax, float ay, float az, float bx, float by, float bz) {
 }
 
 // Treats solved element (g, i): effective field, frame, field directions,
-// tables, permeable response and energy minimum.
-void SolveElement(int g, int i) {
+// tables, permeable response and energy minimum.  False, leaving the
+// element's direction and field terms as they were, when its field is not
+// a finite number of Oe (its terms or their squares overflowed the
+// floats): no energy minimum can be found in it.
+bool SolveElement(int g, int i) {
   ElemRec* e = ElemAt(g, i);
+  const FieldTerms before = FieldTerms::Of(*e);
   CalcEffectiveField(*e);
   const float Hx = e->HSumX, Hy = e->HSumY, Hz = e->HSumZ;
 
@@ -45,6 +49,10 @@ void SolveElement(int g, int i) {
   }
   float H = 0;
   const float h2 = a1 * a1 + a2 * a2 + a3 * a3;
+  if (!std::isfinite(h2)) {
+    before.Into(*e);
+    return false;
+  }
   if (h2 > 0) {
     H = static_cast<float>(std::sqrt(static_cast<double>(h2)));
     e->HDir1 = std::fabs(a1) / H;
@@ -54,7 +62,7 @@ void SolveElement(int g, int i) {
 
   UpdateTables();  // may pump events: look the element up again
   e = ElemAt(g, i);
-  if (!e) return;
+  if (!e) return true;
 
   // The search runs in the octant where all field components are >= 0.
   const float s2 = a2 >= 0 ? 1.0f : -1.0f;
@@ -75,15 +83,19 @@ void SolveElement(int g, int i) {
     e->Mx = m1, e->My = m2, e->Mz = m3;
   }
   e->Hemisphere = static_cast<int16_t>(static_cast<int>(s1) * h);
+  return true;
 }
 
-void RunPass() {
+// One pass over the solved elements.  Returns the element whose field is
+// out of range (the pass ends there), else nullptr.
+const ElemRec* RunPass() {
   for (int g = 0; g < GroupCount(); ++g) {
     for (int i = 0; i < GroupElemCount(g); ++i) {
       const ElemRec* e = ElemAt(g, i);
-      if (e && IsSolved(*e)) SolveElement(g, i);
+      if (e && IsSolved(*e) && !SolveElement(g, i)) return ElemAt(g, i);
     }
   }
+  return nullptr;
 }
 
 void CopyPrevDirections(bool withSoftMs) {
@@ -183,7 +195,13 @@ SolveOutcome RunStaticCalc() {
   int32_t passCount = 0;
   int phase = 1;  // 1 until the first convergence, 2 after the tilt, 0 rare
   for (;;) {
-    RunPass();
+    if (const ElemRec* bad = RunPass()) {
+      HaltRun(kHaltRangeStatus,
+              "The field acting on " + ElementWords(*bad) +
+                  " is out of the range of the calculation (not a finite number). "
+                  "The run was stopped; the design keeps its last finite state.");
+      return SolveOutcome::Halted;
+    }
     if (passCount == 0) {
       CopyPrevDirections(false);
       passCount = 1;

@@ -18,7 +18,10 @@ struct ElemRec;
 // Running...", then the texts of the table update driver.  Pumps events
 // once per counted pass (and waits there while paused); returns Stopped
 // when RunState is then 2 or 3.  Tolerance |StatConvTol| (degrees) and
-// pass limit |StatMaxIter| of ProbDef.
+// pass limit |StatMaxIter| of ProbDef.  An element whose field is not a
+// finite number (an overflow of the floats) ends the run there (HaltRun,
+// engine/run_control.h) and the solver returns Halted, that element and
+// the ones after it keeping their directions.
 SolveOutcome RunStaticCalc();
 
 // Energy minimum of element e in the field of magnitude H (Oe) along the

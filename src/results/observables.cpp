@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/run_control.h"
 #include "model/run_settings.h"
 #include "results/plot_kinds.h"
 #include "results/result_tables.h"
@@ -23,9 +24,20 @@ bool IsMagnetic(const ElemRec& e) {
 float Volume(const ElemRec& e) { return e.Length * e.Width * e.Thickness; }
 
 // The cell of column col in the table's current point row; nothing when the
-// row does not exist.
-void SetCurrentCell(ResultTable& table, int32_t count, int32_t col, float value) {
-  if (count >= 1 && table.Has(col, count)) table(col, count) = value;
+// row does not exist.  A value that is not a finite number (a product or
+// sum of legal values that overflowed the floats) is not written: the run
+// is ended (HaltRun) and the cell keeps its value.
+void SetCurrentCell(const GroupRec& group, ResultTable& table, int32_t count, int32_t col,
+                    float value) {
+  if (count < 1 || !table.Has(col, count)) return;
+  if (!std::isfinite(value)) {
+    HaltRun(kHaltRangeStatus, "A result of group \"" + group.Title +
+                                  "\" is out of the range of the calculation (not a finite "
+                                  "number). The run was stopped; the tables keep their finite "
+                                  "values.");
+    return;
+  }
+  table(col, count) = value;
 }
 
 constexpr double kDegPerRad = 180.0 / std::numbers::pi;
@@ -151,19 +163,19 @@ void CalcPlotKind(GroupRec& group, int kind) {
   }
   const PlotKindInfo& k = KindInfo(kind);
   const FamilySlots s = SlotsOf(group, k.family);
-  SetCurrentCell(s.table, s.count, k.yCol, KindValue(group, kind));
+  SetCurrentCell(group, s.table, s.count, k.yCol, KindValue(group, kind));
 }
 
 void CalcMvsH(GroupRec& group) { CalcPlotKind(group, kPlotMvsH); }
 
 void StoreFieldAzim(GroupRec& group) {
-  SetCurrentCell(group.FieldTable, group.NumFieldPts, 4,
+  SetCurrentCell(group, group.FieldTable, group.NumFieldPts, 4,
                  static_cast<float>(Run.FieldAzim * kDegPerRad));
-  SetCurrentCell(group.FieldTable, group.NumFieldPts, 7, static_cast<float>(Run.FieldMag));
+  SetCurrentCell(group, group.FieldTable, group.NumFieldPts, 7, static_cast<float>(Run.FieldMag));
 }
 
 void StoreFieldPolar(GroupRec& group) {
-  SetCurrentCell(group.FieldTable, group.NumFieldPts, 5,
+  SetCurrentCell(group, group.FieldTable, group.NumFieldPts, 5,
                  static_cast<float>(Run.FieldPolar * kDegPerRad));
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/design_access.h"
 #include "engine/device_preprocess.h"
+#include "engine/run_control.h"
 #include "engine/sim_time.h"
 #include "engine/table_update.h"
 #include "model/model_ops.h"
@@ -55,6 +56,26 @@ void Displace(GroupRec& gr, const Step& d) {
   }
 }
 
+// Whether group gr can move by d and add distance (nm) to its distance in
+// its 32-bit floats.  A step that would leave a position or the distance
+// no finite number (a leg magnitude or step time out of range) ends the
+// run instead (HaltRun), and the group stays where it is.
+bool StepFits(const GroupRec& gr, const Step& d, float distance) {
+  bool fits = std::isfinite(gr.OriginX + d.dx) && std::isfinite(gr.OriginY + d.dy) &&
+              std::isfinite(gr.OriginZ + d.dz) && std::isfinite(gr.Distance + distance);
+  for (const ElemRec& e : gr.Elements) {
+    fits = fits && std::isfinite(e.AbsX + d.dx) && std::isfinite(e.AbsY + d.dy) &&
+           std::isfinite(e.AbsZ + d.dz);
+  }
+  if (!fits) {
+    HaltRun(kHaltRangeStatus,
+            "The motion of group \"" + gr.Title +
+                "\" is out of the range of the calculation (not a finite "
+                "number). The run was stopped; the group keeps its last position.");
+  }
+  return fits;
+}
+
 // On to the next leg: CurLeg + 1 and, when one is left, its steps and no
 // step displacement yet.
 void NextLeg(GroupRec& gr) {
@@ -95,10 +116,17 @@ int16_t MoveGroupStatic(int32_t g) {
   if (!gr) return 0;
   MotionLegRec* leg = CurrentLeg(*gr);
   if (!leg) return 0;
-  const Step d = LegStep(*leg, 1.0);
-  Displace(*gr, d);
-  gr->Distance += std::fabs(leg->Magnitude);
-  const bool counted = gr->StepsLeft > 0;
+  Step d = LegStep(*leg, 1.0);
+  // A refused step still counts as one, so that the motion tail goes on to
+  // the solve and its stop test.
+  const bool fits = StepFits(*gr, d, std::fabs(leg->Magnitude));
+  if (fits) {
+    Displace(*gr, d);
+    gr->Distance += std::fabs(leg->Magnitude);
+  } else {
+    d = {};
+  }
+  const bool counted = gr->StepsLeft > 0 || !fits;
   if (counted) {
     gr->PosPending = -1;
     GeometryChanged = -1;
@@ -121,8 +149,12 @@ int16_t MoveGroupDynamic(int32_t g, float& dtMax) {
   if (!leg || gr->StepsLeft < 1) return 0;
   const double dt = leg->StepTime;
   if (dt > dtMax) dtMax = static_cast<float>(dt);
-  Displace(*gr, LegStep(*leg, dt));
-  gr->Distance += static_cast<float>(dt * std::fabs(leg->Magnitude));
+  const Step d = LegStep(*leg, dt);
+  const auto distance = static_cast<float>(dt * std::fabs(leg->Magnitude));
+  if (StepFits(*gr, d, distance)) {
+    Displace(*gr, d);
+    gr->Distance += distance;
+  }
   gr->PosPending = -1;
   GeometryChanged = -1;
   gr->StepsLeft -= 1;
@@ -139,8 +171,11 @@ void MoveGroupBy(int32_t g, double dt) {
   if (!gr) return;
   MotionLegRec* leg = CurrentLeg(*gr);
   if (!leg) return;
-  Displace(*gr, LegStep(*leg, dt));
-  gr->Distance += static_cast<float>(std::fabs(leg->Magnitude) * dt);
+  const Step d = LegStep(*leg, dt);
+  const auto distance = static_cast<float>(std::fabs(leg->Magnitude) * dt);
+  if (!StepFits(*gr, d, distance)) return;
+  Displace(*gr, d);
+  gr->Distance += distance;
   gr->PosPending = -1;
   GeometryChanged = -1;
 }
@@ -236,8 +271,7 @@ int16_t MoveAllGroups(int16_t advanceTime) {
   for (int32_t g = 0; g < GroupCount(); ++g) {
     moved += DynamicCalc != 0 ? MoveGroupDynamic(g, dtMax) : MoveGroupStatic(g);
   }
-  if (advanceTime == 1 && DynamicCalc != 0) {
-    SimTime = SimTime + dtMax;
+  if (advanceTime == 1 && DynamicCalc != 0 && AdvanceSimTime(SimTime + dtMax)) {
     StampLegTime(SimTime);
   }
   if (moved == 0) return 0;

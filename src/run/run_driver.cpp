@@ -217,9 +217,10 @@ RunEnd RunPulsePoints(float f, bool testNextScan) {
     MoveAllGroups(0);
     if (const RunEnd end = StopTest(testNextScan); end != RunEnd::Completed) return end;
     RecordAndDraw(UpdateAllPosPlots, UpdateAllFieldPlots, UpdateAllTimePlots);
-    SimTime = SimTime + Run.PulseTimeStep;
-    // A step too small to move the time on (or a time step that is no
-    // number) would repeat the same point for ever.
+    // A time the floats cannot hold ends the run (with a warning).
+    if (!AdvanceSimTime(SimTime + Run.PulseTimeStep)) return StopTest(testNextScan);
+    // A step too small to move the time on would repeat the same point for
+    // ever.
     if (!(SimTime != before)) break;
   }
   return RunEnd::Completed;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/dynamic_solver.h"
+#include "engine/run_control.h"
 #include "engine/static_solver.h"
 #include "engine/table_update.h"
 #include "model/program_state.h"
@@ -43,6 +44,7 @@ int16_t ApplyPrePro() {
     SetPauseEnabled(false);
     return kPreProStopSent;
   }
+  TakeHaltStatus();  // none left from a run that ended otherwise
   ResetMotionDraw();
   UnloadAllGroupPlots();
   PSUnloadSurfaces();
@@ -120,7 +122,9 @@ RunEnd RequestedEnd(bool nextScanCounts) {
 
 RunEnd EndOnStop() {
   RunState = kIdle;
-  host().SetStatus("Run terminated...");
+  // A stop the engine asked for itself says why.
+  const std::string halted = TakeHaltStatus();
+  host().SetStatus(halted.empty() ? "Run terminated..." : halted);
   return RunEnd::Stopped;
 }
 

@@ -46,7 +46,8 @@ void SScmdPause_Click();
 // when nextScanCounts (a parametric scan, whose scan loop acts on it, so
 // RunState stays 3); else Completed: go on.  Changes nothing.
 RunEnd RequestedEnd(bool nextScanCounts);
-// Carries out a stop: RunState 0, "Run terminated..."; returns Stopped.
+// Carries out a stop: RunState 0, "Run terminated..." (or the status of the
+// engine's HaltRun when the engine asked for the stop); returns Stopped.
 RunEnd EndOnStop();
 // The stop test at a point of a sequence and at a motion step:
 // RequestedEnd, with a stop carried out at once (EndOnStop).

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "engine/run_control.h"
 #include "solver_fixture.h"
 #include "support/fake_host.h"
 
@@ -331,6 +333,195 @@ TEST_F(DynamicSolverTest, PauseHoldsBetweenTimeSteps) {
   EXPECT_EQ(callsWhenReleased, 0u);
   EXPECT_EQ(fh.waits, 2);
   EXPECT_EQ(stepTimes.size(), 2u);
+}
+
+// ---- Rejections that repeat, and numbers out of range ------------------
+
+// A damped element along +x in 100 Oe along +z with a user step of
+// 0.65 ns: its normalised step of 1.3 leaves the unit sphere, and a retry
+// shortened only by the last 1 / |m|, from the same start each time,
+// settles on a step that is rejected for ever.
+class RepeatedRejectionTest : public DynamicSolverTest {
+ protected:
+  ElemRec& TooLongAStep() {
+    ProbDef.IterMethod = 1;
+    ProbDef.TimeStepNs = 0.65f;
+    ProbDef.MaxTimeNs = 3;
+    ElemRec& e = Precessing(100, 0.02f);
+    e.Name = "Free layer";
+    ProbDef.Groups[0].Title = "Stack";
+    return e;
+  }
+  static bool NamesTheElement(const test::FakeHost& fh) {
+    return fh.messages.size() == 1 && fh.messages[0].title == "Warning" &&
+           fh.messages[0].text.find("element \"Free layer\" of group \"Stack\"") !=
+               std::string::npos;
+  }
+};
+
+TEST_F(RepeatedRejectionTest, RetriesGrowShorterUntilOneIsAccepted) {
+  TooLongAStep();
+  const DynamicStepCounts before = DynamicCounts;
+  long rejectedBeforeFirstStep = -1;
+  SolverCalls.StepGroupsDyn = [&](float t) {
+    if (rejectedBeforeFirstStep < 0) {
+      rejectedBeforeFirstStep = DynamicCounts.normRejections - before.normRejections;
+    }
+    stepTimes.push_back(t);
+  };
+  test::FakeHost fh;
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::TimeLimit);
+  EXPECT_GE(rejectedBeforeFirstStep, 2);
+  EXPECT_EQ(stepTimes.size(), 4u);
+  // Each rejection pumped events, and so did every step.
+  EXPECT_EQ(fh.pumps, DynamicCounts.normRejections - before.normRejections + 2 * 5 - 1);
+  // SimTime is the time integrated: the damping turns the polar angle by
+  // tan(theta / 2) = exp(-alpha' H t), alpha' H = 1e9 x 0.02 x 100 / s.
+  const ElemRec& e = El(0, 0);
+  const double theta = AngleDeg(e.Mx, e.My, e.Mz, 0, 0, 1) * std::numbers::pi / 180;
+  ASSERT_GT(SimTime, 0.01f);
+  EXPECT_LT(SimTime, 5 * 0.65f);
+  EXPECT_NEAR(std::tan(theta / 2), std::exp(-2.0 * SimTime), 2e-3);
+  EXPECT_NEAR(std::sqrt(e.Mx * e.Mx + e.My * e.My + e.Mz * e.Mz), 1.0, 1e-6);
+}
+
+TEST_F(RepeatedRejectionTest, PauseAndStopActAtARejectionsPump) {
+  TooLongAStep();
+  const DynamicStepCounts before = DynamicCounts;
+  long rejectedAtStop = -1;
+  test::FakeHost fh;
+  fh.AtPump(1, [] { PauseFlag = 1; });
+  fh.AtPump(3, [&] {
+    PauseFlag = 0;
+    RunState = kStopRequested;
+    rejectedAtStop = DynamicCounts.normRejections;
+  });
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Stopped);
+  EXPECT_EQ(fh.pumps, 3);
+  EXPECT_EQ(fh.waits, 2);  // held at the first rejection
+  EXPECT_EQ(rejectedAtStop, before.normRejections + 1);
+  EXPECT_EQ(DynamicCounts.normRejections, rejectedAtStop);  // no attempt after the stop
+  EXPECT_EQ(DynamicCounts.acceptedSteps, before.acceptedSteps);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(SimTime, 0.0f);
+  const ElemRec& e = El(0, 0);  // back at the start of the time step
+  EXPECT_EQ(e.Mx, 1.0f);
+  EXPECT_EQ(e.My, 0.0f);
+  EXPECT_EQ(e.Mz, 0.0f);
+}
+
+TEST_F(RepeatedRejectionTest, DirectionNoStepKeepsOnTheSphereEndsTheRun) {
+  // A hook leaves the direction three times too long after the first step
+  // (no stored value: nothing normalises it): every step length fails the
+  // norm check.  The retries end at the smallest step, the run is ended
+  // with a warning naming the element, and the element keeps the state of
+  // the last accepted step.
+  TooLongAStep();
+  ProbDef.IterMethod = 0;
+  float kept[3] = {0, 0, 0};
+  SolverCalls.StepGroupsDyn = [&](float t) {
+    stepTimes.push_back(t);
+    ElemRec& e = El(0, 0);
+    e.Mx *= 3, e.My *= 3, e.Mz *= 3;
+    kept[0] = e.Mx, kept[1] = e.My, kept[2] = e.Mz;
+  };
+  const DynamicStepCounts before = DynamicCounts;
+  test::FakeHost fh;
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Halted);
+  EXPECT_EQ(stepTimes.size(), 1u);
+  EXPECT_EQ(SimTime, stepTimes[0]);
+  const long rejections = DynamicCounts.normRejections - before.normRejections;
+  EXPECT_GT(rejections, 10);
+  EXPECT_LT(rejections, 40);
+  EXPECT_EQ(fh.pumps, rejections - 1 + 2);  // the last one ends the attempts unpumped
+  EXPECT_EQ(RunState, kStopRequested);
+  EXPECT_EQ(TakeHaltStatus(), kHaltStepStatus);
+  EXPECT_TRUE(NamesTheElement(fh));
+  const ElemRec& e = El(0, 0);
+  EXPECT_EQ(e.Mx, kept[0]);
+  EXPECT_EQ(e.My, kept[1]);
+  EXPECT_EQ(e.Mz, kept[2]);
+}
+
+TEST_F(RepeatedRejectionTest, NumbersOutOfRangeEndTheRunKeepingTheLastState) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    void (*set)(ElemRec&);
+  };
+  const Case cases[] = {
+      {"anisotropy 1e30 Oe",
+       [](ElemRec& e) { e.AnisField = 1e30f, e.AnisPolar = 90, e.AnisAzim = 0; }},
+      {"pinning 1e25 Oe", [](ElemRec& e) { e.PinField = 1e25f; }},
+      {"applied field 1e30 Oe", [](ElemRec& e) { e.HApplZ = 1e30f; }},
+      {"applied field NaN", [](ElemRec& e) { e.HApplY = std::numeric_limits<float>::quiet_NaN(); }},
+      {"damping 3e38 GHz/Oe", [](ElemRec& e) { e.Damping = 3e38f; }},
+      {"g factor 3e38", [](ElemRec& e) { e.GyroRatio = 3e38f; }},
+  };
+  for (const bool midRun : {false, true}) {
+    for (const Case& c : cases) {
+      Clean();
+      calls.clear();
+      stepTimes.clear();
+      TooLongAStep();
+      float kept[3] = {1, 0, 0};
+      if (midRun) {  // the value comes with the device motion after the first step
+        SolverCalls.StepGroupsDyn = [&](float t) {
+          stepTimes.push_back(t);
+          ElemRec& e = El(0, 0);
+          c.set(e);
+          kept[0] = e.Mx, kept[1] = e.My, kept[2] = e.Mz;
+        };
+      } else {
+        c.set(El(0, 0));
+      }
+      test::FakeHost fh;
+      EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Halted) << c.what << midRun;
+      EXPECT_EQ(stepTimes.size(), midRun ? 1u : 0u) << c.what;
+      EXPECT_EQ(TakeHaltStatus(), kHaltRangeStatus) << c.what;
+      EXPECT_TRUE(NamesTheElement(fh)) << c.what;
+      const ElemRec& e = El(0, 0);
+      EXPECT_EQ(e.Mx, kept[0]) << c.what << midRun;
+      EXPECT_EQ(e.My, kept[1]) << c.what << midRun;
+      EXPECT_EQ(e.Mz, kept[2]) << c.what << midRun;
+      // The fields are those of the last finite state too.
+      for (const float h : {e.HEffX, e.HEffY, e.HEffZ, e.HEffAbs, e.HAnisX, e.HPinX, e.HSumZ,
+                            e.Rate, e.AlphaN, e.GammaN}) {
+        EXPECT_TRUE(std::isfinite(h)) << c.what << midRun;
+      }
+    }
+  }
+  // A direction that is no number, with angles that are none either.
+  Clean();
+  calls.clear();
+  TooLongAStep();
+  El(0, 0).Mx = nan;
+  El(0, 0).MagPolar = nan;
+  test::FakeHost fh;
+  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Halted);
+  EXPECT_EQ(TakeHaltStatus(), kHaltRangeStatus);
+  EXPECT_TRUE(NamesTheElement(fh));
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DynamicSolverTest, DirectionThatCannotTurnStartsFromItsAngles) {
+  // A zero direction would never turn, one that is no number could not be
+  // stepped: both start from the element's magnetization angles (here
+  // +x) and relax onto the field.
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const float bad : {0.0f, std::numeric_limits<float>::quiet_NaN(), inf}) {
+    Clean();
+    ElemRec& e = Precessing(500, 0.01f);
+    e.Mx = bad, e.My = 0, e.Mz = 0;
+    e.MagPolar = 90, e.MagAzim = 0;
+    calls.clear();
+    test::FakeHost fh;
+    EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Converged) << bad;
+    const ElemRec& r = El(0, 0);
+    EXPECT_NEAR(std::sqrt(r.Mx * r.Mx + r.My * r.My + r.Mz * r.Mz), 1.0, 1e-6) << bad;
+    EXPECT_LT(AngleDeg(r.Mx, r.My, r.Mz, 0, 0, 1), 1.0) << bad;
+    EXPECT_TRUE(fh.messages.empty());
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "model/element.h"
 
@@ -86,6 +87,53 @@ TEST_F(LlgStepTest, TwoRejectionsKeepTheSmallerShrink) {
   StepLLG(b);
   StepLLG(a);
   EXPECT_FLOAT_EQ(StepShrink, 1 / 1.5f);
+}
+
+TEST_F(LlgStepTest, StepThatIsNoFiniteNumberIsRejected) {
+  // Steps far too long for the floats, or met with a field or a step that
+  // is no number: each must be rejected with the direction kept, never
+  // taken as the new magnetization (a NaN fails both the norm test and the
+  // zero test, so without its own test it was accepted).
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    float dtau, hx, habs;
+  };
+  const Case cases[] = {
+      {"step 1e12 (|m| overflows)", 1e12f, 0, 100},
+      {"step 1e30 (slopes overflow)", 1e30f, 0, 100},
+      {"step 3e38", 3e38f, 0, 100},
+      {"step NaN", nan, 0, 100},
+      {"step inf", inf, 0, 100},
+      {"field component NaN", 0.1f, nan, 100},
+      {"field component inf", 0.1f, inf, inf},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ElemRec e = Element(1, 0.879f, c.dtau);
+    e.Mx = 0.6f, e.Mz = 0.8f;
+    e.HEffX = c.hx;
+    e.HEffAbs = c.habs;
+    e.StepAngle = 0.25f, e.TurnAngle = 0.5f, e.CosMH = 0.75f;
+    StepLLG(e);
+    EXPECT_EQ(StepRejected, -1) << c.what;
+    EXPECT_EQ(StepShrink, 0.5f) << c.what;
+    EXPECT_EQ(e.Mx, 0.6f) << c.what;
+    EXPECT_EQ(e.My, 0.0f) << c.what;
+    EXPECT_EQ(e.Mz, 0.8f) << c.what;
+    EXPECT_EQ(e.StepAngle, 0.25f) << c.what;
+    EXPECT_EQ(e.TurnAngle, 0.5f) << c.what;
+    EXPECT_EQ(e.CosMH, 0.75f) << c.what;
+  }
+  // Next to a step off the sphere, the smaller shrink stays.
+  SetUp();
+  ElemRec off = Element(1, 1, 0);
+  off.Mx = 4;
+  StepLLG(off);
+  ElemRec over = Element(1, 1, 1e30f);
+  StepLLG(over);
+  EXPECT_EQ(StepShrink, 0.25f);
 }
 
 TEST_F(LlgStepTest, NoCoefficientsLeaveTheElementAlone) {

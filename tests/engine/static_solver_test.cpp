@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/demag_factors.h"
+#include "engine/run_control.h"
 #include "engine/table_update.h"
 #include "solver_fixture.h"
 #include "support/fake_host.h"
@@ -250,6 +253,58 @@ TEST_F(StaticSolverTest, PauseHoldsTheSolveAtTheEndOfAPass) {
   EXPECT_EQ(passesWhenReleased, 1);  // nothing ran while paused
   EXPECT_EQ(fh.waits, 3);
   EXPECT_EQ(Passes(fh), 5);
+}
+
+TEST_F(StaticSolverTest, FieldOutOfRangeEndsTheRunKeepingTheDirections) {
+  // The second of two elements gets a field its floats cannot hold (or
+  // one that is no number), from the first pass on or from the second: the
+  // run is ended with a warning naming it, and the directions stay those
+  // of the last finite state.
+  struct Case {
+    const char* what;
+    void (*set)(ElemRec&);
+  };
+  const Case cases[] = {
+      {"anisotropy 1e30 Oe",
+       [](ElemRec& e) { e.AnisField = 1e30f, e.AnisPolar = 90, e.AnisAzim = 45; }},
+      {"applied field 1e20 Oe", [](ElemRec& e) { e.HApplX = 1e20f; }},
+      {"applied field NaN", [](ElemRec& e) { e.HApplZ = std::numeric_limits<float>::quiet_NaN(); }},
+  };
+  for (const int atPump : {0, 1}) {
+    for (const Case& c : cases) {
+      Clean();
+      const int g = AddGroup();
+      ProbDef.Groups[0].Title = "Pair";
+      AddElem(g, 30, 10, 10, kMagnetic, 1, 0, 0);
+      AddElem(g, 30, 10, 10, kMagnetic, 0, 1, 0, 0, 0, 20).Name = "Top";
+      SetField(5000, 90, 0);
+      ProbDef.StatMaxIter = 100;
+      BuildTables();
+      test::FakeHost fh;
+      float kept[3] = {0, 1, 0};
+      auto spoil = [&] {
+        ElemRec& e = El(0, 1);
+        c.set(e);
+        kept[0] = e.Mx, kept[1] = e.My, kept[2] = e.Mz;
+      };
+      if (atPump == 0)
+        spoil();
+      else
+        fh.AtPump(atPump, spoil);
+      EXPECT_EQ(RunStaticCalc(), SolveOutcome::Halted) << c.what;
+      EXPECT_EQ(fh.pumps, atPump) << c.what;
+      EXPECT_EQ(TakeHaltStatus(), kHaltRangeStatus) << c.what;
+      ASSERT_EQ(fh.messages.size(), 1u) << c.what;
+      EXPECT_EQ(fh.messages[0].title, "Warning");
+      EXPECT_NE(fh.messages[0].text.find("element \"Top\" of group \"Pair\""), std::string::npos);
+      const ElemRec& e = El(0, 1);
+      EXPECT_EQ(e.Mx, kept[0]) << c.what;
+      EXPECT_EQ(e.My, kept[1]) << c.what;
+      EXPECT_EQ(e.Mz, kept[2]) << c.what;
+      EXPECT_TRUE(std::isfinite(El(0, 0).Mx + El(0, 0).My + El(0, 0).Mz)) << c.what;
+      EXPECT_TRUE(std::isfinite(e.HSumX + e.HSumY + e.HSumZ + e.HAnisX + e.HAnisY)) << c.what;
+    }
+  }
 }
 
 }  // namespace

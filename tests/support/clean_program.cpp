@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/run_control.h"
 #include "model/model_events.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
@@ -26,6 +27,7 @@ void ResetProgram() {
   ResetProgramState();
   ModelHooks = ModelEvents{};
   InitDesignOnLoad();
+  TakeHaltStatus();  // no end of a run the engine asked for left from an earlier test
   for (const auto& step : ExtraSteps()) step();
 }
 

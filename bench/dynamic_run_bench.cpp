@@ -1,0 +1,74 @@
+// Whole dynamic runs of the fixture designs as Apply runs them (run
+// driver, dynamic solver, table updates, motion and time tables), with
+// the design's user-defined time step set to 0.01 ns (as stored), 0.05,
+// 0.1, 0.3 and 1 ns, and 1000 ns: small_v10.zel (a Loop of two elements)
+// and parametric_v10.zel (its two scans).  Longer user steps leave the
+// unit sphere and are retried shorter: these runs time the retries.  The
+// design is opened afresh outside the timed part of every iteration; the
+// counters give the accepted time steps and the norm-rejected attempts
+// per run.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/design_commands.h"
+#include "engine/dynamic_solver.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "model/surface_data.h"
+#include "run/param_setup.h"
+#include "run/run_commands.h"
+#include "run/sim_dialog.h"
+
+namespace qv {
+namespace {
+
+const char* const kDesigns[] = {"small_v10.zel", "parametric_v10.zel"};
+
+// Opens the fixture as File Open does, with the user time step `stepNs`,
+// and accepts the run settings as the simulation dialog's OK does.
+bool OpenWithStep(const char* name, float stepNs) {
+  CloseAllSurfaceWindows();
+  DesignPath = std::string(QV_FIXTURES_DIR) + "/design/" + name;
+  if (!OpenFileProc().MainPartRead()) return false;
+  SetCalcMethod(ProbDef.CalcMethod);
+  ProbDef.IterMethod = 1;
+  ProbDef.TimeStepNs = stepNs;
+  OpenSimDialog();
+  OpenParamFrame();
+  SaveToBackups();
+  AcceptSimDialog();
+  return true;
+}
+
+// range(0): the design; range(1): the user time step in ps.
+void BM_DynamicRunUserStep(benchmark::State& state) {
+  const char* name = kDesigns[state.range(0)];
+  const float stepNs = static_cast<float>(state.range(1)) / 1000.0f;
+  InstallRunControl();
+  const DynamicStepCounts before = DynamicCounts;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!OpenWithStep(name, stepNs)) {
+      state.SkipWithError("the fixture cannot be read");
+      break;
+    }
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(ApplyButton_Click());
+  }
+  state.SetLabel(name);
+  state.counters["steps"] =
+      benchmark::Counter(static_cast<double>(DynamicCounts.acceptedSteps - before.acceptedSteps),
+                         benchmark::Counter::kAvgIterations);
+  state.counters["norm_rejections"] =
+      benchmark::Counter(static_cast<double>(DynamicCounts.normRejections - before.normRejections),
+                         benchmark::Counter::kAvgIterations);
+  CloseAllSurfaceWindows();
+}
+BENCHMARK(BM_DynamicRunUserStep)
+    ->ArgNames({"design", "step_ps"})
+    ->ArgsProduct({{0, 1}, {10, 50, 100, 300, 1000, 1000000}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qv
