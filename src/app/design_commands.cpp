@@ -232,11 +232,13 @@ OpenResult OpenDesignAt(const std::string& path) {
   // nothing: the design, its windows, its switches and DesignPath stay.
   DesignFileData data = CaptureDesignFileData();
   const OpenResult result = ReadDesignFileAt(path, data);
-  if (!result.MainPartRead()) return result;
+  if (result.MainPartRead()) OpenReadDesign(path, data, result.outcome);
+  return result;
+}
 
-  // The main part was read: a replay ends (whatever the animation strip
-  // shows), the previous design's windows close, then the design read
-  // replaces it.
+void OpenReadDesign(const std::string& path, DesignFileData& data, DesignReadOutcome outcome) {
+  // A replay ends (whatever the animation strip shows), the previous
+  // design's windows close, then the design read replaces it.
   DesignPath = path;
   EndReplay();
   FileHooks.UnloadAllGroupPlots();
@@ -251,9 +253,8 @@ OpenResult OpenDesignAt(const std::string& path) {
   GeometryChanged = -1;
   PlotsReinitPending = -1;
   ReplayInit = 0;
-  InstallDesign(data, result.outcome);
+  InstallDesign(data, outcome);
   ResetProblem();
-  return result;
 }
 
 void OpenCommand() {

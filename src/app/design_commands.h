@@ -106,6 +106,12 @@ OpenResult OpenFileProc();
 // becomes DesignPath and replaces the design, and the problem is accepted.
 OpenResult OpenDesignAt(const std::string& path);
 
+// OpenDesignAt's second half, for a design whose main part was read into
+// `data` (with the reader's outcome): a replay ends, the previous design's
+// windows close, path becomes DesignPath, the design read replaces the one
+// open, and the problem is accepted.
+void OpenReadDesign(const std::string& path, DesignFileData& data, DesignReadOutcome outcome);
+
 // Copies the position and size of every open plot window (wanted and
 // loaded) into its PlotDesc, rounded to 16-bit integers and clamped to their
 // range (the left edge as a 32-bit float).

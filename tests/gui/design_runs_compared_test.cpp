@@ -32,10 +32,9 @@
 #include "run/replay.h"
 #include "run/run_commands.h"
 #include "run/run_hooks.h"
+#include "main_window_fixture.h"
 #include "scripted_qt_host.h"
 #include "support/clean_program.h"
-
-using qv::gui::MainWindow;
 
 namespace {
 
@@ -229,25 +228,15 @@ class DesignRunsComparedTest : public QObject {
     FreshProgram();
     RunEndState windows;
     {
-      qv::test::ScriptedQtHost host;
-      MainWindow w;
-      w.BindHost(host);
-      w.resize(1600, 1000);
-      w.show();
-      host.openNames.push_back(path);
-      w.action("mnuopen")->trigger();
-      QVERIFY(host.messages.empty());
+      qv::test::ShownMainWindow<> p(1600, 1000);
+      p.Open(path);
+      QVERIFY(p.host.messages.empty());
       QCOMPARE(qv::Run.RunMethod, method16);
-      qv::gui::LayerDisplay* d = w.deviceWindow();
+      qv::gui::LayerDisplay* d = p.w.deviceWindow();
       QVERIFY(d->subWindow()->isVisible());
-      int redraws = 0;
-      const auto draw = qv::RunUi.DrawDevice;
-      qv::RunUi.DrawDevice = [&] {
-        draw();
-        if (++redraws == kRedrawLimit) qv::RunState = qv::kStopRequested;
-      };
-      d->ApplyButton->click();
-      qv::RunUi.DrawDevice = draw;
+      const int redraws = qv::test::ApplyWatchingRedraws(d, [](int n) {
+        if (n == kRedrawLimit) qv::RunState = qv::kStopRequested;
+      });
       windows = Capture(d->txtStatus->text().toStdString(), redraws);
       qv::ProbDef.Dirty = 0;  // nothing to ask when the window closes
     }
@@ -271,29 +260,19 @@ class DesignRunsComparedTest : public QObject {
     QVERIFY(WriteVariant(QString(QString(QV_FIXTURES_DIR) + "/design/small_v10.zel").toStdString(),
                          Method::FieldPulse, path));
     FreshProgram();
-    qv::test::ScriptedQtHost host;
-    MainWindow w;
-    w.BindHost(host);
-    w.resize(1600, 1000);
-    w.show();
-    host.openNames.push_back(path);
-    w.action("mnuopen")->trigger();
-    qv::gui::LayerDisplay* d = w.deviceWindow();
+    qv::test::ShownMainWindow<> p(1600, 1000);
+    p.Open(path);
+    qv::gui::LayerDisplay* d = p.w.deviceWindow();
     QCOMPARE(d->lblRunMethod->text(), QString("Pulse"));
     QCOMPARE(d->DispPolAngle->text(), QString("30.0"));  // the azimuth read-out
     // The direction of the pulse field written into the elements, at every
     // redraw after the run's first (the motion reset, before any field).
     std::vector<double> azimuths;
-    int redraws = 0;
-    const auto draw = qv::RunUi.DrawDevice;
-    qv::RunUi.DrawDevice = [&] {
-      draw();
-      if (++redraws == 1) return;
+    qv::test::ApplyWatchingRedraws(d, [&](int redraws) {
+      if (redraws == 1) return;
       const qv::ElemRec& e = qv::ProbDef.Groups[0].Elements[0];
       if (e.HApplX != 0 || e.HApplY != 0) azimuths.push_back(std::atan2(e.HApplY, e.HApplX) * 180 / qv::Pi);
-    };
-    d->ApplyButton->click();
-    qv::RunUi.DrawDevice = draw;
+    });
     QVERIFY(!azimuths.empty());
     for (double a : azimuths) QVERIFY2(std::fabs(a - 30) < 1e-3, "the pulse left the angles shown");
     qv::ProbDef.Dirty = 0;

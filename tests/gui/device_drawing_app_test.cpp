@@ -22,11 +22,10 @@
 #include "model/palette.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "main_window_fixture.h"
 #include "scripted_qt_host.h"
 #include "view/device_drawing.h"
 #include "view/view_state.h"
-
-using qv::gui::MainWindow;
 
 namespace {
 
@@ -163,13 +162,8 @@ class TextRecordingPrinter : public qv::gui::PrinterCanvas {
 
 // The program's main window with a two-group design accepted, as after an
 // Open: the device window shown and drawn.
-struct App {
-  qv::test::ScriptedQtHost host;
-  MainWindow w;
-  App() {
-    w.resize(1600, 1000);
-    w.BindHost(host);
-    w.show();
+struct App : qv::test::ShownMainWindow<> {
+  App() : ShownMainWindow(1600, 1000) {
     BuildFixtureDesign();
     qv::FileHooks.ResetProbDef();
     // A picture large enough to read in the screenshots, redrawn and fitted.
@@ -401,19 +395,15 @@ class DeviceDrawingAppTest : public QObject {
   // fitted one, so the next redraw (a view button, a run step, a print)
   // shows the same picture.
   void acceptLeavesFittedWindow() {
-    qv::test::ScriptedQtHost host;
-    MainWindow w;
-    w.resize(1600, 1000);
-    w.BindHost(host);
-    w.show();
+    qv::test::ShownMainWindow<> app(1600, 1000);
     BuildFixtureDesign();
     qv::FileHooks.ResetProbDef();
     QCoreApplication::processEvents();
     QVERIFY(qv::ViewWin.FitWinTop < qv::ViewWin.FullWinTop);  // the device needed the fit
-    const QImage accepted = w.deviceWindow()->Layerpic->canvas().image();
+    const QImage accepted = app.w.deviceWindow()->Layerpic->canvas().image();
     QCOMPARE(qv::ViewWin.WinTop, qv::ViewWin.FitWinTop);
     qv::DrawDevice();
-    QVERIFY(w.deviceWindow()->Layerpic->canvas().image() == accepted);
+    QVERIFY(app.w.deviceWindow()->Layerpic->canvas().image() == accepted);
   }
 
   // A design without groups clears the picture: accepted as the problem,

@@ -10,20 +10,15 @@
 #include "gui/editors/element_editor_window.h"
 #include "gui/editors/group_editor_window.h"
 #include "gui/editors/problem_window.h"
+#include "main_window_fixture.h"
 #include "scripted_qt_host.h"
 
 namespace qv::test {
 
 template <class Host = ScriptedQtHost>
-struct EditorsApp {
-  Host host;
-  gui::MainWindow w;
-  EditorsApp() {
-    w.BindHost(host);
-    w.resize(1280, 900);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-  }
+struct EditorsApp : ShownMainWindow<Host> {
+  using ShownMainWindow<Host>::w;
+  EditorsApp() : ShownMainWindow<Host>(1280, 900) { QVERIFY(QTest::qWaitForWindowExposed(&w)); }
   gui::ProbDefWindow& prob() { return *w.editors().problem; }
   gui::GroupEditorWindow& film() { return *w.editors().group; }
   gui::ElementEditorWindow& layer() { return *w.editors().element; }

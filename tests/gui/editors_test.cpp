@@ -70,6 +70,17 @@ void PickNext(int index) {
 
 using App = qv::test::EditorsApp<>;
 
+// A new group "G" with the element editor open on its first element, the
+// main window active so that the focus moves between the boxes as a
+// user's does; false when the window did not become active.
+bool EditFirstElementOfNewGroup(App& app) {
+  app.host.inputs.push_back("G");
+  app.prob().SScmdNew->click();
+  app.film().AddButton->click();
+  app.w.activateWindow();
+  return QTest::qWaitForWindowActive(&app.w);
+}
+
 }  // namespace
 
 class EditorsTest : public QObject {
@@ -295,11 +306,7 @@ class EditorsTest : public QObject {
 
   void elementBoxRulesOnTheWidgets() {
     App app;
-    app.host.inputs.push_back("G");
-    app.prob().SScmdNew->click();
-    app.film().AddButton->click();
-    app.w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&app.w));
+    QVERIFY(EditFirstElementOfNewGroup(app));
     qv::gui::NumericBox* x = app.layer().box(ElemBox::x);
     qv::gui::NumericBox* length = app.layer().box(ElemBox::Length);
     Type(length, "a-1");
@@ -372,11 +379,7 @@ class EditorsTest : public QObject {
   // the focus back, the store refused until the value is within the limit.
   void elementBoxRefusesAValuePastItsLimit() {
     App app;
-    app.host.inputs.push_back("G");
-    app.prob().SScmdNew->click();
-    app.film().AddButton->click();
-    app.w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&app.w));
+    QVERIFY(EditFirstElementOfNewGroup(app));
     qv::gui::NumericBox* length = app.layer().box(ElemBox::Length);
     length->setFocus();
     Type(length, "2000000000");

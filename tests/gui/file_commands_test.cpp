@@ -14,6 +14,7 @@
 #include "gui/app/main_window.h"
 #include "gui/view/device_window.h"
 #include "loop_run_fixture.h"
+#include "main_window_fixture.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -32,24 +33,11 @@ void CleanProgram() {
   qv::ResetViewState();
 }
 
-void AddGroup(const char* title) {
-  qv::GroupRec g;
-  qv::NewGroup(g);
-  g.Title = title;
-  g.Elements[0] = qv::NewElement(g);
-  g.NumElems = 1;
-  qv::AppendGroup(qv::ProbDef, g);
-}
+using qv::test::AddGroup;
 
-struct Fixture {
-  qv::test::ScriptedQtHost host;
-  MainWindow w;
+struct Fixture : qv::test::ShownMainWindow<> {
   QTemporaryDir dir;
-  Fixture() {
-    w.BindHost(host);
-    w.resize(1200, 800);
-    w.show();
-  }
+  Fixture() : ShownMainWindow(1200, 800) {}
   std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
   bool SaveEnabled() { return w.action("mnuSave")->isEnabled(); }
   bool SaveAsEnabled() { return w.action("mnuSaveAs")->isEnabled(); }
@@ -261,9 +249,7 @@ class FileCommandsTest : public QObject {
   void openKeepsTheStoredRunSettings() {
     QFETCH(bool, parametric);
     Fixture f;
-    qv::test::AddLoopGroup(true);
-    qv::FileHooks.ResetProbDef();
-    qv::test::SetLoop();
+    qv::test::AcceptLoopDesign(true);
     qv::Run.LoopPolarDegSet = 90;
     qv::Run.LoopAzimDegSet = 30;
     if (parametric) {  // Ms of element 0 of group 0 from 400 to 800 kA/m

@@ -1,9 +1,12 @@
 // A one-group design for Loop runs in the program's windows: group "Group A"
 // with one 200 x 100 x 10 nm magnetic element along +x (its tables still to
 // build), and the run settings of a 10-point Loop from +100 to -100 in the
-// field's display units at polar angle 90 degrees; and that Loop run and
-// recorded in the program's windows.
+// field's display units at polar angle 90 degrees; the design accepted; and
+// that Loop run and recorded in the program's windows.
 #pragma once
+
+#include <cstddef>
+#include <initializer_list>
 
 #include "app/design_commands.h"
 #include "gui/app/main_window.h"
@@ -39,12 +42,20 @@ inline void SetLoop() {
   Run.FieldPolar = Pi / 2;
 }
 
+// The group appended with the plots of `alsoWanted` (kPlot... kinds) wanted
+// too, accepted as after New or Open (the device window shown and drawn),
+// and the Loop set.
+inline void AcceptLoopDesign(bool wantMvsH, std::initializer_list<int> alsoWanted = {}) {
+  AddLoopGroup(wantMvsH);
+  for (int k : alsoWanted) ProbDef.Groups.back().Plots[static_cast<std::size_t>(k)].CurveOn = 1;
+  FileHooks.ResetProbDef();
+  SetLoop();
+}
+
 // The group with its M vs H plot and the Loop, run in the main window with
 // Record pressed at its first point: frames 1 to 10 recorded.
 inline void RecordLoopInWindow(gui::MainWindow& w) {
-  AddLoopGroup(true);
-  FileHooks.ResetProbDef();
-  SetLoop();
+  AcceptLoopDesign(true);
   int points = 0;
   const auto disp = RunUi.DispParam;
   RunUi.DispParam = [&] {

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QtTest>
 
+#include "main_window_fixture.h"
 #include "screenshot.h"
 #include "scripted_qt_host.h"
 #include "support/fake_host.h"
@@ -33,16 +34,6 @@ namespace {
 void CleanProgram() {
   qv::ResetRunSettings();
   qv::ResetProgramState();
-}
-
-// Adds one group with one element so that "the design has groups".
-void AddOneGroup() {
-  qv::GroupRec g;
-  qv::NewGroup(g);
-  g.Title = "Group A";
-  g.Elements[0] = qv::NewElement(g);
-  g.NumElems = 1;
-  qv::AppendGroup(qv::ProbDef, g);
 }
 
 // The pixels of one colour (0x00BBGGRR) in the picture.
@@ -251,7 +242,7 @@ class MainWindowTest : public QObject {
   void printWritesThePrinterDocument() {
     qv::test::FakeHost fake;
     MainWindow w;
-    AddOneGroup();
+    qv::test::AddGroup();  // so that "the design has groups"
     QTemporaryDir dir;
     const QString path = dir.filePath("print.pdf");
     QPrinter& printer = qv::gui::ProgramPrinter();
@@ -324,12 +315,9 @@ class MainWindowTest : public QObject {
   }
 
   void screenshots() {
-    qv::test::ScriptedQtHost host;
-    MainWindow w;
-    w.BindHost(host);
-    w.resize(1280, 860);
-    w.show();
-    AddOneGroup();
+    qv::test::ShownMainWindow<> shown(1280, 860);
+    MainWindow& w = shown.w;
+    qv::test::AddGroup();  // so that "the design has groups"
     qv::ProbDef.Desc = "Screenshot design";
     qv::FileHooks.ResetProbDef();
     w.deviceWindow()->subWindow()->resize(1000, 640);

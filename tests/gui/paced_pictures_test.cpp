@@ -19,6 +19,7 @@
 #include "model/surface_data.h"
 #include "results/plot_kinds.h"
 #include "loop_run_fixture.h"
+#include "main_window_fixture.h"
 #include "scripted_qt_host.h"
 
 using qv::gui::CanvasWidget;
@@ -95,11 +96,8 @@ RunResult RunAndCapture(const std::function<void(MainWindow&)>& design, bool pac
   PaintPacer::SetEnabled(paced);
   RunResult r;
   {
-    qv::test::ScriptedQtHost host;
-    MainWindow w;
-    w.BindHost(host);
-    w.resize(1400, 950);
-    w.show();
+    qv::test::ShownMainWindow<> shown(1400, 950);
+    MainWindow& w = shown.w;
     design(w);
     qv::gui::LayerDisplay* d = w.deviceWindow();
     const int frames = PaintPacer::Frames();

@@ -18,6 +18,7 @@
 #include "model/surface_data.h"
 #include "run/param_setup.h"
 #include "loop_run_fixture.h"
+#include "main_window_fixture.h"
 #include "scripted_qt_host.h"
 
 using qv::gui::MainWindow;
@@ -44,14 +45,8 @@ class ParametricInWindowTest : public QObject {
   void cleanup() { qv::CloseAllSurfaceWindows(); }
 
   void msSweepFillsTheSurfaceAndSurvivesSaveAndOpen() {
-    qv::test::ScriptedQtHost host;
-    MainWindow w;
-    w.BindHost(host);
-    w.resize(1200, 900);
-    w.show();
-    qv::test::AddLoopGroup(true);
-    qv::FileHooks.ResetProbDef();
-    qv::test::SetLoop();
+    qv::test::ShownMainWindow<> app(1200, 900);
+    qv::test::AcceptLoopDesign(true);
     const float msBefore = qv::ProbDef.Groups[0].Elements[0].Ms;
 
     // Ms (property 0) of element 0 of group 0 from 400 to 800 kA/m.
@@ -64,7 +59,7 @@ class ParametricInWindowTest : public QObject {
     qv::Run.ParamStart = 400;
     qv::Run.ParamEnd = 800;
     qv::Run.ScanCount = 3;
-    qv::gui::LayerDisplay* d = w.deviceWindow();
+    qv::gui::LayerDisplay* d = app.w.deviceWindow();
     d->ApplyButton->click();
     QCoreApplication::processEvents();
     QCOMPARE(d->txtStatus->text(), QString("Ready"));
@@ -82,7 +77,7 @@ class ParametricInWindowTest : public QObject {
       // y is the scan's Ms value.
       for (const qv::SurfacePoint& p : pts) QCOMPARE(p.y, 400.0f + 200.0f * (scan - 1));
     }
-    SurfaceForm* f = FormOf(w, h);
+    SurfaceForm* f = FormOf(app.w, h);
     QVERIFY(f != nullptr);
     QVERIFY(f->isVisible());
     QCOMPARE(f->lblTotScans->text(), QString("3"));
@@ -97,11 +92,11 @@ class ParametricInWindowTest : public QObject {
     QTemporaryDir tmp;
     qv::DesignPath = (tmp.path() + "/parametric.zel").toStdString();
     QVERIFY(qv::SaveFileProc());
-    QVERIFY(host.messages.empty());
-    host.openNames.push_back(qv::DesignPath);
-    w.files().mnuopen_Click();
+    QVERIFY(app.host.messages.empty());
+    app.host.openNames.push_back(qv::DesignPath);
+    app.w.files().mnuopen_Click();
     QCoreApplication::processEvents();
-    QVERIFY(host.messages.empty());
+    QVERIFY(app.host.messages.empty());
     QVERIFY(qv::FindSurfaceWindow(h) == nullptr);  // the old window is gone
     const qv::WinHandle reopened = qv::ProbDef.Groups[0].Plots[qv::kPlotMvsH].SurfWin;
     const qv::SurfaceWindowData* r = qv::FindSurfaceWindow(reopened);
@@ -109,7 +104,7 @@ class ParametricInWindowTest : public QObject {
     QCOMPARE(r->Surface.NumScans(), int16_t(3));
     for (int16_t scan = 1; scan <= 3; ++scan) QVERIFY(r->Surface.Scan(scan) == saved.Scan(scan));
     QVERIFY(r->Surface == saved);
-    QVERIFY(FormOf(w, reopened) != nullptr);
+    QVERIFY(FormOf(app.w, reopened) != nullptr);
   }
 };
 

@@ -31,9 +31,9 @@
 #include "results/plot_draw.h"
 #include "results/plot_drivers.h"
 #include "results/result_tables.h"
+#include "main_window_fixture.h"
 #include "scripted_qt_host.h"
 
-using qv::gui::MainWindow;
 using qv::gui::PlotWindow;
 
 namespace {
@@ -84,18 +84,13 @@ bool HasColour(const QImage& image, QColor colour) {
   return false;
 }
 
-struct App {
-  qv::test::ScriptedQtHost host;
-  MainWindow main;
-  App() {
-    main.BindHost(host);
-    main.resize(1400, 1000);
-    main.show();
-    main.deviceWindow()->EnsureLoaded();
+struct App : qv::test::ShownMainWindow<> {
+  App() : ShownMainWindow(1400, 1000) {
+    w.deviceWindow()->EnsureLoaded();
     host.SetStatus("Ready");
   }
   QMdiSubWindow* Sub(qv::WinHandle h) {
-    for (QMdiSubWindow* s : main.mdiArea()->subWindowList())
+    for (QMdiSubWindow* s : w.mdiArea()->subWindowList())
       if (auto* p = qobject_cast<PlotWindow*>(s->widget()); p && p->handle() == h) return s;
     return nullptr;
   }
@@ -103,7 +98,7 @@ struct App {
     QMdiSubWindow* s = Sub(h);
     return s ? qobject_cast<PlotWindow*>(s->widget()) : nullptr;
   }
-  QString Status() { return main.deviceWindow()->txtStatus->text(); }
+  QString Status() { return w.deviceWindow()->txtStatus->text(); }
 };
 
 }  // namespace
@@ -185,14 +180,14 @@ class PlotWindowsTest : public QObject {
     QCOMPARE(qv::CurPlotTable, int16_t(qv::kFieldTableCode));
     QCOMPARE(qv::CurPlotCount, 20);
     QCOMPARE(QString::fromStdString(qv::CurPlotTitle), QString("Group0: M(kA/m) vs. H(kA/m)"));
-    QMenu* menu = app.main.menu("DataPlot");
+    QMenu* menu = app.w.menu("DataPlot");
     QTRY_VERIFY(menu->isVisible());
     menu->close();
 
     QTemporaryDir dir;
     const QString path = dir.filePath("curve.dat");
     app.host.saveNames.push_back(path.toStdString());
-    app.main.action("mnuSaveAs2")->trigger();
+    app.w.action("mnuSaveAs2")->trigger();
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = f.readAll().split('\n');
@@ -228,14 +223,14 @@ class PlotWindowsTest : public QObject {
     FeedLoop();
     PlotWindow* pw = app.Plot(Desc(0, qv::kPlotMvsH).PlotWin);
     QTest::mouseClick(pw, Qt::RightButton, {}, pw->rect().center());
-    app.main.menu("DataPlot")->close();
+    app.w.menu("DataPlot")->close();
 
     QTemporaryDir dir;
     const QString path = dir.filePath("curve.pdf");
     QPrinter& printer = qv::gui::ProgramPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    app.main.action("mnuPrint2")->trigger();
+    app.w.action("mnuPrint2")->trigger();
     printer.setOutputFileName(QString());
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -273,7 +268,7 @@ class PlotWindowsTest : public QObject {
     QPrinter& printer = qv::gui::ProgramPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName("/nonexistent-folder/curve.pdf");
-    app.main.action("mnuPrint2")->trigger();
+    app.w.action("mnuPrint2")->trigger();
     printer.setOutputFileName(QString());
     QCOMPARE(app.host.messages.size(), size_t(1));
     QVERIFY(app.host.messages[0].text.starts_with("The curve could not be printed."));
@@ -285,7 +280,7 @@ class PlotWindowsTest : public QObject {
     qv::SimTime = 0.5f;
     Group(0).TimePending = -1;
     qv::UpdateAllTimePlots();
-    QCOMPARE(app.main.deviceWindow()->lblCalc->text(),
+    QCOMPARE(app.w.deviceWindow()->lblCalc->text(),
              QString("[Dynamic Calculation]: Total time (0.01 ns) =  50"));
     QVERIFY(qv::ResultsUi.SetCalcLabel);
     QCOMPARE(qv::CurveMagnetization, int16_t(1));
@@ -329,7 +324,7 @@ class PlotWindowsTest : public QObject {
     qv::gui::Links().ShowResultsText("Element 0 of Group0",
                                      "ELEMENT: Element 0\r\nLength = 100 nm\r\nWidth = 100 nm\r\n");
     QMdiSubWindow* results = nullptr;
-    for (QMdiSubWindow* s : app.main.mdiArea()->subWindowList())
+    for (QMdiSubWindow* s : app.w.mdiArea()->subWindowList())
       if (s->widget()->objectName() == "frmResults") results = s;
     QVERIFY(results);
     QVERIFY(results->isVisible());

@@ -27,6 +27,7 @@
 #include "gui/results/report_dialogs.h"
 #include "gui/view/device_window.h"
 #include "loop_run_fixture.h"
+#include "main_window_fixture.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -54,15 +55,8 @@ bool MvsHCurveShown(MainWindow& w) {
 }
 
 // The main window on a scripted host, with the fixture's Loop recorded.
-struct RecordedLoop {
-  qv::test::ScriptedQtHost host;
-  MainWindow w;
-  RecordedLoop() {
-    w.BindHost(host);
-    w.resize(1200, 900);
-    w.show();
-    qv::test::RecordLoopInWindow(w);
-  }
+struct RecordedLoop : qv::test::ShownMainWindow<> {
+  RecordedLoop() : ShownMainWindow(1200, 900) { qv::test::RecordLoopInWindow(w); }
 };
 
 }  // namespace
@@ -98,11 +92,8 @@ class ReplayInWindowTest : public QObject {
 
   // After New and Open the mode button names the mode now in force.
   void modeButtonNamesTheModeAfterNewAndOpen() {
-    qv::test::ScriptedQtHost host;
-    MainWindow w;
-    w.BindHost(host);
-    w.resize(1200, 800);
-    w.show();
+    qv::test::ShownMainWindow<> app(1200, 800);
+    MainWindow& w = app.w;
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.SScmdAutoMan->click();
     w.SScmdAutoMan->click();
@@ -114,8 +105,7 @@ class ReplayInWindowTest : public QObject {
     w.action("mnunew")->trigger();
     QCOMPARE(int(qv::ProbDef.AutoManMode), 1);
     QCOMPARE(w.SScmdAutoMan->text(), QString("A&uto"));
-    host.openNames.push_back(path);
-    w.action("mnuopen")->trigger();
+    app.Open(path);
     QCOMPARE(int(qv::ProbDef.AutoManMode), 0);
     QCOMPARE(w.SScmdAutoMan->text(), QString("&Manual"));
   }

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "gui/app/main_window.h"
+#include "main_window_fixture.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -26,14 +27,7 @@ void CleanProgram() {
   qv::ResetResultsState();
 }
 
-void AddGroup(const std::string& title) {
-  qv::GroupRec g;
-  qv::NewGroup(g);
-  g.Title = title;
-  g.Elements[0] = qv::NewElement(g);
-  g.NumElems = 1;
-  qv::AppendGroup(qv::ProbDef, g);
-}
+using qv::test::AddGroup;
 
 }  // namespace
 

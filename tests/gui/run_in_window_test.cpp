@@ -22,9 +22,8 @@
 #include "gui/editors/editor_windows.h"
 #include "gui/editors/problem_window.h"
 #include "loop_run_fixture.h"
+#include "main_window_fixture.h"
 #include "scripted_qt_host.h"
-
-using qv::gui::MainWindow;
 
 namespace {
 
@@ -49,15 +48,9 @@ class RunInWindowTest : public QObject {
   }
 
   void loopRunsPausesStopsAndEnds() {
-    qv::test::ScriptedQtHost host;
-    MainWindow w;
-    w.BindHost(host);
-    w.resize(1200, 900);
-    w.show();
-    qv::test::AddLoopGroup(false);
-    qv::FileHooks.ResetProbDef();
-    qv::gui::LayerDisplay* d = w.deviceWindow();
-    qv::test::SetLoop();
+    qv::test::ShownMainWindow<> p(1200, 900);
+    qv::test::AcceptLoopDesign(false);
+    qv::gui::LayerDisplay* d = p.w.deviceWindow();
 
     // Device redraws, counted on top of the window's own.
     int redraws = 0;
@@ -112,8 +105,8 @@ class RunInWindowTest : public QObject {
     d->ApplyButton->click();
     QCOMPARE(d->txtStatus->text(), QString("Ready"));
     QVERIFY(redraws >= 10);
-    QVERIFY(w.findChild<QAction*>("SpSvCalcRes")->isEnabled());
-    QVERIFY(!w.SScmdRecord->isEnabled());
+    QVERIFY(p.w.findChild<QAction*>("SpSvCalcRes")->isEnabled());
+    QVERIFY(!p.w.SScmdRecord->isEnabled());
   }
 
   // Typing a field scale, then one quick click on Apply: the press and its
@@ -136,17 +129,11 @@ class RunInWindowTest : public QObject {
     QFETCH(bool, refusing);
     QFETCH(double, scale);
     QFETCH(QString, shown);
-    ClickQueueHost host;
-    MainWindow w;
-    w.BindHost(host);
-    w.resize(1200, 900);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    qv::test::AddLoopGroup(false);
-    qv::FileHooks.ResetProbDef();
-    qv::gui::LayerDisplay* d = w.deviceWindow();
-    qv::test::SetLoop();
+    qv::test::ShownMainWindow<ClickQueueHost> p(1200, 900);
+    QApplication::setActiveWindow(&p.w);
+    QVERIFY(QTest::qWaitForWindowActive(&p.w));
+    qv::test::AcceptLoopDesign(false);
+    qv::gui::LayerDisplay* d = p.w.deviceWindow();
     // The field scale box never refuses a text; this row gives it the
     // element editor's strict rule to show what a refusal does.
     if (refusing) d->FieldScale->SetLeaveMode(qv::gui::LeaveMode::Reformat);
@@ -163,18 +150,18 @@ class RunInWindowTest : public QObject {
     d->FieldScale->selectAll();
     QTest::keyClick(d->FieldScale, Qt::Key_Backspace);
     QTest::keyClicks(d->FieldScale, typed);
-    const int beeps = host.beeps();
+    const int beeps = p.host.beeps();
 
     // A quick click: the release waits in the window system's queue while
     // the press is handled, and any event pump hands it on at once.
-    host.queuedRelease = [d] { QTest::mouseRelease(d->ApplyButton, Qt::LeftButton); };
+    p.host.queuedRelease = [d] { QTest::mouseRelease(d->ApplyButton, Qt::LeftButton); };
     QTest::mousePress(d->ApplyButton, Qt::LeftButton);
-    if (host.queuedRelease) std::exchange(host.queuedRelease, nullptr)();
+    if (p.host.queuedRelease) std::exchange(p.host.queuedRelease, nullptr)();
     if (refusing) {
       QTRY_VERIFY(d->FieldScale->hasFocus());
       QTest::qWait(100);
       QCOMPARE(points, 0);
-      QVERIFY(host.beeps() > beeps);
+      QVERIFY(p.host.beeps() > beeps);
     } else {
       QTRY_COMPARE(d->txtStatus->text(), QString("Ready"));
       QTRY_VERIFY(points >= 10);
@@ -189,37 +176,28 @@ class RunInWindowTest : public QObject {
   // updates the tables ("Ready") before the pause wait, yet the status line
   // shows "Paused..." until Continue, which shows the text from before.
   void pausedDynamicRunSaysPaused() {
-    qv::test::ScriptedQtHost host;
-    MainWindow w;
-    w.BindHost(host);
-    w.resize(1600, 1000);
-    w.show();
+    qv::test::ShownMainWindow<> p(1600, 1000);
     DynamicGroup();
     qv::FileHooks.ResetProbDef();
-    qv::gui::LayerDisplay* d = w.deviceWindow();
+    qv::gui::LayerDisplay* d = p.w.deviceWindow();
     qv::Run.RunMethod = qv::kRunSingle;
     qv::Run.FieldMag = 80;  // against the magnetization: the solve takes every step
     qv::Run.FieldAzim = qv::Pi;
     qv::Run.FieldPolar = qv::Pi / 2;
-    int redraws = 0;
     QString before, during, afterContinue;
     std::vector<std::string> shownWhilePaused;
-    const auto draw = qv::RunUi.DrawDevice;
-    qv::RunUi.DrawDevice = [&] {
-      draw();
-      if (++redraws != 20) return;
+    qv::test::ApplyWatchingRedraws(d, [&](int redraws) {
+      if (redraws != 20) return;
       before = d->txtStatus->text();
       d->SScmdPause->click();
-      host.statuses.clear();
+      p.host.statuses.clear();
       QTimer::singleShot(300, d->SScmdPause, [&] {
         during = d->txtStatus->text();
-        shownWhilePaused = host.statuses;
+        shownWhilePaused = p.host.statuses;
         d->SScmdPause->click();
         afterContinue = d->txtStatus->text();
       });
-    };
-    d->ApplyButton->click();
-    qv::RunUi.DrawDevice = draw;
+    });
     QCOMPARE(during, QString("Paused..."));
     QVERIFY(shownWhilePaused.empty());  // nothing else reached the label
     QCOMPARE(afterContinue, before);
@@ -230,14 +208,8 @@ class RunInWindowTest : public QObject {
   // again by Accept: the run method, the Loop and its field angles stay, the
   // window shows them, the run is a Loop and Save writes Loop.
   void loopDesignKeepsItsRunSettingsAcrossTheDeviceWindow() {
-    qv::test::ScriptedQtHost host;
-    MainWindow w;
-    w.BindHost(host);
-    w.resize(1600, 1000);
-    w.show();
-    qv::test::AddLoopGroup(false);
-    qv::FileHooks.ResetProbDef();
-    qv::test::SetLoop();
+    qv::test::ShownMainWindow<> p(1600, 1000);
+    qv::test::AcceptLoopDesign(false);
     qv::Run.LoopPolarDegSet = 90;
     qv::Run.LoopAzimDegSet = 45;
     QTemporaryDir dir;
@@ -245,9 +217,8 @@ class RunInWindowTest : public QObject {
     qv::DesignPath = path;
     QVERIFY(qv::SaveFileProc());
     qv::ResetRunSettings();
-    host.openNames.push_back(path);
-    w.action("mnuopen")->trigger();
-    qv::gui::LayerDisplay* d = w.deviceWindow();
+    p.Open(path);
+    qv::gui::LayerDisplay* d = p.w.deviceWindow();
     const auto shows = [&](const char* when) {
       QVERIFY2(d->subWindow()->isVisible(), when);
       QCOMPARE(int(qv::Run.RunMethod), int(qv::kRunLoop));
@@ -259,18 +230,17 @@ class RunInWindowTest : public QObject {
     for (int round = 0; round < 2; ++round) {
       d->subWindow()->close();
       QVERIFY(!d->subWindow()->isVisible());
-      w.editors().problem->SScmdAccept->click();
+      p.w.editors().problem->SScmdAccept->click();
       shows("after Accept");
       d->ApplyButton->click();
       QCOMPARE(qv::ProbDef.Groups[0].NumFieldPts, 10);  // the Loop's ten points
       QCOMPARE(d->txtStatus->text(), QString("Ready"));
     }
     d->subWindow()->close();
-    w.files().mnusave_Click();
+    p.w.files().mnusave_Click();
     qv::ResetRunSettings();
     qv::ProbDef.Dirty = 0;
-    host.openNames.push_back(path);
-    w.action("mnuopen")->trigger();
+    p.Open(path);
     shows("after Save and Open");
     QCOMPARE(qv::Run.LoopHMax, 100.0);
   }
@@ -278,11 +248,7 @@ class RunInWindowTest : public QObject {
   // A dynamic run whose group moves along two legs of 8 timed steps: every
   // step leaves its distance point, whichever solve it falls in.
   void dynamicMotionStepsEachLeaveADistancePoint() {
-    qv::test::ScriptedQtHost host;
-    MainWindow w;
-    w.BindHost(host);
-    w.resize(1600, 1000);
-    w.show();
+    qv::test::ShownMainWindow<> p(1600, 1000);
     DynamicGroup();
     qv::GroupRec& g = qv::ProbDef.Groups[0];
     g.Legs.resize(2);
@@ -297,7 +263,7 @@ class RunInWindowTest : public QObject {
     qv::FileHooks.ResetProbDef();
     qv::test::SetLoop();
     qv::Run.SweepPoints = 4;
-    w.deviceWindow()->ApplyButton->click();
+    p.w.deviceWindow()->ApplyButton->click();
     const qv::GroupRec& done = qv::ProbDef.Groups[0];
     QCOMPARE(done.NumPosPts, 16);
     for (int r = 1; r <= 16; ++r) QCOMPARE(done.PosTable(1, r), 5.0f * static_cast<float>(r));

@@ -80,11 +80,7 @@ struct App {
 
 // A Loop of one group with four plots.
 void FourPlotLoop() {
-  qv::test::AddLoopGroup(true);
-  for (int k : {qv::kPlotGmrVsH, qv::kPlotAmrVsH, qv::kPlotMvsAzim})
-    qv::ProbDef.Groups[0].Plots[static_cast<size_t>(k)].CurveOn = 1;
-  qv::FileHooks.ResetProbDef();
-  qv::test::SetLoop();
+  qv::test::AcceptLoopDesign(true, {qv::kPlotGmrVsH, qv::kPlotAmrVsH, qv::kPlotMvsAzim});
 }
 
 // Whether a click at the point `at` of `target` lands on it: no other
@@ -325,10 +321,7 @@ class RunWindowsTest : public QObject {
   // The surface windows of a parametric run: closable between runs only.
   void surfaceWindowsCloseBetweenRunsOnly() {
     App app;
-    qv::test::AddLoopGroup(true);
-    qv::ProbDef.Groups[0].Plots[qv::kPlotGmrVsH].CurveOn = 1;
-    qv::FileHooks.ResetProbDef();
-    qv::test::SetLoop();
+    qv::test::AcceptLoopDesign(true, {qv::kPlotGmrVsH});
     qv::Run.ParamScanOn = 1;
     qv::Run.ParamPlotType = 0;
     qv::Run.ParamGroup = 0;

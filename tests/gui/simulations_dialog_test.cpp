@@ -14,6 +14,7 @@
 #include "gui/app/main_window.h"
 #include "gui/view/device_window.h"
 #include "gui/run/simulations_dialog.h"
+#include "main_window_fixture.h"
 #include "model/design.h"
 #include "model/model_ops.h"
 #include "model/number_format.h"
@@ -432,11 +433,7 @@ class SimulationsDialogTest : public QObject {
   }
   void noControlOverlapsAnotherInAnyLayout() {
     QFETCH(int, units);
-    qv::test::ScriptedQtHost host;
-    qv::gui::MainWindow w;
-    w.BindHost(host);
-    w.resize(1600, 1000);
-    w.show();
+    qv::test::ShownMainWindow<> app(1600, 1000);
     OneElementDesign();
     qv::CGSUnits = static_cast<int16_t>(units);
     qv::SetCalcMethod(qv::kCalcDynamic);  // Field Pulse listed
@@ -471,7 +468,7 @@ class SimulationsDialogTest : public QObject {
       }
       d->cmdCancel->click();
     });
-    w.deviceWindow()->SSCmdModify->click();
+    app.w.deviceWindow()->SSCmdModify->click();
     QCOMPARE(methods, 4);
     QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join("\n")));
   }

@@ -34,12 +34,12 @@
 #include "gui/platform/file_chooser.h"
 #include "gui/platform/qt_host.h"
 #include "gui/platform/title_fit.h"
+#include "main_window_fixture.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 
 using qv::gui::FileChooser;
-using qv::gui::MainWindow;
 
 namespace {
 
@@ -116,23 +116,11 @@ QString ListedKind(FileChooser* c, const QString& fileName) {
   return i.isValid() ? m->index(i.row(), 2, i.parent()).data().toString() : QString();
 }
 
-void AddGroup() {
-  qv::GroupRec g;
-  qv::NewGroup(g);
-  g.Title = "Group A";
-  g.Elements[0] = qv::NewElement(g);
-  g.NumElems = 1;
-  qv::AppendGroup(qv::ProbDef, g);
-}
+using qv::test::AddGroup;
 
-struct Program {
-  qv::gui::QtHost host;
-  MainWindow w;
-  Program() {
-    w.BindHost(host);
-    w.resize(1200, 800);
-    w.show();
-  }
+// The main window on the program's own host: its dialogs are the real ones.
+struct Program : qv::test::ShownMainWindow<qv::gui::QtHost> {
+  Program() : ShownMainWindow(1200, 800) {}
 };
 
 }  // namespace

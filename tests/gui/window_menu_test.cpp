@@ -23,6 +23,7 @@
 #include "model/run_settings.h"
 #include "results/plot_drivers.h"
 #include "results/result_tables.h"
+#include "main_window_fixture.h"
 #include "scripted_qt_host.h"
 #include "view/view_state.h"
 
@@ -38,23 +39,14 @@ void CleanProgram() {
 }
 
 void AddGroup() {
-  qv::GroupRec g;
-  qv::NewGroup(g);
-  g.Title = "Group A";
-  g.Elements[0] = qv::NewElement(g);
-  g.NumElems = 1;
+  qv::GroupRec g = qv::test::OneElementGroup("Group A");
   g.MScale = 10;
   qv::AppendGroup(qv::ProbDef, g);
 }
 
 // The main window with the device window and four plot windows open.
-struct Busy {
-  qv::test::ScriptedQtHost host;
-  MainWindow main;
-  Busy() {
-    main.BindHost(host);
-    main.resize(1200, 900);
-    main.show();
+struct Busy : qv::test::ShownMainWindow<> {
+  Busy() : ShownMainWindow(1200, 900) {
     AddGroup();
     qv::FileHooks.ResetProbDef();  // shows and draws the device window
     for (int k : {qv::kPlotMvsH, qv::kPlotGmrVsH, qv::kPlotMvsTime, qv::kPlotMxVsDist})
@@ -65,8 +57,8 @@ struct Busy {
   }
   QList<QMdiSubWindow*> Visible() {
     QList<QMdiSubWindow*> out;
-    for (QMdiSubWindow* w : main.mdiArea()->subWindowList())
-      if (w->isVisible()) out << w;
+    for (QMdiSubWindow* sub : w.mdiArea()->subWindowList())
+      if (sub->isVisible()) out << sub;
     return out;
   }
 };
@@ -92,14 +84,14 @@ class WindowMenuTest : public QObject {
   void cascadeAndTileKeepFixedWindowsAtTheirSize() {
     Busy b;
     qv::gui::Links().ShowResultsText("Layer", "report");  // a fixed-size window too
-    const QSize area = b.main.mdiArea()->viewport()->size();
+    const QSize area = b.w.mdiArea()->viewport()->size();
     QMap<QMdiSubWindow*, QSize> fixed;
     for (QMdiSubWindow* w : b.Visible())
       if (qv::gui::IsFixedSize(w)) fixed[w] = w->size();
-    QVERIFY(fixed.contains(b.main.problemWindow()));
+    QVERIFY(fixed.contains(b.w.problemWindow()));
     QCOMPARE(fixed.size(), 2);
 
-    b.main.mnucascade_Click();
+    b.w.mnucascade_Click();
     QList<QMdiSubWindow*> windows = b.Visible();
     QVERIFY(windows.size() >= 6);  // problem, device, results text and four plots
     for (QMdiSubWindow* w : windows) {
@@ -112,9 +104,9 @@ class WindowMenuTest : public QObject {
       QVERIFY(w->geometry().right() <= area.width() + 1);
     }
     const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) QVERIFY(b.main.grab().save(dir + "/window_menu_cascade.png"));
+    if (!dir.isEmpty()) QVERIFY(b.w.grab().save(dir + "/window_menu_cascade.png"));
 
-    b.main.mnutile_Click();
+    b.w.mnutile_Click();
     windows = b.Visible();
     const int n = static_cast<int>(windows.size());
     for (QMdiSubWindow* w : windows) {
@@ -130,18 +122,18 @@ class WindowMenuTest : public QObject {
       for (int j = i + 1; j < n; ++j)
         if (!fixed.contains(windows[i]) && !fixed.contains(windows[j]))
           QVERIFY(!windows[i]->geometry().intersects(windows[j]->geometry()));
-    if (!dir.isEmpty()) QVERIFY(b.main.grab().save(dir + "/window_menu_tile.png"));
+    if (!dir.isEmpty()) QVERIFY(b.w.grab().save(dir + "/window_menu_tile.png"));
   }
 
   void deviceResizeRedrawsThePicture() {
     Busy b;
-    qv::gui::LayerDisplay* device = b.main.deviceWindow();
+    qv::gui::LayerDisplay* device = b.w.deviceWindow();
     qv::gui::ImageCanvas& pic = device->Layerpic->canvas();
     const QColor back = pic.image().pixelColor(0, 0);
     QTRY_VERIFY(InkPixels(pic.image(), back) > 0);
     pic.Cls();
     QCOMPARE(InkPixels(pic.image(), back), 0);
-    b.main.mnutile_Click();
+    b.w.mnutile_Click();
     QTRY_VERIFY(InkPixels(device->Layerpic->canvas().image(), back) > 0);
   }
 

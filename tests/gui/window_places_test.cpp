@@ -111,10 +111,7 @@ class WindowPlacesTest : public QObject {
 
   void plotWindowsOpenInsideAndInFront() {
     App app;
-    qv::test::AddLoopGroup(true);
-    qv::ProbDef.Groups[0].Plots[qv::kPlotGmrVsH].CurveOn = 1;
-    qv::FileHooks.ResetProbDef();
-    qv::test::SetLoop();
+    qv::test::AcceptLoopDesign(true, {qv::kPlotGmrVsH});
     qv::gui::LayerDisplay* d = app.device();
 
     // During the run Apply reads "&Cancel" and the read-out shows negative

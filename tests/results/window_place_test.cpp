@@ -65,12 +65,19 @@ std::vector<AreaRect> PlaceInTurn(NewWindowRequest q, int n) {
 // frame 182 x 300 at (1085, 99).
 const std::vector<AreaRect> kDeviceControls = {{0, 47, 1280, 52}, {1085, 99, 182, 300}};
 
-TEST(PlaceNewWindow, PlotWindowsKeepTheDeviceControlsClear) {
+// A square plot window of 640 that may shrink, placed in that area beside
+// the device window.
+NewWindowRequest PlotBesideTheDevice() {
   NewWindowRequest q;
   q.areaW = 1600, q.areaH = 940;
   q.width = q.height = 640;
   q.squareMayShrink = true;
   q.keepClear = kDeviceControls;
+  return q;
+}
+
+TEST(PlaceNewWindow, PlotWindowsKeepTheDeviceControlsClear) {
+  NewWindowRequest q = PlotBesideTheDevice();
   // Left of the frame and under the tool bar (1085 x 841): two columns at
   // both ends of that room, two rows; then the same places a caption lower
   // and further left.
@@ -127,11 +134,7 @@ TEST(PlaceNewWindow, ShrinksOrCoversOnlyWhenThereIsNoRoom) {
 }
 
 TEST(PlaceNewWindow, APlaceIsFreeOnceItsWindowWasMovedAway) {
-  NewWindowRequest q;
-  q.areaW = 1600, q.areaH = 940;
-  q.width = q.height = 640;
-  q.squareMayShrink = true;
-  q.keepClear = kDeviceControls;
+  NewWindowRequest q = PlotBesideTheDevice();
   // The first window moved by a few pixels still holds its place; moved
   // away, its place is the next window's.
   q.open = {{450, 110, 640, 640}};

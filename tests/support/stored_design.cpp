@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "app/design_commands.h"
 #include "model/design.h"
 #include "model/design_file.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
-#include "run/device_motion.h"
 #include "run/param_setup.h"
 #include "run/sim_dialog.h"
 #include "support/file_bytes.h"
@@ -23,11 +23,7 @@ bool OpenDesignText(std::string_view text) {
   DesignFileData data = CaptureDesignFileData();
   const DesignReadResult read = ReadDesignFile(text, data);
   if (!read.MainPartRead()) return false;
-  ApplyDesignFileData(data, read.TrailingRead());
-  ResetMotion();
-  // The problem window takes the design's calculation method when it
-  // shows the design.
-  SetCalcMethod(ProbDef.CalcMethod);
+  OpenReadDesign("", data, read.outcome);
   return true;
 }
 

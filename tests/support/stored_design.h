@@ -11,10 +11,12 @@ namespace qv::test {
 // The text of tests/fixtures/design/<name> ("" when it cannot be read).
 std::string FixtureDesignText(std::string_view name);
 
-// Reads a design file's text into the program as File Open does: the
-// reader, the design and its settings installed, the device motion reset
-// (which places the elements), the calculation method taken.  False when the reader refused its
-// main part (nothing changed then).
+// Reads a design file's text into the program as File Open does once the
+// file is read (OpenReadDesign: the design and its settings installed, the
+// problem accepted), without a file: DesignPath is left empty.  False when
+// the reader refused its main part (nothing changed then).  Unlike
+// OpenDesignAt it lets an exception out of the reader escape, so that a
+// robustness check sees it.
 bool OpenDesignText(std::string_view text);
 
 // The simulation settings dialog opened and closed with OK, as a user
