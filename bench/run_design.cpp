@@ -30,10 +30,10 @@
 //
 // writes the reference device of the speed benchmarks as a design file:
 // 64 Magnetic Permalloy elements of 1000 x 500 x 20 nm, an 8 x 8 array with
-// 200 nm gaps in one plane, in one group (or rows 4-7 in a second group),
-// static method, Single settings 10 kA/m along x (no file carries the
-// working field: opened, a Single design runs at 0, as in the window, until
-// the settings dialog's OK); --loop N makes it a Loop of
+// 200 nm gaps in one plane, in one group "Group 1" (or rows 4-7 in a second
+// group "Group 2"), static method, Single settings 10 kA/m along x (no file
+// carries the working field: opened, a Single design runs at 0, as in the
+// window, until the settings dialog's OK); --loop N makes it a Loop of
 // N points from +10 to -10 kA/m along x instead (+F to -F with
 // --loop-field F, kA/m), each group's M vs H plot wanted; --sweep-length S
 // makes it a parametric design of S scans sweeping the first element's
@@ -207,6 +207,8 @@ int MakeReference(const std::string& path, int groups, int loopPoints, int loopF
   for (int g = 0; g < groups; ++g) {
     GroupRec group = first;
     NewGroup(group);
+    // Titled as the group editor requires, so the problem window lists them.
+    group.Title = "Group " + std::to_string(g + 1);
     group.Elements.clear();
     group.NumElems = 0;
     AppendGroup(ProbDef, group);
@@ -286,6 +288,7 @@ int MakeSpinValve(const std::string& path) {
   NewProblem(ProbDef);
   GroupRec group;
   NewGroup(group);
+  group.Title = "Spin valve";
   group.Elements.clear();
   group.NumElems = 0;
   const float thickness[3] = {5, 3, 5};
@@ -341,6 +344,7 @@ int MakePinnedLoop(const std::string& path, int points) {
   NewProblem(ProbDef);
   GroupRec group = ProbDef.Groups.empty() ? GroupRec{} : ProbDef.Groups[0];
   NewGroup(group);
+  group.Title = "Pinned element";
   group.Elements.clear();
   group.NumElems = 0;
   ElemRec e = NewElement(group);

@@ -157,6 +157,48 @@ class FileCommandsTest : public QObject {
     QCOMPARE(qv::ProbDef.Dirty, int16_t(0));
   }
 
+  // The Device Groups list after Open holds one entry per group of the file,
+  // its stored title in group order, the first time and again after New
+  // emptied it, with no entry selected, also when the Open replaces a
+  // design whose entry was selected.  A group stored without a title (as
+  // the benchmark tools' designs once were) keeps its entry, shown blank.
+  void openListsTheGroupTitles_data() {
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("titled") << QStringList{"Free layer", "Pinned layer"};
+    QTest::newRow("untitled") << QStringList{"", ""};
+  }
+  void openListsTheGroupTitles() {
+    QFETCH(QStringList, titles);
+    Fixture f;
+    for (const QString& t : titles) AddGroup(t.toStdString().c_str());
+    const std::string path = f.Path("groups.zel");
+    qv::DesignPath = path;
+    QVERIFY(qv::SaveFileProc());
+    auto listed = [&f] {
+      QStringList l;
+      for (int i = 0; i < f.w.lstDeviceGroups->count(); ++i)
+        l << f.w.lstDeviceGroups->item(i)->text();
+      return l;
+    };
+    for (int open = 1; open <= 3; ++open) {
+      if (open < 3) {
+        f.w.action("mnunew")->trigger();
+        QCOMPARE(listed(), QStringList{});
+      } else {
+        f.w.lstDeviceGroups->setCurrentRow(1);  // Open straight over a selection
+      }
+      f.host.openNames.push_back(path);
+      f.w.action("mnuopen")->trigger();
+      QVERIFY(f.host.messages.empty());
+      QCOMPARE(qv::ProbDef.NumGroups, int16_t(titles.size()));
+      QCOMPARE(listed(), titles);
+      QCOMPARE(f.w.lstDeviceGroups->currentRow(), -1);
+      QVERIFY(f.w.lstDeviceGroups->selectedItems().isEmpty());
+      QVERIFY(f.w.problemWindow()->isVisible());
+      QVERIFY(f.w.lstDeviceGroups->isEnabled());
+    }
+  }
+
   // A results file is refused for its first line: the message, and the
   // design and DesignPath stay as they were; a following Save writes to the
   // previous path.
@@ -302,8 +344,8 @@ class FileCommandsTest : public QObject {
     qv::CloseAllSurfaceWindows();
   }
 
-  // Opening a fixture design shows the device window with "Ready"; a
-  // version -3 file shows the C.G.S. magnitude caption.
+  // Opening a fixture design shows the device window with "Ready" and the
+  // group list; a version -3 file shows the C.G.S. magnitude caption.
   void openFixture_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("cgs");
@@ -327,6 +369,8 @@ class FileCommandsTest : public QObject {
     QCOMPARE(f.w.deviceWindow()->CurrentView->text(), QString("Z-X Front View"));
     QCOMPARE(f.w.deviceWindow()->lblMagnitude->isVisibleTo(f.w.deviceWindow()), cgs);
     QCOMPARE(f.w.deviceWindow()->lblMagnitude2->isVisibleTo(f.w.deviceWindow()), !cgs);
+    QCOMPARE(f.w.lstDeviceGroups->count(), int(qv::ProbDef.NumGroups));
+    QCOMPARE(f.w.lstDeviceGroups->item(0)->text(), QString("Group 1"));
     QCOMPARE(qv::ProbDef.Dirty, int16_t(0));
   }
 };

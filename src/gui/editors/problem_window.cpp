@@ -128,6 +128,13 @@ void ProbDefWindow::ShowWindow() {
 }
 
 void ProbDefWindow::EnsureLoaded() {
+  {
+    // The reset lists the new or opened design's groups with none selected:
+    // a row kept from the design before would give Edit, Clone and Delete
+    // a group the user never chose.
+    const QSignalBlocker block(lstDeviceGroups);
+    lstDeviceGroups->clear();
+  }
   if (!loaded_) {
     FormLoad();
   } else {

@@ -33,7 +33,8 @@ class ProbDefWindow : public EditorWindow {
   // Shows the window (its load runs the first time) and brings it forward.
   void ShowWindow();
   // ResetProbDef with the window loaded: the load's reset the first time,
-  // a reset after that.
+  // a reset after that; the group list is filled again with no entry
+  // selected.
   void EnsureLoaded();
   // The list, description, method and unit option from the design.
   void Refresh();
