@@ -25,7 +25,7 @@
 //
 //   run_design --make-reference FILE [--groups 2] [--loop N] [--loop-field F]
 //              [--sweep-length S]
-//   run_design --make-spin-valve FILE
+//   run_design --make-spin-valve FILE [--time-plots] [--motion-steps N]
 //   run_design --make-pinned-loop FILE [--loop N]
 //
 // writes the reference device of the speed benchmarks as a design file:
@@ -284,7 +284,10 @@ int MakeReference(const std::string& path, int groups, int loopPoints, int loopF
 // (pinning 300 Oe along +x), a 3 nm non-magnetic spacer and a free
 // Permalloy layer magnetized along +x, 500 x 250 nm; dynamic method with a
 // user-defined 0.001 ns step and 5 ns limit, Single settings 5 kA/m along -x.
-int MakeSpinValve(const std::string& path) {
+// timePlots: its M, Mx, My and Mz vs time plots wanted; motionSteps > 0: the
+// group moves along +x at 1 m/s in that many timed steps over the 5 ns, its
+// GMR, Mx, My and Mz vs distance plots wanted.
+int MakeSpinValve(const std::string& path, bool timePlots, int motionSteps) {
   NewProblem(ProbDef);
   GroupRec group;
   NewGroup(group);
@@ -313,6 +316,20 @@ int MakeSpinValve(const std::string& path) {
     group.Elements.push_back(e);
     group.NumElems = static_cast<int16_t>(group.Elements.size());
   }
+  if (timePlots)
+    for (int k : {kPlotMvsTime, kPlotMxVsTime, kPlotMyVsTime, kPlotMzVsTime})
+      group.Plots[static_cast<size_t>(k)].CurveOn = 1;
+  if (motionSteps > 0) {
+    // One leg along +x over the whole run: a step every 5 / N ns, 1 m/s.
+    MotionLegRec& leg = group.Legs[0];
+    leg.Polar = 90;
+    leg.Azim = 0;
+    leg.Magnitude = 1;
+    leg.NumSteps = static_cast<int16_t>(std::min(motionSteps, 32767));
+    leg.StepTime = 5.0 / leg.NumSteps;
+    for (int k : {kPlotGmrVsDist, kPlotMxVsDist, kPlotMyVsDist, kPlotMzVsDist})
+      group.Plots[static_cast<size_t>(k)].CurveOn = 1;
+  }
   ProbDef.Groups.clear();
   ProbDef.NumGroups = 0;
   AppendGroup(ProbDef, group);
@@ -334,7 +351,9 @@ int MakeSpinValve(const std::string& path) {
     std::fprintf(stderr, "Error saving design: %s\n", path.c_str());
     return 1;
   }
-  std::printf("wrote %s (spin valve, 3 elements)\n", path.c_str());
+  std::printf("wrote %s (spin valve, 3 elements%s%s)\n", path.c_str(),
+              timePlots ? ", four time plots" : "",
+              motionSteps > 0 ? ", moving, four distance plots" : "");
   return 0;
 }
 
@@ -457,7 +476,9 @@ int Main(int argc, char** argv) {
   std::string design, report, tables;
   bool plain = false;
   int threads = 0;
-  std::string reference, pinnedLoop;
+  std::string reference, pinnedLoop, spinValve;
+  bool timePlots = false;
+  int motionSteps = 0;
   int referenceGroups = 1;
   int loopPoints = 0;
   int loopField = 10;  // kA/m
@@ -467,12 +488,14 @@ int Main(int argc, char** argv) {
   // Options with a file name or a number after them.
   const std::pair<const char*, std::string*> texts[] = {
       {"--make-reference", &reference}, {"--make-pinned-loop", &pinnedLoop},
+      {"--make-spin-valve", &spinValve},
       {"--surfaces", &surfaces},        {"--tables", &tables},
       {"--report", &report},           {"--directions", &directions}, {"--save", &save}};
   const std::pair<const char*, int*> numbers[] = {{"--groups", &referenceGroups},
                                                   {"--loop", &loopPoints},
                                                   {"--loop-field", &loopField},
                                                   {"--sweep-length", &sweeps},
+                                                  {"--motion-steps", &motionSteps},
                                                   {"--threads", &threads},
                                                   {"--solver-kernel", &solverKernel}};
   for (int i = 1; i < argc; ++i) {
@@ -485,9 +508,10 @@ int Main(int argc, char** argv) {
       if (a == flag && i + 1 < argc) *value = std::atoi(argv[++i]), taken = true;
     }
     if (taken) continue;
-    if (a == "--make-spin-valve" && i + 1 < argc) return MakeSpinValve(argv[++i]);
     if (a == "--plain") {
       plain = true;
+    } else if (a == "--time-plots") {
+      timePlots = true;
     } else if (design.empty() && !a.starts_with("--")) {
       design = a;
     } else {
@@ -498,6 +522,7 @@ int Main(int argc, char** argv) {
   if (!reference.empty()) {
     return MakeReference(reference, referenceGroups, loopPoints, loopField, sweeps);
   }
+  if (!spinValve.empty()) return MakeSpinValve(spinValve, timePlots, motionSteps);
   if (!pinnedLoop.empty()) return MakePinnedLoop(pinnedLoop, loopPoints > 0 ? loopPoints : 2000);
   if (design.empty()) {
     return Usage();

@@ -1,6 +1,8 @@
 #include "results/plot_draw.h"
 
 #include <algorithm>
+#include <bit>
+#include <memory>
 #include <cmath>
 #include <string>
 
@@ -134,28 +136,83 @@ void AxesAndTicks(Canvas& c, float xMin, float yMin, float xMax, float yMax, int
   }
 }
 
-// The curve of rows 1..n: row 1 a lone point in the foreground colour, every
-// later row a line from the previous point and a point in colour.
-void DrawCurve(const GroupRec& group, Canvas& c, int16_t n, int16_t xCol, int16_t yCol,
-               int16_t tableCode, int32_t colour) {
-  const ResultTable* table = TableOfCode(group, tableCode);
-  if (table == nullptr) return;
-  if (!table->Has(xCol, 0) || !table->Has(yCol, 0)) return;
-  const int32_t rows = DrawableRows(*table, n);
-  const bool fieldX = IsFieldColumn(tableCode, xCol);
-  for (int32_t i = 1; i <= rows; ++i) {
-    float x = (*table)(xCol, i);
-    if (fieldX) x = x / HToOe;  // Oe to display units
-    const float y = (*table)(yCol, i);
-    if (i == 1) {
-      c.PSet(x, y);
-    } else {
-      InColour(c, colour, [&] {
-        c.LineTo(x, y);
-        c.PSet(x, y);
-      });
-    }
+// The points last drawn of each curve, by table and columns.  A curve is
+// drawn again at every point of a run: its table is read again (rows a
+// run has not changed compare equal, bit for bit) and the list drawn
+// before is handed over again, grown by the new rows, so a surface that
+// keeps curves keeps one list and draws it when it paints.  A list a
+// surface may still hold is never changed: a differing row starts a new one.
+struct CurveKey {
+  const ResultTable* table;
+  int32_t xCol, yCol;
+  bool operator==(const CurveKey&) const = default;
+};
+struct KeptCurve {
+  CurveKey key;
+  std::shared_ptr<CurvePoints> points;
+};
+std::vector<KeptCurve>& KeptCurves() {
+  static std::vector<KeptCurve> kept;
+  return kept;
+}
+// At most this many curves are kept; more start the list afresh (a list is
+// only a copy of its table's columns).
+constexpr size_t kMaxKeptCurves = 64;
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+// Rows 1..rows of the table's curve as points (field columns in display units).
+std::shared_ptr<const CurvePoints> CurveOfTable(const ResultTable& table, int32_t rows,
+                                                int16_t xCol, int16_t yCol, bool fieldX) {
+  std::vector<KeptCurve>& kept = KeptCurves();
+  const CurveKey key{&table, xCol, yCol};
+  auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptCurve& k) { return k.key == key; });
+  if (it == kept.end()) {
+    if (kept.size() >= kMaxKeptCurves) kept.clear();
+    kept.push_back({key, std::make_shared<CurvePoints>()});
+    it = kept.end() - 1;
   }
+  auto point = [&](int32_t i) {
+    float x = table(xCol, i);
+    if (fieldX) x = x / HToOe;  // Oe to display units
+    return std::pair<float, float>(x, table(yCol, i));
+  };
+  CurvePoints& list = *it->points;
+  size_t same = 0;
+  const size_t common = std::min(list.size(), static_cast<size_t>(rows));
+  while (same < common) {
+    const std::pair<float, float> p = point(static_cast<int32_t>(same) + 1);
+    if (!SameBits(p.first, list[same].first) || !SameBits(p.second, list[same].second)) break;
+    ++same;
+  }
+  if (same < list.size() && same < static_cast<size_t>(rows)) {
+    // A row changed: a list still held elsewhere stays as it is.
+    if (it->points.use_count() > 1)
+      it->points = std::make_shared<CurvePoints>(list.begin(), list.begin() + static_cast<ptrdiff_t>(same));
+    else
+      list.resize(same);
+  }
+  CurvePoints& grown = *it->points;
+  for (int32_t i = static_cast<int32_t>(grown.size()) + 1; i <= rows; ++i) grown.push_back(point(i));
+  return it->points;
+}
+
+// The curve of rows 1..n of a group's table (none: no such table or rows),
+// drawn by Canvas::Curve: row 1 a lone point in the foreground colour,
+// every later row a line from the previous point and a point in colour.
+struct CurveToDraw {
+  std::shared_ptr<const CurvePoints> points;
+  size_t rows = 0;
+};
+CurveToDraw CurveOf(const GroupRec& group, int16_t n, int16_t xCol, int16_t yCol,
+                    int16_t tableCode) {
+  const ResultTable* table = TableOfCode(group, tableCode);
+  if (table == nullptr) return {};
+  if (!table->Has(xCol, 0) || !table->Has(yCol, 0)) return {};
+  const int32_t rows = DrawableRows(*table, n);
+  if (rows < 1) return {};
+  return {CurveOfTable(*table, rows, xCol, yCol, IsFieldColumn(tableCode, xCol)),
+          static_cast<size_t>(rows)};
 }
 
 }  // namespace
@@ -256,12 +313,35 @@ void DrawEmptyAxes(Canvas* target, float& xMin, float& yMin, float& xMax, float&
 void PlotGroupCurve(const GroupRec& group, Canvas& surface, int16_t n, int16_t xCol,
                     int16_t yCol, float& xMin, float& yMin, float& xMax, float& yMax,
                     int16_t tableCode) {
-  if (!DrawPlotAxes(surface, xMin, yMin, xMax, yMax, 3)) return;
+  // The axes as DrawPlotAxes draws them, then the curve.
+  surface.Cls();
+  if (!AllFinite(xMin, yMin, xMax, yMax)) {
+    surface.Refresh();
+    return;
+  }
+  Widen(xMin, xMax);
+  Widen(yMin, yMax);
+  const CurveToDraw curve = CurveOf(group, n, xCol, yCol, tableCode);
   try {
-    DrawCurve(group, surface, n, xCol, yCol, tableCode, kCurveColour);
+    surface.SetScale(xMin, yMax, xMax, yMin);
+    // A curve redrawn at every point of a run is painted in its last state
+    // only: a surface that paints later keeps the figure whole.
+    const float x0 = xMin, y0 = yMin, x1 = xMax, y1 = yMax;
+    auto figure = [x0, y0, x1, y1, curve](Canvas& c) {
+      AxesAndTicks(c, x0, y0, x1, y1, 3, true);
+      c.Curve(curve.points, curve.rows, kCurveColour);
+    };
+    if (curve.points != nullptr && surface.KeepFigure(figure)) {
+      const std::pair<float, float>& last = (*curve.points)[curve.rows - 1];
+      surface.MoveTo(last.first, last.second);
+    } else {
+      AxesAndTicks(surface, xMin, yMin, xMax, yMax, 3, true);
+      surface.Refresh();
+      if (curve.points != nullptr) surface.Curve(curve.points, curve.rows, kCurveColour);
+    }
     surface.Refresh();
   } catch (const CanvasError&) {
-    // ends silently
+    // the drawing ends silently, perhaps partly drawn
   }
 }
 
@@ -351,7 +431,8 @@ bool PrintGroupCurve(const GroupRec& group, Canvas& printer, int16_t n, int16_t 
     printer.MoveTo(PrintXMin + 0.05 * dx, PrintYMax - 0.05 * dy);
     printer.Print(title);
     if (!PrintPlotTicks(printer, xMin, yMin, xMax, yMax, 3)) return false;
-    DrawCurve(group, printer, n, xCol, yCol, tableCode, kPrintCurveColour);
+    const CurveToDraw curve = CurveOf(group, n, xCol, yCol, tableCode);
+    printer.Curve(curve.points, curve.rows, kPrintCurveColour);
     return true;
   });
 }

@@ -1,5 +1,6 @@
 #include "ui/canvas.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace qv {
@@ -12,12 +13,26 @@ void Canvas::SetScale(double x1, double y1, double x2, double y2) {
   StateChanged();
 }
 
-double Canvas::ToDeviceX(double x) const {
-  return width_ == 0 ? 0 : (x - left_) / width_ * DeviceWidth();
+Canvas::State Canvas::SavedState() const {
+  return {left_, top_, width_, height_, fore_, back_, fill_, fillStyle_,
+          mode_, drawWidth_, fontSize_, curX_, curY_};
 }
 
-double Canvas::ToDeviceY(double y) const {
-  return height_ == 0 ? 0 : (y - top_) / height_ * DeviceHeight();
+void Canvas::RestoreState(const State& s) {
+  left_ = s.left;
+  top_ = s.top;
+  width_ = s.width;
+  height_ = s.height;
+  fore_ = s.fore;
+  back_ = s.back;
+  fill_ = s.fill;
+  fillStyle_ = s.fillStyle;
+  mode_ = s.mode;
+  drawWidth_ = s.drawWidth;
+  fontSize_ = s.fontSize;
+  curX_ = s.curX;
+  curY_ = s.curY;
+  StateChanged();
 }
 
 void Canvas::Line(double x1, double y1, double x2, double y2) {
@@ -51,6 +66,26 @@ void Canvas::Arc(double cx, double cy, double radius, double start, double end) 
 
 void Canvas::Circle(double cx, double cy, double radius) {
   Arc(cx, cy, radius, 0.0, 2.0 * std::numbers::pi);
+}
+
+void Canvas::Curve(const std::shared_ptr<const CurvePoints>& points, size_t n, int32_t colour) {
+  if (points == nullptr) return;
+  n = std::min(n, points->size());
+  if (n == 0) return;
+  DoCurve(points, n, colour);
+  MoveTo((*points)[n - 1].first, (*points)[n - 1].second);
+}
+
+void Canvas::DoCurve(const std::shared_ptr<const CurvePoints>& points, size_t n, int32_t colour) {
+  const CurvePoints& p = *points;
+  PSet(p[0].first, p[0].second);
+  const int32_t fore = ForeColor();
+  for (size_t i = 1; i < n; ++i) {
+    SetForeColor(colour);
+    LineTo(p[i].first, p[i].second);
+    PSet(p[i].first, p[i].second);
+    SetForeColor(fore);
+  }
 }
 
 void Canvas::Print(std::string_view text) {

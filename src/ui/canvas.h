@@ -5,10 +5,15 @@
 // surface implements the primitives in user coordinates.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qv {
 
@@ -29,6 +34,20 @@ constexpr int32_t Rgb(int r, int g, int b) {
 constexpr int RedOf(int32_t c) { return c & 0xFF; }
 constexpr int GreenOf(int32_t c) { return (c >> 8) & 0xFF; }
 constexpr int BlueOf(int32_t c) { return (c >> 16) & 0xFF; }
+
+// The points of a curve in user coordinates (x, y).  A drawing routine
+// hands a surface the first n points of such a list; a list once handed
+// over is only appended to, never changed, so a surface may keep it and
+// draw the curve later.
+using CurvePoints = std::vector<std::pair<float, float>>;
+
+// The map from user coordinates to device pixels of a surface's scale.
+struct DeviceMap {
+  double left = 0, top = 0, width = 1, height = 1;  // the user scale
+  double deviceWidth = 1, deviceHeight = 1;         // pixels
+  double X(double x) const { return width == 0 ? 0 : (x - left) / width * deviceWidth; }
+  double Y(double y) const { return height == 0 ? 0 : (y - top) / height * deviceHeight; }
+};
 
 class Canvas {
  public:
@@ -76,6 +95,11 @@ class Canvas {
   // counter-clockwise from start to end (radians, 0 = +x on the screen).
   void Arc(double cx, double cy, double radius, double start, double end);
   void Circle(double cx, double cy, double radius);
+  // A curve through the first n points: the first point in the fore
+  // colour, then for each next point a line from the point before to it and
+  // the point itself, in colour.  The fore colour stays; the current
+  // position ends at the last point.
+  void Curve(const std::shared_ptr<const CurvePoints>& points, size_t n, int32_t colour);
   // Text with its top-left corner at the current position; afterwards the
   // current position moves to the start of the next line.
   void Print(std::string_view text);
@@ -86,6 +110,27 @@ class Canvas {
   virtual double TextHeight(std::string_view text) const = 0;  // user units, magnitude
   // Clears to the back colour; the current position goes to the top-left.
   void Cls();
+
+  // The drawing state: scale, colours, modes, width, font size and the
+  // current position.
+  struct State {
+    double left, top, width, height;
+    int32_t fore, back, fill;
+    FillStyle fillStyle;
+    DrawMode mode;
+    int drawWidth;
+    double fontSize;
+    double curX, curY;
+  };
+  State SavedState() const;
+  void RestoreState(const State& s);
+
+  // A figure that only draws (it leaves every state but the current
+  // position as it found it) may be kept by a surface and drawn, in the
+  // state the surface has now, when the surface paints; the caller then
+  // sets the current position the figure leaves.  A surface that draws at
+  // once returns false, and the caller draws the figure itself.
+  virtual bool KeepFigure(std::function<void(Canvas&)> /*figure*/) { return false; }
 
   virtual void Refresh() {}
   virtual void EndDoc() {}
@@ -99,8 +144,9 @@ class Canvas {
   virtual double DeviceHeight() const = 0;
 
   // Device pixel of a user coordinate.
-  double ToDeviceX(double x) const;
-  double ToDeviceY(double y) const;
+  DeviceMap Map() const { return {left_, top_, width_, height_, DeviceWidth(), DeviceHeight()}; }
+  double ToDeviceX(double x) const { return Map().X(x); }
+  double ToDeviceY(double y) const { return Map().Y(y); }
 
  protected:
   virtual void DoLine(double x1, double y1, double x2, double y2) = 0;
@@ -109,6 +155,9 @@ class Canvas {
   virtual void DoArc(double cx, double cy, double radius, double start, double end) = 0;
   virtual void DoText(double x, double y, std::string_view text) = 0;
   virtual void DoClear() = 0;
+  // A surface that keeps its drawing may keep the curve whole; by default
+  // it is drawn as its points and lines, one by one.
+  virtual void DoCurve(const std::shared_ptr<const CurvePoints>& points, size_t n, int32_t colour);
   virtual void StateChanged() {}
 
  private:

@@ -81,6 +81,22 @@ void DynamicSingle(MainWindow&) {
   qv::Run.FieldAzim = qv::Pi;
 }
 
+// The same run with the group moving along x in ten timed steps: a
+// distance point at each, the distance plots drawn whole at each one.
+void DynamicMotion(MainWindow& w) {
+  DynamicSingle(w);
+  qv::GroupRec& g = qv::ProbDef.Groups[0];
+  for (int k : {qv::kPlotGmrVsDist, qv::kPlotMxVsDist, qv::kPlotMyVsDist})
+    g.Plots[static_cast<size_t>(k)].CurveOn = 1;
+  qv::MotionLegRec& leg = g.Legs[0];
+  leg.Polar = 90;
+  leg.Azim = 0;
+  leg.Magnitude = 1;  // m/s
+  leg.NumSteps = 10;
+  leg.StepTime = 0.012f;  // ns
+  qv::FileHooks.ResetProbDef();
+}
+
 // The stored parametric design (two scans into its surface windows),
 // opened through the File menu.
 void Parametric(MainWindow& w) {
@@ -138,6 +154,8 @@ class PacedPicturesTest : public QObject {
     QTest::newRow("static Loop, field plots") << std::function<void(MainWindow&)>(StaticLoop) << 2;
     QTest::newRow("dynamic Single, time plots")
         << std::function<void(MainWindow&)>(DynamicSingle) << 3;
+    QTest::newRow("dynamic motion, time and distance plots")
+        << std::function<void(MainWindow&)>(DynamicMotion) << 6;
     QTest::newRow("parametric, surface windows")
         << std::function<void(MainWindow&)>(Parametric) << 1;
   }

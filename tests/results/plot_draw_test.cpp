@@ -1,5 +1,6 @@
 #include "results/plot_draw.h"
 
+#include <memory>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -325,6 +326,67 @@ TEST_F(PlotDraw, NoPointsOrRowsPastTheTableDrawOnlyWhatExists) {
   PlotGroupCurve(g, canvas, 3, 2, 12, xMin, yMin, xMax, yMax, kFieldTableCode);
   PlotGroupCurve(g, canvas, 3, 2, 3, xMin, yMin, xMax, yMax, 9);
   EXPECT_TRUE(canvas.OfKind(Primitive::Point).empty());
+}
+
+// A surface that keeps the curves it is handed, as a window picture does
+// until it paints, and draws nothing else.
+class KeepingCanvas final : public Canvas {
+ public:
+  struct Kept {
+    std::shared_ptr<const CurvePoints> points;
+    size_t n;
+    CurvePoints copy;  // the points as they were when handed over
+  };
+  std::vector<Kept> kept;
+  double TextWidth(std::string_view t) const override { return 0.01 * static_cast<double>(t.size()); }
+  double TextHeight(std::string_view) const override { return 0.01; }
+  double DeviceWidth() const override { return 400; }
+  double DeviceHeight() const override { return 300; }
+
+ protected:
+  void DoLine(double, double, double, double) override {}
+  void DoPoint(double, double) override {}
+  void DoBox(double, double, double, double, bool) override {}
+  void DoArc(double, double, double, double, double) override {}
+  void DoText(double, double, std::string_view) override {}
+  void DoClear() override {}
+  void DoCurve(const std::shared_ptr<const CurvePoints>& points, size_t n, int32_t) override {
+    kept.push_back({points, n, CurvePoints(points->begin(), points->begin() + static_cast<long>(n))});
+  }
+};
+
+TEST_F(PlotDraw, ACurveRedrawnEachPointIsOneGrowingListThatKeptDrawingsCanTrust) {
+  GroupRec g = FieldCurveGroup();
+  float xMin = 0, xMax = 400, yMin = 0, yMax = 400;
+  HToOe = 1;
+  KeepingCanvas keeping;
+  PlotGroupCurve(g, keeping, 2, 2, 3, xMin, yMin, xMax, yMax, kFieldTableCode);
+  PlotGroupCurve(g, keeping, 3, 2, 3, xMin, yMin, xMax, yMax, kFieldTableCode);
+  ASSERT_EQ(keeping.kept.size(), 2u);
+  // A run's next point grows the list handed over before.
+  EXPECT_EQ(keeping.kept[0].points, keeping.kept[1].points);
+  EXPECT_EQ(keeping.kept[1].n, 3u);
+  EXPECT_EQ(keeping.ForeColor(), Rgb(0, 0, 0));
+  EXPECT_EQ(keeping.CurrentX(), g.FieldTable(2, 3));  // the curve's last point
+  EXPECT_EQ(keeping.CurrentY(), 300.0);
+
+  // A row that changes after it was drawn is drawn as it is now, and the
+  // lists a surface still holds keep what they were handed.
+  g.FieldTable(3, 2) = 250;
+  PlotGroupCurve(g, keeping, 3, 2, 3, xMin, yMin, xMax, yMax, kFieldTableCode);
+  ASSERT_EQ(keeping.kept.size(), 3u);
+  EXPECT_EQ((*keeping.kept[2].points)[1].second, 250.0f);
+  for (size_t i = 0; i < 2; ++i) {
+    const KeepingCanvas::Kept& k = keeping.kept[i];
+    EXPECT_EQ(CurvePoints(k.points->begin(), k.points->begin() + static_cast<long>(k.n)), k.copy);
+  }
+
+  // The same curve on a recording surface: the points and lines of old.
+  canvas.Forget();
+  PlotGroupCurve(g, canvas, 3, 2, 3, xMin, yMin, xMax, yMax, kFieldTableCode);
+  const auto points = canvas.OfKind(Primitive::Point);
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(points[1].y1, 250.0);
 }
 
 TEST_F(PlotDraw, PointOneIsALonePointAndLaterPointsJoinTheLast) {

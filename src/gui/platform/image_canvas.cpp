@@ -42,13 +42,38 @@ void ImageCanvas::Allocate(bool fill) const {
 void ImageCanvas::Flush() const {
   if (pending_.empty()) return;
   if (blank_) {
+    // The picture is made at the size its first primitive was drawn for:
+    // its size now, or before the first resize kept.
+    QSize first = size_;
+    for (const PaintOp& op : pending_)
+      if (op.kind == PaintOp::Kind::Resize) {
+        first = QSize(static_cast<int>(op.a.x()), static_cast<int>(op.a.y()));
+        break;
+      }
+    if (image_.isNull() || image_.size() != first) image_ = PooledImage(first);
     // A picture that starts with a clear needs no fill first.
-    Allocate(pending_.front().kind != PaintOp::Kind::Clear);
+    if (pending_.front().kind != PaintOp::Kind::Clear) image_.fill(ToQColor(blankColour_));
     blank_ = false;
   }
-  QPainter p(&image_);
-  OpPainter painter(p, &image_);
-  for (const PaintOp& op : pending_) painter.Draw(op);
+  auto op = pending_.begin();
+  while (op != pending_.end()) {
+    {
+      QPainter p(&image_);
+      OpPainter painter(p, &image_);
+      for (; op != pending_.end() && op->kind != PaintOp::Kind::Resize; ++op) painter.Draw(*op);
+    }
+    if (op == pending_.end()) break;
+    // A kept resize: the picture so far into one of the new size, filled
+    // in the back colour of then, as Resize does with a picture it has.
+    QImage next = PooledImage(QSize(static_cast<int>(op->b.x()), static_cast<int>(op->b.y())));
+    next.fill(ToQColor(op->colour));
+    {
+      QPainter p(&next);
+      p.drawImage(0, 0, image_);
+    }
+    image_ = std::move(next);
+    ++op;
+  }
   pending_.clear();
 }
 
@@ -61,28 +86,35 @@ void ImageCanvas::Resize(QSize size) {
     if (!image_.isNull() && image_.size() != size_) image_ = QImage();
     return;
   }
+  if (blank_) {
+    // The picture exists only as its colour and the primitives kept since:
+    // they stay kept, with the resize after them, for the next paint; a
+    // picture drawn before its window first shows at its real size is
+    // mostly cleared again before then.
+    PaintOp resized;
+    resized.kind = PaintOp::Kind::Resize;
+    resized.colour = BackColor();
+    resized.a = QPointF(size_.width(), size_.height());
+    resized.b = QPointF(size.width(), size.height());
+    pending_.push_back(std::move(resized));
+    size_ = size;
+    return;
+  }
   QImage next = PooledImage(size);
   next.fill(ToQColor(BackColor()));
   {
     QPainter p(&next);
-    const QRect kept(QPoint(0, 0), size_);
-    if (blank_) {
-      // The old picture exists only as its colour and the primitives kept
-      // since: they are drawn straight into the part that remains, clipped
-      // to the old size as the old image would have clipped them.
-      p.fillRect(kept.intersected(next.rect()), ToQColor(blankColour_));
-      p.setClipRect(kept);
-      OpPainter painter(p, &next);
-      for (const PaintOp& op : pending_) painter.Draw(op);
-      pending_.clear();
-      blank_ = false;
-    } else {
-      Flush();
-      p.drawImage(0, 0, image_);
-    }
+    Flush();
+    p.drawImage(0, 0, image_);
   }
   image_ = std::move(next);
   size_ = size;
+}
+
+void ImageCanvas::Release() {
+  pending_.clear();
+  image_ = QImage();
+  blank_ = true;
 }
 
 void ImageCanvas::Emit(PaintOp&& op) {
@@ -99,6 +131,21 @@ void ImageCanvas::Emit(PaintOp&& op) {
   // is painted again.
   if (!told_ && changed_) changed_();
   told_ = true;
+}
+
+bool ImageCanvas::KeepFigure(std::function<void(Canvas&)> figure) {
+  if (!PaintPacer::Enabled()) return false;
+  auto kept = std::make_shared<FigureOp>();
+  kept->state = SavedState();
+  kept->deviceWidth = DeviceWidth();
+  kept->deviceHeight = DeviceHeight();
+  kept->measure = MeasureDevice();
+  kept->draw = std::move(figure);
+  PaintOp op;
+  op.kind = PaintOp::Kind::Figure;
+  op.figure = std::move(kept);
+  Emit(std::move(op));
+  return true;
 }
 
 void ImageCanvas::Refresh() {

@@ -37,12 +37,19 @@ class ImageCanvas : public PainterCanvas {
   static constexpr size_t kMaxPendingOps = 4096;
   // Resizes the image, keeping what was drawn in the part that remains.
   void Resize(QSize size);
+  // Gives the picture's memory back to the pool at once, for a window that
+  // goes (its widget is deleted only when control returns to the event
+  // loop, after a run that opens the next windows); the picture is blank.
+  void Release();
   // Called after every primitive and refresh (the widget schedules a repaint).
   void SetChangedCallback(std::function<void()> cb) { changed_ = std::move(cb); }
 
   double DeviceWidth() const override { return size_.width(); }
   double DeviceHeight() const override { return size_.height(); }
   void Refresh() override;
+  // Paced, a figure is kept as one primitive and drawn when the image is
+  // needed, in the state the canvas has now.
+  bool KeepFigure(std::function<void(Canvas&)> figure) override;
 
  protected:
   void Emit(PaintOp&& op) override;
@@ -76,6 +83,8 @@ class CanvasWidget : public QWidget {
   // The canvas, sized to the widget first (a hidden widget gets its
   // resize event only when shown, but may be drawn on before).
   ImageCanvas& canvas();
+  // Drops the picture (ImageCanvas::Release) of a widget that goes.
+  void ReleasePicture() { canvas_.Release(); }
   // Painted over the image at every repaint (nullptr: none).
   void SetOverlay(std::function<void(QPainter&)> overlay);
 

@@ -1,6 +1,7 @@
 #include "gui/platform/painter_canvas.h"
 
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -89,6 +90,79 @@ void OpPainter::Draw(const PaintOp& op) {
       UseMode(QPainter::CompositionMode_Source);
       p_.fillRect(QRectF(op.a, op.b), ToQColor(op.colour));
       break;
+    case Kind::Curve:
+      DrawCurve(op);
+      break;
+    case Kind::Figure:
+      DrawFigure(op);
+      break;
+    case Kind::Resize:
+      break;  // the picture's own (ImageCanvas::Flush)
+  }
+}
+
+void OpPainter::DrawCurve(const PaintOp& op) {
+  if (op.curve == nullptr || op.curve->points == nullptr) return;
+  const CurveOp& c = *op.curve;
+  const CurvePoints& points = *c.points;
+  const size_t n = std::min(c.n, points.size());
+  if (n == 0) return;
+  auto at = [&](size_t i) { return QPointF(c.map.X(points[i].first), c.map.Y(points[i].second)); };
+  PaintOp step;
+  step.kind = PaintOp::Kind::Point;
+  step.invert = op.invert;
+  step.width = op.width;
+  step.colour = c.firstColour;
+  QPointF last = at(0);
+  step.a = last;
+  Draw(step);
+  step.colour = op.colour;
+  for (size_t i = 1; i < n; ++i) {
+    const QPointF next = at(i);
+    step.kind = PaintOp::Kind::Line;
+    step.a = last;
+    step.b = next;
+    Draw(step);
+    step.kind = PaintOp::Kind::Point;
+    step.a = next;
+    Draw(step);
+    last = next;
+  }
+}
+
+namespace {
+
+// The surface a kept figure is drawn on: the size and state it was kept
+// with, its primitives straight to the painter of the picture.
+class FigureCanvas final : public PainterCanvas {
+ public:
+  FigureCanvas(OpPainter& painter, const QPaintDevice* measure, const FigureOp& figure)
+      : painter_(painter), measure_(figure.measure != nullptr ? figure.measure : measure), width_(figure.deviceWidth),
+        height_(figure.deviceHeight) {
+    RestoreState(figure.state);
+  }
+  double DeviceWidth() const override { return width_; }
+  double DeviceHeight() const override { return height_; }
+
+ protected:
+  void Emit(PaintOp&& op) override { painter_.Draw(op); }
+  QPaintDevice* MeasureDevice() const override { return const_cast<QPaintDevice*>(measure_); }
+
+ private:
+  OpPainter& painter_;
+  const QPaintDevice* measure_;
+  double width_, height_;
+};
+
+}  // namespace
+
+void OpPainter::DrawFigure(const PaintOp& op) {
+  if (op.figure == nullptr || !op.figure->draw) return;
+  FigureCanvas canvas(*this, measure_, *op.figure);
+  try {
+    op.figure->draw(canvas);
+  } catch (const CanvasError&) {
+    // A picture's drawing does not fail; a figure that does ends there.
   }
 }
 
@@ -167,17 +241,39 @@ void PainterCanvas::DoClear() {
   Emit(std::move(op));
 }
 
+void PainterCanvas::DoCurve(const std::shared_ptr<const CurvePoints>& points, size_t n,
+                            int32_t colour) {
+  PaintOp op = Op(PaintOp::Kind::Curve);
+  op.colour = colour;
+  auto curve = std::make_shared<CurveOp>();
+  curve->points = points;
+  curve->n = n;
+  curve->firstColour = ForeColor();
+  curve->map = Map();
+  op.curve = std::move(curve);
+  Emit(std::move(op));
+}
+
 const QFontMetricsF& PainterCanvas::Metrics() const {
   if (!metrics_ || metricsSize_ != FontSize()) {
     metrics_.emplace(CanvasFont(FontSize()), MeasureDevice());
     metricsSize_ = FontSize();
+    advances_.clear();
   }
   return *metrics_;
 }
 
 double PainterCanvas::TextWidth(std::string_view text) const {
-  const double px =
-      Metrics().horizontalAdvance(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  const QFontMetricsF& metrics = Metrics();
+  auto it = advances_.find(text);
+  if (it == advances_.end()) {
+    // Bounded: a picture's texts are its labels and read-outs.
+    if (advances_.size() >= 1024) advances_.clear();
+    const double advance = metrics.horizontalAdvance(
+        QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    it = advances_.emplace(std::string(text), advance).first;
+  }
+  const double px = it->second;
   const double ppu = PixelsPerUnitX();
   return ppu == 0 ? 0 : px / ppu;
 }

@@ -15,6 +15,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QString>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,20 +27,42 @@ namespace qv::gui {
 
 QColor ToQColor(int32_t bgr);
 
+// A curve kept whole: its points (user coordinates, shared with the
+// drawing code), how many of them, the colour of its first point and the
+// map to device pixels it was drawn with.
+struct CurveOp {
+  std::shared_ptr<const CurvePoints> points;
+  size_t n = 0;
+  int32_t firstColour = 0;
+  DeviceMap map;
+};
+
+// A figure kept whole (Canvas::KeepFigure): drawn, when its op is, on a
+// surface of the size and in the state it was kept with.
+struct FigureOp {
+  Canvas::State state;
+  double deviceWidth = 1, deviceHeight = 1;
+  const QPaintDevice* measure = nullptr;  // text is measured for it, as when kept
+  std::function<void(Canvas&)> draw;
+};
+
 // One primitive in device pixels with the state it is drawn in.
 struct PaintOp {
-  enum class Kind : uint8_t { Line, Point, Box, FilledBox, Arc, Text, Clear };
+  enum class Kind : uint8_t { Line, Point, Box, FilledBox, Arc, Text, Clear, Curve, Figure, Resize };
   Kind kind = Kind::Line;
   bool invert = false;  // the invert draw mode (lines, points, boxes, arcs)
   int width = 1;        // pen width, pixels
   int32_t colour = 0;   // the fore colour; the back colour for Clear
   double fontSize = 0;  // Text: points
-  // Line: the two ends; Point: a; Box, FilledBox: the top-left and
+  // Resize (kept by a picture without an image): the size before, a, and
+  // after, b, colour the back colour it fills with.  Line: the two ends; Point: a; Box, FilledBox: the top-left and
   // bottom-right corners; Arc: the top-left corner and the size of the
   // circle's square; Text: a is the text's top-left corner.
   QPointF a, b;
   int start = 0, span = 0;  // Arc: 1/16 degree, counter-clockwise from 3 o'clock
   std::string text;         // Text: Latin-1
+  std::shared_ptr<const CurveOp> curve;  // Curve: its points; colour is the lines'
+  std::shared_ptr<const FigureOp> figure;  // Figure
 };
 
 // The font of a canvas text size, points (8.25 for a size not above 0).
@@ -52,6 +77,10 @@ class OpPainter {
 
  private:
   void UsePen(const PaintOp& op);
+  // A curve as the points and lines the canvas's default would draw.
+  void DrawCurve(const PaintOp& op);
+  // A kept figure, drawn through a canvas whose primitives come here.
+  void DrawFigure(const PaintOp& op);
   void UseMode(QPainter::CompositionMode mode);
   QPainter& p_;
   const QPaintDevice* measure_;
@@ -82,6 +111,7 @@ class PainterCanvas : public Canvas {
   void DoArc(double cx, double cy, double radius, double start, double end) override;
   void DoText(double x, double y, std::string_view text) override;
   void DoClear() override;
+  void DoCurve(const std::shared_ptr<const CurvePoints>& points, size_t n, int32_t colour) override;
 
  private:
   PaintOp Op(PaintOp::Kind kind) const;
@@ -92,6 +122,9 @@ class PainterCanvas : public Canvas {
   // every tick label of a plot).
   mutable std::optional<QFontMetricsF> metrics_;
   mutable double metricsSize_ = -1;
+  // Advances (pixels) of the texts measured at that size: a plot redrawn
+  // at every point of a run measures the same tick labels again.
+  mutable std::map<std::string, double, std::less<>> advances_;
 };
 
 }  // namespace qv::gui

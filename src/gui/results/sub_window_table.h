@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "gui/platform/image_canvas.h"
 #include "model/design.h"
 #include "results/window_place.h"
 
@@ -81,6 +82,8 @@ class SubWindowTable {
     if (sub) {
       sub->removeEventFilter(filter);
       sub->hide();
+      // The pictures' memory serves the next windows at once.
+      for (CanvasWidget* picture : sub->findChildren<CanvasWidget*>()) picture->ReleasePicture();
       sub->deleteLater();
     }
     return true;
