@@ -62,30 +62,32 @@ struct AxisLabels {
   std::vector<LabelBox> box;
 };
 
-AxisLabels XLabels(Canvas& c, float lo, float hi, int divisions, double h, double w,
-                   double tickHalf, const LabelWindow& win) {
+// The labels of the ticks from lo to hi; place(value, text width) puts one.
+template <class Place>
+AxisLabels TickLabels(Canvas& c, float lo, float hi, int divisions, double h, Place place) {
   AxisLabels l;
   for (int i = 0; i < TickCount(divisions); ++i) {
-    const double x = TickAt(lo, hi, divisions, i);
-    l.text.push_back(FormatPicture(x, kLabelPicture));
+    const double v = TickAt(lo, hi, divisions, i);
+    l.text.push_back(FormatPicture(v, kLabelPicture));
     const double width = c.TextWidth(l.text.back());
-    l.at.push_back(XTickLabelAt(x, width, h, w, tickHalf, win));
+    l.at.push_back(place(v, width));
     l.box.push_back({l.at.back().left, l.at.back().left + width, l.at.back().top - h, l.at.back().top});
   }
   return l;
 }
 
+AxisLabels XLabels(Canvas& c, float lo, float hi, int divisions, double h, double w,
+                   double tickHalf, const LabelWindow& win) {
+  return TickLabels(c, lo, hi, divisions, h, [&](double x, double width) {
+    return XTickLabelAt(x, width, h, w, tickHalf, win);
+  });
+}
+
 AxisLabels YLabels(Canvas& c, float lo, float hi, int divisions, double h, double w,
                    bool rightOfAxis, const LabelWindow& win) {
-  AxisLabels l;
-  for (int i = 0; i < TickCount(divisions); ++i) {
-    const double y = TickAt(lo, hi, divisions, i);
-    l.text.push_back(FormatPicture(y, kLabelPicture));
-    const double width = c.TextWidth(l.text.back());
-    l.at.push_back(YTickLabelAt(y, width, h, w, rightOfAxis, win));
-    l.box.push_back({l.at.back().left, l.at.back().left + width, l.at.back().top - h, l.at.back().top});
-  }
-  return l;
+  return TickLabels(c, lo, hi, divisions, h, [&](double y, double width) {
+    return YTickLabelAt(y, width, h, w, rightOfAxis, win);
+  });
 }
 
 // Which of the x and y labels are drawn (LabelsClearOfEachOther): a letter

@@ -1,16 +1,17 @@
 #include "results/plot_draw.h"
 
-#include <memory>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/program_state.h"
 #include "results_fixtures.h"
 #include "support/clean_program.h"
+#include "support/blank_canvas.h"
 #include "support/recording_canvas.h"
 
 namespace qv {
@@ -330,7 +331,7 @@ TEST_F(PlotDraw, NoPointsOrRowsPastTheTableDrawOnlyWhatExists) {
 
 // A surface that keeps the curves it is handed, as a window picture does
 // until it paints, and draws nothing else.
-class KeepingCanvas final : public Canvas {
+class KeepingCanvas final : public test::BlankCanvas {
  public:
   struct Kept {
     std::shared_ptr<const CurvePoints> points;
@@ -338,18 +339,8 @@ class KeepingCanvas final : public Canvas {
     CurvePoints copy;  // the points as they were when handed over
   };
   std::vector<Kept> kept;
-  double TextWidth(std::string_view t) const override { return 0.01 * static_cast<double>(t.size()); }
-  double TextHeight(std::string_view) const override { return 0.01; }
-  double DeviceWidth() const override { return 400; }
-  double DeviceHeight() const override { return 300; }
 
  protected:
-  void DoLine(double, double, double, double) override {}
-  void DoPoint(double, double) override {}
-  void DoBox(double, double, double, double, bool) override {}
-  void DoArc(double, double, double, double, double) override {}
-  void DoText(double, double, std::string_view) override {}
-  void DoClear() override {}
   void DoCurve(const std::shared_ptr<const CurvePoints>& points, size_t n, int32_t) override {
     kept.push_back({points, n, CurvePoints(points->begin(), points->begin() + static_cast<long>(n))});
   }
@@ -443,27 +434,18 @@ TEST_F(PlotDraw, PrintedCurveHasQuarterMarginsAndTitleFivePercentIn) {
 }
 
 // A printer that cannot start a document, or fails while drawing.
-class FailingPrinter final : public Canvas {
+class FailingPrinter final : public test::BlankCanvas {
  public:
   bool canStart = true;
   int lines = 0, aborts = 0, ends = 0;
-  double TextWidth(std::string_view) const override { return 1; }
-  double TextHeight(std::string_view) const override { return 1; }
   bool BeginDoc() override { return canStart; }
   void AbortDoc() override { ++aborts; }
   void EndDoc() override { ++ends; }
-  double DeviceWidth() const override { return 100; }
-  double DeviceHeight() const override { return 100; }
 
  protected:
   void DoLine(double, double, double, double) override {
     if (++lines > 2) throw CanvasError("printer went away");
   }
-  void DoPoint(double, double) override {}
-  void DoBox(double, double, double, double, bool) override {}
-  void DoArc(double, double, double, double, double) override {}
-  void DoText(double, double, std::string_view) override {}
-  void DoClear() override {}
 };
 
 TEST_F(PlotDraw, PrinterFailuresEndThePrintQuietlyAndAreReported) {

@@ -8,6 +8,7 @@
 #include "results/golden.h"
 #include "results/surface_plot.h"
 #include "support/file_bytes.h"
+#include "support/blank_canvas.h"
 #include "support/recording_canvas.h"
 #include "support/temp_dir.h"
 #include "surface_fixture.h"
@@ -217,21 +218,9 @@ TEST_F(SurfaceWindow, ReadoutsMenusButtonsAndClose) {
   EXPECT_TRUE(PrintSurfacePlot(printer));
   EXPECT_EQ(printer.endDocs, 2);
   // A printer that cannot start a document: the user is told.
-  class DeadPrinter final : public Canvas {
+  class DeadPrinter final : public test::BlankCanvas {
    public:
     bool BeginDoc() override { return false; }
-    double TextWidth(std::string_view) const override { return 1; }
-    double TextHeight(std::string_view) const override { return 1; }
-    double DeviceWidth() const override { return 100; }
-    double DeviceHeight() const override { return 100; }
-
-   protected:
-    void DoLine(double, double, double, double) override {}
-    void DoPoint(double, double) override {}
-    void DoBox(double, double, double, double, bool) override {}
-    void DoArc(double, double, double, double, double) override {}
-    void DoText(double, double, std::string_view) override {}
-    void DoClear() override {}
   };
   DeadPrinter dead;
   EXPECT_FALSE(PrintSurfacePlot(dead));
