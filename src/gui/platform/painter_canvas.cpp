@@ -187,21 +187,24 @@ PaintOp PainterCanvas::Op(PaintOp::Kind kind) const {
 
 void PainterCanvas::DoLine(double x1, double y1, double x2, double y2) {
   PaintOp op = Op(PaintOp::Kind::Line);
-  op.a = QPointF(ToDeviceX(x1), ToDeviceY(y1));
-  op.b = QPointF(ToDeviceX(x2), ToDeviceY(y2));
+  const DeviceMap m = Map();
+  op.a = QPointF(m.X(x1), m.Y(y1));
+  op.b = QPointF(m.X(x2), m.Y(y2));
   Emit(std::move(op));
 }
 
 void PainterCanvas::DoPoint(double x, double y) {
   PaintOp op = Op(PaintOp::Kind::Point);
-  op.a = QPointF(ToDeviceX(x), ToDeviceY(y));
+  const DeviceMap m = Map();
+  op.a = QPointF(m.X(x), m.Y(y));
   Emit(std::move(op));
 }
 
 void PainterCanvas::DoBox(double x1, double y1, double x2, double y2, bool filled) {
   PaintOp op = Op(filled ? PaintOp::Kind::FilledBox : PaintOp::Kind::Box);
-  const double l = std::min(ToDeviceX(x1), ToDeviceX(x2)), r = std::max(ToDeviceX(x1), ToDeviceX(x2));
-  const double t = std::min(ToDeviceY(y1), ToDeviceY(y2)), b = std::max(ToDeviceY(y1), ToDeviceY(y2));
+  const DeviceMap m = Map();
+  const double l = std::min(m.X(x1), m.X(x2)), r = std::max(m.X(x1), m.X(x2));
+  const double t = std::min(m.Y(y1), m.Y(y2)), b = std::max(m.Y(y1), m.Y(y2));
   op.a = QPointF(l, t);
   // A filled box covers its last row and column too.
   op.b = filled ? QPointF(r + 1, b + 1) : QPointF(r, b);
