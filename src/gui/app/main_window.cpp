@@ -25,6 +25,7 @@
 #include "gui/app/window_links.h"
 #include "gui/editors/editor_windows.h"
 #include "gui/editors/problem_window.h"
+#include "gui/platform/image_memory.h"
 #include "gui/platform/printer_canvas.h"
 #include "gui/platform/print_target.h"
 #include "gui/platform/qt_host.h"
@@ -78,6 +79,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   new WindowStacking(mdi_);
   new CloseKey(mdi_);
   setCentralWidget(mdi_);
+  // The pictures of the first run's plot windows (640 x 640 pixels at the
+  // most) paint into memory written before: on some virtual machines the
+  // first write to a fresh page costs tens of microseconds.
+  PrepareImageMemory(QSize(640, 640), 4);
   BuildMenus();
   BuildToolbar();
   device_ = new LayerDisplay;

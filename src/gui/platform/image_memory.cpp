@@ -1,6 +1,7 @@
 #include "gui/platform/image_memory.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -91,6 +92,18 @@ QImage PooledImage(QSize size) {
   auto* lease = new Lease{block};
   return QImage(block.data, size.width(), size.height(), bytesPerLine, QImage::Format_RGB32,
                 &GiveBack, lease);
+}
+
+void PrepareImageMemory(QSize size, int count) {
+  const size_t bytes = static_cast<size_t>(size.width()) * static_cast<size_t>(size.height()) * 4;
+  std::vector<Block> blocks;
+  for (int i = 0; i < count; ++i) {
+    const Block b = ThePool().Take(bytes);
+    if (!b.data) break;
+    std::memset(b.data, 0xFF, b.bytes);
+    blocks.push_back(b);
+  }
+  for (const Block& b : blocks) ThePool().Give(b);
 }
 
 size_t PooledImageBytes() { return ThePool().kept(); }

@@ -15,6 +15,11 @@ namespace qv::gui {
 // memory goes back to the pool when the last copy of the image is gone.
 QImage PooledImage(QSize size);
 
+// Writes count blocks for pictures of the size once and keeps them for the
+// next pictures (at the program's start: the plot windows of the first
+// run then paint into memory written before, not into fresh pages).
+void PrepareImageMemory(QSize size, int count);
+
 // Bytes the pool holds for the next pictures.
 size_t PooledImageBytes();
 
