@@ -27,6 +27,29 @@ inline bool WriteBytes(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
+// Saves the design in memory at path as File Save writes it; false (the
+// reason printed) when that failed.
+inline bool SaveDesign(const std::string& path) {
+  const DesignWriteResult written = WriteDesignFile(CaptureDesignFileData());
+  if (!written.ok) {
+    std::fprintf(stderr, "%s\n", written.error.c_str());
+    return false;
+  }
+  if (!WriteBytes(path, written.bytes)) {
+    std::fprintf(stderr, "Error saving design: %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+// A made design placed, its group data computed and saved at path.
+inline bool PlaceAndSave(const std::string& path) {
+  GeometryChanged = -1;
+  PlaceElements();
+  RecalcGroupData();
+  return SaveDesign(path);
+}
+
 inline int MakeReference(const std::string& path, int groups, int loopPoints, int loopField, int sweeps) {
   NewProblem(ProbDef);
   GroupRec first = ProbDef.Groups.empty() ? GroupRec{} : ProbDef.Groups[0];
@@ -92,18 +115,7 @@ inline int MakeReference(const std::string& path, int groups, int loopPoints, in
     Run.ParamIsAngle = 0;
     ProbDef.Groups[0].Plots[kPlotMvsH].CurveOn = 1;
   }
-  GeometryChanged = -1;
-  PlaceElements();
-  RecalcGroupData();
-  const DesignWriteResult written = WriteDesignFile(CaptureDesignFileData());
-  if (!written.ok) {
-    std::fprintf(stderr, "%s\n", written.error.c_str());
-    return 1;
-  }
-  if (!WriteBytes(path, written.bytes)) {
-    std::fprintf(stderr, "Error saving design: %s\n", path.c_str());
-    return 1;
-  }
+  if (!PlaceAndSave(path)) return 1;
   std::printf("wrote %s (%d group%s, 64 elements)\n", path.c_str(), groups, groups == 1 ? "" : "s");
   return 0;
 }
@@ -170,15 +182,7 @@ inline int MakeSpinValve(const std::string& path, bool timePlots, int motionStep
   Run.SingleHSet = 5;
   Run.SingleAzimDegSet = 180;
   Run.SinglePolarDegSet = 90;
-  GeometryChanged = -1;
-  PlaceElements();
-  RecalcGroupData();
-  const DesignWriteResult written = WriteDesignFile(CaptureDesignFileData());
-  const bool saved = WriteBytes(path, written.bytes);
-  if (!written.ok || !saved) {
-    std::fprintf(stderr, "Error saving design: %s\n", path.c_str());
-    return 1;
-  }
+  if (!PlaceAndSave(path)) return 1;
   std::printf("wrote %s (spin valve, 3 elements%s%s)\n", path.c_str(),
               timePlots ? ", four time plots" : "",
               motionSteps > 0 ? ", moving, four distance plots" : "");
@@ -218,15 +222,7 @@ inline int MakePinnedLoop(const std::string& path, int points) {
   Run.LoopPolarDegSet = 90;
   Run.LoopAzimDegSet = 0;
   Run.LoopPointsSet = static_cast<int16_t>(std::min(points, 32767));
-  GeometryChanged = -1;
-  PlaceElements();
-  RecalcGroupData();
-  const DesignWriteResult written = WriteDesignFile(CaptureDesignFileData());
-  const bool saved = written.ok && WriteBytes(path, written.bytes);
-  if (!saved) {
-    std::fprintf(stderr, "Error saving design: %s\n", path.c_str());
-    return 1;
-  }
+  if (!PlaceAndSave(path)) return 1;
   std::printf("wrote %s (pinned element, dynamic Loop of %d points)\n", path.c_str(), points);
   return 0;
 }

@@ -195,6 +195,7 @@ const char* MethodName(int16_t m) {
 using bench::MakePinnedLoop;
 using bench::MakeReference;
 using bench::MakeSpinValve;
+using bench::SaveDesign;
 using bench::WriteBytes;
 
 std::string ReportName(const std::string& base, int g, int groups) {
@@ -417,15 +418,7 @@ int Main(int argc, char** argv) {
     return 1;
   }
   if (!save.empty()) {
-    const DesignWriteResult written = WriteDesignFile(CaptureDesignFileData());
-    if (!written.ok) {
-      std::fprintf(stderr, "%s\n", written.error.c_str());
-      return 1;
-    }
-    if (!WriteBytes(save, written.bytes)) {
-      std::fprintf(stderr, "Error saving data: %s\n", save.c_str());
-      return 1;
-    }
+    if (!SaveDesign(save)) return 1;
     std::printf("saved             %s\n", save.c_str());
   }
 

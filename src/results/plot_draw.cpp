@@ -284,8 +284,11 @@ TickLabelPlace YTickLabelAt(double y, double textW, double textH, double letterW
   return at;
 }
 
-bool DrawPlotAxes(Canvas& surface, float& xMin, float& yMin, float& xMax, float& yMax,
-                  int divisions) {
+namespace {
+
+// Clears a plot's picture and widens its bounds for drawing; false (the
+// picture left empty) for bounds that are no finite numbers.
+bool ClearedPlot(Canvas& surface, float& xMin, float& yMin, float& xMax, float& yMax) {
   surface.Cls();
   if (!AllFinite(xMin, yMin, xMax, yMax)) {
     surface.Refresh();
@@ -293,6 +296,14 @@ bool DrawPlotAxes(Canvas& surface, float& xMin, float& yMin, float& xMax, float&
   }
   Widen(xMin, xMax);
   Widen(yMin, yMax);
+  return true;
+}
+
+}  // namespace
+
+bool DrawPlotAxes(Canvas& surface, float& xMin, float& yMin, float& xMax, float& yMax,
+                  int divisions) {
+  if (!ClearedPlot(surface, xMin, yMin, xMax, yMax)) return false;
   try {
     surface.SetScale(xMin, yMax, xMax, yMin);
     AxesAndTicks(surface, xMin, yMin, xMax, yMax, divisions, true);
@@ -316,13 +327,7 @@ void PlotGroupCurve(const GroupRec& group, Canvas& surface, int16_t n, int16_t x
                     int16_t yCol, float& xMin, float& yMin, float& xMax, float& yMax,
                     int16_t tableCode) {
   // The axes as DrawPlotAxes draws them, then the curve.
-  surface.Cls();
-  if (!AllFinite(xMin, yMin, xMax, yMax)) {
-    surface.Refresh();
-    return;
-  }
-  Widen(xMin, xMax);
-  Widen(yMin, yMax);
+  if (!ClearedPlot(surface, xMin, yMin, xMax, yMax)) return;
   const CurveToDraw curve = CurveOf(group, n, xCol, yCol, tableCode);
   try {
     surface.SetScale(xMin, yMax, xMax, yMin);
