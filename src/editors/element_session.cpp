@@ -70,6 +70,19 @@ ElementForm StartForm(const ElemRec& e, int16_t units) {
 float Lenient(B b) { return LenientReadingFloat(ElemEdit.form[b]); }
 float Strict(B b) { return StrictReadingFloat(ElemEdit.form[b]).value_or(0.0f); }
 
+// Whether box b's text reads, by the box's reading, as the text the load
+// of the element put there.
+bool ReadsAsLoaded(B b, bool strict) {
+  const std::string& now = ElemEdit.form[b];
+  const std::string& then = ElemEdit.loaded[b];
+  if (now == then) return true;
+  if (strict) {
+    const std::optional<float> a = StrictReadingFloat(now), c = StrictReadingFloat(then);
+    return a && c && *a == *c;
+  }
+  return LenientReadingFloat(now) == LenientReadingFloat(then);
+}
+
 // Display factor f and entry factor K of the session's unit system.
 float ShowOe(float oe) { return OeToDisplay(oe, ElemEdit.units); }
 float StoreOe(float shown) { return DisplayToOe(shown, ElemEdit.units); }
@@ -172,6 +185,20 @@ void CloseSession() {
 
 bool BadTemplate(const std::string& t) { return !t.empty() && !StrictReadingFloat(t); }
 
+// Whether a stored element equals the element before the store in every
+// field but the field-projection direction, which the store resets for the
+// engine to compute again.
+bool SameButFieldProjection(const ElemRec& after, const ElemRec& before) {
+  ElemRec probe = after;
+  probe.HDir1 = before.HDir1;
+  probe.HDir2 = before.HDir2;
+  probe.HDir3 = before.HDir3;
+  probe.PrevHDir1 = before.PrevHDir1;
+  probe.PrevHDir2 = before.PrevHDir2;
+  probe.PrevHDir3 = before.PrevHDir3;
+  return probe == before;
+}
+
 }  // namespace
 
 ElemMode CurrentElemMode() {
@@ -221,6 +248,7 @@ void LoadInfo() {
   }
   if (AddingElement != -1 && InsertingElement != -1) {
     FillElemForm();
+    ElemEdit.loaded = ElemEdit.form;
     return;
   }
   // Add and insert (a clone too) take the next outline colour, once per
@@ -328,10 +356,16 @@ LeaveOutcome LeaveElemBox(ElemBox box) {
       out.beep = out.refocus = true;
       return out;
     }
-    if (isX && fr.hot <= OneBasedCount(EditXCouplings))
-      EditXCouplings[static_cast<std::size_t>(fr.hot)].Field = StoreOe(*v);
-    if (!isX && fr.hot <= OneBasedCount(EditGCouplings))
-      EditGCouplings[static_cast<std::size_t>(fr.hot)].Ratio = *v;
+    // A text that reads as the coupling's value shown keeps the value (an
+    // exchange field shown in kA/m is not rounded through the unit factor).
+    if (isX && fr.hot <= OneBasedCount(EditXCouplings)) {
+      XCouplingRec& c = EditXCouplings[static_cast<std::size_t>(fr.hot)];
+      if (StrictReadingFloat(ValueText(c)) != v) c.Field = StoreOe(*v);
+    }
+    if (!isX && fr.hot <= OneBasedCount(EditGCouplings)) {
+      GCouplingRec& c = EditGCouplings[static_cast<std::size_t>(fr.hot)];
+      if (StrictReadingFloat(ValueText(c)) != v) c.Ratio = *v;
+    }
     return out;
   }
   LeaveOutcome out = LeaveBox(box, text);
@@ -390,12 +424,10 @@ std::optional<ElemBox> AcceptInfo() {
     return bad;
   }
   const ElementForm& f = ElemEdit.form;
-  EditGroup.Modified = -1;
   GroupEdit.okEnabled = true;
-  GroupEdit.elementsChanged = true;
   const std::string name = f[B::LayerName];
   float prevMs = 0;
-  bool placedNew = false;
+  bool placedNew = false, editing = false;
   switch (CurrentElemMode()) {
     case ElemMode::Add: {
       ElemEdit.recordToEdit = static_cast<int16_t>(ElemEdit.newElemNumber - 1);
@@ -440,6 +472,7 @@ std::optional<ElemBox> AcceptInfo() {
         GroupEdit.layerBox[static_cast<std::size_t>(ElemEdit.recordToEdit)] = name;
       GroupEdit.selected = ElemEdit.recordToEdit;
       EditingElement = 0;
+      editing = true;
       break;
     case ElemMode::None:
       return std::nullopt;
@@ -447,24 +480,31 @@ std::optional<ElemBox> AcceptInfo() {
   ElemRec* stored = ElemAt(EditGroup, ElemEdit.recordToEdit);
   if (!stored) return std::nullopt;
   ElemRec& e = *stored;
+  const ElemRec before = e;
+  // A box the user left reading as loaded keeps the element's value.
+  const auto lenient = [&](B b, float kept) { return editing && ReadsAsLoaded(b, false) ? kept : Lenient(b); };
+  const auto strict = [&](B b, float kept) { return editing && ReadsAsLoaded(b, true) ? kept : Strict(b); };
+  const auto oe = [&](B b, float kept) {
+    return editing && ReadsAsLoaded(b, false) ? kept : StoreOe(Lenient(b));
+  };
   if (placedNew) e.PrevSoftMs = prevMs;
   e.Name = name;
-  e.Length = Lenient(B::Length);
-  e.Width = Lenient(B::GWidth);
-  e.Thickness = Lenient(B::Thickness);
-  e.UpperField = Lenient(B::UpperField);
+  e.Length = lenient(B::Length, e.Length);
+  e.Width = lenient(B::GWidth, e.Width);
+  e.Thickness = lenient(B::Thickness, e.Thickness);
+  e.UpperField = lenient(B::UpperField, e.UpperField);
   e.LowerField = 0;
-  e.RelX = Lenient(B::x);
-  e.RelY = Lenient(B::y);
-  e.RelZ = Lenient(B::z);
-  e.Ms = Lenient(B::Magnetization);
-  e.Resistivity = Lenient(B::Resistivity);
-  e.AnisPolar = Lenient(B::AzimuthalCoord);
-  e.AnisAzim = Lenient(B::UOrientation);
-  e.AnisField = StoreOe(Lenient(B::UMagnitude));
-  e.PinAzim = Lenient(B::POrientation);
-  e.PinPolar = Strict(B::txtPinPolar);
-  e.PinField = StoreOe(Lenient(B::PMagnitude));
+  e.RelX = lenient(B::x, e.RelX);
+  e.RelY = lenient(B::y, e.RelY);
+  e.RelZ = lenient(B::z, e.RelZ);
+  e.Ms = lenient(B::Magnetization, e.Ms);
+  e.Resistivity = lenient(B::Resistivity, e.Resistivity);
+  e.AnisPolar = lenient(B::AzimuthalCoord, e.AnisPolar);
+  e.AnisAzim = lenient(B::UOrientation, e.AnisAzim);
+  e.AnisField = oe(B::UMagnitude, e.AnisField);
+  e.PinAzim = lenient(B::POrientation, e.PinAzim);
+  e.PinPolar = strict(B::txtPinPolar, e.PinPolar);
+  e.PinField = oe(B::PMagnitude, e.PinField);
   e.GmrEnabled = f.gmrEnabled ? -1 : 0;
   e.Material = f.material;
   e.OutlineColor = OutlineColor;
@@ -473,21 +513,25 @@ std::optional<ElemBox> AcceptInfo() {
   e.CurIndependent = f.independent ? -1 : 0;
   e.CurCommon = f.independent ? 0 : -1;
   e.CurAxis = f.curAxis;
-  e.Current = Lenient(B::CurrentField);
-  e.AmrRatio = Strict(B::txtAmrRatio);
+  e.Current = lenient(B::CurrentField, e.Current);
+  e.AmrRatio = strict(B::txtAmrRatio, e.AmrRatio);
   e.Damping = ElemEdit.damping;
   e.GyroRatio = ElemEdit.gyroRatio;
   e.PrevLength = ElemEdit.pbkLen;
   e.PrevWidth = ElemEdit.pbkWidth;
   e.PrevThickness = ElemEdit.pbkThick;
-  e.MagAzim = Strict(B::txtMagAzim);
-  e.MagPolar = Strict(B::txtMagPolar);
+  e.MagAzim = strict(B::txtMagAzim, e.MagAzim);
+  e.MagPolar = strict(B::txtMagPolar, e.MagPolar);
   e.MagnetType = f.magnetType;
   e.Hemisphere = ElemEdit.hemisphere;
   // A new element, and a magnetic one without a direction, take the
-  // direction of the angle boxes; a nonmagnetic one has none.
+  // direction of the angle boxes; a nonmagnetic one has none.  An element
+  // edited with both angle boxes as the load filled them from its direction
+  // keeps that direction (not one rounded through the shown angles).
   const bool noDirection = e.Mx == 0 && e.My == 0 && e.Mz == 0;
-  if (e.IsNew == -1 || (noDirection && e.MagnetType != kNonmagnetic)) {
+  const bool anglesAsLoaded =
+      editing && ReadsAsLoaded(B::txtMagAzim, true) && ReadsAsLoaded(B::txtMagPolar, true);
+  if ((e.IsNew == -1 && !anglesAsLoaded) || (noDirection && e.MagnetType != kNonmagnetic)) {
     const int16_t isNew = e.IsNew;
     e.IsNew = -1;
     ApplyInitialDirection(e);
@@ -498,10 +542,18 @@ std::optional<ElemBox> AcceptInfo() {
   e.HDir2 = e.HDir3 = e.PrevHDir1 = e.PrevHDir2 = e.PrevHDir3 = 0;
   StoreCouplings(XKind(), e.XCouplings, e.NumXC);
   StoreCouplings(GKind(), e.GCouplings, e.NumGC);
-  e.Permeability = Strict(B::txtPerm);
+  e.Permeability = strict(B::txtPerm, e.Permeability);
   // A stored mode the options cannot show stays while the user left the
   // option it showed.
   e.PermMode = KeptUnlessChanged(e.PermMode, PermModeOf(e.PermMode), f.permOption);
+  if (editing && SameButFieldProjection(e, before)) {
+    // Nothing differs: the element keeps its field projection too, and the
+    // group is as it was.
+    e = before;
+    return std::nullopt;
+  }
+  EditGroup.Modified = -1;
+  GroupEdit.elementsChanged = true;
   GroupStructureChanged = -1;
   return std::nullopt;
 }

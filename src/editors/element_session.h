@@ -44,6 +44,9 @@ struct CouplingFrame {
 struct ElementSession {
   bool open = false;
   ElementForm form;
+  // The form as the load of an existing element left it (edit mode): a box
+  // whose text still reads as it did there keeps the element's value.
+  ElementForm loaded;
   int16_t recordToEdit = -1;
   int16_t newElemNumber = 1;
   float damping = 0, gyroRatio = 2;
@@ -86,7 +89,11 @@ bool ElemBoxTextWithinLimit(ElemBox box, const std::string& text);
 // none when the form can be stored.
 std::optional<ElemBox> FirstBadBox();
 // The store step.  Refused (beep, nothing stored) when a box is bad; the
-// bad box is returned for the focus.
+// bad box is returned for the focus.  In edit mode a box whose text reads
+// as the load showed it keeps the element's value (no rounding to the
+// box's format or through the unit factor), and a store that then changes
+// no value of the element changes nothing: the working group is not marked
+// modified and its structure does not count as changed.
 std::optional<ElemBox> AcceptInfo();
 
 // Buttons.  OK and Next/Previous return the bad box when the store was

@@ -29,6 +29,14 @@ void SaveMenusByElements() {
 
 void Notice(const char* text) { host().MsgBox(text, "", MsgIcon::Exclamation, MsgButtons::Ok); }
 
+// Whether the group to store equals the live group in every field but the
+// modified mark, which the store clears.
+bool SameButModifiedMark(const GroupRec& copy, const GroupRec& live) {
+  GroupRec probe = copy;
+  probe.Modified = live.Modified;
+  return probe == live;
+}
+
 }  // namespace
 
 void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption,
@@ -236,8 +244,6 @@ bool GroupOK() {
     NotifyAnimationButtonsDisabled();
     ProbDef.RecordingExists = 0;
   }
-  // Storing a group is a user edit, whatever changed.
-  ProbDef.Dirty = -1;
   EditGroup.Title = GroupEdit.title;
   const GroupRec* live = mode == kGroupEditEdit ? GroupAt(ProbDef, GroupEdit.target) : nullptr;
   if (live) {
@@ -247,8 +253,13 @@ bool GroupOK() {
     GroupRec copy = EditGroup;
     KeepRunOwnedFields(*live, copy, structural || GroupEdit.elementsChanged);
     ApplyCommonCurrent(copy);
+    // Any value the store changes (the title, the current, the circuit, the
+    // motion, an element) marks the design changed; a store that changes
+    // none changes nothing.
+    if (!SameButModifiedMark(copy, *live)) ProbDef.Dirty = -1;
     ReplaceGroup(ProbDef, copy, GroupEdit.target);
   } else {
+    ProbDef.Dirty = -1;  // a new or cloned group
     ApplyCommonCurrent(EditGroup);
     GroupEditMode = mode;  // AppendGroup points a clone's couplings at its new index
     AppendGroup(ProbDef, EditGroup);

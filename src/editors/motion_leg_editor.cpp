@@ -132,11 +132,13 @@ bool DeleteMotionLeg(MotionLegForm& form, GroupRec& group) {
   return true;
 }
 
-void AcceptMotionLegs(const MotionLegForm& /*form*/, GroupRec& group) {
+void AcceptMotionLegs(const MotionLegForm& form, GroupRec& group) {
   EnsureLegZero(group);
-  group.Modified = -1;
   group.StepsLeft = group.Legs[0].NumSteps;
   group.LastLeg = static_cast<int32_t>(group.Legs.size()) - 1;
+  // Legs as they were at opening are no change.
+  if (group.Legs == form.LegsBackup) return;
+  group.Modified = -1;
   if (group.NumElems > 0) ProbDef.Dirty = -1;
 }
 

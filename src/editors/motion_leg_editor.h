@@ -58,9 +58,10 @@ void AddMotionLeg(MotionLegForm& form, GroupRec& group);
 // leg is reset to a new leg instead) and shows its neighbour.  Returns
 // true when a leg was deleted or reset.
 bool DeleteMotionLeg(MotionLegForm& form, GroupRec& group);
-// OK: the group is marked modified, its motion counters set from the legs
-// (StepsLeft := steps of leg 0, LastLeg := index of the last leg), and the
-// design marked changed when the group has elements.  The dialog commits
+// OK: the group's motion counters set from the legs (StepsLeft := steps
+// of leg 0, LastLeg := index of the last leg); when a leg differs from the
+// legs at opening the group is marked modified, and the design changed when
+// the group has elements.  The dialog commits
 // its focused box (LeaveMotionBox) before it calls this.
 void AcceptMotionLegs(const MotionLegForm& form, GroupRec& group);
 // Cancel, or closing the dialog by its frame: every leg as found at opening.

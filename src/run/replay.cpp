@@ -30,13 +30,9 @@ bool playing = false;
 // EndReplay came during the play press: the frame being shown draws no
 // more.
 bool ended = false;
-// The strip was switched off during the play press: it goes off whole
-// when the press ends.
-bool stripOffPending = false;
 
-// The Cancel's steps, and the whole strip off with the replay mode.
+// The Cancel's steps.
 void CancelSteps();
-void StripOff();
 
 GroupRec& Group(int32_t g) { return ProbDef.Groups[static_cast<std::size_t>(g)]; }
 
@@ -151,15 +147,8 @@ void Play(bool forward) {
     Guard() {
       playing = true;
       ended = false;
-      stripOffPending = false;
     }
-    ~Guard() {
-      playing = false;
-      if (stripOffPending) {
-        stripOffPending = false;
-        StripOff();
-      }
-    }
+    ~Guard() { playing = false; }
   } guard;
   ClampReplayRange();
   for (;;) {
@@ -243,14 +232,6 @@ void CancelSteps() {
   SetAutoManEnabled(true);
   if (ReplayUi.SetSaveAsEnabled) ReplayUi.SetSaveAsEnabled(true);
   host().SetStatus("Ready");
-}
-
-void StripOff() {
-  if (ReplayMode != 0) CancelSteps();
-  for (AnimButton b : {AnimButton::Cancel, AnimButton::Pause, AnimButton::ForwardPlay, AnimButton::BackPlay,
-                       AnimButton::Record}) {
-    SetAnimButtonEnabled(b, false);
-  }
 }
 
 }  // namespace
@@ -384,21 +365,18 @@ void EndReplay() {
   if (!playing && ReplayMode == 0) return;
   CancelSteps();
   if (playing) ended = true;
-  // The command that ended it sets the strip for what it brings (a new
-  // design, a run that may have recorded).
-  stripOffPending = false;
 }
 
-bool ReplayPlaying() { return playing && ReplayCancel == 0; }
-
 void AnimationButtonsOff() {
-  const bool keepControls = ReplayPlaying();
+  // The recording no longer matches the device: a replay being shown, playing,
+  // paused or standing at a frame, ends with it (a play press returns after
+  // its current frame and draws nothing more), so no old frame is drawn
+  // over the device as it now is.
+  EndReplay();
   for (AnimButton b : {AnimButton::Cancel, AnimButton::Pause, AnimButton::ForwardPlay, AnimButton::BackPlay,
                        AnimButton::Record}) {
-    if (keepControls && (b == AnimButton::Cancel || b == AnimButton::Pause)) continue;
     SetAnimButtonEnabled(b, false);
   }
-  if (keepControls) stripOffPending = true;
 }
 
 void ResetReplay() {
@@ -409,7 +387,6 @@ void ResetReplay() {
   passShown = 0;
   playing = false;
   ended = false;
-  stripOffPending = false;
 }
 
 }  // namespace qv

@@ -89,15 +89,11 @@ int16_t ReplayAtLimit();
 // The model keeps the frame last shown.  Nothing while no replay is shown.
 void EndReplay();
 
-// An edit that drops the recording switches the animation strip off
-// (ModelHooks.DisableAnimationButtons, bound by InstallRunControl).  A
-// play press being served keeps its Pause and Cancel, so the replay can
-// still be paused and cancelled; when the press ends the whole strip goes
-// off and the replay mode with it (unless EndReplay ended it: the command
-// sets the strip for what it brings).
+// An edit that drops the recording (ModelHooks.DisableAnimationButtons,
+// bound by InstallRunControl) ends a replay being shown, as EndReplay does,
+// and switches the whole animation strip off: the recorded frames no longer
+// match the device.
 void AnimationButtonsOff();
-// A play press is being served (a replay plays or is paused).
-bool ReplayPlaying();
 
 // Puts the replay flags, hooks, control states and the pace back to their
 // start.

@@ -7,6 +7,7 @@
 #include "engine/run_control.h"
 #include "engine/static_solver.h"
 #include "engine/table_update.h"
+#include "model/design.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "model/surface_data.h"
@@ -88,6 +89,12 @@ void ApplyPostPro() {
     }
   }
   ProbDef.RecordingOn = 0;
+  // A run changes what the design file keeps, whether it ran to its end or
+  // was stopped: the directions and the computed tables of the elements,
+  // the result tables, the recording (made, or dropped by a run without
+  // one), a scan's surfaces and the settings it wrote.  So the design
+  // counts as changed, and replacing it or closing the program asks first.
+  if (GroupsHeld(ProbDef) > 0) ProbDef.Dirty = -1;
   SetSaveMenusEnabled(true);
   LockProblemWindow(false);
   SetRecordCaption("&Record");

@@ -34,7 +34,9 @@ enum PreProResult : int16_t {
 // a run is active: RunState 2, "Kill signal sent...", Pause disabled, 1.
 int16_t ApplyPrePro();
 // End of every run driver that got 0 or 2 from ApplyPrePro: the interface
-// unlocked, RunState 0, a pending pause cleared, a recording closed.
+// unlocked, RunState 0, a pending pause cleared, a recording closed, and a
+// design that holds a group marked changed (ProbDef.Dirty), completed or
+// stopped alike.
 void ApplyPostPro();
 // The device window's Pause / Continue button.
 void SScmdPause_Click();

@@ -254,6 +254,48 @@ TEST_F(ElementSessionTest, InsertedElementKeepsItsPickedPartners) {
   EXPECT_EQ(Elem(1).GCouplings[1].Ratio, 100.0f);
 }
 
+// An element opened for editing and stored unchanged keeps every value
+// exactly, though the boxes show them rounded (S.I. display of fields held
+// in Oe, a length with more decimals than its box, an exchange field, a
+// new-element direction that a run turned): the group is not marked
+// modified and its structure not changed.  A store that changes one box
+// changes only that value.
+TEST_F(ElementSessionTest, StoreThatChangesNoValueChangesNothing) {
+  GroupRec g = MakeGroup("G", {"A", "B"});
+  ElemRec& a = g.Elements[0];
+  a.AnisField = 100;
+  a.PinField = 30;
+  a.Length = 1000.123f;
+  a.Ms = 812.3456f;
+  a.IsNew = -1;
+  a.Mx = 0.6f, a.My = 0.8f, a.Mz = 0;  // turned by a run
+  a.HDir1 = 0.25f;                     // the engine's projection direction
+  AddX(a, 0, 1, 100);
+  EditSession(g, 0);
+  Open(ElemMode::Edit, 0);
+  const ElemRec loaded = Elem(0);
+  // The coupling's box left as shown commits nothing new.
+  EXPECT_FALSE(LeaveElemBox(B::UpperField).beep);
+  ASSERT_FALSE(ElementOK());
+  EXPECT_EQ(Elem(0), loaded);
+  EXPECT_EQ(EditGroup.Modified, 0);
+  EXPECT_EQ(GroupStructureChanged, 0);
+  EXPECT_FALSE(GroupEdit.elementsChanged);
+  EXPECT_TRUE(GroupCancelProc());  // nothing to ask
+  EXPECT_TRUE(host.messages.empty());
+
+  // One box changed: that value and the field projection change, no other.
+  Open(ElemMode::Edit, 0);
+  ElemEdit.form[B::Thickness] = "20";
+  ASSERT_FALSE(ElementOK());
+  ElemRec expected = loaded;
+  expected.Thickness = 20;
+  expected.HDir1 = 1;
+  EXPECT_EQ(Elem(0), expected);
+  EXPECT_EQ(EditGroup.Modified, -1);
+  EXPECT_EQ(GroupStructureChanged, -1);
+}
+
 TEST_F(ElementSessionTest, NextAndPreviousInEditMode) {
   GroupRec g = MakeGroup("G", {"A", "B", "C"});
   EditSession(g, 0);

@@ -147,5 +147,48 @@ TEST_F(GroupSessionTest, StoreWithoutStructuralChangeKeepsTheRecording) {
   ModelHooks.DisableAnimationButtons = nullptr;
 }
 
+// The group stored with nothing changed (an element opened and stored
+// unchanged too) keeps the recording, the animation strip and a clean
+// design; a changed title marks the design changed and keeps the
+// recording; a changed element drops it.
+TEST_F(GroupSessionTest, StoreThatChangesNothingKeepsTheDesignClean) {
+  GroupRec g = MakeGroup("T", {"A"});
+  g.Elements[0].AnisField = 100;  // shown rounded in kA/m
+  AppendGroup(ProbDef, g);
+  ProbAccept();
+  const struct Case {
+    const char* name;
+    const char* title;
+    const char* thickness;  // typed into the element, or none
+    bool dirty, recordingKept;
+  } cases[] = {{"nothing changed", "T", nullptr, false, true},
+               {"title changed", "T2", nullptr, true, true},
+               {"element changed", "T2", "20", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProbDef.RecordingExists = 1;
+    ProbDef.Dirty = 0;
+    int disabled = 0;
+    ModelHooks.DisableAnimationButtons = [&] { ++disabled; };
+    const GroupRec before = ProbDef.Groups[0];
+    ASSERT_TRUE(ProbEditGroup(0));
+    SelectLayer(0);
+    ASSERT_TRUE(EditButton_Click());
+    OpenElementSession();
+    if (c.thickness) ElemEdit.form[ElemBox::Thickness] = c.thickness;
+    ASSERT_FALSE(ElementOK());
+    TitleChanged(c.title);
+    ASSERT_TRUE(GroupOK());
+    ModelHooks.DisableAnimationButtons = nullptr;
+    EXPECT_EQ(ProbDef.Dirty, c.dirty ? -1 : 0);
+    EXPECT_EQ(ProbDef.RecordingExists, c.recordingKept ? 1 : 0);
+    EXPECT_EQ(disabled, c.recordingKept ? 0 : 1);
+    if (!c.dirty) {
+      EXPECT_EQ(ProbDef.Groups[0], before);
+    }
+    EXPECT_EQ(ProbDef.Groups[0].Elements[0].AnisField, 100.0f);
+  }
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -197,23 +197,31 @@ TEST_F(MotionLegs, CancelRestoresExactlyTheLegsFoundAtOpening) {
   EXPECT_EQ(ProbDef.Dirty, dirty);
 }
 
-TEST_F(MotionLegs, OkSetsTheMotionCountersAndMarksTheChange) {
-  group.Legs = {Leg(0, 5), Leg(1, 2), Leg(2, 9)};
-  group.NumElems = 1;
-  group.Elements.assign(1, ElemRec{});
-  ProbDef.Dirty = 0;
-  MotionLegForm f = LoadMotionLegs(group, false);
-  AcceptMotionLegs(f, group);
-  EXPECT_EQ(group.StepsLeft, 5);
-  EXPECT_EQ(group.LastLeg, 2);
-  EXPECT_EQ(group.Modified, -1);
-  EXPECT_EQ(ProbDef.Dirty, -1);
+// OK sets the motion counters; it marks the group and the design changed
+// only when a leg differs from the legs at opening.
+TEST_F(MotionLegs, OkSetsTheMotionCountersAndMarksOnlyAChange) {
+  for (const bool addLeg : {false, true}) {
+    SCOPED_TRACE(addLeg ? "a leg added" : "nothing changed");
+    group.Legs = {Leg(0, 5), Leg(1, 2), Leg(2, 9)};
+    group.NumElems = 1;
+    group.Elements.assign(1, ElemRec{});
+    group.Modified = 0;
+    group.StepsLeft = 1;
+    ProbDef.Dirty = 0;
+    MotionLegForm f = LoadMotionLegs(group, false);
+    if (addLeg) AddMotionLeg(f, group);
+    AcceptMotionLegs(f, group);
+    EXPECT_EQ(group.StepsLeft, 5);
+    EXPECT_EQ(group.LastLeg, addLeg ? 3 : 2);
+    EXPECT_EQ(group.Modified, addLeg ? -1 : 0);
+    EXPECT_EQ(ProbDef.Dirty, addLeg ? -1 : 0);
+  }
 
   // A group without elements is marked modified, the design is not.
   GroupRec empty;
   NewGroup(empty);
   ProbDef.Dirty = 0;
-  f = LoadMotionLegs(empty, false);
+  MotionLegForm f = LoadMotionLegs(empty, false);
   AddMotionLeg(f, empty);
   AcceptMotionLegs(f, empty);
   EXPECT_EQ(empty.LastLeg, 1);

@@ -3,8 +3,8 @@
 // plot window drawing and erasing, the mode button, and Open cancelling a
 // replay; a screenshot of the main window in the middle of a replay.  A
 // replay after Cancel and a change of the outputs keeps the recorded
-// tables (also through Save and Open); New and closing the program end a
-// replay at once.
+// tables (also through Save and Open); New, closing the program and a
+// group added in the editors end a replay at once.
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -250,17 +250,18 @@ class ReplayInWindowTest : public QObject {
     QVERIFY(!w.SScmdPause->isEnabled());
   }
 
-  // A group added in the editors during an AutoRepeat replay switches the
-  // strip off but for Pause and Cancel; then New, Apply or the strip's
-  // Cancel ends the replay: no recorded frame is drawn after it, Apply's
-  // run keeps its result, and the strip ends off with the replay mode.
-  void editDuringAutoRepeatThenACommandEndsTheReplay_data() {
+  // A group added in the editors during an AutoRepeat replay ends it at
+  // once: the play press returns, no recorded frame is drawn after the edit
+  // and the whole strip is off.  New, Apply or the strip's Cancel after it
+  // then meet no replay: New replaces the design, Apply runs and keeps its
+  // result, Cancel (disabled) does nothing.
+  void editDuringAutoRepeatEndsTheReplay_data() {
     QTest::addColumn<QString>("command");
     QTest::newRow("New") << "New";
     QTest::newRow("Apply") << "Apply";
     QTest::newRow("Cancel") << "Cancel";
   }
-  void editDuringAutoRepeatThenACommandEndsTheReplay() {
+  void editDuringAutoRepeatEndsTheReplay() {
     QFETCH(QString, command);
     qv::ResetEditorState();
     RecordedLoop app;
@@ -269,8 +270,7 @@ class ReplayInWindowTest : public QObject {
     w.SScmdAutoMan->click();
     QCOMPARE(qv::ProbDef.AutoManMode, int16_t(2));
     int frames = 0, framesAfter = -1;
-    bool cancelAfterEdit = false, pauseAfterEdit = false, recordAfterEdit = true;
-    float solvedMx = 0;
+    bool cancelAfterEdit = true, pauseAfterEdit = true, recordAfterEdit = true;
     const auto draw = qv::RunUi.DrawDevice;
     qv::RunUi.DrawDevice = [&] {
       draw();
@@ -285,19 +285,6 @@ class ReplayInWindowTest : public QObject {
           cancelAfterEdit = w.SScmdCancel->isEnabled();
           pauseAfterEdit = w.SScmdPause->isEnabled();
           recordAfterEdit = w.SScmdRecord->isEnabled();
-        });
-      }
-      if (frames == 16) {
-        QTimer::singleShot(0, [&] {
-          if (command == "New") {
-            app.host.answers.push_back(qv::MsgResult::Yes);  // the added group is not saved
-            w.action("mnunew")->trigger();
-          }
-          if (command == "Apply") {
-            w.deviceWindow()->ApplyButton->click();
-            solvedMx = qv::ProbDef.Groups[0].Elements[0].Mx;
-          }
-          if (command == "Cancel") w.SScmdCancel->click();
           framesAfter = 0;
         });
       }
@@ -311,17 +298,22 @@ class ReplayInWindowTest : public QObject {
     });
     dog.start(20000);
     w.SScmdFowardPlay->click();
-    qv::RunUi.DrawDevice = draw;
     QVERIFY(!watchdog);
-    QCOMPARE(qv::ProbDef.NumGroups, int16_t(command == "New" ? 0 : 2));
-    QVERIFY(cancelAfterEdit);
-    QVERIFY(pauseAfterEdit);
-    QVERIFY(!recordAfterEdit);  // Record is off
     QCOMPARE(framesAfter, 0);
-    if (command == "Apply") {
-      QCOMPARE(qv::ProbDef.Groups[0].Elements[0].Mx, solvedMx);
-      QCOMPARE(qv::ProbDef.Groups[0].NumFieldPts, 10);
+    QVERIFY(!cancelAfterEdit);
+    QVERIFY(!pauseAfterEdit);
+    QVERIFY(!recordAfterEdit);
+    QCOMPARE(int(qv::ReplayMode), 0);
+    QCOMPARE(qv::ProbDef.NumGroups, int16_t(2));
+    if (command == "New") {
+      app.host.answers.push_back(qv::MsgResult::Yes);  // the added group is not saved
+      w.action("mnunew")->trigger();
     }
+    if (command == "Apply") w.deviceWindow()->ApplyButton->click();
+    if (command == "Cancel") w.SScmdCancel->click();
+    qv::RunUi.DrawDevice = draw;
+    QCOMPARE(qv::ProbDef.NumGroups, int16_t(command == "New" ? 0 : 2));
+    if (command == "Apply") QCOMPARE(qv::ProbDef.Groups[0].NumFieldPts, 10);
     QCOMPARE(int(qv::ReplayMode), 0);
     QVERIFY(!w.SScmdCancel->isEnabled());
     QVERIFY(!w.SScmdPause->isEnabled());

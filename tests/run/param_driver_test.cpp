@@ -93,7 +93,10 @@ TEST_F(ParamDriverTest, ScansStepEvenlyAndEachStartsFromTheSavedDesign) {
   qv::Run.ScanCount = 3;
   qv::Run.ParamStart = 0;
   qv::Run.ParamEnd = 10;
+  ProbDef.Dirty = 0;
   EXPECT_EQ(ApplyButton_Click(), RunEnd::Completed);
+  // The surfaces and the last scan's settings are the file's to keep.
+  EXPECT_EQ(ProbDef.Dirty, -1);
   EXPECT_EQ(MsOfScans(), (std::vector<float>{0, 5, 10}));
   for (const Scan& s : scans) EXPECT_EQ(s.points, 4);
   EXPECT_EQ(qv::Run.ParamStep, 5);
@@ -147,9 +150,11 @@ TEST_F(ParamDriverTest, CancelKeepsTheInterruptedScanAndItsDesign) {
   onPoint = [this] {
     if (El(0, 0).Ms == 20 && scans.back().points == 2) RunState = kStopRequested;
   };
+  ProbDef.Dirty = 0;
   EXPECT_EQ(ApplyButton_Click(), RunEnd::Stopped);
   EXPECT_EQ(MsOfScans(), (std::vector<float>{10, 20}));
   EXPECT_EQ(El(0, 0).Ms, 20);
+  EXPECT_EQ(ProbDef.Dirty, -1);  // the interrupted scan's design is to be kept
   EXPECT_EQ(host.Status(), "Run terminated...");
   EXPECT_EQ(RunState, kIdle);
   EXPECT_FALSE(RunControls.saveCalcResEnabled);

@@ -64,6 +64,7 @@ class ReplayTest : public RunTest {
 TEST_F(ReplayTest, AutoForwardThenBackwardShowEveryFrameOnce) {
   RecordLoop();
   ProbDef.AutoManMode = 1;
+  ProbDef.Dirty = 0;  // saved after the run
   frmMain::SScmdFowardPlay_Click();
   EXPECT_EQ(Take(), (std::vector<int>{2, 3, 4, 5, 6}));
   EXPECT_EQ(ReplayFrame, 6);
@@ -89,6 +90,9 @@ TEST_F(ReplayTest, AutoForwardThenBackwardShowEveryFrameOnce) {
   bool sawBackward = false;
   for (const std::string& s : host.statuses) sawBackward |= s == "Backward Replay...";
   EXPECT_TRUE(sawBackward);
+  // Every state a replay shows is one the recording keeps: the design is
+  // not changed by it.
+  EXPECT_EQ(ProbDef.Dirty, 0);
 }
 
 // An Auto replay waits between frames, pumping events, for what is left of
@@ -296,89 +300,70 @@ TEST_F(ReplayTest, ApplyDuringAReplayCancelsItBeforeTheRun) {
   EXPECT_EQ(RunState, kIdle);
 }
 
-// An edit that drops the recording during an AutoRepeat replay (a group
-// added) switches the strip off but for Pause and Cancel while the replay
-// plays.  Then the strip's Cancel, an Apply or EndReplay (New, Open,
-// closing) ends it: the play press returns, no recorded frame is shown
-// after the command, an Apply's run keeps its solved state, and the whole
-// strip is off at the end with the replay mode, unless that run recorded.
-TEST_F(ReplayTest, ReplayEndsByAnyCommandAfterAnEditSwitchedTheStripOff) {
-  enum class End { Cancel, Apply, ApplyRecording, EndReplay };
-  const struct Case {
-    const char* name;
-    End end;
-  } cases[] = {{"Cancel", End::Cancel},
-               {"Apply", End::Apply},
-               {"Apply that records", End::ApplyRecording},
-               {"EndReplay", End::EndReplay}};
-  for (const Case& c : cases) {
+// An edit that drops the recording (a group added) ends the replay being
+// shown: playing to and fro, held by Pause, or standing at a frame after a
+// Manual step.  The play press returns, no recorded frame is drawn after the
+// edit, and the whole strip is off with the replay mode; a run that records
+// then brings the strip back.
+TEST_F(ReplayTest, AnEditThatDropsTheRecordingEndsTheReplay) {
+  enum class While { Playing, Paused, StandingAfterAStep };
+  for (const While w : {While::Playing, While::Paused, While::StandingAfterAStep}) {
+    SCOPED_TRACE(static_cast<int>(w));
     Clean();
     InstallRunControl();
     ResetReplay();
     RecordLoop();
-    ProbDef.AutoManMode = 2;
-    RunControlState afterEdit;
-    int framesAfterEnd = -1;
-    float solvedMx = 0;
-    int32_t solvedPoints = 0;
-    onFrame = [&] {
-      if (framesAfterEnd >= 0) ++framesAfterEnd;
-      if (shown.size() == 3) {
-        GroupRec added;
-        NewGroup(added);
-        AppendGroup(ProbDef, added);  // the recording holds no frames for it
-        afterEdit = RunControls;
-      }
-      if (shown.size() != 14) return;
-      host.AtPump(host.pumps + 1, [&] {
-        switch (c.end) {
-          case End::Cancel:
-            ASSERT_TRUE(RunControls.replayCancelEnabled);
-            frmMain::SScmdCancel_Click();
-            break;
-          case End::Apply:
-          case End::ApplyRecording: {
-            int points = 0;
-            RunUi.DispParam = [&] {
-              if (c.end == End::ApplyRecording && ++points == 1) SScmdRecord_Click();
-            };
-            EXPECT_EQ(ApplyButton_Click(), RunEnd::Completed);
-            RunUi.DispParam = nullptr;
-            solvedMx = El(0, 0).Mx;
-            solvedPoints = Grp(0).NumFieldPts;
-            break;
-          }
-          case End::EndReplay:
-            // As New and Open do: the replay ends, then the design they
-            // bring switches the strip off (its reset).
-            EndReplay();
-            NotifyAnimationButtonsDisabled();
-            break;
-        }
-        framesAfterEnd = 0;
-      });
+    const auto edit = [] {
+      GroupRec added;
+      NewGroup(added);
+      AppendGroup(ProbDef, added);  // the recording holds no frames for it
     };
-    frmMain::SScmdFowardPlay_Click();
-    onFrame = nullptr;
-    EXPECT_TRUE(afterEdit.replayCancelEnabled) << c.name;
-    EXPECT_TRUE(afterEdit.animPauseEnabled) << c.name;
-    EXPECT_FALSE(afterEdit.recordEnabled) << c.name;
-    const bool recorded = c.end == End::ApplyRecording;
-    EXPECT_EQ(ProbDef.RecordingExists, recorded ? 1 : 0) << c.name;
-    EXPECT_EQ(framesAfterEnd, 0) << c.name;
-    if (c.end == End::Apply || recorded) {
-      EXPECT_EQ(El(0, 0).Mx, solvedMx) << c.name;
-      EXPECT_EQ(Grp(0).NumFieldPts, solvedPoints) << c.name;
-      EXPECT_EQ(Grp(0).NumFieldPts, 6) << c.name;
+    int framesAfterEdit = -1;
+    if (w == While::StandingAfterAStep) {
+      ProbDef.AutoManMode = 0;
+      frmMain::SScmdFowardPlay_Click();
+      ASSERT_EQ(ReplayMode, 1);
+      edit();
+      framesAfterEdit = 0;
+    } else {
+      ProbDef.AutoManMode = 2;
+      onFrame = [&] {
+        if (framesAfterEdit >= 0) ++framesAfterEdit;
+        if (shown.size() != 8) return;  // on the way back
+        if (w == While::Paused) host.AtPump(host.pumps + 1, [] { frmMain::SScmdPause_Click(); });
+        host.AtPump(host.pumps + (w == While::Paused ? 3 : 1), [&] {
+          if (w == While::Paused) {
+            ASSERT_EQ(ReplayPaused, 1);
+          }
+          edit();
+          framesAfterEdit = 0;
+        });
+      };
+      frmMain::SScmdFowardPlay_Click();  // returns: the edit ended the alternation
+      onFrame = nullptr;
     }
-    EXPECT_EQ(ReplayMode, 0) << c.name;
-    EXPECT_EQ(ReplayPaused, 0) << c.name;
-    // The new recording can be replayed; else the strip is off.
-    EXPECT_EQ(RunControls.replayCancelEnabled, recorded) << c.name;
-    EXPECT_EQ(RunControls.forwardPlayEnabled, recorded) << c.name;
-    EXPECT_FALSE(RunControls.animPauseEnabled) << c.name;
-    EXPECT_FALSE(RunControls.backPlayEnabled) << c.name;
-    EXPECT_EQ(RunState, kIdle) << c.name;
+    EXPECT_EQ(framesAfterEdit, 0);
+    EXPECT_EQ(ProbDef.RecordingExists, 0);
+    EXPECT_EQ(ReplayMode, 0);
+    EXPECT_EQ(ReplayPaused, 0);
+    EXPECT_EQ(ReplayControls.pauseCaption, "Pa&use");
+    EXPECT_FALSE(RunControls.replayCancelEnabled);
+    EXPECT_FALSE(RunControls.animPauseEnabled);
+    EXPECT_FALSE(RunControls.forwardPlayEnabled);
+    EXPECT_FALSE(RunControls.backPlayEnabled);
+    EXPECT_FALSE(RunControls.recordEnabled);
+    EXPECT_EQ(RunState, kIdle);
+    // Nothing is left of the replay: a run that records brings the strip
+    // back for its own recording.
+    int points = 0;
+    RunUi.DispParam = [&] {
+      if (++points == 1 && RunControls.recordEnabled) SScmdRecord_Click();
+    };
+    EXPECT_EQ(ApplyButton_Click(), RunEnd::Completed);
+    RunUi.DispParam = nullptr;
+    EXPECT_EQ(ProbDef.RecordingExists, 1);
+    EXPECT_TRUE(RunControls.replayCancelEnabled);
+    EXPECT_TRUE(RunControls.forwardPlayEnabled);
     shown.clear();
   }
 }

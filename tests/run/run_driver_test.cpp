@@ -382,6 +382,33 @@ TEST_F(RunDriverTest, RunWithoutRecordingKeepsTheReplayButtonsOff) {
   EXPECT_EQ(PlotsReinitPending, -1);
 }
 
+// A run changes what the design file keeps: completed, stopped at a point
+// or stopped while the tables were built, it marks a saved design changed.
+// An empty design has nothing to change and stays clean.
+TEST_F(RunDriverTest, EveryRunMarksTheDesignChanged) {
+  enum class Way { Completed, StoppedAtAPoint, StoppedInTheTableBuild, EmptyDesign };
+  for (const Way way : {Way::Completed, Way::StoppedAtAPoint, Way::StoppedInTheTableBuild, Way::EmptyDesign}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    Clean();
+    InstallRunControl();
+    if (way != Way::EmptyDesign) AddGroup();
+    qv::Run.RunMethod = kRunLoop;
+    qv::Run.SweepPoints = 6;
+    qv::Run.LoopHMax = 30;
+    qv::Run.LoopHMin = -30;
+    int points = 0;
+    RunUi.DispParam = [&] {
+      if (++points == 2 && way == Way::StoppedAtAPoint) ApplyButton_Click();
+    };
+    if (way == Way::StoppedInTheTableBuild) host.AtPump(host.pumps + 1, [] { ApplyButton_Click(); });
+    ProbDef.Dirty = 0;  // as saved
+    const RunEnd end = ApplyButton_Click();
+    RunUi.DispParam = nullptr;
+    EXPECT_EQ(end, way == Way::Completed || way == Way::EmptyDesign ? RunEnd::Completed : RunEnd::Stopped);
+    EXPECT_EQ(ProbDef.Dirty, way == Way::EmptyDesign ? 0 : -1);
+  }
+}
+
 TEST_F(RunDriverTest, ErrorDuringARunUnlocksTheInterface) {
   AddGroup();
   qv::Run.RunMethod = kRunLoop;
