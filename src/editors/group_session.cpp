@@ -63,6 +63,9 @@ void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption,
     GroupTitleTextSet = true;
   }
   GroupEdit = s;
+  // The copy starts as the group it copies: a structural change of an
+  // earlier session that was cancelled does not count for this one.
+  GroupStructureChanged = 0;
   SaveMenusByElements();
   // The element list.
   if (mode == kGroupEditNew) {

@@ -188,6 +188,23 @@ TEST_F(GroupSessionTest, StoreThatChangesNothingKeepsTheDesignClean) {
     }
     EXPECT_EQ(ProbDef.Groups[0].Elements[0].AnisField, 100.0f);
   }
+  // An element changed in a session that was then cancelled counts for no
+  // later session: that one, stored unchanged, keeps the recording.
+  ProbDef.RecordingExists = 1;
+  ProbDef.Dirty = 0;
+  ASSERT_TRUE(ProbEditGroup(0));
+  SelectLayer(0);
+  ASSERT_TRUE(EditButton_Click());
+  OpenElementSession();
+  ElemEdit.form[ElemBox::Thickness] = "30";
+  ASSERT_FALSE(ElementOK());
+  host.answers.push_back(MsgResult::Yes);  // discard the changes
+  ASSERT_TRUE(GroupCancel());
+  ASSERT_TRUE(ProbEditGroup(0));
+  ASSERT_TRUE(GroupOK());
+  EXPECT_EQ(ProbDef.RecordingExists, 1);
+  EXPECT_EQ(ProbDef.Dirty, 0);
+  EXPECT_EQ(ProbDef.Groups[0].Elements[0].Thickness, 20.0f);
 }
 
 }  // namespace
