@@ -92,16 +92,26 @@ TEST_F(HardDesignTest, EveryRunEndsWithFiniteUnitDirections) {
     const char* status;  // at the end of the run
   };
   const std::string ready = "Ready";
+  const char* const tooLarge = "Run terminated: time step too large...";
   const Case cases[] = {
       {"user step 0.05 ns", "small_v10.zel", UserStep(0.05f), "Ready"},
       {"user step 0.1 ns", "small_v10.zel", UserStep(0.1f), "Ready"},
-      {"user step 0.3 ns", "small_v10.zel", UserStep(0.3f), "Ready"},
-      {"user step 1 ns", "small_v10.zel", UserStep(1), "Ready"},
-      {"user step 1000 ns", "small_v10.zel", UserStep(1000), "Ready"},
+      // Steps the retries must shorten to nothing to keep the directions on
+      // the unit sphere end the run: the time step is too large.
+      {"user step 0.3 ns", "small_v10.zel", UserStep(0.3f), tooLarge},
+      {"user step 1 ns", "small_v10.zel", UserStep(1), tooLarge},
+      {"user step 1000 ns", "small_v10.zel", UserStep(1000), tooLarge},
+      {"user step 50 ns, 50 ns, Field Pulse", "small_v10.zel",
+       [] {
+         UserStep(50)();
+         ProbDef.MaxTimeNs = 50;
+         qv::Run.RunMethod = kRunFieldPulse;
+       },
+       tooLarge},
       {"parametric, user step 0.05 ns", "parametric_v10.zel", UserStep(0.05f), "Ready"},
       {"parametric, user step 0.1 ns", "parametric_v10.zel", UserStep(0.1f), "Ready"},
-      {"parametric, user step 0.3 ns", "parametric_v10.zel", UserStep(0.3f), "Ready"},
-      {"parametric, user step 1 ns", "parametric_v10.zel", UserStep(1), "Ready"},
+      {"parametric, user step 0.3 ns", "parametric_v10.zel", UserStep(0.3f), tooLarge},
+      {"parametric, user step 1 ns", "parametric_v10.zel", UserStep(1), tooLarge},
       {"anisotropy +1e5 Oe", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.AnisField = 1e5f; }),
        "Ready"},
       {"anisotropy -1e5 Oe", "small_v10.zel",
@@ -149,6 +159,11 @@ TEST_F(HardDesignTest, EveryRunEndsWithFiniteUnitDirections) {
       // It names the element or the group at fault.
       EXPECT_NE(host.messages[0].text.find("group \""), std::string::npos)
           << c.what << ": " << host.messages[0].text;
+      if (c.status == std::string(tooLarge)) {
+        EXPECT_NE(host.messages[0].text.find("The time step is too large for element \""),
+                  std::string::npos)
+            << c.what << ": " << host.messages[0].text;
+      }
     }
     EXPECT_EQ(RunState, kIdle) << c.what;
   }

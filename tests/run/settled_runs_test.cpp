@@ -7,9 +7,15 @@
 // bytes (the streams of the long Loops run to megabytes); the tables are
 // stored whole, every cell as the hex bits of its value.
 //
-// QV_WRITE_SETTLED=1 in the environment writes the stored outputs afresh
-// from the present engine instead of comparing (and prints the cases that
-// did not end within the step cap, which belong in no table).
+// The stored outputs were written by the engine before the default method
+// learnt to settle damped elements: QV_WRITE_SETTLED=1 in the environment
+// writes them afresh from the present engine instead of comparing, with
+// the list of the cases that ended within the step cap (cases.txt).  Then
+// no default-method Single, Loop or Rotation run ended; the default-method
+// Field Pulse runs of the two-element fixtures ended only because their
+// pulse ran out while the element flipped across the film plane at every
+// step: they are that fault's outputs, not runs that settled, and were
+// taken out of the list.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -161,6 +167,21 @@ class SettledRunsTest : public RunTest {
   }
 };
 
+// "" when the texts are equal, else the first line that differs in both.
+std::string FirstDifference(const std::string& got, const std::string& stored) {
+  if (got == stored) return "";
+  std::istringstream a(got), b(stored);
+  std::string la, lb;
+  for (int line = 1;; ++line) {
+    const bool ha = static_cast<bool>(std::getline(a, la));
+    const bool hb = static_cast<bool>(std::getline(b, lb));
+    if (!ha || !hb || la != lb) {
+      return "line " + std::to_string(line) + ": got \"" + (ha ? la : "(end)") +
+             "\", stored \"" + (hb ? lb : "(end)") + "\"";
+    }
+  }
+}
+
 const std::string kStoredDir = std::string(QV_FIXTURES_DIR) + "/settled/";
 
 std::string StoredPath(const Case& c) {
@@ -208,7 +229,7 @@ TEST_F(SettledRunsTest, EveryRunThatEndsGivesTheStoredOutputs) {
     ASSERT_TRUE(in) << StoredPath(c);
     std::stringstream stored;
     stored << in.rdbuf();
-    EXPECT_EQ(got, stored.str()) << c.fixture << " " << c.variant.name;
+    EXPECT_EQ(FirstDifference(got, stored.str()), "") << c.fixture << " " << c.variant.name;
   }
 }
 
