@@ -112,8 +112,9 @@ TEST_F(HardDesignTest, EveryRunEndsWithFiniteUnitDirections) {
       {"parametric, user step 0.1 ns", "parametric_v10.zel", UserStep(0.1f), "Ready"},
       {"parametric, user step 0.3 ns", "parametric_v10.zel", UserStep(0.3f), tooLarge},
       {"parametric, user step 1 ns", "parametric_v10.zel", UserStep(1), tooLarge},
+      // Its stored step of 0.01 ns is 20 of the element's own time units.
       {"anisotropy +1e5 Oe", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.AnisField = 1e5f; }),
-       "Ready"},
+       tooLarge},
       {"anisotropy -1e5 Oe", "small_v10.zel",
        EveryMagnetic([](ElemRec& e) { e.AnisField = -1e5f; }), "Ready"},
       {"pinning 1e5 Oe", "parametric_v10.zel", EveryMagnetic([](ElemRec& e) { e.PinField = 1e5f; }),
