@@ -116,14 +116,14 @@ TEST_F(HardDesignTest, EveryRunEndsWithFiniteUnitDirections) {
       {"anisotropy +1e5 Oe", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.AnisField = 1e5f; }),
        tooLarge},
       {"anisotropy -1e5 Oe", "small_v10.zel",
-       EveryMagnetic([](ElemRec& e) { e.AnisField = -1e5f; }), "Ready"},
+       EveryMagnetic([](ElemRec& e) { e.AnisField = -1e5f; }), tooLarge},
       {"pinning 1e5 Oe", "parametric_v10.zel", EveryMagnetic([](ElemRec& e) { e.PinField = 1e5f; }),
-       "Ready"},
-      {"Ms 1e5 kA/m", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.Ms = 1e5f; }), "Ready"},
+       tooLarge},
+      {"Ms 1e5 kA/m", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.Ms = 1e5f; }), tooLarge},
       {"50 elements at 0.01 ns", "small_v10.zel", FiftyElements, "Ready"},
       {"anisotropy 1e10 Oe", "small_v10.zel",
-       EveryMagnetic([](ElemRec& e) { e.AnisField = 1e10f; }), "Ready"},
-      {"Ms 1e9 kA/m", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.Ms = 1e9f; }), "Ready"},
+       EveryMagnetic([](ElemRec& e) { e.AnisField = 1e10f; }), tooLarge},
+      {"Ms 1e9 kA/m", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.Ms = 1e9f; }), tooLarge},
       // Values no 32-bit field can hold end the run with a warning.
       {"Ms 3e38 kA/m", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.Ms = 3e38f; }),
        "Run terminated: number out of range..."},
@@ -154,8 +154,8 @@ TEST_F(HardDesignTest, EveryRunEndsWithFiniteUnitDirections) {
     EXPECT_EQ(DirectionFault(), "") << c.what;
     EXPECT_EQ(TableFault(), "") << c.what;
     EXPECT_GT(redraws, 0) << c.what;
-    ASSERT_EQ(host.messages.size(), halted ? 1u : 0u) << c.what;
-    if (halted) {
+    EXPECT_EQ(host.messages.size(), halted ? 1u : 0u) << c.what;
+    if (halted && !host.messages.empty()) {
       EXPECT_EQ(host.messages[0].title, "Warning") << c.what;
       // It names the element or the group at fault.
       EXPECT_NE(host.messages[0].text.find("group \""), std::string::npos)
