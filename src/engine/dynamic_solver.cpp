@@ -472,17 +472,46 @@ double Cosine(const Direction& a, const Direction& b) {
          static_cast<double>(a.z) * b.z;
 }
 
+// Default method: whether a Magnetic element's accepted step is too large
+// a turn for rest.  The step's angle is taken in double precision from the
+// cross and dot products of PrevM and M (the 32-bit arc cosine of TurnAngle
+// reads every turn below about 3.5e-4 rad as 0, so that a short step of an
+// element far from rest passed for rest), and a step shorter than one unit
+// of the element's own time (StepN < 1) is held to the tolerance scaled by
+// its length: it turns the element less however far from rest it is.
+// The step after the stability turn (scaled false) is held to tol itself:
+// the turn moved the element by about tol from its rest, and the test asks
+// only that it does not run away from there; held to the scaled limit, an
+// element coming back from that turn would fail the test for ever.
+// The scaled limit is kept above kTurnResolution, the turn the roundings
+// of a 32-bit direction make over one step (its components round by about
+// 6e-8 each, and the step's renormalisation moves a direction at rest by
+// up to about 1e-6 rad): below it an element at rest would never pass.
+constexpr double kTurnResolution = 2e-6;  // rad
+
+bool TurnsOnward(const ElemRec& e, float tol, bool scaled) {
+  const double px = e.PrevMx, py = e.PrevMy, pz = e.PrevMz;
+  const double cx = py * e.Mz - pz * e.My, cy = pz * e.Mx - px * e.Mz, cz = px * e.My - py * e.Mx;
+  const double angle =
+      std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), px * e.Mx + py * e.My + pz * e.Mz);
+  double limit = tol;
+  if (scaled && e.StepN < 1) limit = std::max(static_cast<double>(tol) * e.StepN, kTurnResolution);
+  limit = std::min(limit, static_cast<double>(tol));
+  return angle > limit;
+}
+
 Convergence CheckConvergence(DynamicRun& run, bool shortened) {
   Convergence c;
   if (shortened) c.allConverged = false;
   std::size_t n = 0;
   ForEachElement([&](ElemRec& e) {
     ElementMemory& memory = run.memory[n++];
+    const bool onward = !run.userMethod && e.MagnetType == kMagnetic && TurnsOnward(e, run.tol, run.phase == 1);
     e.PrevMx = e.Mx;
     e.PrevMy = e.My;
     e.PrevMz = e.Mz;
     if (IsSolved(e) && !shortened) {
-      bool moved = e.TurnAngle > run.tol;
+      bool moved = run.userMethod || e.MagnetType != kMagnetic ? e.TurnAngle > run.tol : onward;
       if (e.MagnetType == kSoftMagnet) moved = moved || SoftMsChange(e) > run.tol;
       if (moved) {
         c.allConverged = false;
