@@ -196,5 +196,72 @@ TEST_F(DefaultMethodTest, StoredDefaultMethodLoopEnds) {
   EXPECT_EQ(DirectionFault(), "");
 }
 
+// A new element has no damping: a dynamic run on the default method asks
+// before it runs, naming the element and its group; No runs nothing.  Runs
+// whose time is bounded (the user-defined method, a Field Pulse) and static
+// or damped ones are not asked about.
+TEST_F(DefaultMethodTest, UndampedDefaultMethodRunAsksFirst) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"undamped, default method", [] {}, true},
+      {"damped", [] { El(0, 0).Damping = 0.02f; }, false},
+      {"user-defined method", [] { ProbDef.IterMethod = 1; }, false},
+      {"Field Pulse", [] { qv::Run.RunMethod = kRunFieldPulse; }, false},
+      {"static", [] { DynamicCalc = 0; }, false},
+      {"g-factor 0 (it does not move)", [] { El(0, 0).GyroRatio = 0; }, false},
+  };
+  for (const Case& c : cases) {
+    Clean();
+    InstallRunControl();
+    host.messages.clear();
+    AddGroup();
+    Grp(0).Title = "Stack";
+    El(0, 0).Name = "Free";
+    ASSERT_EQ(El(0, 0).Damping, 0.0f);
+    DynamicCalc = 1;
+    ProbDef.CalcMethod = 1;
+    ProbDef.IterMethod = 0;
+    qv::Run.RunMethod = kRunSingle;
+    c.change();
+    const auto draw = SolverCalls.DrawDevice;
+    long ran = 0;  // accepted steps; a run that would never end stops at 2000
+    SolverCalls.DrawDevice = [&, draw] {
+      if (++ran > 2000) RunState = kStopRequested;
+      if (draw) draw();
+    };
+    host.answers = {MsgResult::No};
+    const RunEnd end = ApplyButton_Click();
+    if (!c.asked) {
+      EXPECT_TRUE(host.messages.empty()) << c.what;
+      EXPECT_NE(end, RunEnd::Declined) << c.what;
+      continue;
+    }
+    ASSERT_EQ(host.messages.size(), 1u) << c.what;
+    const RecordedMessage& m = host.messages[0];
+    EXPECT_EQ(m.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(m.defaultButton, 2);
+    EXPECT_NE(m.text.find("element \"Free\" of group \"Stack\" has no damping"),
+              std::string::npos)
+        << m.text;
+    EXPECT_NE(m.text.find("(Dynamic Properties)"), std::string::npos) << m.text;
+    EXPECT_NE(m.text.find("user-defined iteration method"), std::string::npos) << m.text;
+    EXPECT_EQ(end, RunEnd::Declined);
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(RunState, kIdle);
+    EXPECT_EQ(SimTime, 0.0f);
+    // Yes runs it (here stopped after the cap: it would never end).
+    host.messages.clear();
+    host.answers = {MsgResult::Yes};
+    EXPECT_EQ(ApplyButton_Click(), RunEnd::Stopped);
+    EXPECT_GT(ran, 2000);
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(RunState, kIdle);
+  }
+}
+
 }  // namespace
 }  // namespace qv::test
