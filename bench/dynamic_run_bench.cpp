@@ -7,12 +7,21 @@
 // design is opened afresh outside the timed part of every iteration; the
 // counters give the accepted time steps and the norm-rejected attempts
 // per run.
+//
+// BM_DefaultMethodRun: the default (adaptive) method on the damped
+// element of small_v10.zel as a Single at the convergence tolerances 0.01,
+// 0.05 and 1 degree, and older_v10.zel as stored (its default method, a
+// Loop).  A run that has not ended after kStepCap accepted time steps is
+// stopped there; the counters give the accepted steps, whether the run
+// ended by itself (settled 1) and the simulated time (ns).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "app/design_commands.h"
 #include "engine/dynamic_solver.h"
+#include "engine/sim_time.h"
+#include "engine/solver_hooks.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "model/surface_data.h"
@@ -69,6 +78,66 @@ BENCHMARK(BM_DynamicRunUserStep)
     ->ArgNames({"design", "step_ps"})
     ->ArgsProduct({{0, 1}, {10, 50, 100, 300, 1000, 1000000}})
     ->Unit(benchmark::kMillisecond);
+
+constexpr long kStepCap = 100000;
+
+// range(0): 0, 1, 2 small_v10.zel as a default-method Single at 0.01,
+// 0.05 and 1 degree; 3 older_v10.zel as stored.
+void BM_DefaultMethodRun(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  const float tolerances[] = {0.01f, 0.05f, 1.0f};
+  InstallRunControl();
+  long steps = 0, settled = 0;
+  double simTime = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CloseAllSurfaceWindows();
+    DesignPath = std::string(QV_FIXTURES_DIR) + "/design/" +
+                 (which < 3 ? "small_v10.zel" : "older_v10.zel");
+    if (!OpenFileProc().MainPartRead()) {
+      state.SkipWithError("the fixture cannot be read");
+      break;
+    }
+    SetCalcMethod(ProbDef.CalcMethod);
+    if (which < 3) {
+      ProbDef.IterMethod = 0;
+      ProbDef.DynConvTol = tolerances[which];
+      Run.RunMethod = kRunSingle;
+    }
+    OpenSimDialog();
+    OpenParamFrame();
+    SaveToBackups();
+    AcceptSimDialog();
+    long run = 0;
+    bool capped = false;
+    const auto draw = SolverCalls.DrawDevice;
+    SolverCalls.DrawDevice = [&] {
+      if (++run > kStepCap && !capped) {
+        capped = true;
+        RunState = kStopRequested;
+      }
+      if (draw) draw();
+    };
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(ApplyButton_Click());
+    state.PauseTiming();
+    SolverCalls.DrawDevice = draw;
+    steps += run;
+    settled += capped ? 0 : 1;
+    simTime += SimTime;
+    state.ResumeTiming();
+  }
+  const char* labels[] = {"small_v10 Single 0.01 deg", "small_v10 Single 0.05 deg",
+                          "small_v10 Single 1 deg", "older_v10 Loop"};
+  state.SetLabel(labels[which]);
+  state.counters["steps"] =
+      benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
+  state.counters["settled"] =
+      benchmark::Counter(static_cast<double>(settled), benchmark::Counter::kAvgIterations);
+  state.counters["sim_ns"] = benchmark::Counter(simTime, benchmark::Counter::kAvgIterations);
+  CloseAllSurfaceWindows();
+}
+BENCHMARK(BM_DefaultMethodRun)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace qv

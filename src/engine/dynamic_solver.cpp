@@ -42,6 +42,17 @@ struct Direction {
   float x, y, z;
 };
 
+// What the solver keeps of one element from one time step to the next.
+struct ElementMemory {
+  Direction lastStep{0, 0, 0};  // M after minus M before the last accepted step
+  // The direction of the element's last nudge and how far the nudge
+  // turned it (the cosine of that angle): an element that has come back
+  // nearer than that is at rest there.
+  bool nudged = false;
+  Direction nudgedFrom{0, 0, 0};
+  double nudgeCos = 1;
+};
+
 // The settings of one call, read once at its start, and the state its
 // time steps carry from one to the next.
 struct DynamicRun {
@@ -53,10 +64,12 @@ struct DynamicRun {
   float tol = 0;            // convergence tolerance, radians
   Mat4 R;                   // the small rotation of the nudge and of the stability test
   float f = 0;              // the step: a fraction of 1 / (largest rate), or seconds
+  float fCeiling = 1.0f;    // upper bound of f in the default method
   StepAngleControl angle;
   float userTime = 0;            // ns, counted against MaxTimeNs
   int phase = 1;                 // 1 normal, 3 stability test running
   std::vector<Direction> start;  // every element's direction at the start of the time step
+  std::vector<ElementMemory> memory;  // per element, in ForEachElement order
 };
 
 void Call(const std::function<void()>& hook) {
@@ -142,6 +155,17 @@ void HaltTooSmall(const ElemRec& e) {
   HaltRun(kHaltStepStatus,
           "The magnetization of " + ElementWords(e) +
               " cannot be integrated: its time step was rejected down to the smallest step. "
+              "The run was stopped; the design keeps the last accepted time step.");
+}
+
+// The run cannot go on with element e: the retries had to shorten the time
+// step to nothing to keep its direction on the unit sphere.
+void HaltTooLarge(const ElemRec& e) {
+  HaltRun(kHaltStepTooLargeStatus,
+          "The time step is too large for " + ElementWords(e) +
+              ": to keep its magnetization a unit vector, the step had to be shortened to "
+              "nothing, and the calculation could not go on. Choose a smaller time step "
+              "(Calculation Preferences, \"Time step per iteration\"). "
               "The run was stopped; the design keeps the last accepted time step.");
 }
 
@@ -265,6 +289,9 @@ struct Attempts {
   AttemptsEnd end = AttemptsEnd::Accepted;
   float shrinkUsed = 1.0f;           // the shrink factor of the accepted attempt
   const ElemRec* element = nullptr;  // the element of TooSmall / OutOfRange
+  // Accepted: the first element whose rejection shortened the accepted
+  // attempt (shrinkUsed < 1), nullptr when none did.
+  const ElemRec* shortenedBy = nullptr;
 };
 
 // Steps 4 and 5: attempts until one passes the norm and the angle checks;
@@ -311,6 +338,7 @@ Attempts RunAttempts(DynamicRun& run, float largestRate) {
   };
   float shrink = 1.0f;    // StepShrink of the next attempt
   bool retrying = false;  // the last attempt was rejected by the norm check
+  const ElemRec* firstRejected = nullptr;  // of the retries since the last angle rejection
   for (;;) {
     StepRejected = 0;
     float largestAngle = 0;
@@ -345,6 +373,7 @@ Attempts RunAttempts(DynamicRun& run, float largestRate) {
       StepLLG(e);
       if (StepRejected == -1) {
         rejected = true;
+        if (!firstRejected) firstRejected = &e;
         if (!stuck.element && !std::isfinite(e.StepN)) {
           stuck = {AttemptsEnd::OutOfRange, 1, &e};
         } else if (!stuck.element && !(e.StepN > kSmallestStep)) {
@@ -370,13 +399,16 @@ Attempts RunAttempts(DynamicRun& run, float largestRate) {
     }
     if (largestAngle <= run.angle.L) {
       run.angle.L = run.L0;
-      return {AttemptsEnd::Accepted, shrinkUsed};
+      Attempts accepted{AttemptsEnd::Accepted, shrinkUsed};
+      if (shrinkUsed < 1.0f) accepted.shortenedBy = firstRejected;
+      return accepted;
     }
     ++DynamicCounts.angleRejections;
     run.angle.Reject(largestAngle);  // some element turned too far
     restore();
     shrink = 1.0f;
     retrying = false;
+    firstRejected = nullptr;
   }
 }
 
@@ -390,7 +422,7 @@ bool AccountTime(DynamicRun& run, float largestRate, float shrinkUsed) {
         (static_cast<double>(run.angle.k) * run.f * shrinkUsed) / (1e-9 * largestRate);
     SimTime = SimTime + static_cast<float>(dt);
     run.f = 1.5f * run.f;
-    if (run.f > 1.0f) run.f = 1.0f;  // the ceiling of f
+    if (run.f > run.fCeiling) run.f = run.fCeiling;
     return false;
   }
   SimTime =
@@ -423,25 +455,117 @@ struct Convergence {
 // field (CosMH < 0) is nudged by R.  Only a Magnetic element's nudge
 // keeps the run going: a Soft Magnet's direction is set again from its
 // field at the next step, so waiting for it to leave would never end.
-Convergence CheckConvergence(const DynamicRun& run) {
+//
+// A step whose accepted attempt was shortened by norm rejections
+// (shortened) integrated less than its time step: a small turn over it is
+// no sign of rest, and no element counts as converged.
+//
+// Default method: a Magnetic element that has come back nearer to the direction of its
+// last nudge than the nudge turned it is held there by its field: a
+// metastable rest, which pulls it back however often it is nudged.  It is
+// at rest and is not nudged again; once it has left that neighbourhood a
+// new rest against its field is nudged as before.  An element that has not
+// moved nearer (it stays where the nudge put it, or leaves) is nudged again.
+// The user-defined method nudges as before: its time limit ends it.
+double Cosine(const Direction& a, const Direction& b) {
+  return static_cast<double>(a.x) * b.x + static_cast<double>(a.y) * b.y +
+         static_cast<double>(a.z) * b.z;
+}
+
+// Default method: whether a Magnetic element's accepted step is too large
+// a turn for rest.  The step's angle is taken in double precision from the
+// cross and dot products of PrevM and M (the 32-bit arc cosine of TurnAngle
+// reads every turn below about 3.5e-4 rad as 0, so that a short step of an
+// element far from rest passed for rest), and a step shorter than one unit
+// of the element's own time (StepN < 1) is held to the tolerance scaled by
+// its length: it turns the element less however far from rest it is.
+// The step after the stability turn (scaled false) is held to tol itself:
+// the turn moved the element by about tol from its rest, and the test asks
+// only that it does not run away from there; held to the scaled limit, an
+// element coming back from that turn would fail the test for ever.
+// The scaled limit is kept above kTurnResolution, the turn the roundings
+// of a 32-bit direction make over one step (its components round by about
+// 6e-8 each, and the step's renormalisation moves a direction at rest by
+// up to about 1e-6 rad): below it an element at rest would never pass.
+constexpr double kTurnResolution = 2e-6;  // rad
+
+bool TurnsOnward(const ElemRec& e, float tol, bool scaled) {
+  const double px = e.PrevMx, py = e.PrevMy, pz = e.PrevMz;
+  const double cx = py * e.Mz - pz * e.My, cy = pz * e.Mx - px * e.Mz, cz = px * e.My - py * e.Mx;
+  const double angle =
+      std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), px * e.Mx + py * e.My + pz * e.Mz);
+  double limit = tol;
+  if (scaled && e.StepN < 1) limit = std::max(static_cast<double>(tol) * e.StepN, kTurnResolution);
+  limit = std::min(limit, static_cast<double>(tol));
+  return angle > limit;
+}
+
+Convergence CheckConvergence(DynamicRun& run, bool shortened) {
   Convergence c;
+  if (shortened) c.allConverged = false;
+  std::size_t n = 0;
   ForEachElement([&](ElemRec& e) {
+    ElementMemory& memory = run.memory[n++];
+    const bool onward = !run.userMethod && e.MagnetType == kMagnetic && TurnsOnward(e, run.tol, run.phase == 1);
     e.PrevMx = e.Mx;
     e.PrevMy = e.My;
     e.PrevMz = e.Mz;
-    if (IsSolved(e)) {
-      bool moved = e.TurnAngle > run.tol;
+    if (IsSolved(e) && !shortened) {
+      bool moved = run.userMethod || e.MagnetType != kMagnetic ? e.TurnAngle > run.tol : onward;
       if (e.MagnetType == kSoftMagnet) moved = moved || SoftMsChange(e) > run.tol;
       if (moved) {
         c.allConverged = false;
       } else if (e.CosMH < 0) {
-        if (e.MagnetType == kMagnetic) c.anyNudged = true;
-        Turn(e, run.R);
+        const Direction m{e.Mx, e.My, e.Mz};
+        if (e.MagnetType != kMagnetic) {
+          Turn(e, run.R);
+        } else if (run.userMethod || !memory.nudged ||
+                   !(Cosine(m, memory.nudgedFrom) > memory.nudgeCos)) {
+          c.anyNudged = true;
+          Turn(e, run.R);
+          memory.nudged = true;
+          memory.nudgedFrom = m;
+          memory.nudgeCos = Cosine({e.Mx, e.My, e.Mz}, m);
+        }
       }
     }
     e.PrevSoftMs = e.SoftMs;
   });
   return c;
+}
+
+// Default method: an element that has not converged and whose accepted
+// step turned back against its previous step (the two steps' changes of
+// M point apart) was stepped beyond the stability of the explicit step:
+// its field, frozen over the step, changes with M much faster than the
+// step's scale 1 / (largest rate) follows (near rest the self field's
+// stiffness exceeds |HEff| many times), and the step flips it to and fro
+// about its rest.  The ceiling of f is lowered to half the step that
+// overshot, so that f settles below that limit.  Every element's change
+// over the step is kept for the next comparison.
+void LowerCeilingOnOvershoot(DynamicRun& run) {
+  std::size_t n = 0;
+  bool overshot = false;
+  ForEachElement([&](ElemRec& e) {
+    const Direction& from = run.start[n];
+    ElementMemory& memory = run.memory[n++];
+    const Direction step{e.Mx - from.x, e.My - from.y, e.Mz - from.z};
+    if (e.MagnetType == kMagnetic && e.TurnAngle > run.tol &&
+        Cosine(step, memory.lastStep) < 0) {
+      overshot = true;
+    }
+    memory.lastStep = step;
+  });
+  if (overshot) run.fCeiling = std::min(run.fCeiling, 0.5f * run.angle.k * run.f);
+}
+
+// The largest normalised step of a Magnetic element in the accepted attempt.
+float LargestStep() {
+  float largest = 0;
+  ForEachElement([&](const ElemRec& e) {
+    if (e.MagnetType == kMagnetic && e.StepN > largest) largest = e.StepN;
+  });
+  return largest;
 }
 
 }  // namespace
@@ -464,6 +588,7 @@ SolveOutcome RunDynamicCalc() {
     HaltOutOfRange(*bad);
     return SolveOutcome::Halted;
   }
+  ForEachElement([&](ElemRec&) { run.memory.emplace_back(); });
   for (;;) {
     if (Run.RunMethod == kRunFieldPulse && ApplyPulseField(run)) return SolveOutcome::PulseOver;
     const TimeStepStart prepared = PrepareTimeStep(run);
@@ -485,8 +610,23 @@ SolveOutcome RunDynamicCalc() {
         HaltOutOfRange(*attempts.element);
         return SolveOutcome::Halted;
     }
-    ++DynamicCounts.acceptedSteps;
     const float shrinkUsed = attempts.shrinkUsed;
+    if (attempts.shortenedBy && !(LargestStep() > kSmallestStep)) {
+      // The retries left a step too short to integrate anything: the time
+      // step is too large for that element.  The step is taken back.
+      std::size_t n = 0;
+      ForEachElement([&](ElemRec& e) {
+        const Direction& d = run.start[n++];
+        if (!IsSolved(e)) return;
+        e.Mx = d.x;
+        e.My = d.y;
+        e.Mz = d.z;
+      });
+      HaltTooLarge(*attempts.shortenedBy);
+      return SolveOutcome::Halted;
+    }
+    ++DynamicCounts.acceptedSteps;
+    if (!run.userMethod) LowerCeilingOnOvershoot(run);
     // 6. Pause and stop between time steps (waiting while paused).
     if (PumpAndCheckStop()) return SolveOutcome::Stopped;
     const float before = SimTime;
@@ -498,7 +638,7 @@ SolveOutcome RunDynamicCalc() {
     }
     if (timeLimit) return SolveOutcome::TimeLimit;
     AfterStep(run);
-    const Convergence c = CheckConvergence(run);
+    const Convergence c = CheckConvergence(run, attempts.shortenedBy != nullptr);
     // 10. Decision.
     if (!c.allConverged) {
       if (PumpAndCheckStop()) return SolveOutcome::Stopped;

@@ -116,7 +116,9 @@ RunEnd ApplyBtnProcParam() {
         // The interrupted scan is kept on the surfaces; the design stays as
         // it left it.
         PSAddScan(scan);
-        EndOnStop();
+        // A sweep's own stop test has carried out the stop already, with
+        // the status of a run the engine ended: that status stays.
+        if (RunState != kIdle) EndOnStop();
         Close();
         return RunEnd::Stopped;
       }

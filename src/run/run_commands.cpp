@@ -1,5 +1,6 @@
 #include "run/run_commands.h"
 
+#include "engine/design_access.h"
 #include "engine/solver_hooks.h"
 #include "model/model_events.h"
 #include "model/run_settings.h"
@@ -39,8 +40,28 @@ RunEnd ApplyButton_Click() {
     return RunEnd::StopSent;
   }
   EndReplay();  // a replay shown ends, whatever the animation strip shows
+  if (RunState == kIdle) {
+    const std::string question = UndampedRunQuestion();
+    if (!question.empty() && !host().AskYesNo(question, "Attention!")) return RunEnd::Declined;
+  }
   if (Run.ParamScanOn != 0 && ParametricRun) return ParametricRun();
   return ApplyBtnProc();
+}
+
+std::string UndampedRunQuestion() {
+  if (DynamicCalc == 0 || ProbDef.IterMethod != 0 || Run.RunMethod == kRunFieldPulse) return "";
+  for (const GroupRec& g : Groups(ProbDef)) {
+    for (const ElemRec& e : Elements(g)) {
+      if (e.MagnetType != kMagnetic || e.Damping > 0 || e.GyroRatio == 0) continue;
+      return "The " + ElementWords(e) +
+             " has no damping: on the default iteration method a dynamic run follows its "
+             "precession for ever and does not end. Set its damping constant in the element "
+             "editor (Dynamic Properties), or choose the user-defined iteration method in "
+             "Calculation Preferences, which bounds the time of each solve.\n\n"
+             "Run anyway?";
+    }
+  }
+  return "";
 }
 
 void SSCmdModify_Click() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "run/run_state.h"
 
@@ -24,7 +25,18 @@ extern RunCommandState RunCommands;
 // shows.  A run while one is active only requests its stop (StopSent).
 // With a parametric scan chosen the parametric driver runs (ParametricRun;
 // until it is set, the field-sequence driver).
+//
+// A dynamic run on the default method has no time limit: an element
+// without damping precesses for ever and the run never ends.  Before such
+// a run starts (idle, calculation method Dynamic, default iteration
+// method, a run method other than Field Pulse, whose pulse ends each
+// solve) with a Magnetic element whose damping is not positive and whose
+// gyromagnetic ratio is not 0, a Yes/No question names the first such
+// element and its group and says where damping is set; No (the default)
+// runs nothing (Declined).
 RunEnd ApplyButton_Click();
+// The question's text for the first such element, "" when none asks it.
+std::string UndampedRunQuestion();
 // SSCmdModify_Click: the simulation settings dialog, modal (refused with a
 // beep during a run).
 void SSCmdModify_Click();

@@ -18,6 +18,7 @@ enum class RunEnd {
   Stopped,    // a stop was requested ("Run terminated...")
   NextScan,   // the next scan of a parametric run was requested (RunState 3)
   StopSent,   // this press only sent the stop signal to the run already active
+  Declined,   // the user answered No to the question before the run: nothing ran
 };
 
 // Results of ApplyPrePro.

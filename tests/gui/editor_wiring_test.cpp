@@ -212,6 +212,8 @@ class EditorWiringTest : public QObject {
     // Static method: the dynamic properties stay disabled.
     app.NewGroupAddingAnElement();
     QVERIFY(!app.layer().SScmdDynamicProperties->isEnabled());
+    // It has a caption, as the editor's other buttons have.
+    QCOMPARE(app.layer().SScmdDynamicProperties->text(), QString("Edit..."));
     app.layer().Cancel->click();
     app.film().CancelButton->click();
     QVERIFY(!app.film().subWindow()->isVisible());

@@ -18,6 +18,7 @@
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "engine/sim_time.h"
 #include "run/run_hooks.h"
 #include "gui/editors/editor_windows.h"
 #include "gui/editors/problem_window.h"
@@ -267,6 +268,58 @@ class RunInWindowTest : public QObject {
     const qv::GroupRec& done = qv::ProbDef.Groups[0];
     QCOMPARE(done.NumPosPts, 16);
     for (int r = 1; r <= 16; ++r) QCOMPARE(done.PosTable(1, r), 5.0f * static_cast<float>(r));
+  }
+
+  // Apply of a default-method dynamic run whose element has no damping asks
+  // first; No runs nothing and leaves the window as it was.
+  void undampedDefaultMethodRunAsksFirst() {
+    qv::test::ShownMainWindow<> p(1600, 1000);
+    DynamicGroup();
+    qv::ProbDef.IterMethod = 0;
+    qv::ProbDef.Groups[0].Elements[0].Damping = 0;
+    qv::FileHooks.ResetProbDef();
+    qv::Run.RunMethod = qv::kRunSingle;
+    qv::gui::LayerDisplay* d = p.w.deviceWindow();
+    const QString status = d->txtStatus->text();
+    p.host.messages.clear();
+    p.host.answers = {qv::MsgResult::No};
+    int redraws = qv::test::ApplyWatchingRedraws(d, [](int) {});
+    QCOMPARE(int(p.host.messages.size()), 1);
+    const auto& m = p.host.messages[0];
+    QCOMPARE(int(m.buttons), int(qv::MsgButtons::YesNo));
+    QCOMPARE(QString::fromStdString(m.title), QString("Attention!"));
+    QVERIFY2(m.text.find("has no damping") != std::string::npos, m.text.c_str());
+    QVERIFY2(m.text.find("(Dynamic Properties)") != std::string::npos, m.text.c_str());
+    QCOMPARE(redraws, 0);
+    QCOMPARE(qv::SimTime, 0.0f);
+    QCOMPARE(d->txtStatus->text(), status);
+    QVERIFY(d->ApplyButton->isEnabled());
+    QCOMPARE(int(qv::RunState), int(qv::kIdle));
+  }
+
+  // A user step the retries must shorten to nothing ends the run with the
+  // status and a Warning naming the element, in the window.
+  void stepShortenedToNothingEndsTheRun() {
+    qv::test::ShownMainWindow<> p(1600, 1000);
+    DynamicGroup();
+    qv::ProbDef.TimeStepNs = 50;
+    qv::ProbDef.MaxTimeNs = 50;
+    qv::FileHooks.ResetProbDef();
+    qv::Run.RunMethod = qv::kRunSingle;
+    qv::Run.FieldMag = 80;
+    qv::Run.FieldAzim = qv::Pi;
+    qv::Run.FieldPolar = qv::Pi / 2;
+    qv::gui::LayerDisplay* d = p.w.deviceWindow();
+    p.host.messages.clear();
+    d->ApplyButton->click();
+    QCOMPARE(d->txtStatus->text(), QString("Run terminated: time step too large..."));
+    QCOMPARE(int(p.host.messages.size()), 1);
+    const auto& m = p.host.messages[0];
+    QCOMPARE(QString::fromStdString(m.title), QString("Warning"));
+    QVERIFY2(m.text.find("The time step is too large for element \"") != std::string::npos,
+             m.text.c_str());
+    QCOMPARE(d->ApplyButton->text(), QString("&Apply"));
+    QCOMPARE(int(qv::RunState), int(qv::kIdle));
   }
 
  private:

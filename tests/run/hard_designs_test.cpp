@@ -92,27 +92,38 @@ TEST_F(HardDesignTest, EveryRunEndsWithFiniteUnitDirections) {
     const char* status;  // at the end of the run
   };
   const std::string ready = "Ready";
+  const char* const tooLarge = "Run terminated: time step too large...";
   const Case cases[] = {
       {"user step 0.05 ns", "small_v10.zel", UserStep(0.05f), "Ready"},
       {"user step 0.1 ns", "small_v10.zel", UserStep(0.1f), "Ready"},
-      {"user step 0.3 ns", "small_v10.zel", UserStep(0.3f), "Ready"},
-      {"user step 1 ns", "small_v10.zel", UserStep(1), "Ready"},
-      {"user step 1000 ns", "small_v10.zel", UserStep(1000), "Ready"},
+      // Steps the retries must shorten to nothing to keep the directions on
+      // the unit sphere end the run: the time step is too large.
+      {"user step 0.3 ns", "small_v10.zel", UserStep(0.3f), tooLarge},
+      {"user step 1 ns", "small_v10.zel", UserStep(1), tooLarge},
+      {"user step 1000 ns", "small_v10.zel", UserStep(1000), tooLarge},
+      {"user step 50 ns, 50 ns, Field Pulse", "small_v10.zel",
+       [] {
+         UserStep(50)();
+         ProbDef.MaxTimeNs = 50;
+         qv::Run.RunMethod = kRunFieldPulse;
+       },
+       tooLarge},
       {"parametric, user step 0.05 ns", "parametric_v10.zel", UserStep(0.05f), "Ready"},
       {"parametric, user step 0.1 ns", "parametric_v10.zel", UserStep(0.1f), "Ready"},
-      {"parametric, user step 0.3 ns", "parametric_v10.zel", UserStep(0.3f), "Ready"},
-      {"parametric, user step 1 ns", "parametric_v10.zel", UserStep(1), "Ready"},
+      {"parametric, user step 0.3 ns", "parametric_v10.zel", UserStep(0.3f), tooLarge},
+      {"parametric, user step 1 ns", "parametric_v10.zel", UserStep(1), tooLarge},
+      // Its stored step of 0.01 ns is 20 of the element's own time units.
       {"anisotropy +1e5 Oe", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.AnisField = 1e5f; }),
-       "Ready"},
+       tooLarge},
       {"anisotropy -1e5 Oe", "small_v10.zel",
-       EveryMagnetic([](ElemRec& e) { e.AnisField = -1e5f; }), "Ready"},
+       EveryMagnetic([](ElemRec& e) { e.AnisField = -1e5f; }), tooLarge},
       {"pinning 1e5 Oe", "parametric_v10.zel", EveryMagnetic([](ElemRec& e) { e.PinField = 1e5f; }),
-       "Ready"},
-      {"Ms 1e5 kA/m", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.Ms = 1e5f; }), "Ready"},
+       tooLarge},
+      {"Ms 1e5 kA/m", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.Ms = 1e5f; }), tooLarge},
       {"50 elements at 0.01 ns", "small_v10.zel", FiftyElements, "Ready"},
       {"anisotropy 1e10 Oe", "small_v10.zel",
-       EveryMagnetic([](ElemRec& e) { e.AnisField = 1e10f; }), "Ready"},
-      {"Ms 1e9 kA/m", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.Ms = 1e9f; }), "Ready"},
+       EveryMagnetic([](ElemRec& e) { e.AnisField = 1e10f; }), tooLarge},
+      {"Ms 1e9 kA/m", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.Ms = 1e9f; }), tooLarge},
       // Values no 32-bit field can hold end the run with a warning.
       {"Ms 3e38 kA/m", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.Ms = 3e38f; }),
        "Run terminated: number out of range..."},
@@ -143,12 +154,17 @@ TEST_F(HardDesignTest, EveryRunEndsWithFiniteUnitDirections) {
     EXPECT_EQ(DirectionFault(), "") << c.what;
     EXPECT_EQ(TableFault(), "") << c.what;
     EXPECT_GT(redraws, 0) << c.what;
-    ASSERT_EQ(host.messages.size(), halted ? 1u : 0u) << c.what;
-    if (halted) {
+    EXPECT_EQ(host.messages.size(), halted ? 1u : 0u) << c.what;
+    if (halted && !host.messages.empty()) {
       EXPECT_EQ(host.messages[0].title, "Warning") << c.what;
       // It names the element or the group at fault.
       EXPECT_NE(host.messages[0].text.find("group \""), std::string::npos)
           << c.what << ": " << host.messages[0].text;
+      if (c.status == std::string(tooLarge)) {
+        EXPECT_NE(host.messages[0].text.find("The time step is too large for element \""),
+                  std::string::npos)
+            << c.what << ": " << host.messages[0].text;
+      }
     }
     EXPECT_EQ(RunState, kIdle) << c.what;
   }

@@ -75,7 +75,8 @@ void ElementEditorWindow::Build() {
   cboMagnetType->addItems({"Magnetic", "Nonmagnetic", "Fixed Magnet", "Soft Magnet"});
   line->addWidget(cboMagnetType, 1, 3);
   line->addWidget(new QLabel("Dynamic Properties:", this), 2, 0);
-  SScmdDynamicProperties = new PushButton3D(QString(), this);
+  // A captioned button like the others, so that it reads as one.
+  SScmdDynamicProperties = new PushButton3D("Edit...", this);
   SScmdDynamicProperties->setObjectName("SScmdDynamicProperties");
   line->addWidget(SScmdDynamicProperties, 2, 1);
   line->addWidget(new QLabel("AMR Ratio (%):", this), 2, 2);

@@ -1,0 +1,267 @@
+// The default (adaptive) dynamic method settles a damped element: the
+// fixture designs run through Apply on the default method end within a
+// bounded number of time steps, and the direction a Single solve comes to
+// rest in is that of a fine fixed-step integration of the same design in
+// double precision.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/dynamic_solver.h"
+#include "engine/effective_field.h"
+#include "engine/table_update.h"
+#include "model/surface_data.h"
+#include "run/run_driver.h"
+#include "run_fixture.h"
+#include "support/stored_design.h"
+
+namespace qv::test {
+namespace {
+
+struct Dir {
+  double x, y, z;
+};
+
+class DefaultMethodTest : public RunTest {
+ protected:
+  void TearDown() override {
+    CloseAllSurfaceWindows();
+    RunTest::TearDown();
+  }
+
+  // Opens the fixture, changes it, accepts the run settings and presses
+  // Apply.  Stops the run after cap accepted time steps.  Returns the
+  // Magnetic directions at the first redraw of the field views (a Single:
+  // right after its point is solved, before the motion tail).
+  std::vector<Dir> Run(const char* fixture, const std::function<void()>& change, long cap) {
+    Clean();
+    InstallRunControl();
+    host.messages.clear();
+    EXPECT_TRUE(OpenDesignText(FixtureDesignText(fixture))) << fixture;
+    change();
+    AcceptRunSettings();
+    steps = 0;
+    capped = false;
+    std::vector<Dir> solved;
+    RunUi.DrawAzimNew = [&] {
+      if (solved.empty()) solved = Magnetic();
+    };
+    const auto draw = SolverCalls.DrawDevice;
+    SolverCalls.DrawDevice = [&, draw] {
+      if (++steps > cap && !capped) {
+        capped = true;
+        RunState = kStopRequested;
+      }
+      if (draw) draw();
+    };
+    end = ApplyButton_Click();
+    return solved;
+  }
+
+  static std::vector<Dir> Magnetic() {
+    std::vector<Dir> d;
+    for (const GroupRec& g : ProbDef.Groups) {
+      for (const ElemRec& e : g.Elements) {
+        if (e.MagnetType == kMagnetic) d.push_back({e.Mx, e.My, e.Mz});
+      }
+    }
+    return d;
+  }
+
+  // The fine fixed-step reference of the same change: the design opened
+  // afresh, its tables built and the Single's field written as Apply does,
+  // then the Landau-Lifshitz equation dm/dt = g (m x H) - a (m x (m x H))
+  // integrated in double precision by RK4 at 0.5 ps a step for 20 ns, the
+  // field of each element (its five terms and its self field) recomputed
+  // at every stage from its own stage direction and the others' present
+  // ones.
+  std::vector<Dir> Reference(const char* fixture, const std::function<void()>& change) {
+    Clean();
+    InstallRunControl();
+    EXPECT_TRUE(OpenDesignText(FixtureDesignText(fixture))) << fixture;
+    change();
+    AcceptRunSettings();
+    UpdateTables();
+    WriteAppliedField(RunFieldFactor(), false);
+    std::vector<ElemRec*> solved;
+    for (GroupRec& g : ProbDef.Groups) {
+      for (ElemRec& e : g.Elements) {
+        if (e.MagnetType == kMagnetic) solved.push_back(&e);
+      }
+    }
+    std::vector<Dir> m;
+    for (ElemRec* e : solved) m.push_back({e->Mx, e->My, e->Mz});
+    auto slope = [](ElemRec& e, const Dir& d) {
+      e.Mx = static_cast<float>(d.x);
+      e.My = static_cast<float>(d.y);
+      e.Mz = static_cast<float>(d.z);
+      CalcFieldTerms(e);
+      const float dx = -e.Nx * e.Mx * e.Ms, dy = -e.Ny * e.My * e.Ms, dz = -e.Nz * e.Mz * e.Ms;
+      const float p = e.Mx * dx + e.My * dy + e.Mz * dz;
+      e.HDemX = dx - e.Mx * p;
+      e.HDemY = dy - e.My * p;
+      e.HDemZ = dz - e.Mz * p;
+      const FieldVector h = ConditionedWithSelfField(e);
+      const double a = 1e9 * e.Damping, g = 8793311.0 * e.GyroRatio;
+      const Dir c{d.y * h.z - d.z * h.y, d.z * h.x - d.x * h.z, d.x * h.y - d.y * h.x};
+      const Dir cc{d.y * c.z - d.z * c.y, d.z * c.x - d.x * c.z, d.x * c.y - d.y * c.x};
+      return Dir{g * c.x - a * cc.x, g * c.y - a * cc.y, g * c.z - a * cc.z};
+    };
+    const double dt = 0.5e-12;  // s
+    auto plus = [](const Dir& a, const Dir& b, double s) {
+      return Dir{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z};
+    };
+    for (int step = 0; step < 40000; ++step) {
+      for (std::size_t i = 0; i < solved.size(); ++i) {
+        ElemRec& e = *solved[i];
+        const Dir m0 = m[i];
+        const Dir k1 = slope(e, m0);
+        const Dir k2 = slope(e, plus(m0, k1, dt / 2));
+        const Dir k3 = slope(e, plus(m0, k2, dt / 2));
+        const Dir k4 = slope(e, plus(m0, k3, dt));
+        Dir n{m0.x + dt / 6 * (k1.x + 2 * k2.x + 2 * k3.x + k4.x),
+              m0.y + dt / 6 * (k1.y + 2 * k2.y + 2 * k3.y + k4.y),
+              m0.z + dt / 6 * (k1.z + 2 * k2.z + 2 * k3.z + k4.z)};
+        const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        m[i] = {n.x / len, n.y / len, n.z / len};
+        e.Mx = static_cast<float>(m[i].x);
+        e.My = static_cast<float>(m[i].y);
+        e.Mz = static_cast<float>(m[i].z);
+      }
+    }
+    return m;
+  }
+
+  long steps = 0;
+  bool capped = false;
+  RunEnd end = RunEnd::Completed;
+};
+
+std::function<void()> DefaultSingle(float tolerance) {
+  return [tolerance] {
+    ProbDef.IterMethod = 0;
+    ProbDef.DynConvTol = tolerance;
+    qv::Run.RunMethod = kRunSingle;
+  };
+}
+
+double Distance(const Dir& a, const Dir& b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
+}
+
+TEST_F(DefaultMethodTest, DampedElementSettlesWhereTheFineIntegrationRests) {
+  struct Case {
+    const char* fixture;
+    float tolerance;  // degrees
+    double bound;     // of the distance from the reference
+  };
+  // A tolerance of 1 degree lets a step pass for rest that turns the
+  // element by up to 1 degree per unit of its own time: it stops within
+  // about that angle of its rest.
+  const Case cases[] = {
+      {"small_v10.zel", 0.01f, 1e-3},
+      {"small_v10.zel", 0.05f, 1e-3},
+      {"small_v10.zel", 1.0f, 1.0 * std::numbers::pi / 180},
+      {"older_v10.zel", 0.01f, 1e-3},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.fixture) + " at " + std::to_string(c.tolerance);
+    const std::vector<Dir> reference = Reference(c.fixture, DefaultSingle(c.tolerance));
+    ASSERT_FALSE(reference.empty()) << what;
+    const std::vector<Dir> settled = Run(c.fixture, DefaultSingle(c.tolerance), 5000);
+    EXPECT_FALSE(capped) << what << ": " << steps << " steps";
+    EXPECT_EQ(end, RunEnd::Completed) << what;
+    EXPECT_EQ(host.Status(), "Ready") << what;
+    ASSERT_EQ(settled.size(), reference.size()) << what;
+    for (std::size_t i = 0; i < settled.size(); ++i) {
+      EXPECT_LT(Distance(settled[i], reference[i]), c.bound)
+          << what << ", element " << i << ": (" << settled[i].x << ", " << settled[i].y << ", "
+          << settled[i].z << ") against (" << reference[i].x << ", " << reference[i].y << ", "
+          << reference[i].z << ")";
+    }
+  }
+}
+
+// older_v10.zel runs on its default method, a Loop: every point settles.
+TEST_F(DefaultMethodTest, StoredDefaultMethodLoopEnds) {
+  Run("older_v10.zel", [] {}, 5000);
+  EXPECT_FALSE(capped) << steps << " steps";
+  EXPECT_EQ(end, RunEnd::Completed);
+  EXPECT_EQ(host.Status(), "Ready");
+  EXPECT_EQ(DirectionFault(), "");
+}
+
+// A new element has no damping: a dynamic run on the default method asks
+// before it runs, naming the element and its group; No runs nothing.  Runs
+// whose time is bounded (the user-defined method, a Field Pulse) and static
+// or damped ones are not asked about.
+TEST_F(DefaultMethodTest, UndampedDefaultMethodRunAsksFirst) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"undamped, default method", [] {}, true},
+      {"damped", [] { El(0, 0).Damping = 0.02f; }, false},
+      {"user-defined method", [] { ProbDef.IterMethod = 1; }, false},
+      {"Field Pulse", [] { qv::Run.RunMethod = kRunFieldPulse; }, false},
+      {"static", [] { DynamicCalc = 0; }, false},
+      {"g-factor 0 (it does not move)", [] { El(0, 0).GyroRatio = 0; }, false},
+  };
+  for (const Case& c : cases) {
+    Clean();
+    InstallRunControl();
+    host.messages.clear();
+    AddGroup();
+    Grp(0).Title = "Stack";
+    El(0, 0).Name = "Free";
+    ASSERT_EQ(El(0, 0).Damping, 0.0f);
+    DynamicCalc = 1;
+    ProbDef.CalcMethod = 1;
+    ProbDef.IterMethod = 0;
+    qv::Run.RunMethod = kRunSingle;
+    c.change();
+    const auto draw = SolverCalls.DrawDevice;
+    long ran = 0;  // accepted steps; a run that would never end stops at 2000
+    SolverCalls.DrawDevice = [&, draw] {
+      if (++ran > 2000) RunState = kStopRequested;
+      if (draw) draw();
+    };
+    host.answers = {MsgResult::No};
+    const RunEnd end = ApplyButton_Click();
+    if (!c.asked) {
+      EXPECT_TRUE(host.messages.empty()) << c.what;
+      EXPECT_NE(end, RunEnd::Declined) << c.what;
+      continue;
+    }
+    ASSERT_EQ(host.messages.size(), 1u) << c.what;
+    const RecordedMessage& m = host.messages[0];
+    EXPECT_EQ(m.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(m.defaultButton, 2);
+    EXPECT_NE(m.text.find("element \"Free\" of group \"Stack\" has no damping"),
+              std::string::npos)
+        << m.text;
+    EXPECT_NE(m.text.find("(Dynamic Properties)"), std::string::npos) << m.text;
+    EXPECT_NE(m.text.find("user-defined iteration method"), std::string::npos) << m.text;
+    EXPECT_EQ(end, RunEnd::Declined);
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(RunState, kIdle);
+    EXPECT_EQ(SimTime, 0.0f);
+    // Yes runs it (here stopped after the cap: it would never end).
+    host.messages.clear();
+    host.answers = {MsgResult::Yes};
+    EXPECT_EQ(ApplyButton_Click(), RunEnd::Stopped);
+    EXPECT_GT(ran, 2000);
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(RunState, kIdle);
+  }
+}
+
+}  // namespace
+}  // namespace qv::test
