@@ -118,6 +118,15 @@ TEST_F(SimDialogTest, BoxesRefuseValuesPastTheirLimits) {
     ASSERT_EQ(host.messages.size(), messages + 1) << c.what;
     EXPECT_EQ(host.messages.back().text, c.message) << c.what;
     EXPECT_TRUE(c.kept()) << c.what;
+    if (std::string(c.what) == "time step") continue;  // keeps the text and the focus
+    // A number past the single range (no reading takes "1e999") is refused
+    // in the same way: the value before it stays (it used to become "0").
+    for (const char* huge : {"1e999", "-1e999"}) {
+      EXPECT_TRUE(c.enter(huge)) << c.what << " " << huge;
+      EXPECT_EQ(host.messages.back().text, c.message) << c.what << " " << huge;
+      EXPECT_TRUE(c.kept()) << c.what << " " << huge;
+    }
+    EXPECT_EQ(host.messages.size(), messages + 3) << c.what;
   }
 }
 

@@ -37,7 +37,7 @@ void ReportCurvePrintFailure(const char* why) {
 ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
   LayerDisplay* device = main->deviceWindow();
   plots_ = new PlotWindowsGui(main->mdiArea(), main->menu("DataPlot"),
-                              [device] { return DeviceControlsInArea(*device); }, this);
+                              [device] { return DeviceClearOfResults(*device); }, this);
   results_ = std::make_unique<ResultsWindowHost>(main->mdiArea());
   connect(main->action("mnuSaveAs2"), &QAction::triggered, this, &ResultsWindows::mnuSaveAs2_Click);
   connect(main->action("mnuPrint2"), &QAction::triggered, this, &ResultsWindows::mnuPrint2_Click);
