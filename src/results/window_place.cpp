@@ -71,9 +71,12 @@ std::vector<AreaRect> Slots(const AreaRect& r, int w, int h, int round) {
   return out;
 }
 
+// A place is taken when an open window stands there, or when it would
+// cover an open window's title (a caption's height at its top).
 bool Taken(const AreaRect& slot, const std::vector<AreaRect>& open) {
   return std::any_of(open.begin(), open.end(), [&](const AreaRect& o) {
-    return std::abs(o.left - slot.left) < kCascadeStep && std::abs(o.top - slot.top) < kCascadeStep;
+    return (std::abs(o.left - slot.left) < kCascadeStep && std::abs(o.top - slot.top) < kCascadeStep) ||
+           slot.Meets({o.left, o.top, o.width, kCascadeStep});
   });
 }
 

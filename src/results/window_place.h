@@ -77,7 +77,8 @@ struct NewWindowRequest {
 // and bottom rows, are used first.  When every place is taken the next
 // windows repeat the places, each round shifted down and left by
 // kCascadeStep.  A place is taken when an open window's top-left corner
-// lies less than kCascadeStep from its own.
+// lies less than kCascadeStep from its own, or when it would cover an open
+// window's title (its top kCascadeStep rows).
 // The result lies wholly inside the area.
 AreaRect PlaceNewWindow(const NewWindowRequest& request);
 

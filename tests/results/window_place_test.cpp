@@ -188,14 +188,15 @@ TEST(PlaceNewWindow, ShrinksOrCoversOnlyWhenThereIsNoRoom) {
 
 TEST(PlaceNewWindow, APlaceIsFreeOnceItsWindowWasMovedAway) {
   // Windows of a fixed 640 x 640 (no room beside the first for a second):
-  // the first moved by a few pixels still holds its place; moved away by
-  // more than a caption, its place is the next window's.
+  // the first moved by a few pixels still holds its place, and the places
+  // that would cover its title are taken too; moved away, the room it left
+  // takes the next window.
   NewWindowRequest q = PlotBesideTheDevice();
   q.squareMayShrink = false;
   q.open = {{450, 110, 640, 640}};
-  EXPECT_EQ(PlaceNewWindow(q), (AreaRect{0, 99, 640, 640}));
-  q.open = {{445, 139, 640, 640}, {0, 99, 640, 640}};
-  EXPECT_EQ(PlaceNewWindow(q), (AreaRect{445, 99, 640, 640}));
+  EXPECT_EQ(PlaceNewWindow(q), (AreaRect{445, 300, 640, 640}));
+  q.open = {{900, 250, 640, 640}};
+  EXPECT_EQ(PlaceNewWindow(q), (AreaRect{260, 99, 640, 640}));
 }
 
 TEST(UserPlaces, FollowTheirGroupAndGoWithTheDesign) {
