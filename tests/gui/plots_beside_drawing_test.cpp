@@ -26,6 +26,7 @@
 #include "gui/view/device_window.h"
 #include "loop_run_fixture.h"
 #include "model/program_state.h"
+#include "results/plot_draw.h"
 #include "results/plot_windows.h"
 #include "results/window_place.h"
 #include "run/run_hooks.h"
@@ -199,11 +200,28 @@ class PlotsBesideDrawingTest : public QObject {
     QCOMPARE(app.area()->activeSubWindow(), app.Plots().value(2));
     TitleClick(app.dev(), QPoint(app.dev()->width() / 3, 6));
     ExpectPlotsInFront(app, "the device after a plot");
+    qv::test::SaveScreenshot(app.w, "plots_after_device_click");
+    // Maximised after its plots opened, the device window's controls lie
+    // under some of them: a click on it brings it over those (the run
+    // controls come first), the others stay in front.
     app.dev()->showMaximized();
     QTest::mouseClick(app.device()->Toolbar1, Qt::LeftButton, {},
                       QPoint(app.device()->Toolbar1->width() - 8, 8));
-    ExpectPlotsInFront(app, "a click on the maximised device window");
-    qv::test::SaveScreenshot(app.w, "plots_after_device_click");
+    LayerDisplay* d = app.device();
+    for (QWidget* c : std::initializer_list<QWidget*>{d->ApplyButton, d->SSCmdModify, d->DispMag})
+      QVERIFY2(Reachable(app.w, c, c->rect().center()), qPrintable(c->objectName()));
+    const std::vector<qv::AreaRect> controls = qv::gui::DeviceControlsInArea(*d);
+    const QList<QMdiSubWindow*> order = app.area()->subWindowList(QMdiArea::StackingOrder);
+    int inFront = 0;
+    for (QMdiSubWindow* p : app.Plots()) {
+      bool over = false;
+      for (const qv::AreaRect& c : controls) over |= p->geometry().intersects(ToQ(c));
+      if (over) continue;
+      QVERIFY(order.indexOf(p) > order.indexOf(app.dev()));
+      ++inFront;
+    }
+    QVERIFY(inFront >= 2);
+    qv::test::SaveScreenshot(app.w, "plots_after_maximised_device_click");
   }
 
   // Ctrl+F4 on the active plot closes it and activates the plot used
@@ -265,6 +283,22 @@ class PlotsBesideDrawingTest : public QObject {
     QVERIFY(box->fontMetrics().horizontalAdvance(box->text()) > box->contentsRect().width() - 4);
     QCOMPARE(box->cursorPosition(), 0);
     qv::test::SaveScreenshot(*box, "field_scale_after_unit_switch");
+  }
+
+  // A time plot opened by a static Loop (no time passes): its x tick
+  // labels read as four distinct values, not "-0.1 0 0 0.1".
+  void aTimePlotOfAStaticLoopHasDistinctTicks() {
+    App app;
+    FourPlotLoop({qv::kPlotMvsTime});
+    app.Apply();
+    const qv::PlotDesc& d = qv::ProbDef.Groups[0].Plots[qv::kPlotMvsTime];
+    QVERIFY(qv::PlotWindowOpen(d.PlotWin));
+    const std::vector<std::string> ticks = qv::TickLabelTexts(d.XMin, d.XMax, 3);
+    QCOMPARE(ticks.size(), size_t(4));
+    for (size_t i = 1; i < ticks.size(); ++i) QVERIFY2(ticks[i] != ticks[i - 1], ticks[i].c_str());
+    for (QMdiSubWindow* p : app.Plots())
+      if (p->windowTitle().contains("vs. Time") || p->windowTitle().contains("Time"))
+        qv::test::SaveScreenshot(*p, "time_plot_static_loop");
   }
 
   // The maximised device window's title shows the description without

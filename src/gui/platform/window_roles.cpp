@@ -8,6 +8,11 @@ namespace {
 
 constexpr const char* kRoleProperty = "qvStackRole";
 
+std::function<std::vector<QRect>()>& BaseControls() {
+  static std::function<std::vector<QRect>()> controls;
+  return controls;
+}
+
 }  // namespace
 
 void SetStackRole(QMdiSubWindow* sub, StackRole role) {
@@ -20,6 +25,10 @@ StackRole StackRoleOf(const QMdiSubWindow* sub) {
   return v.isValid() ? static_cast<StackRole>(v.toInt()) : StackRole::Other;
 }
 
+void SetBaseControls(std::function<std::vector<QRect>()> controls) {
+  BaseControls() = std::move(controls);
+}
+
 void KeepAboveBase(QMdiArea* area) {
   if (!area) return;
   const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::StackingOrder);  // bottom first
@@ -27,9 +36,15 @@ void KeepAboveBase(QMdiArea* area) {
   for (qsizetype i = 0; i < order.size(); ++i)
     if (StackRoleOf(order[i]) == StackRole::Base && order[i]->isVisible()) base = i;
   if (base < 0) return;
+  const std::vector<QRect> controls = BaseControls() ? BaseControls()() : std::vector<QRect>{};
+  auto overControls = [&](const QMdiSubWindow* w) {
+    for (const QRect& c : controls)
+      if (w->geometry().intersects(c)) return true;
+    return false;
+  };
   QList<QMdiSubWindow*> under;
   for (qsizetype i = 0; i < base; ++i)
-    if (StackRoleOf(order[i]) == StackRole::AboveBase) under << order[i];
+    if (StackRoleOf(order[i]) == StackRole::AboveBase && !overControls(order[i])) under << order[i];
   if (under.isEmpty()) return;
   // Each goes under the window that stood just above the base (or to the
   // top when none did), so they keep their order.

@@ -10,6 +10,9 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRect>
+#include <functional>
+#include <vector>
 
 namespace qv::gui {
 
@@ -18,9 +21,15 @@ enum class StackRole { Other, Base, AboveBase };
 void SetStackRole(QMdiSubWindow* sub, StackRole role);
 StackRole StackRoleOf(const QMdiSubWindow* sub);
 
+// The parts of the base window that must stay reachable (its run controls),
+// in pixels of the area's viewport; none when unset.
+void SetBaseControls(std::function<std::vector<QRect>()> controls);
+
 // Puts every results window that stands under a base window just above
 // the topmost base window, keeping their order among themselves and under
-// the windows that already stood above the base.
+// the windows that already stood above the base.  A results window over
+// the base window's controls (the device window maximised after its plots
+// opened) stays under it: the controls come first.
 void KeepAboveBase(QMdiArea* area);
 
 // Raises sub, then KeepAboveBase.
