@@ -257,6 +257,11 @@ void OpenReadDesign(const std::string& path, DesignFileData& data, DesignReadOut
   ResetProblem();
 }
 
+std::string OpenRefusedText(const std::string& path, const std::string& reason) {
+  return "The design file " + path + " could not be opened:\n" + reason +
+         "\n\nThe design open before is unchanged.";
+}
+
 void OpenCommand() {
   if (!MayReplaceDesign()) return;
   FileRequest request;
@@ -268,7 +273,7 @@ void OpenCommand() {
   if (result.outcome == DesignReadOutcome::kWrongFormat) {
     host().MsgBox("Wrong input file format!", "", MsgIcon::Exclamation, MsgButtons::Ok);
   } else if (!result.MainPartRead()) {
-    host().MsgBox(result.description, "", MsgIcon::None, MsgButtons::Ok);
+    host().MsgBox(OpenRefusedText(*chosen, result.description), "", MsgIcon::None, MsgButtons::Ok);
   }
 }
 

@@ -112,6 +112,11 @@ OpenResult OpenDesignAt(const std::string& path);
 // open, and the problem is accepted.
 void OpenReadDesign(const std::string& path, DesignFileData& data, DesignReadOutcome outcome);
 
+// The message of an Open the reader refused: the file, the reader's reason
+// ("Count larger than the rest of the file (line 120)") and that the design
+// open before is unchanged.
+std::string OpenRefusedText(const std::string& path, const std::string& reason);
+
 // Copies the position and size of every open plot window (wanted and
 // loaded) into its PlotDesc, rounded to 16-bit integers and clamped to their
 // range (the left edge as a 32-bit float).

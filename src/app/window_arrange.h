@@ -15,6 +15,7 @@ struct ArrangedWindow {
   AreaRect now;                    // where it stands
   bool fixedSize = false;          // its size cannot change
   int minWidth = 0, minHeight = 0;  // the least size it takes
+  bool base = false;               // the device window: its controls stay whole
 };
 
 // Cascade: each window `step` down and right of the previous one, all of
@@ -24,8 +25,12 @@ std::vector<AreaRect> CascadeWindows(const std::vector<ArrangedWindow>& windows,
                                      int areaH, int step);
 // Tile: side by side, full height, up to three windows; more share a grid
 // of rows and columns (the last row may hold fewer), so none becomes a
-// strip.  A fixed-size window stands at the top-left corner of its share,
-// moved in when it would reach past the area.
+// strip.  With four windows and more, the first base window (the device
+// window) keeps the whole height, in a column of its own at the left as
+// wide as a column of that grid (or its minimum width), so that its tool
+// bar, field controls and read-outs stay whole; the others share the rest
+// as above.  A fixed-size window stands at the top-left corner of its
+// share, moved in when it would reach past the area.
 std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, int areaW, int areaH);
 
 }  // namespace qv

@@ -87,7 +87,8 @@ void ProbAccept() {
   RecalcGroupData();
   RunState = kIdle;
   EditorHooks.DrawAndZoomOut();
-  EditorHooks.SetDeviceCaption(ProbDef.Desc.str());
+  // The description without the blanks that pad it to its 50 characters.
+  EditorHooks.SetDeviceCaption(TrimBlanks(ProbDef.Desc.str()));
   View.DeviceWindowShown = 1;
   EditorHooks.SetScaleCaption(ScaleCaption());
   GroupStructureChanged = 0;

@@ -106,14 +106,15 @@ int ExactDecimals(double v) {
   return q < 0 ? -q : 0;
 }
 
-// Checks the number form and converts it.  `T` is float or double.
-template <class T>
-std::optional<T> ParseForm(std::string_view text) {
+// Whether `text` is exactly one number form: an optional sign, digits with
+// an optional point (one digit at least), an optional exponent E/e/D/d with
+// an optional sign and digits.  Says whether it starts with '+' and has a
+// D exponent, which the conversion rewrites.
+bool HasNumberForm(std::string_view text, bool& plus, bool& dExp) {
   const char* p = text.data();
-  const char* end = p + text.size();
   size_t i = 0;
   const size_t n = text.size();
-  bool plus = false, dExp = false;
+  plus = dExp = false;
   if (i < n && (p[i] == '+' || p[i] == '-')) {
     plus = p[i] == '+';
     ++i;
@@ -124,16 +125,25 @@ std::optional<T> ParseForm(std::string_view text) {
     ++i;
     while (i < n && IsDigit(p[i])) ++i, ++mantDigits;
   }
-  if (mantDigits == 0) return std::nullopt;
+  if (mantDigits == 0) return false;
   if (i < n && (p[i] == 'e' || p[i] == 'E' || p[i] == 'd' || p[i] == 'D')) {
     dExp = p[i] == 'd' || p[i] == 'D';
     ++i;
     if (i < n && (p[i] == '+' || p[i] == '-')) ++i;
     size_t expDigits = 0;
     while (i < n && IsDigit(p[i])) ++i, ++expDigits;
-    if (expDigits == 0) return std::nullopt;
+    if (expDigits == 0) return false;
   }
-  if (i != n) return std::nullopt;
+  return i == n;
+}
+
+// Checks the number form and converts it.  `T` is float or double.
+template <class T>
+std::optional<T> ParseForm(std::string_view text) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  bool plus = false, dExp = false;
+  if (!HasNumberForm(text, plus, dExp)) return std::nullopt;
 
   // from_chars takes no leading '+' and no 'D' exponent: rewrite those rare
   // forms into a local copy.
@@ -414,6 +424,13 @@ std::string FormatPicture(float value, std::string_view picture) {
 double LenientReading(std::string_view text) { return Lenient<double>(text); }
 float LenientReadingFloat(std::string_view text) { return Lenient<float>(text); }
 std::optional<double> StrictReading(std::string_view text) { return Strict<double>(text); }
+bool StrictNumberForm(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && IsBlank(text[b])) ++b;
+  while (e > b && IsBlank(text[e - 1])) --e;
+  bool plus = false, dExp = false;
+  return HasNumberForm(text.substr(b, e - b), plus, dExp);
+}
 std::optional<float> StrictReadingFloat(std::string_view text) { return Strict<float>(text); }
 std::optional<double> ParseNumberForm(std::string_view text) { return ParseForm<double>(text); }
 std::optional<float> ParseNumberFormFloat(std::string_view text) {

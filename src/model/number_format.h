@@ -66,6 +66,9 @@ float LenientReadingFloat(std::string_view text);
 // a value outside the type's range).
 std::optional<double> StrictReading(std::string_view text);
 std::optional<float> StrictReadingFloat(std::string_view text);
+// Whether the text, apart from surrounding blanks, has that number form,
+// whatever its value: true also for "1e999", which no reading takes.
+bool StrictNumberForm(std::string_view text);
 
 // Parses exactly `text` as a number form (optional sign, digits with an
 // optional point, at least one digit, optional exponent).  Used by the file

@@ -62,13 +62,32 @@ struct AxisLabels {
   std::vector<LabelBox> box;
 };
 
+}  // namespace
+
+std::vector<std::string> TickLabelTexts(float lo, float hi, int divisions) {
+  // "###0.#", with a decimal more while two neighbouring labels read alike
+  // (a span of 0.2 in thirds would read "-0.1 0 0 0.1"), up to six.
+  std::vector<std::string> texts;
+  std::string picture = kLabelPicture;
+  for (int decimals = 1; decimals <= 6; ++decimals, picture += '#') {
+    texts.clear();
+    for (int i = 0; i < TickCount(divisions); ++i)
+      texts.push_back(FormatPicture(TickAt(lo, hi, divisions, i), picture));
+    if (std::adjacent_find(texts.begin(), texts.end()) == texts.end()) break;
+  }
+  return texts;
+}
+
+namespace {
+
 // The labels of the ticks from lo to hi; place(value, text width) puts one.
 template <class Place>
 AxisLabels TickLabels(Canvas& c, float lo, float hi, int divisions, double h, Place place) {
   AxisLabels l;
+  const std::vector<std::string> texts = TickLabelTexts(lo, hi, divisions);
   for (int i = 0; i < TickCount(divisions); ++i) {
     const double v = TickAt(lo, hi, divisions, i);
-    l.text.push_back(FormatPicture(v, kLabelPicture));
+    l.text.push_back(texts[static_cast<size_t>(i)]);
     const double width = c.TextWidth(l.text.back());
     l.at.push_back(place(v, width));
     l.box.push_back({l.at.back().left, l.at.back().left + width, l.at.back().top - h, l.at.back().top});

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,11 @@ struct TickLabelPlace {
 struct LabelWindow {
   double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
 };
+// The texts of the tick labels from lo to hi (divisions as DrawPlotAxes):
+// "###0.#", with as many more decimals (up to six) as keep neighbouring
+// labels apart, so a narrow range still reads as distinct values.
+std::vector<std::string> TickLabelTexts(float lo, float hi, int divisions);
+
 // The label of the x tick at x (text textW x textH, letter width letterW):
 // under the x axis line and the tick's lower half (tickHalf long), or above
 // them when the window has no room below; beside the tick on the side away

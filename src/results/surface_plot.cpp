@@ -268,19 +268,17 @@ class Painter {
     const double len = std::hypot(du, dv);
     const double th = c_.TextHeight("0");
     if (len > 1e-9) {
-      du = du / len * th;
-      dv = dv / len * th;
+      du /= len;
+      dv /= len;
+    } else {
+      du = 0, dv = 0;
     }
-    const double w = c_.TextWidth(text);
-    // The text's top-left corner: centred on the pushed point.
-    double x = u + du - w / 2, y = v + dv;
-    y += c_.ScaleHeight() < 0 ? th / 2 : -th / 2;
-    c_.MoveTo(x, y);
-    c_.PrintInline(text);
+    PlaceText(u + du * th, v + dv * th, du, dv, text);
   }
 
   void Axes() {
     c_.SetForeColor(Rgb(0, 0, 0));
+    placed_.clear();
     const Vec o{-1, -1, -1};
     Line3(o, {1, -1, -1});
     Line3(o, {-1, 1, -1});
@@ -290,14 +288,21 @@ class Painter {
     // axes, so the three labels of the common low corner stand apart.
     const double r = 1 / std::sqrt(2.0);
     const Vec outward[3] = {{0, -1, 0}, {-1, 0, 0}, {-r, -r, 0}};
+    // The values at the axis ends first (the low ends of the common corner
+    // pushed along their ticks until they stand apart), then each axis's
+    // title beside the middle of its axis, clear of the end labels.
     for (size_t k = 0; k < 3; ++k) {
-      Vec end = o, hi = o;
-      end[k] = 1.3;
+      Vec hi = o;
       hi[k] = 1;
-      TextOut(end, *labels[k]);
-      // The two ends of the axis, labelled with the values they stand at.
       TickLabel(o, outward[k], FormatPicture(axes_.lo[k], "####0.##"));
       TickLabel(hi, outward[k], FormatPicture(axes_.hi[k], "####0.##"));
+    }
+    for (size_t k = 0; k < 3; ++k) {
+      Vec mid = o;
+      mid[k] = 0;
+      const Vec out{mid[0] + 0.3 * outward[k][0], mid[1] + 0.3 * outward[k][1],
+                    mid[2] + 0.3 * outward[k][2]};
+      TextOut(out, *labels[k]);
     }
   }
 
@@ -321,9 +326,51 @@ class Painter {
     const double w = c_.TextWidth(text), th = c_.TextHeight("0");
     // Half the text's extent along the tick's direction, and a small gap.
     const double reach = std::fabs(du) * w / 2 + std::fabs(dv) * th / 2 + 0.25 * th;
-    const double cu = ub + du * reach, cv = vb + dv * reach;
-    const double top = c_.ScaleHeight() < 0 ? cv + th / 2 : cv - th / 2;
-    c_.MoveTo(cu - w / 2, top);
+    PlaceText(ub + du * reach, vb + dv * reach, du, dv, text);
+  }
+
+  // Prints text centred on (cu, cv), or further along the unit direction
+  // (du, dv) in steps of half a line where it would meet a text placed
+  // before; moved inside the picture (a label at the picture's edge is
+  // not cut off).
+  void PlaceText(double cu, double cv, double du, double dv, std::string_view text) {
+    const double w = c_.TextWidth(text), th = c_.TextHeight("0");
+    const double l = c_.ScaleLeft(), r = l + c_.ScaleWidth();
+    const double t = c_.ScaleTop(), b = t + c_.ScaleHeight();
+    const double xLo = std::min(l, r), xHi = std::max(l, r);
+    const double yLo = std::min(t, b), yHi = std::max(t, b);
+    auto boxAt = [&](double x, double y) {
+      TextBox box{x - w / 2, x + w / 2, y - th / 2, y + th / 2};
+      const double sx = w <= xHi - xLo ? std::clamp(box.left, xLo, xHi - w) - box.left : 0;
+      const double sy = th <= yHi - yLo ? std::clamp(box.bottom, yLo, yHi - th) - box.bottom : 0;
+      return TextBox{box.left + sx, box.right + sx, box.bottom + sy, box.top + sy};
+    };
+    auto meets = [&](const TextBox& x) {
+      return std::any_of(placed_.begin(), placed_.end(), [&](const TextBox& p) {
+        return x.left < p.right && p.left < x.right && x.bottom < p.top && p.bottom < x.top;
+      });
+    };
+    // Along the direction first, then across it either way; where every
+    // place meets another text, the one that covers the least of them.
+    auto covered = [&](const TextBox& x) {
+      double area = 0;
+      for (const TextBox& p : placed_)
+        area += std::max(0.0, std::min(x.right, p.right) - std::max(x.left, p.left)) *
+                std::max(0.0, std::min(x.top, p.top) - std::max(x.bottom, p.bottom));
+      return area;
+    };
+    const double dirs[3][2] = {{du, dv}, {-dv, du}, {dv, -du}};
+    TextBox box = boxAt(cu, cv), least = box;
+    for (const auto& d : dirs) {
+      for (int step = 0; step <= 16 && meets(box); ++step) {
+        box = boxAt(cu + d[0] * step * th / 2, cv + d[1] * step * th / 2);
+        if (covered(box) < covered(least)) least = box;
+      }
+    }
+    if (meets(box)) box = least;
+    placed_.push_back(box);
+    // The text's top-left corner: the box's top in the picture.
+    c_.MoveTo(box.left, c_.ScaleHeight() < 0 ? box.top : box.bottom);
     c_.PrintInline(text);
   }
 
@@ -402,6 +449,11 @@ class Painter {
   const SurfaceWindowData& w_;
   SurfaceAxes axes_;
   SurfaceProjection proj_;
+  // A text's extent in user units (bottom < top whichever way y runs).
+  struct TextBox {
+    double left, right, bottom, top;
+  };
+  std::vector<TextBox> placed_;  // the axis labels printed so far
 };
 
 }  // namespace

@@ -71,9 +71,12 @@ std::vector<AreaRect> Slots(const AreaRect& r, int w, int h, int round) {
   return out;
 }
 
+// A place is taken when an open window stands there, or when it would
+// cover an open window's title (a caption's height at its top).
 bool Taken(const AreaRect& slot, const std::vector<AreaRect>& open) {
   return std::any_of(open.begin(), open.end(), [&](const AreaRect& o) {
-    return std::abs(o.left - slot.left) < kCascadeStep && std::abs(o.top - slot.top) < kCascadeStep;
+    return (std::abs(o.left - slot.left) < kCascadeStep && std::abs(o.top - slot.top) < kCascadeStep) ||
+           slot.Meets({o.left, o.top, o.width, kCascadeStep});
   });
 }
 
@@ -120,40 +123,71 @@ std::vector<AreaRect> FreeRegions(int areaW, int areaH, const std::vector<AreaRe
   return out;
 }
 
+namespace {
+
+// A window's region and size in it.
+struct Fit {
+  AreaRect region;
+  int w = 0, h = 0;
+};
+
+// The first free region beside `clear` that holds a window of w x h (a
+// square one with a caption to spare below, shrunk to half its side at
+// most to two fifths of its side), and the window's size there.
+std::optional<Fit> RegionFor(const NewWindowRequest& q, int w, int h,
+                             const std::vector<AreaRect>& clear) {
+  const std::vector<AreaRect> regions = FreeRegions(q.areaW, q.areaH, clear);
+  if (!q.squareMayShrink) {
+    for (const AreaRect& r : regions)
+      if (r.width >= w && r.height >= h) return Fit{r, w, h};
+    return std::nullopt;
+  }
+  // The side of a square window in a region: its own, but no larger than
+  // the region's width and its height less a caption.
+  auto sideIn = [&](const AreaRect& r) { return std::min({w, r.width, r.height - kCascadeStep}); };
+  for (const AreaRect& r : regions)
+    if (sideIn(r) == w) return Fit{r, w, w};
+  // The largest square a free region holds, when it is at least two fifths
+  // of the side.
+  std::optional<Fit> best;
+  for (const AreaRect& r : regions)
+    if (const int side = sideIn(r); side >= std::max((2 * w + 4) / 5, 1) && (!best || side > best->w))
+      best = Fit{r, side, side};
+  return best;
+}
+
+// The first place of the region that no open window takes.
+AreaRect FreePlace(const NewWindowRequest& q, const Fit& f) {
+  for (int round = 0; round < kMaxRounds; ++round)
+    for (const AreaRect& s : Slots(f.region, f.w, f.h, round))
+      if (!Taken(s, q.open)) return FitInsideArea(s, q.areaW, q.areaH);
+  // Every place taken: on top of the first.
+  return FitInsideArea(Slots(f.region, f.w, f.h, 0).front(), q.areaW, q.areaH);
+}
+
+}  // namespace
+
 AreaRect PlaceNewWindow(const NewWindowRequest& q) {
   if (q.areaW <= 0 || q.areaH <= 0)
     return {0, 0, std::max(q.width, 0), std::max(q.height, 0)};
   int w = std::clamp(q.width, 1, q.areaW), h = std::clamp(q.height, 1, q.areaH);
   if (q.squareMayShrink) w = h = std::min(w, h);
-  // The side of a square window in a region: its own, but no larger than
-  // the region's width and its height less a caption, so that the windows
-  // after it can stand a caption lower with their titles in sight.
-  auto sideIn = [&](const AreaRect& r) { return std::min({w, r.width, r.height - kCascadeStep}); };
 
-  const std::vector<AreaRect> regions = FreeRegions(q.areaW, q.areaH, q.keepClear);
-  std::optional<AreaRect> region;
-  for (const AreaRect& r : regions)
-    if (q.squareMayShrink ? sideIn(r) == w : r.width >= w && r.height >= h) {
-      region = r;
-      break;
-    }
-  if (!region && q.squareMayShrink) {
-    // The largest square a free region holds, when it is at least half the side.
-    int best = 0;
-    for (const AreaRect& r : regions)
-      if (const int side = sideIn(r); side >= std::max((w + 1) / 2, 1) && side > best) {
-        best = side;
-        region = r;
-      }
-    if (region) w = h = best;
-  }
-  if (!region) region = AreaRect{0, 0, q.areaW, q.areaH};  // covering cannot be helped
-
-  for (int round = 0; round < kMaxRounds; ++round)
-    for (const AreaRect& s : Slots(*region, w, h, round))
-      if (!Taken(s, q.open)) return FitInsideArea(s, q.areaW, q.areaH);
-  // Every place taken: on top of the first.
-  return FitInsideArea(Slots(*region, w, h, 0).front(), q.areaW, q.areaH);
+  std::vector<AreaRect> controlsAndDrawing = q.keepClear;
+  controlsAndDrawing.insert(controlsAndDrawing.end(), q.keepClearWhileRoom.begin(),
+                            q.keepClearWhileRoom.end());
+  // 1. Beside everything: the open windows too.
+  std::vector<AreaRect> all = controlsAndDrawing;
+  all.insert(all.end(), q.open.begin(), q.open.end());
+  if (const std::optional<Fit> f = RegionFor(q, w, h, all))
+    return FitInsideArea(Slots(f->region, f->w, f->h, 0).front(), q.areaW, q.areaH);
+  // 2. Among the open windows, clear of the controls and the drawing;
+  // 3. over the drawing.
+  if (const std::optional<Fit> f = RegionFor(q, w, h, controlsAndDrawing)) return FreePlace(q, *f);
+  if (!q.keepClearWhileRoom.empty())
+    if (const std::optional<Fit> f = RegionFor(q, w, h, q.keepClear)) return FreePlace(q, *f);
+  // 4. Covering cannot be helped.
+  return FreePlace(q, Fit{AreaRect{0, 0, q.areaW, q.areaH}, w, h});
 }
 
 // ---- The places the user gave windows ---------------------------------------

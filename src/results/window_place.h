@@ -39,31 +39,46 @@ AreaRect FitInsideArea(AreaRect r, int areaW, int areaH);
 // to keep clear: the whole area.
 std::vector<AreaRect> FreeRegions(int areaW, int areaH, const std::vector<AreaRect>& keepClear);
 
+// What a new results window must keep clear: `always` never covered (the
+// run controls), `whileRoom` covered only when nothing else is free (the
+// device drawing, redrawn at every step of a run).
+struct KeptClear {
+  std::vector<AreaRect> always, whileRoom;
+};
+
 // What the placing of a new window knows.
 inline constexpr int kCascadeStep = 24;  // a caption's height
 struct NewWindowRequest {
   int areaW = 0, areaH = 0;
   int width = 0, height = 0;         // the window's own size
   bool squareMayShrink = false;      // a plot window: may shrink, staying square
-  std::vector<AreaRect> keepClear;   // never covered
+  std::vector<AreaRect> keepClear;   // never covered (the run controls)
+  std::vector<AreaRect> keepClearWhileRoom;  // covered only when nothing else is free (the drawing)
   std::vector<AreaRect> open;        // the windows of its kind already open
 };
 
-// The place of a new window.  It goes into the largest free region (see
-// FreeRegions) that holds it whole; a square plot window needs a caption's
-// height to spare below it there (so that the windows after it can stand a
-// caption lower, their titles in sight).  A plot window that fits no region
-// shrinks, staying square, to the largest side a free region holds that
-// way, down to half its own side; when even that fits nowhere, the whole
-// area is its region (covering cannot be helped).
-// Inside the region the windows stand side by side from its top-right
-// corner leftwards, row under row, as many as fill its width and height,
-// spread evenly over it (overlapping where it is not a whole number of
-// windows wide or tall); the places at both ends of a row, and the top and
-// bottom rows, are used first.  When every place is taken the next windows
-// repeat the places, each round shifted down and left by kCascadeStep.  A
-// place is taken when an open window's top-left corner lies less than
-// kCascadeStep from its own.
+// The place of a new window, the first of these that finds one:
+// 1. beside: clear of `keepClear`, `keepClearWhileRoom` and the open
+//    windows, in the first free region (see FreeRegions) that holds it
+//    whole, at that region's top-right corner;
+// 2. among the open windows: clear of `keepClear` and `keepClearWhileRoom`,
+//    in the places of the first free region that holds it (below);
+// 3. the same clear of `keepClear` only (over the drawing);
+// 4. anywhere in the area (covering cannot be helped), as in 2.
+// "Holds it": a fixed-size window whole; a square plot window with a
+// caption's height to spare below it (so that the windows after it can
+// stand a caption lower, their titles in sight), shrunk, staying square,
+// to the largest side a free region holds that way, down to two fifths of
+// its own side (256 pixels of 640).
+// The places of a region: the windows stand side by side from its
+// top-right corner leftwards, row under row, as many as fill its width and
+// height, spread evenly over it (overlapping where it is not a whole number
+// of windows wide or tall); the places at both ends of a row, and the top
+// and bottom rows, are used first.  When every place is taken the next
+// windows repeat the places, each round shifted down and left by
+// kCascadeStep.  A place is taken when an open window's top-left corner
+// lies less than kCascadeStep from its own, or when it would cover an open
+// window's title (its top kCascadeStep rows).
 // The result lies wholly inside the area.
 AreaRect PlaceNewWindow(const NewWindowRequest& request);
 

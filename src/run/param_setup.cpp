@@ -489,7 +489,10 @@ bool SweptValueRefused(float v, Bounded own) {
 bool LeaveStartOrEndBox(const std::string& text, float& value, std::string& shown, Bounded own) {
   const std::optional<float> v = ReadSingleBox(text);
   if (!v) {
-    shown = std::string(1, '0');
+    // A number past the single range ("1e999") is refused with its limit's
+    // message and the value kept; any other text shows "0".
+    const bool past = StrictNumberForm(text) && SweptValueRefused(LenientReadingFloat(text), own);
+    shown = past ? NumberText(value) : std::string(1, '0');
     return false;
   }
   if (SweptValueRefused(*v, own)) {

@@ -152,11 +152,8 @@ std::optional<std::string> LeaveSimBox(SimBox box, std::string_view text) {
   } else {
     v = ReadSingleBox(text);
   }
-  if (!v) return std::string(reset);
-  for (const SimSetting& s : kSettings) {
-    if (s.box != box || !(s.anyMethod || s.method == Run.RunMethod)) continue;
-    const double value = s.least > 0 ? std::max<double>(*v, s.least) : *v;
-    const std::optional<Bounded> bound = std::visit(
+  auto boundOf = [](const SimSetting& s) {
+    return std::visit(
         [](auto m) -> std::optional<Bounded> {
           if constexpr (requires { BoundedRunSetting(m); }) {
             return BoundedRunSetting(m);
@@ -165,6 +162,25 @@ std::optional<std::string> LeaveSimBox(SimBox box, std::string_view text) {
           }
         },
         s.member);
+  };
+  auto ofThisBox = [&](const SimSetting& s) {
+    return s.box == box && (s.anyMethod || s.method == Run.RunMethod);
+  };
+  if (!v) {
+    // A number past the single range ("1e999") is refused as a value past
+    // its setting's limit: the setting keeps its value, which the box shows
+    // again.  Any other text takes the reset text.
+    if (box != SimBox::NumSweeps && box != SimBox::NoDataPoints && StrictNumberForm(text))
+      for (const SimSetting& s : kSettings)
+        if (const std::optional<Bounded> bound = boundOf(s); ofThisBox(s) && bound &&
+                                                              EntryRefused(*bound, LenientReading(text), CGSUnits))
+          return Text(Run, s.member);
+    return std::string(reset);
+  }
+  for (const SimSetting& s : kSettings) {
+    if (!ofThisBox(s)) continue;
+    const double value = s.least > 0 ? std::max<double>(*v, s.least) : *v;
+    const std::optional<Bounded> bound = boundOf(s);
     if (bound && EntryRefused(*bound, value, CGSUnits)) return Text(Run, s.member);
     Write(Run, s.member, value);
   }

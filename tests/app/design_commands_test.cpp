@@ -407,7 +407,13 @@ TEST_F(DesignCommands, ARefusedOpenKeepsTheDesignItsWindowsAndItsSwitches) {
     fake.openNames.push_back((dir / r.file).string());
     test::AsOrdinaryUser([] { OpenCommand(); });
     ASSERT_EQ(fake.messages.size(), 2u) << r.file;
-    EXPECT_NE(fake.messages[1].text.find(r.message), std::string::npos) << r.file << ": " << fake.messages[1].text;
+    const std::string& said = fake.messages[1].text;
+    EXPECT_NE(said.find(r.message), std::string::npos) << r.file << ": " << said;
+    // A refusal of the reader names the file and says the design stays.
+    if (std::string(r.file) != "results.dat") {
+      EXPECT_NE(said.find((dir / r.file).string()), std::string::npos) << said;
+      EXPECT_NE(said.find("The design open before is unchanged."), std::string::npos) << said;
+    }
     EXPECT_EQ(closed, 0) << r.file;
     EXPECT_EQ(DesignPath, (dir / "param.zel").string());
     EXPECT_EQ(ProbDef.Dirty, -1);

@@ -34,6 +34,30 @@ TEST(WindowArrange, TileGivesEachWindowItsShareAndKeepsFixedSizes) {
   EXPECT_TRUE(TileWindows({}, 1200, 900).empty());
 }
 
+// Seven windows with the device window among them: the device window
+// keeps the whole height in a column of its own, at least its minimum
+// width, so its controls and read-outs stay whole; the six others share
+// the rest in a grid, none overlapping another.
+TEST(WindowArrange, TileKeepsTheDeviceWindowWhole) {
+  std::vector<ArrangedWindow> seven(6, {{0, 0, 10, 10}, false, 100, 100});
+  seven.insert(seven.begin() + 1, {{0, 0, 1200, 640}, false, 372, 338, true});
+  const std::vector<AreaRect> tiled = TileWindows(seven, 1600, 950);
+  ASSERT_EQ(tiled.size(), 7u);
+  EXPECT_EQ(tiled[1], (AreaRect{0, 0, 533, 950}));
+  for (size_t i = 0; i < tiled.size(); ++i) {
+    EXPECT_GE(tiled[i].width, seven[i].minWidth);
+    EXPECT_GE(tiled[i].height, seven[i].minHeight);
+    EXPECT_EQ(FitInsideArea(tiled[i], 1600, 950), tiled[i]);
+    for (size_t j = 0; j < i; ++j) EXPECT_FALSE(tiled[i].Meets(tiled[j])) << i << " " << j;
+  }
+  // A device window wider than a column keeps its minimum width.
+  seven[1].minWidth = 700;
+  EXPECT_EQ(TileWindows(seven, 1600, 950)[1], (AreaRect{0, 0, 700, 950}));
+  // Three windows or fewer still stand side by side.
+  const std::vector<ArrangedWindow> three(seven.begin(), seven.begin() + 3);
+  EXPECT_EQ(TileWindows(three, 1500, 900)[1], (AreaRect{500, 0, 700, 900}));
+}
+
 TEST(WindowArrange, CascadeStepsEachWindowAndKeepsFixedSizes) {
   const std::vector<AreaRect> cascaded = CascadeWindows(kWindows, 1200, 900, 24);
   const std::vector<AreaRect> expected = {

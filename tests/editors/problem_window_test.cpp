@@ -249,11 +249,12 @@ TEST_F(ProblemWindowTest, AcceptSelectsTheFrontViewTheFirstTime) {
   View.ViewDir = kViewBack;
   std::string caption;
   EditorHooks.SetDeviceCaption = [&](const std::string& s) { caption = s; };
+  ProbDef.Desc = "Spin valve";  // padded with blanks to 50 characters
   ProbAccept();
   EXPECT_EQ(View.ViewDir, kViewFront);
   EXPECT_EQ(View.DeviceWindowShown, 1);
   EXPECT_TRUE(placed);
-  EXPECT_EQ(caption.size(), 50u);
+  EXPECT_EQ(caption, "Spin valve");  // the title shows no padding
   View.ViewDir = kViewBack;
   ProbAccept();
   EXPECT_EQ(View.ViewDir, kViewBack);

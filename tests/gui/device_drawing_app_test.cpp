@@ -227,7 +227,7 @@ class DeviceDrawingAppTest : public QObject {
     QFETCH(QString, file);
     App app;
     QVERIFY(app.device().subWindow()->isVisible());
-    QCOMPARE(app.device().subWindow()->windowTitle(), QString("Spin valve and pillar").leftJustified(50));
+    QCOMPARE(app.device().subWindow()->windowTitle(), QString("Spin valve and pillar"));
     QVERIFY(qv::Checks.ArrowFlag);
     QVERIFY(app.w.action("ArrowFlag")->isChecked());
 

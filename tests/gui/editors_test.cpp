@@ -170,7 +170,7 @@ class EditorsTest : public QObject {
     QVERIFY(app.w.deviceWindow()->subWindow()->isVisible());
     QCOMPARE(app.w.deviceWindow()->CurrentView->text(), QString("Z-X Front View"));
     QCOMPARE(app.w.deviceWindow()->subWindow()->windowTitle(),
-             QString("Spin valve").leftJustified(50));
+             QString("Spin valve"));
     QVERIFY(app.w.action("mnuSave")->isEnabled());
     app.prob().SScmdAccept->click();
     qv::test::SaveScreenshot(*app.w.problemWindow(), "frmProbDef");

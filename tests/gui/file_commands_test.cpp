@@ -144,7 +144,7 @@ class FileCommandsTest : public QObject {
     QCOMPARE(qv::ProbDef.Groups[0].Title, std::string("Spin valve"));
     QVERIFY(f.w.deviceWindow()->subWindow()->isVisible());
     QCOMPARE(f.w.deviceWindow()->txtStatus->text(), QString("Ready"));
-    QCOMPARE(f.w.deviceWindow()->subWindow()->windowTitle(), QString("Round trip").leftJustified(50));
+    QCOMPARE(f.w.deviceWindow()->subWindow()->windowTitle(), QString("Round trip"));
     QCOMPARE(qv::ProbDef.Dirty, int16_t(0));
     QVERIFY(f.SaveAsEnabled());
     QCOMPARE(f.w.lstDeviceGroups->count(), 1);
@@ -250,7 +250,11 @@ class FileCommandsTest : public QObject {
     f.host.openNames.push_back(f.Path("folder.zel"));
     f.w.action("mnuopen")->trigger();
     QCOMPARE(f.host.messages.size(), size_t(2));
-    QCOMPARE(f.host.messages[1].text, std::string("Is a directory"));
+    // The reader's reason inside a message that names the file and says
+    // the design open before is unchanged.
+    QCOMPARE(f.host.messages[1].text,
+             "The design file " + f.Path("folder.zel") +
+                 " could not be opened:\nIs a directory\n\nThe design open before is unchanged.");
     QCOMPARE(qv::ProbDef.NumGroups, int16_t(1));
     QVERIFY(f.w.isVisible());
   }

@@ -23,6 +23,8 @@
 #include "gui/app/main_window.h"
 #include "gui/results/plot_window.h"
 #include "gui/results/surface_form.h"
+#include "gui/results/sub_window_table.h"
+#include "gui/results/window_placing.h"
 #include "gui/view/device_window.h"
 #include "gui/view/device_window_parts.h"
 #include "loop_run_fixture.h"
@@ -205,9 +207,9 @@ class RunWindowsTest : public QObject {
       for (QMdiSubWindow* p : plots) {
         QVERIFY(visible.contains(p->geometry()));
         // Square, 640 pixels (a 2.5th of the screen) where the room beside
-        // the controls allows, else shrunk to that room, at most by half.
+        // the controls allows, else shrunk to that room, at most to 2/5.
         QCOMPARE(p->width(), p->height());
-        QVERIFY2(p->width() >= 320 && p->width() <= 640, qPrintable(QString::number(p->width())));
+        QVERIFY2(p->width() >= 256 && p->width() <= 640, qPrintable(QString::number(p->width())));
         QVERIFY(!p->isMaximized());
         QVERIFY(Reachable(app.w, p, QPoint(p->width() / 2, 4)));  // every title shows
       }
@@ -255,8 +257,8 @@ class RunWindowsTest : public QObject {
   }
 
   // A press on a window's title brings it in front and moves no other
-  // window, the active device window under the plots included; with the
-  // device window maximised a press anywhere on it brings it in front.
+  // window; the device window comes in front of every window but the
+  // results windows, which stay above it (also maximised).
   void aPressBringsAWindowInFront() {
     App app;
     FourPlotLoop();
@@ -268,7 +270,7 @@ class RunWindowsTest : public QObject {
     QTest::mouseClick(app.device()->SSCmdHelp, Qt::LeftButton);
     QVERIFY(app.Top() != dev);
     auto stacking = [&] { return app.area()->subWindowList(QMdiArea::StackingOrder); };
-    for (QMdiSubWindow* w : {app.Plots().value(1), app.Plots().value(2), dev, app.Plots().value(1)}) {
+    for (QMdiSubWindow* w : {app.Plots().value(1), app.Plots().value(2), app.Plots().value(1)}) {
       QList<QMdiSubWindow*> others = stacking();
       others.removeOne(w);
       TitleClick(w);
@@ -277,13 +279,23 @@ class RunWindowsTest : public QObject {
       after.removeOne(w);
       QCOMPARE(after, others);
     }
+    // The device window's title pressed: above the problem window, under
+    // the plots, which keep their order.
+    QList<QMdiSubWindow*> plotsBefore = stacking();
+    plotsBefore.removeIf([&](QMdiSubWindow* w) { return !app.Plots().contains(w); });
+    TitleClick(dev);
+    QList<QMdiSubWindow*> now = stacking();
+    QVERIFY(now.indexOf(dev) > now.indexOf(app.w.problemWindow()));
+    now.removeIf([&](QMdiSubWindow* w) { return !app.Plots().contains(w); });
+    QCOMPARE(now, plotsBefore);
+    QVERIFY(stacking().indexOf(dev) < stacking().indexOf(plotsBefore.first()));
 
     dev->showMaximized();
     app.Apply();
     QVERIFY(app.Top() != dev);
     QTest::mouseClick(app.device()->Toolbar1, Qt::LeftButton, {},
                       QPoint(app.device()->Toolbar1->width() - 8, 8));
-    QCOMPARE(app.Top(), dev);
+    QVERIFY(app.Top() != dev);
   }
 
   // Plot windows close between runs, by their close box, their menu or
@@ -359,8 +371,8 @@ class RunWindowsTest : public QObject {
   }
 
   // A plot window the user dragged or resized, or that Window > Tile
-  // arranged, opens there again at the next Apply; the others go back to
-  // the places they opened at; a new design forgets the user's places.
+  // arranged, opens there again at the next Apply; the others open beside
+  // them; a new design forgets the user's places.
   void userPlacesStayAcrossApply() {
     App app;
     FourPlotLoop();
@@ -369,7 +381,7 @@ class RunWindowsTest : public QObject {
     QList<QRect> first;
     for (QMdiSubWindow* p : plots) first << p->geometry();
 
-    // Plot 0 brought in front and dragged by its title bar 200 px left.
+    // Plot 0 brought in front and dragged by its title bar 200 px up.
     QMdiSubWindow* dragged = plots[0];
     TitleClick(dragged);
     const QPoint grip(dragged->width() / 3, 6);
@@ -377,11 +389,11 @@ class RunWindowsTest : public QObject {
     QTest::mousePress(dragged, Qt::LeftButton, {}, grip);
     // With the button held, QTest sends the moves to the window; their
     // positions are in the coordinates of the window as it stood at the press.
-    QTest::mouseMove(dragged, grip + QPoint(-100, 0));
-    QTest::mouseMove(dragged, grip + QPoint(-100, 0));
+    QTest::mouseMove(dragged, grip + QPoint(0, -100));
+    QTest::mouseMove(dragged, grip + QPoint(0, -100));
     QTest::mouseRelease(dragged, Qt::LeftButton, {}, grip);
     const QRect draggedTo = dragged->geometry();
-    QCOMPARE(draggedTo.topLeft(), first[0].topLeft() + QPoint(-200, 0));
+    QCOMPARE(draggedTo.topLeft(), first[0].topLeft() + QPoint(0, -200));
     // Plot 1 made smaller.
     plots[1]->resize(400, 380);
     const QRect resizedTo = plots[1]->geometry();
@@ -393,7 +405,10 @@ class RunWindowsTest : public QObject {
     QCOMPARE(plots[1]->geometry(), resizedTo);
     // The other two take free places of the first run's (the dragged
     // window's old place among them).
-    for (QMdiSubWindow* p : {plots[2], plots[3]}) QVERIFY(first.contains(p->geometry()));
+    // The other two open beside them, clear of the drawing (room is left).
+    const qv::AreaRect drawing = qv::gui::DeviceDrawingInArea(*app.device()).at(0);
+    for (QMdiSubWindow* p : {plots[2], plots[3]})
+      QVERIFY(!qv::gui::ToAreaRect(p->geometry()).Meets(drawing));
     QVERIFY(plots[2]->geometry() != plots[3]->geometry());
     ExpectRunControlsReachable(app);
 

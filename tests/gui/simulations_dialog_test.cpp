@@ -473,6 +473,47 @@ class SimulationsDialogTest : public QObject {
     QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join("\n")));
   }
 
+  // Opened by Modify in the main window: Max Field 80, typed over with
+  // 1e999 and left by Tab, is refused with the limit's message; the box
+  // shows 80 again and 80 stays, also after the box is left once more
+  // (it used to show "0", which the next leave stored).
+  void aNumberPastTheSingleRangeKeepsTheValueBefore() {
+    qv::test::ShownMainWindow<> app(1600, 1000);
+    OneElementDesign();
+    qv::FileHooks.ResetProbDef();
+    qv::Run.RunMethod = qv::kRunLoop;
+    bool done = false;
+    double afterEighty = 0, afterHuge = 0, afterLeave = 0;
+    QString shown;
+    size_t said = 0, saidAfter = 0;
+    std::string message;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<SimulationsDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      QApplication::setActiveWindow(d);
+      Enter(d->txtMaxField, "80");
+      afterEighty = qv::Run.LoopHMaxSet;
+      said = app.host.messages.size();
+      Enter(d->txtMaxField, "1e999");
+      saidAfter = app.host.messages.size();
+      if (saidAfter > 0) message = app.host.messages.back().text;
+      shown = d->txtMaxField->text();
+      afterHuge = qv::Run.LoopHMaxSet;
+      QTest::keyClick(d->txtMaxField, Qt::Key_Tab);
+      afterLeave = qv::Run.LoopHMaxSet;
+      done = true;
+      d->cmdCancel->click();
+    });
+    app.w.deviceWindow()->SSCmdModify->click();
+    QVERIFY(done);
+    QCOMPARE(afterEighty, 80.0);
+    QCOMPARE(saidAfter, said + 1);
+    QVERIFY2(message.find("must lie between") != std::string::npos, message.c_str());
+    QCOMPARE(shown, QString("80"));
+    QCOMPARE(afterHuge, 80.0);
+    QCOMPARE(afterLeave, 80.0);
+  }
+
   void screenshot() {
     const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR");
     if (dir.isEmpty()) QSKIP("QV_SCREENSHOT_DIR not set");

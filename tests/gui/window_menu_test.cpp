@@ -115,7 +115,8 @@ class WindowMenuTest : public QObject {
         QCOMPARE(w->size(), fixed[w]);
         continue;
       }
-      QVERIFY(w->width() >= area.width() / 3 - 1);
+      // (The device window keeps a column of the whole height.)
+      QVERIFY(w->width() >= area.width() / 5 - 1);
       QVERIFY(w->height() >= area.height() / 3 - 1);
     }
     for (int i = 0; i < n; ++i)

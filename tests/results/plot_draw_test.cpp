@@ -75,6 +75,26 @@ TEST_F(PlotDraw, ThreeDivisionsGiveFourTicksAndLabels) {
   EXPECT_DOUBLE_EQ(prims[4].x1, 1.2 * canvas.TextWidth("H"));
 }
 
+// The labels of a narrow range read as distinct values: the placeholder
+// time range of a plot that no time passed in (-0.1 .. 0.1, a static Loop)
+// takes two decimals, where "###0.#" read "-0.1 0 0 0.1"; a range whose
+// labels differ in that picture keeps it.
+TEST(TickLabelTexts, NeighbouringLabelsNeverReadAlike) {
+  struct Case {
+    float lo, hi;
+    std::vector<std::string> texts;
+  };
+  for (const Case& c : {Case{-0.1f, 0.1f, {"-0.1", "-0.03", "0.03", "0.1"}},
+                        Case{0, 300, {"0", "100", "200", "300"}},
+                        Case{-1.5f, 1.5f, {"-1.5", "-0.5", "0.5", "1.5"}},
+                        Case{1e-5f, 2e-5f, {"0.00001", "0.000013", "0.000017", "0.00002"}}}) {
+    EXPECT_EQ(TickLabelTexts(c.lo, c.hi, 3), c.texts) << c.lo << " .. " << c.hi;
+  }
+  // Beyond six decimals the labels stay as they are (a range too narrow
+  // to tell apart at any reasonable precision).
+  EXPECT_EQ(TickLabelTexts(1, 1.0000001f, 3).size(), 4u);
+}
+
 // Every label's text box, in user units (y up): left, right, bottom, top.
 struct TextBox {
   double l, r, b, t;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -160,6 +161,51 @@ TEST(SurfacePlot, AxisLabelsNameTheEndsOfTheRanges) {
     const auto [lu, lv] = at({-1, -1, -1});
     const auto [hu, hv] = at({1, -1, -1});
     EXPECT_LT(std::hypot(cx - lu, p.y1 - lv), std::hypot(cx - hu, p.y1 - hv));
+  }
+}
+
+// The labels of "Show axes" never overlap and lie inside the picture: the
+// three low ends of the common corner ("-666.67", "2", "-80"), the end
+// labels beside the axis titles ("90" by "Azimuth(Deg.)"), and the x
+// axis's title at the picture's bottom edge; from the start view and from
+// other sides.
+TEST(SurfacePlot, AxisLabelsStandApartInsideThePicture) {
+  SurfaceWindowData w;
+  w.xLabel = "H(kA/m)";
+  w.yLabel = "Azimuth(Deg.)";
+  w.zLabel = "M(kA/m)";
+  AddScan(w.Surface, {{-666.67f, 2, -80}, {0, 2, 0}, {666.67f, 2, 80}});
+  AddScan(w.Surface, {{-666.67f, 90, -80}, {0, 90, 10}, {666.67f, 90, 80}});
+  w.Control.ShowAxes = true;
+  for (const auto& eye : {std::array<float, 3>{3, -3, 2}, {-3, -3, 2}, {3, 3, 1}, {1, -4, 0.5f}}) {
+    w.Control.ViewX = eye[0], w.Control.ViewY = eye[1], w.Control.ViewZ = eye[2];
+    RecordingCanvas canvas;
+    canvas.SetDeviceSize(420, 300);
+    DrawSurface(canvas, w);
+    struct Box {
+      std::string text;
+      double l, r, lo, hi;
+    };
+    std::vector<Box> boxes;
+    const double yLo = std::min(canvas.ScaleTop(), canvas.ScaleTop() + canvas.ScaleHeight());
+    const double yHi = std::max(canvas.ScaleTop(), canvas.ScaleTop() + canvas.ScaleHeight());
+    for (const Primitive& p : canvas.OfKind(Primitive::Text)) {
+      const double h = canvas.TextHeight(p.text);
+      // The text's top-left corner at (x1, y1); y runs up the picture.
+      boxes.push_back({p.text, p.x1, p.x1 + canvas.TextWidth(p.text), p.y1 - h, p.y1});
+      const Box& b = boxes.back();
+      EXPECT_GE(b.l, canvas.ScaleLeft() - 1e-9) << b.text;
+      EXPECT_LE(b.r, canvas.ScaleLeft() + canvas.ScaleWidth() + 1e-9) << b.text;
+      EXPECT_GE(b.lo, yLo - 1e-9) << b.text;
+      EXPECT_LE(b.hi, yHi + 1e-9) << b.text;
+    }
+    ASSERT_EQ(boxes.size(), 9u);  // three titles, six end values
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(boxes[i].l < boxes[j].r && boxes[j].l < boxes[i].r &&
+                     boxes[i].lo < boxes[j].hi && boxes[j].lo < boxes[i].hi)
+            << boxes[i].text << " over " << boxes[j].text << " seen from " << eye[0] << ","
+            << eye[1] << "," << eye[2];
   }
 }
 

@@ -76,29 +76,82 @@ NewWindowRequest PlotBesideTheDevice() {
   return q;
 }
 
+bool MeetsAny(const AreaRect& r, const std::vector<AreaRect>& rects) {
+  for (const AreaRect& k : rects)
+    if (r.Meets(k)) return true;
+  return false;
+}
+
 TEST(PlaceNewWindow, PlotWindowsKeepTheDeviceControlsClear) {
   NewWindowRequest q = PlotBesideTheDevice();
-  // Left of the frame and under the tool bar (1085 x 841): two columns at
-  // both ends of that room, two rows; then the same places a caption lower
-  // and further left.
+  // Left of the frame and under the tool bar first (1085 x 841), at its
+  // top-right corner; then each beside the windows before it, shrunk to
+  // the room (below the frame, left of the first, under that), down to
+  // half the side; then among them, a caption lower.
   const std::vector<AreaRect> expected = {
-      {445, 99, 640, 640}, {0, 99, 640, 640}, {445, 300, 640, 640}, {0, 300, 640, 640},
-      {421, 123, 640, 640}, {0, 123, 640, 640}};
+      {445, 99, 640, 640}, {1085, 399, 515, 515}, {0, 99, 445, 445}, {73, 544, 372, 372},
+      {1280, 0, 320, 320}, {445, 300, 640, 640}};
   EXPECT_EQ(PlaceInTurn(q, 6), expected);
   for (const AreaRect& r : PlaceInTurn(q, 30)) {
-    for (const AreaRect& k : kDeviceControls) ASSERT_FALSE(r.Meets(k));
+    ASSERT_FALSE(MeetsAny(r, kDeviceControls));
     ASSERT_EQ(FitInsideArea(r, q.areaW, q.areaH), r);
   }
 
   // The device window maximised (its frame at the right, no title bar):
   // the first two plots side by side without overlapping.
   q.keepClear = {{0, 0, 1600, 30}, {1400, 30, 182, 300}};
-  EXPECT_EQ(PlaceInTurn(q, 2), (std::vector<AreaRect>{{760, 30, 640, 640}, {0, 30, 640, 640}}));
+  EXPECT_EQ(PlaceInTurn(q, 2), (std::vector<AreaRect>{{760, 30, 640, 640}, {120, 30, 640, 640}}));
 
-  // Without a device window: from the area's top-right corner.
+  // Without a device window: from the area's top-right corner, side by side.
   q.keepClear.clear();
   EXPECT_EQ(PlaceInTurn(q, 3), (std::vector<AreaRect>{
-                                   {960, 0, 640, 640}, {0, 0, 640, 640}, {480, 0, 640, 640}}));
+                                   {960, 0, 640, 640}, {320, 0, 640, 640}, {0, 0, 320, 320}}));
+}
+
+// The device window as the program places it on a 1600 x 1000 screen
+// (1200 x 640 at (0, 310) of a 1600 x 950 area): its title and tool bar,
+// its field controls at the right, and its drawing, the left half below
+// the captions.  Four plots of 640 go beside the drawing, never over it
+// nor over the controls, and clear of each other: above the device window,
+// right of it and between the drawing and the controls, shrunk to the
+// room, at least to half their side.  When that room is used up, the next
+// ones go among them; only a fifth plot that finds no room clear of the
+// drawing goes over it.
+TEST(PlaceNewWindow, PlotWindowsGoBesideTheDrawingWhileThereIsRoom) {
+  NewWindowRequest q;
+  q.areaW = 1600, q.areaH = 950;
+  q.width = q.height = 640;
+  q.squareMayShrink = true;
+  q.keepClear = {{0, 310, 1200, 54}, {1010, 364, 182, 300}};
+  q.keepClearWhileRoom = {{4, 462, 596, 480}};
+  const std::vector<AreaRect> four = PlaceInTurn(q, 4);
+  for (size_t i = 0; i < four.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(MeetsAny(four[i], q.keepClear));
+    EXPECT_FALSE(MeetsAny(four[i], q.keepClearWhileRoom));
+    EXPECT_EQ(four[i].width, four[i].height);
+    EXPECT_GE(four[i].width, 256);
+    for (size_t j = 0; j < i; ++j) EXPECT_FALSE(four[i].Meets(four[j]));
+  }
+  // Between the drawing and the controls, right of the controls, at the
+  // top right, above the device window.
+  EXPECT_EQ(four, (std::vector<AreaRect>{{600, 364, 410, 410}, {1192, 364, 408, 408},
+                                         {1260, 0, 340, 340}, {974, 0, 286, 286}}));
+  // Then more than the room beside the drawing holds: among the others,
+  // still clear of the drawing and the controls.
+  for (const AreaRect& r : PlaceInTurn(q, 12)) {
+    EXPECT_FALSE(MeetsAny(r, q.keepClear));
+    EXPECT_FALSE(MeetsAny(r, q.keepClearWhileRoom));
+  }
+  // No room beside the drawing at all (an area hardly larger than the
+  // device window): the plot covers the drawing, never the controls.
+  NewWindowRequest small = q;
+  small.areaW = 1200, small.areaH = 900;
+  small.keepClear = {{0, 0, 1200, 54}, {1010, 54, 182, 300}};
+  small.keepClearWhileRoom = {{0, 54, 1000, 846}};
+  const AreaRect over = PlaceNewWindow(small);
+  EXPECT_FALSE(MeetsAny(over, small.keepClear));
+  EXPECT_TRUE(MeetsAny(over, small.keepClearWhileRoom));
 }
 
 TEST(PlaceNewWindow, ShrinksOrCoversOnlyWhenThereIsNoRoom) {
@@ -134,13 +187,16 @@ TEST(PlaceNewWindow, ShrinksOrCoversOnlyWhenThereIsNoRoom) {
 }
 
 TEST(PlaceNewWindow, APlaceIsFreeOnceItsWindowWasMovedAway) {
+  // Windows of a fixed 640 x 640 (no room beside the first for a second):
+  // the first moved by a few pixels still holds its place, and the places
+  // that would cover its title are taken too; moved away, the room it left
+  // takes the next window.
   NewWindowRequest q = PlotBesideTheDevice();
-  // The first window moved by a few pixels still holds its place; moved
-  // away, its place is the next window's.
+  q.squareMayShrink = false;
   q.open = {{450, 110, 640, 640}};
-  EXPECT_EQ(PlaceNewWindow(q), (AreaRect{0, 99, 640, 640}));
+  EXPECT_EQ(PlaceNewWindow(q), (AreaRect{445, 300, 640, 640}));
   q.open = {{900, 250, 640, 640}};
-  EXPECT_EQ(PlaceNewWindow(q), (AreaRect{445, 99, 640, 640}));
+  EXPECT_EQ(PlaceNewWindow(q), (AreaRect{260, 99, 640, 640}));
 }
 
 TEST(UserPlaces, FollowTheirGroupAndGoWithTheDesign) {

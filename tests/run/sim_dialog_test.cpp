@@ -118,6 +118,17 @@ TEST_F(SimDialogTest, BoxesRefuseValuesPastTheirLimits) {
     ASSERT_EQ(host.messages.size(), messages + 1) << c.what;
     EXPECT_EQ(host.messages.back().text, c.message) << c.what;
     EXPECT_TRUE(c.kept()) << c.what;
+    if (std::string(c.what) == "time step") continue;  // keeps the text and the focus
+    // A number past the single range (no reading takes "1e999") is refused
+    // in the same way: the value before it stays (it used to become "0").
+    for (const char* huge : {"1e999", "-1e999"}) {
+      EXPECT_TRUE(c.enter(huge)) << c.what << " " << huge;
+      // (A swept value past every limit: the scan value's own limit speaks.)
+      const std::string& said = host.messages.back().text;
+      EXPECT_TRUE(said == c.message || said.rfind("Parameter ", 0) == 0) << c.what << ": " << said;
+      EXPECT_TRUE(c.kept()) << c.what << " " << huge;
+    }
+    EXPECT_EQ(host.messages.size(), messages + 3) << c.what;
   }
 }
 

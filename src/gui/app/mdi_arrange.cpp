@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/window_arrange.h"
+#include "gui/platform/window_roles.h"
 
 namespace qv::gui {
 
@@ -29,7 +30,7 @@ std::vector<ArrangedWindow> Described(const QList<QMdiSubWindow*>& windows) {
     const QRect g = w->geometry();
     const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
     out.push_back({{g.left(), g.top(), g.width(), g.height()}, IsFixedSize(w), least.width(),
-                   least.height()});
+                   least.height(), StackRoleOf(w) == StackRole::Base});
   }
   return out;
 }
@@ -43,6 +44,7 @@ void PlaceAll(const QList<QMdiSubWindow*>& windows, const std::vector<AreaRect>&
     w->setGeometry(r.left, r.top, r.width, r.height);
     if (raise) w->raise();
   }
+  if (raise && !windows.isEmpty()) KeepAboveBase(windows.front()->mdiArea());
 }
 
 }  // namespace
@@ -97,7 +99,7 @@ bool WindowStacking::eventFilter(QObject* watched, QEvent* event) {
           // took the press); anywhere on a maximised one, which shows no
           // title bar.  A press on a control (Pause during a run) leaves
           // the windows in front of it where they are.
-          if (sub->mdiArea() == area_ && (w == watched || sub->isMaximized())) sub->raise();
+          if (sub->mdiArea() == area_ && (w == watched || sub->isMaximized())) BringToFront(sub);
           break;
         }
         if (w->isWindow()) break;  // a dialog or pop-up of its own
@@ -110,20 +112,25 @@ bool WindowStacking::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowStacking::Activated(QMdiSubWindow* active) {
-  if (!noted_ || !area_) return;
-  // Bottom to top: the noted stacking with the newly active window on top,
-  // the windows that stay on top above all.
-  QList<QMdiSubWindow*> wanted;
-  for (const QPointer<QMdiSubWindow>& w : before_)
-    if (w && w != active && w->mdiArea() == area_) wanted << w;
-  if (active) wanted << active;
-  std::stable_partition(wanted.begin(), wanted.end(), [](const QMdiSubWindow* w) {
-    return !(w->windowFlags() & Qt::WindowStaysOnTopHint);
-  });
-  QList<QMdiSubWindow*> now = area_->subWindowList(QMdiArea::StackingOrder);
-  now.removeIf([&](QMdiSubWindow* w) { return !wanted.contains(w); });
-  if (now == wanted) return;
-  for (QMdiSubWindow* w : wanted) w->raise();
+  if (!area_) return;
+  if (noted_) {
+    // Bottom to top: the noted stacking with the newly active window on
+    // top, the windows that stay on top above all.
+    QList<QMdiSubWindow*> wanted;
+    for (const QPointer<QMdiSubWindow>& w : before_)
+      if (w && w != active && w->mdiArea() == area_) wanted << w;
+    if (active) wanted << active;
+    std::stable_partition(wanted.begin(), wanted.end(), [](const QMdiSubWindow* w) {
+      return !(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    });
+    QList<QMdiSubWindow*> now = area_->subWindowList(QMdiArea::StackingOrder);
+    now.removeIf([&](QMdiSubWindow* w) { return !wanted.contains(w); });
+    if (now != wanted)
+      for (QMdiSubWindow* w : wanted) w->raise();
+  }
+  // The area raises the newly active window: an activated device window
+  // stays under the results windows.
+  KeepAboveBase(area_);
 }
 
 CloseKey::CloseKey(QMdiArea* area) : QObject(area), area_(area) {

@@ -27,7 +27,9 @@ void TileSubWindows(QMdiArea* area);
 // - a change of the active window brings the newly active one in front and
 //   leaves the others where they were: the area itself would also raise the
 //   window that loses the activation (so a click on one plot window put the
-//   device window over all the others).
+//   device window over all the others);
+// - either way the results windows stay above the device window
+//   (gui/platform/window_roles.h).
 // Watches the application's events (the presses, and the focus about to
 // change, when the stacking is noted).
 class WindowStacking : public QObject {

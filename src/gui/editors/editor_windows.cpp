@@ -24,6 +24,7 @@
 #include "gui/editors/shields_window.h"
 #include "gui/view/device_window.h"
 #include "gui/view/view_dialog_windows.h"
+#include "gui/platform/window_roles.h"
 #include "model/model_events.h"
 #include "model/number_format.h"
 #include "model/program_state.h"
@@ -129,7 +130,7 @@ void EditorWindows::BindCore() {
       if (sub->isMaximized() || sub->isMinimized()) sub->showNormal();
       sub->setGeometry(0, screen.height() / 3, screen.width() * 3 / 4, screen.height() * 2 / 3);
     }
-    sub->raise();
+    BringToFront(sub);
     sub->setFocus();
   });
   hooks_.Bind(EditorHooks.SelectFrontViewButton, [device] {

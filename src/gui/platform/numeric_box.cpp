@@ -27,7 +27,17 @@ bool CharPasses(BoxKeys keys, QChar c) {
 
 }  // namespace
 
-NumericBox::NumericBox(BoxKeys keys, QWidget* parent) : QLineEdit(parent), keys_(keys) {}
+NumericBox::NumericBox(BoxKeys keys, QWidget* parent) : QLineEdit(parent), keys_(keys) {
+  // A text the program puts in shows from its start (the line edit would
+  // put the cursor at its end, and a value longer than the box, such as a
+  // field scale after a unit switch, would show only its tail).  The
+  // user's own edits announce themselves first (textEdited).
+  connect(this, &QLineEdit::textEdited, this, [this] { userEdit_ = true; });
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!userEdit_) setCursorPosition(0);
+    userEdit_ = false;
+  });
+}
 
 void NumericBox::InsertChecked(const QString& text) {
   const std::optional<std::string> passed = TextPasses(keys_, text.toStdString());

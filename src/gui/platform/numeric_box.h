@@ -13,7 +13,8 @@
 // What counts as leaving is LeavesBox's rule (box_leaving.h): the focus
 // moving to another control of the window, not to another window or a
 // pop-up, nor the window closing.  `focusLost` follows every loss of the
-// focus, for a window that acts on those too.
+// focus, for a window that acts on those too.  A text the program puts in
+// (setText) shows from its start: the cursor goes to position 0.
 #pragma once
 
 #include <QLineEdit>
@@ -84,6 +85,7 @@ class NumericBox : public QLineEdit {
   LeaveMode mode_ = LeaveMode::KeepText;
   bool selectOnEntry_ = false;
   bool refused_ = false;
+  bool userEdit_ = false;  // the text change under way is the user's
   std::function<bool(const std::string&)> withinLimit_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "results/plot_windows.h"
 #include "gui/results/window_placing.h"
+#include "gui/platform/window_roles.h"
 #include "results/window_place.h"
 
 namespace qv::gui {
@@ -41,7 +42,7 @@ void PlotWindow::resizeEvent(QResizeEvent* event) {
 }
 
 PlotWindowsGui::PlotWindowsGui(QMdiArea* area, QMenu* dataPlotMenu,
-                               std::function<std::vector<AreaRect>()> keepClear, QObject* parent)
+                               std::function<KeptClear()> keepClear, QObject* parent)
     : QObject(parent), area_(area), menu_(dataPlotMenu), keepClear_(std::move(keepClear)) {
   PlotWindowsUi.Created = [this](WinHandle h) { Create(h); };
   PlotWindowsUi.Closing = [this](WinHandle h) { Destroy(h); };
@@ -103,18 +104,19 @@ void PlotWindowsGui::Create(WinHandle handle) {
   // minimise and maximise buttons.
   auto* sub = area_->addSubWindow(w, kResultsWindowFlags);
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  SetStackRole(sub, StackRole::AboveBase);
   sub->setWindowTitle(QString::fromStdString(PlotWindowCaption(handle)));
   // Form_Load: square, a 2.5th of the screen's width; placed where the user
   // put this group's window of this kind before, else clear of the device
-  // window's controls beside the plot windows already open (shrunk when
-  // the room is smaller).
+  // window's controls, and of its drawing while there is room, beside the
+  // plot windows already open (shrunk when the room is smaller).
   const int side =
       QGuiApplication::primaryScreen()
           ? static_cast<int>(QGuiApplication::primaryScreen()->geometry().width() / 2.5)
           : 400;
   const QRect place = NewResultsWindowPlace(
       *area_, PlotWindowKey(handle), QSize(side, side), true,
-      keepClear_ ? keepClear_() : std::vector<AreaRect>{}, windows_.Places());
+      keepClear_ ? keepClear_() : KeptClear{}, windows_.Places());
   sub->hide();
   connect(w, &PlotWindow::dataPlotMenuWanted, this, [this] {
     if (menu_) menu_->popup(QCursor::pos());
@@ -125,6 +127,17 @@ void PlotWindowsGui::Create(WinHandle handle) {
 
 void PlotWindowsGui::Destroy(WinHandle handle) { windows_.Remove(handle, this); }
 
+QMdiSubWindow* PlotWindowsGui::NextPlotAfter(WinHandle closing) const {
+  if (!area_) return nullptr;
+  const QMdiSubWindow* own = subWindow(closing);
+  const QList<QMdiSubWindow*> used = area_->subWindowList(QMdiArea::ActivationHistoryOrder);
+  for (qsizetype i = used.size(); i-- > 0;) {
+    QMdiSubWindow* s = used[i];
+    if (s != own && s->isVisible() && windows_.HandleOf(s) != kNoWindow) return s;
+  }
+  return nullptr;
+}
+
 bool PlotWindowsGui::eventFilter(QObject* watched, QEvent* event) {
   if (const auto change = windows_.UserChange(watched, event)) {
     if (const auto key = PlotWindowKey(change->first)) KeepUserPlace(*key, change->second);
@@ -134,7 +147,14 @@ bool PlotWindowsGui::eventFilter(QObject* watched, QEvent* event) {
     const WinHandle handle = windows_.HandleOf(watched);
     if (handle != kNoWindow) {
       event->ignore();
-      if (PlotWindowMayClose(handle)) ClosePlotWindow(handle);  // Form_Unload
+      if (!PlotWindowMayClose(handle)) return true;
+      // The active plot closed (its close box, Close, Ctrl+F4): the plot
+      // used last before it becomes the active window, not the device
+      // window, whose activation would put it before the other plots.
+      QPointer<QMdiSubWindow> next;
+      if (area_ && area_->activeSubWindow() == watched) next = NextPlotAfter(handle);
+      ClosePlotWindow(handle);  // Form_Unload
+      if (next && next->isVisible()) area_->setActiveSubWindow(next);
       return true;
     }
   }

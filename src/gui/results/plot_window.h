@@ -41,14 +41,15 @@ class PlotWindow : public CanvasWidget {
 // Binds the registry's hooks to Qt windows in the MDI area; the data-plot
 // menu pops up on a right click.  A new window opens where the user put the
 // window of its group and kind before, else clear of what `keepClear`
-// names (the device window's controls) beside the plot windows open; a
+// names (the device window's controls; its drawing while there is room)
+// beside the plot windows open; a
 // window the user moves or resizes keeps that place for the next run.
 // Unbinds and closes its windows when it goes.
 class PlotWindowsGui : public QObject {
   Q_OBJECT
  public:
   PlotWindowsGui(QMdiArea* area, QMenu* dataPlotMenu,
-                 std::function<std::vector<AreaRect>()> keepClear, QObject* parent = nullptr);
+                 std::function<KeptClear()> keepClear, QObject* parent = nullptr);
   ~PlotWindowsGui() override;
 
   PlotWindow* window(WinHandle handle) const;
@@ -60,10 +61,12 @@ class PlotWindowsGui : public QObject {
  private:
   void Create(WinHandle handle);
   void Destroy(WinHandle handle);
+  // The visible plot window used last, other than that of `closing`.
+  QMdiSubWindow* NextPlotAfter(WinHandle closing) const;
 
   QPointer<QMdiArea> area_;
   QPointer<QMenu> menu_;
-  std::function<std::vector<AreaRect>()> keepClear_;
+  std::function<KeptClear()> keepClear_;
   SubWindowTable windows_;
 };
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "gui/platform/dialog_setup.h"
+#include "gui/platform/title_fit.h"
 #include "model/program_state.h"
 #include "results/group_report.h"
 #include "results/plot_kinds.h"
@@ -51,6 +52,8 @@ SaveCalcDataDialog::SaveCalcDataDialog(QWidget* parent) : QDialog(parent) {
           [](int i) { ReportDataType = static_cast<int16_t>(i); });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(cmdFinnish, &QPushButton::clicked, this, &SaveCalcDataDialog::cmdFinnish_Click);
+  // Wide enough for the whole title ("Specify Device to save").
+  FitTitle(*this);
 }
 
 void SaveCalcDataDialog::cmdFinnish_Click() {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "gui/results/sub_window_table.h"
+#include "gui/platform/window_roles.h"
 
 namespace qv::gui {
 
@@ -41,6 +42,7 @@ void ResultsWindowHost::EnsureLoaded() {
   // Fixed single border, no minimise or maximise button.
   sub_ = area_->addSubWindow(window_, kResultsWindowFlags | Qt::MSWindowsFixedSizeDialogHint);
   sub_->setWindowTitle("Layer");  // the default caption
+  SetStackRole(sub_, StackRole::AboveBase);
   sub_->setFixedSize(sub_->sizeHint().expandedTo(QSize(500, 460)));
 }
 

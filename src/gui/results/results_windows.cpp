@@ -9,10 +9,12 @@
 #include "gui/platform/paint_pacer.h"
 #include "gui/platform/print_target.h"
 #include "gui/platform/printer_canvas.h"
+#include "gui/platform/window_roles.h"
 #include "gui/results/plot_window.h"
+#include "gui/results/sub_window_table.h"
+#include "gui/results/window_placing.h"
 #include "gui/results/report_dialogs.h"
 #include "gui/results/results_window.h"
-#include "gui/results/window_placing.h"
 #include "gui/view/device_window.h"
 #include "model/program_state.h"
 #include "results/plot_draw.h"
@@ -37,8 +39,15 @@ void ReportCurvePrintFailure(const char* why) {
 ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
   LayerDisplay* device = main->deviceWindow();
   plots_ = new PlotWindowsGui(main->mdiArea(), main->menu("DataPlot"),
-                              [device] { return DeviceControlsInArea(*device); }, this);
+                              [device] { return DeviceClearOfResults(*device); }, this);
   results_ = std::make_unique<ResultsWindowHost>(main->mdiArea());
+  // The results windows stay above the device window, save where they
+  // would cover its controls.
+  SetBaseControls([device] {
+    std::vector<QRect> out;
+    for (const AreaRect& r : DeviceControlsInArea(*device)) out.push_back(ToQRect(r));
+    return out;
+  });
   connect(main->action("mnuSaveAs2"), &QAction::triggered, this, &ResultsWindows::mnuSaveAs2_Click);
   connect(main->action("mnuPrint2"), &QAction::triggered, this, &ResultsWindows::mnuPrint2_Click);
 
@@ -71,7 +80,7 @@ ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
 }
 
 // The hooks bound at creation are cleared by hooks_.
-ResultsWindows::~ResultsWindows() = default;
+ResultsWindows::~ResultsWindows() { SetBaseControls(nullptr); }
 
 void ResultsWindows::mnuSaveAs2_Click() { SaveCurveData(); }
 

@@ -14,6 +14,7 @@
 #include "model/program_state.h"
 #include "model/surface_data.h"
 #include "gui/platform/print_target.h"
+#include "gui/platform/window_roles.h"
 #include "results/plot_files.h"
 #include "results/plot_windows.h"
 #include "results/surface_window.h"
@@ -78,11 +79,13 @@ void SurfaceWindows::Create(WinHandle h) {
   // Fixed size, with the system menu and the close box.
   QMdiSubWindow* sub = area->addSubWindow(f, kResultsWindowFlags);
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  SetStackRole(sub, StackRole::AboveBase);
   sub->setObjectName("frmSurfaceWindow");
-  // Clear of the device window's controls, beside the surface windows open.
+  // Clear of the device window's controls (and of its drawing while there
+  // is room), beside the surface windows open.
   const QSize size = sub->size().expandedTo(sub->minimumSizeHint());
   const QRect place = NewResultsWindowPlace(*area, std::nullopt, size, false,
-                                            DeviceControlsInArea(*main_.deviceWindow()),
+                                            DeviceClearOfResults(*main_.deviceWindow()),
                                             windows_.Places());
   windows_.Add(h, sub, this);
   windows_.Place(h, place);

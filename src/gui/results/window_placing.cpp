@@ -24,8 +24,20 @@ std::vector<AreaRect> DeviceControlsInArea(const LayerDisplay& device) {
   return out;
 }
 
+std::vector<AreaRect> DeviceDrawingInArea(const LayerDisplay& device) {
+  const QMdiSubWindow* sub = device.subWindow();
+  const QWidget* pic = device.Layerpic;
+  if (sub == nullptr || pic == nullptr || !sub->isVisible() || sub->isMinimized()) return {};
+  const QPoint at = pic->mapTo(sub, QPoint(0, 0)) + sub->geometry().topLeft();
+  return {{at.x(), at.y(), pic->width(), pic->height()}};
+}
+
+KeptClear DeviceClearOfResults(const LayerDisplay& device) {
+  return {DeviceControlsInArea(device), DeviceDrawingInArea(device)};
+}
+
 QRect NewResultsWindowPlace(const QMdiArea& area, const std::optional<ResultsWindowKey>& key,
-                            QSize size, bool squareMayShrink, std::vector<AreaRect> keepClear,
+                            QSize size, bool squareMayShrink, KeptClear keepClear,
                             std::vector<AreaRect> open) {
   const QSize a = area.viewport()->size();
   if (key)
@@ -37,7 +49,8 @@ QRect NewResultsWindowPlace(const QMdiArea& area, const std::optional<ResultsWin
   request.width = size.width();
   request.height = size.height();
   request.squareMayShrink = squareMayShrink;
-  request.keepClear = std::move(keepClear);
+  request.keepClear = std::move(keepClear.always);
+  request.keepClearWhileRoom = std::move(keepClear.whileRoom);
   request.open = std::move(open);
   return ToQRect(PlaceNewWindow(request));
 }

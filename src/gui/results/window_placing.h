@@ -21,13 +21,18 @@ class LayerDisplay;
 // field views, Apply, Pause, Modify).  Nothing while the device window is
 // hidden or minimised.
 std::vector<AreaRect> DeviceControlsInArea(const LayerDisplay& device);
+// Its drawing surface, in the same pixels; nothing while it is hidden or
+// minimised.
+std::vector<AreaRect> DeviceDrawingInArea(const LayerDisplay& device);
+// Both: the controls always, the drawing while there is room.
+KeptClear DeviceClearOfResults(const LayerDisplay& device);
 
 // The place of a new results window of `size`: the place the user gave the
 // window of `key` (moved inside the area when the area has shrunk since),
 // else a new place clear of `keepClear` beside the `open` windows
 // (PlaceNewWindow; a plot window may shrink, staying square).
 QRect NewResultsWindowPlace(const QMdiArea& area, const std::optional<ResultsWindowKey>& key,
-                            QSize size, bool squareMayShrink, std::vector<AreaRect> keepClear,
+                            QSize size, bool squareMayShrink, KeptClear keepClear,
                             std::vector<AreaRect> open);
 
 }  // namespace qv::gui

@@ -17,6 +17,7 @@
 #include "gui/platform/paint_pacer.h"
 #include "gui/view/device_window_parts.h"
 #include "gui/view/view_dialog_windows.h"
+#include "gui/platform/window_roles.h"
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -85,6 +86,7 @@ LayerDisplay::~LayerDisplay() = default;
 
 void LayerDisplay::Attach(QMdiArea* area) {
   sub_ = area->addSubWindow(this);
+  SetStackRole(sub_, StackRole::Base);
   // The labels that size to their text (the calculation caption, written
   // at every time step of a dynamic run) ask for a layout at every change.
   PaintPacer::PaceLayoutRequests(this);
@@ -289,7 +291,7 @@ void LayerDisplay::ShowWindow() {
   EnsureLoaded();
   if (sub_) {
     sub_->show();
-    sub_->raise();
+    BringToFront(sub_);
   }
   show();
   View.DeviceWindowShown = 1;

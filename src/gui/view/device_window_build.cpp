@@ -1,6 +1,7 @@
 #include "gui/view/device_window.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QEvent>
 #include <QGroupBox>
 #include <QMdiArea>
@@ -250,6 +251,11 @@ void LayerDisplay::SizeFieldFrame() {
   for (QLabel* r : {DispPolAngle, DispAzimAngle, DispMag})
     r->setGeometry(Px(l.readoutLeft), r->y(), Px(l.readoutWidth), r->height());
   ViewFrame->resize(Px(l.frameWidth), ViewFrame->height());
+  // The least size that keeps the tool bar's row and the whole frame, its
+  // read-outs at its foot, beside a drawing half as wide as the window
+  // (Window > Tile and Cascade give the window no less).
+  setMinimumSize(static_cast<int>(std::ceil(ViewFrame->width() / 0.49)),
+                 Px(456) + ViewFrame->height() + 4);
 }
 
 }  // namespace qv::gui

@@ -1,0 +1,38 @@
+// The parts child windows of the main window's MDI area play in their
+// stacking.  The device window is the base the results windows (the plot
+// windows, the surface windows, the results text) stand on: whatever the
+// user presses or activates, and whatever the program raises, a results
+// window stays above the device window, so that a click on the device
+// window (its drawing, its title bar, a refused close during a run) never
+// hides the plots a run opened beside or over it.  Every other window
+// stacks as the user raises it.
+#pragma once
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRect>
+#include <functional>
+#include <vector>
+
+namespace qv::gui {
+
+enum class StackRole { Other, Base, AboveBase };
+
+void SetStackRole(QMdiSubWindow* sub, StackRole role);
+StackRole StackRoleOf(const QMdiSubWindow* sub);
+
+// The parts of the base window that must stay reachable (its run controls),
+// in pixels of the area's viewport; none when unset.
+void SetBaseControls(std::function<std::vector<QRect>()> controls);
+
+// Puts every results window that stands under a base window just above
+// the topmost base window, keeping their order among themselves and under
+// the windows that already stood above the base.  A results window over
+// the base window's controls (the device window maximised after its plots
+// opened) stays under it: the controls come first.
+void KeepAboveBase(QMdiArea* area);
+
+// Raises sub, then KeepAboveBase.
+void BringToFront(QMdiSubWindow* sub);
+
+}  // namespace qv::gui
