@@ -476,13 +476,14 @@ class SimulationsDialogTest : public QObject {
   // Opened by Modify in the main window: Max Field 80, typed over with
   // 1e999 and left by Tab, is refused with the limit's message; the box
   // shows 80 again and 80 stays, also after the box is left once more
-  // (it used to show "0", which the next leave stored).
+  // (it used to show "0", which the next leave stored).  OK then stores
+  // 80 and closes (it used to wait for the box refused before).
   void aNumberPastTheSingleRangeKeepsTheValueBefore() {
     qv::test::ShownMainWindow<> app(1600, 1000);
     OneElementDesign();
     qv::FileHooks.ResetProbDef();
     qv::Run.RunMethod = qv::kRunLoop;
-    bool done = false;
+    bool done = false, closedByOk = false;
     double afterEighty = 0, afterHuge = 0, afterLeave = 0;
     QString shown;
     size_t said = 0, saidAfter = 0;
@@ -501,11 +502,17 @@ class SimulationsDialogTest : public QObject {
       afterHuge = qv::Run.LoopHMaxSet;
       QTest::keyClick(d->txtMaxField, Qt::Key_Tab);
       afterLeave = qv::Run.LoopHMaxSet;
+      // OK right after the refusal, before the focus is back in the box.
+      d->cmdOK->click();
+      closedByOk = !d->isVisible();
       done = true;
-      d->cmdCancel->click();
+      if (!closedByOk) d->cmdCancel->click();
     });
     app.w.deviceWindow()->SSCmdModify->click();
     QVERIFY(done);
+    QVERIFY(closedByOk);
+    QCOMPARE(qv::Run.LoopHMaxSet, 80.0);
+    QCOMPARE(qv::Run.LoopHMax, 80.0);
     QCOMPARE(afterEighty, 80.0);
     QCOMPARE(saidAfter, said + 1);
     QVERIFY2(message.find("must lie between") != std::string::npos, message.c_str());

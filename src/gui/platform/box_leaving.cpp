@@ -41,10 +41,12 @@ bool BoxLeaving::Check(QLineEdit* box) {
 
 bool BoxLeaving::Commit() {
   QWidget* focused = dialog_.focusWidget();
-  if (refused_ != nullptr && refused_ != focused && refused_ != unchecked_) {
-    refused_->setFocus(Qt::OtherFocusReason);  // on its way back: the command waits
+  // A box refused when it was left is on its way back (the focus is still
+  // where the leave took it).  Its check runs again: a refusal that put the
+  // value before back into the box has left a text that is taken, and the
+  // command goes on; a text still refused keeps the command waiting.
+  if (refused_ != nullptr && refused_ != focused && refused_ != unchecked_ && !Check(refused_))
     return false;
-  }
   if (unchecked_ != nullptr && unchecked_ != focused && !Check(unchecked_)) return false;
   auto* box = qobject_cast<QLineEdit*>(focused);
   return box == nullptr || Check(box);
