@@ -212,8 +212,12 @@ class EditorWiringTest : public QObject {
     // Static method: the dynamic properties stay disabled.
     app.NewGroupAddingAnElement();
     QVERIFY(!app.layer().SScmdDynamicProperties->isEnabled());
-    // It has a caption, as the editor's other buttons have.
+    // It and the coupling buttons have captions, as the editor's other buttons have.
     QCOMPARE(app.layer().SScmdDynamicProperties->text(), QString("Edit..."));
+    QCOMPARE(app.layer().SScmdXDefine->text(), QString("Define"));
+    QCOMPARE(app.layer().SScmdGDefine->text(), QString("Define"));
+    QCOMPARE(app.layer().SScmdXDelete->text(), QString("Delete"));
+    QCOMPARE(app.layer().SScmdGDelete->text(), QString("Delete"));
     app.layer().Cancel->click();
     app.film().CancelButton->click();
     QVERIFY(!app.film().subWindow()->isVisible());

@@ -199,12 +199,13 @@ void ElementEditorWindow::Build() {
     combo = new QComboBox(f);
     combo->setObjectName(comboName);
     g->addWidget(combo, 2, 1);
+    // Captioned like the editor's other buttons, so that they read as buttons.
     g->addWidget(new QLabel("Define Coupling:", f), 3, 0);
-    define = new PushButton3D(QString(), f);
+    define = new PushButton3D("Define", f);
     define->setObjectName(defineName);
     g->addWidget(define, 3, 1);
     g->addWidget(new QLabel("Delete Coupling:", f), 4, 0);
-    del = new PushButton3D(QString(), f);
+    del = new PushButton3D("Delete", f);
     del->setObjectName(deleteName);
     g->addWidget(del, 4, 1);
     return g;
