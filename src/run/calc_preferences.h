@@ -82,7 +82,8 @@ void CalcPrefsIgnore_Click(CalcPrefsForm& form, CalcPrefAxis axis, bool checked)
 // Leaving a box: its text is converted and written into the copy.  On
 // failure (an empty or non-numeric text, a value beyond single range, or an
 // iteration count outside -32768..32767 once rounded half to even; a time
-// or a tolerance past its limit, after its message) it beeps
+// or a tolerance past its limit or past the single range, after the
+// limit's message) it beeps
 // and returns false: the dialog gives the box the focus back, the text
 // stays as typed and the copy keeps its value.  A text equal to the one
 // last written has nothing to write and passes.

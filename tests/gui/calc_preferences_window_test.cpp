@@ -138,6 +138,15 @@ class CalcPreferencesWindowTest : public QObject {
     QCOMPARE(ProbDefCopy.StatMaxIter, int16_t(12));
     TypeAndLeave(w.txtNumIter, "13.5");
     QCOMPARE(ProbDefCopy.StatMaxIter, int16_t(14));
+    // A tolerance past the single range: the limit's message, and the
+    // tolerance before stays.
+    const float tolerance = ProbDefCopy.StatConvTol;
+    TypeAndLeave(w.txtConvTol, "1e999");
+    QCOMPARE(host_.messages, 1);
+    QCOMPARE(ProbDefCopy.StatConvTol, tolerance);
+    QVERIFY(w.txtConvTol->hasFocus());
+    w.txtConvTol->setText("1");
+    host_.beeps = 0;
     TypeAndLeave(w.txtNumIter, "40000");
     QCOMPARE(host_.beeps, 1);
     QCOMPARE(ProbDefCopy.StatMaxIter, int16_t(14));

@@ -137,8 +137,18 @@ TEST_F(CalcPreferences, BadTextsFailForEveryBoxAndOkStopsAtThePendingOne) {
   SetCalcMethod(kCalcDynamic);
   CalcPrefsForm f = LoadCalcPreferences();
   for (CalcPrefBox box : {CalcPrefBox::TimeStep, CalcPrefBox::MaxTime, CalcPrefBox::ConvTol}) {
-    EXPECT_FALSE(Type(f, box, "1E39"));
+    // Past the single range: refused with the limit's message, like a
+    // value past the limit; a text that is no number only beeps.
+    for (const char* huge : {"1E39", "1e999"}) {
+      const std::size_t said = fake.messages.size();
+      EXPECT_FALSE(Type(f, box, huge));
+      ASSERT_EQ(fake.messages.size(), said + 1) << huge;
+      EXPECT_NE(fake.messages.back().text.find("must lie between"), std::string::npos)
+          << fake.messages.back().text;
+    }
+    const std::size_t said = fake.messages.size();
     EXPECT_FALSE(Type(f, box, "."));
+    EXPECT_EQ(fake.messages.size(), said);
     f.Text(box) = f.Kept(box);
   }
   EXPECT_EQ(ProbDefCopy.TimeStepNs, 0.0f);
