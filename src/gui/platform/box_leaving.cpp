@@ -1,5 +1,6 @@
 #include "gui/platform/box_leaving.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFocusEvent>
@@ -42,11 +43,18 @@ bool BoxLeaving::Check(QLineEdit* box) {
 bool BoxLeaving::Commit() {
   QWidget* focused = dialog_.focusWidget();
   // A box refused when it was left is on its way back (the focus is still
-  // where the leave took it).  Its check runs again: a refusal that put the
+  // where the leave took it).  When the command's own button took the focus,
+  // the refusal came from this very press and has just been told: the
+  // command waits.  A refusal before it is checked again: one that put the
   // value before back into the box has left a text that is taken, and the
   // command goes on; a text still refused keeps the command waiting.
-  if (refused_ != nullptr && refused_ != focused && refused_ != unchecked_ && !Check(refused_))
-    return false;
+  if (refused_ != nullptr && refused_ != focused && refused_ != unchecked_) {
+    if (qobject_cast<QAbstractButton*>(focused) != nullptr) {
+      refused_->setFocus(Qt::OtherFocusReason);
+      return false;
+    }
+    if (!Check(refused_)) return false;
+  }
   if (unchecked_ != nullptr && unchecked_ != focused && !Check(unchecked_)) return false;
   auto* box = qobject_cast<QLineEdit*>(focused);
   return box == nullptr || Check(box);

@@ -11,8 +11,9 @@
 //
 // A command of the dialog (OK and the like) first commits the box the focus
 // is in, as leaving it would, and waits while a box holds a refused text; a
-// box refused on leaving whose focus is not yet back is checked again, so a
-// refusal that restored the value before does not hold the command.
+// box refused on an earlier leave whose focus is not yet back is checked
+// again, so a refusal that restored the value before does not hold the
+// command (one refused by the press on the command's own button waits).
 // The focus moving onto Cancel leaves the box unchecked (Cancel drops what
 // the dialog edits); a command still commits that box, so a value typed
 // before the focus passed over Cancel is not lost.
