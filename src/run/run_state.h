@@ -18,6 +18,7 @@ enum class RunEnd {
   Stopped,    // a stop was requested ("Run terminated...")
   NextScan,   // the next scan of a parametric run was requested (RunState 3)
   StopSent,   // this press only sent the stop signal to the run already active
+  Refused,    // not begun: a message said why (a scan's end past its field's limit)
 };
 
 // Results of ApplyPrePro.
