@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <variant>
 
 #include "model/design.h"
 #include "model/model_ops.h"
@@ -78,6 +79,20 @@ void EnterSettings(const ReopenCase& c) {
     LeaveSimBox(SimBox::NumSweeps, kScanSweeps);
   }
   AcceptSimDialog();
+}
+
+std::string SettingsDifference(const RunSettings& a, const RunSettings& b) {
+  for (const SimSetting& s : SimSettings()) {
+    if (std::visit([&](auto m) { return !(a.*m == b.*m); }, s.member)) return s.name;
+  }
+  const std::pair<const char*, bool> working[] = {
+      {"FieldMag", a.FieldMag == b.FieldMag},       {"FieldAzim", a.FieldAzim == b.FieldAzim},
+      {"FieldPolar", a.FieldPolar == b.FieldPolar}, {"PulseTimeStep", a.PulseTimeStep == b.PulseTimeStep},
+      {"RotPolarEnd", a.RotPolarEnd == b.RotPolarEnd}, {"RotAzimEnd", a.RotAzimEnd == b.RotAzimEnd},
+  };
+  for (const auto& [name, same] : working)
+    if (!same) return name;
+  return "";
 }
 
 FieldSequence CaptureFieldSequence() {

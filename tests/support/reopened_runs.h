@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/run_settings.h"
 #include "run/sim_dialog.h"
 
 namespace qv::test {
@@ -43,6 +44,10 @@ void PutCubeDesign(bool dynamic);
 // opening, the run method chosen, every box left with its text, the
 // parametric frame, OK.
 void EnterSettings(const ReopenCase& c);
+
+// The first run setting (entered, working or parametric) in which two
+// differ, "" when none does.
+std::string SettingsDifference(const RunSettings& a, const RunSettings& b);
 
 // What a run's tables hold of its field sequence: the field, azimuth,
 // polar angle and shown field of every field-table row, the times of the
