@@ -32,8 +32,9 @@ namespace {
 //   GyroFactor: 1000 (electrons have 2).
 //   Points: 32767, as many as a result table holds.
 //   ViewScale: 1e6, a drawing scale factor.
-//   SweptValue: the widest of the limits above, for a scan value whose
-//     parameter the design file does not tell at that place.
+//   SweptValue: the widest of the limits above, for every scan's start and
+//     end (and alone for a scan whose parameter names no field): the step
+//     between two of them stays finite.
 constexpr std::array<std::pair<Quantity, QuantityLimit>, 15> kQuantities = {{
     {Quantity::Length, {1e9, "nm"}},
     {Quantity::Motion, {1e9, "nm per step or m/s"}},

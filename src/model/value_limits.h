@@ -12,9 +12,10 @@
 // times a step) stay finite.  A run whose legal values still overflow is
 // the solver's to stop.
 //
-// Values the engine computes (directions, field terms, tables, results)
-// are not bounded here; a design file only has to hold finite numbers for
-// them.
+// Values the engine computes (directions, field terms, tables, results, a
+// scan's step and present value) are not bounded here, nor values the
+// program only compares (the maximum time); a design file only has to hold
+// finite numbers for them.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,7 @@ enum class Quantity : int {
   GyroFactor,     // the gyromagnetic g factor
   Points,         // a number of points of a sweep
   ViewScale,      // a scale factor of the device drawing
-  SweptValue,     // a parametric scan's value, in the units of its parameter
+  SweptValue,     // a parametric scan's start and end, in the units of its parameter
 };
 
 struct QuantityLimit {
