@@ -240,7 +240,7 @@ class FileReader {
     if (!ok()) return;
     const std::optional<std::string> refusal =
         ScanEndRefusal(end, AsWritten(FormatGeneral(v)), run.ParamPlotType, run.ParamIndex,
-                       run.RunMethod, cgsUnits, true);
+                       run.RunMethod, cgsUnits);
     if (!refusal) return;
     valueRefused = true;
     r.FailAtLine(refusal->c_str(), line);

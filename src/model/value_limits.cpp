@@ -324,8 +324,8 @@ double SweptHeldValue(const SweptField& f, float v, int16_t cgsUnits) {
 }
 
 std::optional<std::string> ScanEndRefusal(Bounded end, double v, int16_t plotType, int16_t index,
-                                          int16_t runMethod, int16_t cgsUnits, bool reading) {
-  const double margin = reading ? kReadingMargin : 0;
+                                          int16_t runMethod, int16_t cgsUnits) {
+  const double margin = kReadingMargin;
   if (!Within(end, v, cgsUnits, margin)) return OutOfRangeReason(end, v, cgsUnits);
   const std::optional<SweptField> swept = SweptFieldOf(plotType, index, runMethod);
   if (!swept) return std::nullopt;

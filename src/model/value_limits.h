@@ -155,13 +155,14 @@ double SweptHeldValue(const SweptField& f, float v, int16_t cgsUnits);
 // The reason a scan's start or end value is refused (`end`: ParamStart or
 // ParamEnd): past the limit of the field the scan of that parameter writes
 // it into, in that field's unit, or past any scan value's limit; nothing
-// when it is taken.  With `reading`, a design file's margin applies.
-// "Parameter end value out of range: 1E+12 (Maximum field: at most
-// 7.957E+07 kA/m)".  The settings dialog, the design reader and Apply
-// judge a scan by it; the values a run computes from taken ends (the step,
-// the present value) are never judged.
+// when it is taken.  A design file's margin applies (ReadableValue), so
+// that Apply never refuses a scan the reader took.  "Parameter end value
+// out of range: 1E+12 (Maximum field: at most 7.957E+07 kA/m)".  The
+// design reader and Apply judge a scan by it (the settings dialog's boxes
+// by the same fields, SweptFieldOf); the values a run computes from taken
+// ends (the step, the present value) are never judged.
 std::optional<std::string> ScanEndRefusal(Bounded end, double v, int16_t plotType, int16_t index,
-                                          int16_t runMethod, int16_t cgsUnits, bool reading);
+                                          int16_t runMethod, int16_t cgsUnits);
 
 // The bounded field of a member of the element record or of the run
 // settings (the members a sweep or a settings box writes); nothing for a
