@@ -31,9 +31,9 @@
 // writes the reference device of the speed benchmarks as a design file:
 // 64 Magnetic Permalloy elements of 1000 x 500 x 20 nm, an 8 x 8 array with
 // 200 nm gaps in one plane, in one group "Group 1" (or rows 4-7 in a second
-// group "Group 2"), static method, Single settings 10 kA/m along x (no file
-// carries the working field: opened, a Single design runs at 0, as in the
-// window, until the settings dialog's OK); --loop N makes it a Loop of
+// group "Group 2"), static method, Single settings 10 kA/m along x (opened,
+// it runs a Single point at that field, as the settings dialog's OK sets
+// it); --loop N makes it a Loop of
 // N points from +10 to -10 kA/m along x instead (+F to -F with
 // --loop-field F, kA/m), each group's M vs H plot wanted; --sweep-length S
 // makes it a parametric design of S scans sweeping the first element's
@@ -53,8 +53,9 @@
 // method are run through the run control's Apply, exactly as the device
 // window runs them right after that opening (Single, Loop, Rotation, Field
 // Pulse, with the motion legs and the current ramps): with the run
-// settings the file carries, the field angles from its Loop angles and the
-// working magnitude 0, as the window shows them.
+// settings the file carries, the stored run method's values made the
+// working ones as the settings dialog's OK makes them, as the window shows
+// them.
 //
 // --tables FILE  writes every column of the field, distance and time tables
 //                of every group as the recorders hold them (one row per

@@ -21,6 +21,7 @@
 #include "model/surface_data.h"
 #include "results/window_place.h"
 #include "run/replay.h"
+#include "run/sim_dialog.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -155,20 +156,24 @@ OpenResult ReadDesignFileAt(const std::string& path, DesignFileData& data) {
 void InstallDesign(DesignFileData& data, DesignReadOutcome outcome) {
   const bool trailing = outcome == DesignReadOutcome::kRead || outcome == DesignReadOutcome::kTrailingStopped;
   ApplyDesignFileData(data, trailing);
+  Run.FieldMag = 0;  // no file carries the working magnitude
   if (trailing) {
     // What the file leaves out of its run settings comes from what it
-    // carries, not from the design open before: the Rotation runs the
-    // ranges stored, and a Field Pulse takes its time step from the pulse
-    // stored (the run computes it while it is 0).
+    // carries, not from the design open before: the Rotation ranges are
+    // the ones stored, and the pulse time step is computed from the pulse
+    // stored.  Then the stored run method's values become the working ones
+    // as the settings dialog's OK makes them: the design runs as it ran
+    // when it was saved (a Single at its field and angles, a Field Pulse
+    // along its own angles), in the windows and headless alike.
     Run.RotPolarStart = Run.RotPolarStartSet;
     Run.RotPolarEnd = Run.RotPolarEndSet;
     Run.RotAzimStart = Run.RotAzimStartSet;
     Run.RotAzimEnd = Run.RotAzimEndSet;
     Run.PulseTimeStep = 0;
+    TransferRunSettings();
   } else {
     ResetWorkingRun();  // a file without run settings: none chosen
   }
-  Run.FieldMag = 0;  // no file carries the working magnitude
   FileHooks.SelectUnitOption(CGSUnits);
   if (FileHooks.ResetMotion) {
     FileHooks.ResetMotion();

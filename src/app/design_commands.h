@@ -89,11 +89,13 @@ struct OpenResult {
 OpenResult ReadDesignFileAt(const std::string& path, DesignFileData& data);
 
 // Puts a design whose main part was read into the program: the design and
-// the settings (the trailing ones when they were read: the working
-// Rotation ranges from the entered ones and the pulse time step still to
-// compute; else no run method chosen and the working angles 0), the
-// working magnitude 0, the unit option, the device motion reset, and after
-// a complete reading mnuSaveAs enabled.
+// the settings, the working magnitude 0, and, when the trailing settings
+// were read, the stored run method's entered values made the working ones
+// as the settings dialog's OK makes them (TransferRunSettings: a Single's
+// field and angles, a Loop's or a Field Pulse's angles, a Rotation's
+// field, ranges and start angles); else no run method chosen and the
+// working angles 0.  Then the unit option, the device motion reset, and
+// after a complete reading mnuSaveAs enabled.
 void InstallDesign(DesignFileData& data, DesignReadOutcome outcome);
 
 // Reads the design file at DesignPath and installs it when its main part

@@ -19,11 +19,11 @@ struct DesignRunResult {
 
 // Installs the run control, opens the design file at path as the Open
 // command does once the file is chosen (OpenDesignAt: the stored
-// calculation method, run method and run settings, the field angles from
-// the Loop angles, the problem accepted), calls started (when set) with the
-// design installed, then presses Apply: the stored run method runs with
-// the run settings the opening left, a parametric scan through the
-// parametric driver.
+// calculation method, run method and run settings, the stored run method's
+// values made the working ones as the settings dialog's OK makes them, the
+// problem accepted), calls started (when set) with the design installed,
+// then presses Apply: the stored run method runs as it ran when the design
+// was saved, a parametric scan through the parametric driver.
 DesignRunResult RunDesignFile(const std::string& path, const std::function<void()>& started = {});
 
 }  // namespace qv

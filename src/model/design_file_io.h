@@ -15,6 +15,7 @@
 #include "model/design.h"
 #include "model/element.h"
 #include "model/number_format.h"
+#include "model/run_settings.h"
 #include "model/text_io.h"
 #include "model/value_limits.h"
 
@@ -227,6 +228,22 @@ class FileReader {
     r.ReadFloat(x);
     r.ReadFloat(y);
     r.ReadFloat(z);
+  }
+
+  // The line the next value stands on.
+  size_t NextLine() const { return r.LineNumber(); }
+  // A parametric scan's start or end value v (`end`: ParamStart or
+  // ParamEnd), read from `line`, judged once the scan's parameter is known:
+  // past the limit of the field the scan writes it into, it refuses the
+  // design with the reason and that line.
+  void ScanEnd(Bounded end, float v, size_t line, const RunSettings& run) {
+    if (!ok()) return;
+    const std::optional<std::string> refusal =
+        ScanEndRefusal(end, AsWritten(FormatGeneral(v)), run.ParamPlotType, run.ParamIndex,
+                       run.RunMethod, cgsUnits);
+    if (!refusal) return;
+    valueRefused = true;
+    r.FailAtLine(refusal->c_str(), line);
   }
 
   TextReader r;

@@ -1,6 +1,7 @@
 // The trailing sections of the design file (-20, -21, -22 with the
 // parametric block and the surface blocks, then the window layouts): one
 // walk shared by the writer and the reader, as for the main part.
+#include <cstddef>
 #include <numbers>
 
 #include "model/design_file.h"
@@ -77,11 +78,23 @@ void WalkParametricBlock(IO& io, DesignFileData& d, GroupRec& gr, int g) {
   // parametric run checks them); a ParamPlotType other than 0 sweeps a field
   // setting; a ScanCount below 1 runs no scan.
   io.I16(r.ParamGroup), io.I16(r.ParamElement), io.I16(r.ParamPlotType), io.I16(r.ScanCount);
-  io.F32(r.ParamStart, B::ParamStart), io.F32(r.ParamEnd, B::ParamEnd);
-  io.F32(r.ParamValue, B::ParamValue), io.F32(r.ParamStep, B::ParamStep);
+  std::size_t startLine = 0, endLine = 0;
+  if constexpr (IO::kReading) startLine = io.NextLine();
+  io.F32(r.ParamStart, B::ParamStart);
+  if constexpr (IO::kReading) endLine = io.NextLine();
+  io.F32(r.ParamEnd, B::ParamEnd);
+  // The present value and the step are the run's, computed from the start
+  // and the end: any finite numbers.
+  io.F32(r.ParamValue, "Parameter value"), io.F32(r.ParamStep, "Parameter step");
   io.Line(r.ParamName);
   io.Line(r.ParamUnits);
   io.I16(r.ParamIndex);
+  // The start and the end are judged by the field the scan writes them
+  // into, as the settings dialog judges them.
+  if constexpr (IO::kReading) {
+    io.ScanEnd(B::ParamStart, r.ParamStart, startLine, r);
+    io.ScanEnd(B::ParamEnd, r.ParamEnd, endLine, r);
+  }
   io.Line(r.ParamAxisLabel);
   io.Flag(r.ParamIsAngle);
   for (int k : kFlagOrder) io.I16(gr.Plots[static_cast<size_t>(k)].CurveOn);

@@ -206,6 +206,14 @@ bool TextReader::Fail(const char* what) {
   return false;
 }
 
+bool TextReader::FailAtLine(const char* what, size_t line) {
+  if (!failed_) {
+    failed_ = true;
+    error_ = std::string(what) + " (line " + std::to_string(line) + ")";
+  }
+  return false;
+}
+
 void TextReader::PassLineEnd() {
   if (pos_ < data_.size() && data_[pos_] == '\r') ++pos_;
   if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;

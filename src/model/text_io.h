@@ -154,6 +154,8 @@ class TextReader {
   // Marks the reading failed with a description (its line is added), as
   // for a value that cannot be read; returns false.
   bool Fail(const char* what);
+  // The same for a value read before, on `line`.
+  bool FailAtLine(const char* what, size_t line);
 
  private:
   template <typename T, typename Round>

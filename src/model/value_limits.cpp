@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 
 #include "model/element.h"
@@ -31,8 +32,9 @@ namespace {
 //   GyroFactor: 1000 (electrons have 2).
 //   Points: 32767, as many as a result table holds.
 //   ViewScale: 1e6, a drawing scale factor.
-//   SweptValue: the widest of the limits above, for a scan value whose
-//     parameter the design file does not tell at that place.
+//   SweptValue: the widest of the limits above, for every scan's start and
+//     end (and alone for a scan whose parameter names no field): the step
+//     between two of them stays finite.
 constexpr std::array<std::pair<Quantity, QuantityLimit>, 15> kQuantities = {{
     {Quantity::Length, {1e9, "nm"}},
     {Quantity::Motion, {1e9, "nm per step or m/s"}},
@@ -92,7 +94,7 @@ constexpr BoundedField kFields[] = {
     {B::LegRampEnd,         "Current ramp end value",       Q::Current},
     {B::DynConvTol,         "Dynamic convergence tolerance", Q::Angle},
     {B::TimeStep,           "Time step",                    Q::Time},
-    {B::MaxTime,            "Maximum time",                 Q::Time},
+    {B::MaxTime,            "Maximum time",                 Q::Time,       H::Quantity, true},
     {B::StatConvTol,        "Static convergence tolerance", Q::Angle},
     {B::XScale,             "Horizontal scale factor",      Q::ViewScale},
     {B::ZScale,             "Vertical scale factor",        Q::ViewScale},
@@ -121,8 +123,6 @@ constexpr BoundedField kFields[] = {
     {B::PulseAzim,          "Pulse azimuth",                Q::Angle},
     {B::ParamStart,         "Parameter start value",        Q::SweptValue},
     {B::ParamEnd,           "Parameter end value",          Q::SweptValue},
-    {B::ParamValue,         "Parameter value",              Q::SweptValue},
-    {B::ParamStep,          "Parameter step",               Q::SweptValue},
     {B::FieldScale,         "Field scale",                  Q::Field,      H::Display},
 };
 // clang-format on
@@ -170,6 +170,23 @@ const std::pair<float RunSettings::*, Bounded> kRunFloats[] = {
     {&RunSettings::ParamStart, B::ParamStart},         {&RunSettings::ParamEnd, B::ParamEnd},
 };
 
+// The fields of the element-property rows a scan writes (ParamIndex 0..17)
+// and of each run method's field-parameter rows (Single, Loop, Field
+// Pulse), in the lists' order.
+constexpr SweptField kElementRows[] = {
+    {B::ElemMs},           {B::ElemMagAzim},      {B::ElemMagPolar},
+    {B::ElemResistivity},  {B::ElemRelX},         {B::ElemRelY},
+    {B::ElemRelZ},         {B::ElemLength},       {B::ElemWidth},
+    {B::ElemThickness},    {B::ElemAnisField, ScanUnit::Field},
+    {B::ElemAnisAzim},     {B::ElemAnisPolar},    {B::ElemPinField, ScanUnit::Field},
+    {B::ElemPinAzim},      {B::ElemPinPolar},     {B::ElemPermeability},
+    {B::ElemDamping, ScanUnit::Damping},
+};
+constexpr Bounded kSingleRows[] = {B::SingleH, B::SingleAzim, B::SinglePolar};
+constexpr Bounded kLoopRows[] = {B::LoopHMax, B::LoopHMin, B::LoopAzim, B::LoopPolar};
+constexpr Bounded kPulseRows[] = {B::PulseAmplitude, B::PulsePeakTime, B::PulseRiseTime,
+                                  B::PulseFallTime,  B::PulseAzim,     B::PulsePolar};
+
 template <class Member, std::size_t N>
 std::optional<Bounded> Find(const std::pair<Member, Bounded> (&table)[N], Member member) {
   for (const auto& [m, f] : table)
@@ -189,9 +206,12 @@ double ToOersted(const BoundedField& b, int16_t cgsUnits) {
   return 1.0;
 }
 
+constexpr double kLargestFloat = std::numeric_limits<float>::max();
+
 bool Within(Bounded f, double value, int16_t cgsUnits, double margin) {
   if (!std::isfinite(value)) return false;
   const BoundedField& b = FieldOf(f);
+  if (b.onlyFinite) return std::fabs(value) <= kLargestFloat;
   return std::fabs(value * ToOersted(b, cgsUnits)) <= LimitOf(b.quantity).limit * (1 + margin);
 }
 
@@ -226,6 +246,7 @@ const BoundedField& FieldOf(Bounded f) { return kFields[static_cast<std::size_t>
 
 double FieldLimit(Bounded f, int16_t cgsUnits) {
   const BoundedField& b = FieldOf(f);
+  if (b.onlyFinite) return kLargestFloat;
   return LimitOf(b.quantity).limit / ToOersted(b, cgsUnits);
 }
 
@@ -269,6 +290,57 @@ bool EntryRefused(Bounded f, double value, int16_t cgsUnits) {
   if (!refusal) return false;
   host().MsgBox(*refusal, "Warning", MsgIcon::Exclamation, MsgButtons::Ok);
   return true;
+}
+
+std::optional<SweptField> SweptFieldOf(int16_t plotType, int16_t index, int16_t runMethod) {
+  if (index < 0) return std::nullopt;
+  const auto i = static_cast<std::size_t>(index);
+  if (plotType == 0) {
+    if (i >= std::size(kElementRows)) return std::nullopt;
+    return kElementRows[i];
+  }
+  const Bounded* rows = nullptr;
+  std::size_t count = 0;
+  switch (runMethod) {
+    case kRunSingle: rows = kSingleRows, count = std::size(kSingleRows); break;
+    case kRunLoop: rows = kLoopRows, count = std::size(kLoopRows); break;
+    case kRunFieldPulse: rows = kPulseRows, count = std::size(kPulseRows); break;
+    default: break;
+  }
+  if (i >= count) return std::nullopt;
+  return SweptField{rows[i]};
+}
+
+double SweptHeldValue(const SweptField& f, float v, int16_t cgsUnits) {
+  switch (f.unit) {
+    case ScanUnit::Field:
+      return DisplayToOe(v, cgsUnits);
+    case ScanUnit::Damping:
+      return cgsUnits != 0 ? v : v * SiDisplayFactor();
+    case ScanUnit::Held:
+      break;
+  }
+  return v;
+}
+
+std::optional<std::string> ScanEndRefusal(Bounded end, double v, int16_t plotType, int16_t index,
+                                          int16_t runMethod, int16_t cgsUnits) {
+  const double margin = kReadingMargin;
+  if (!Within(end, v, cgsUnits, margin)) return OutOfRangeReason(end, v, cgsUnits);
+  const std::optional<SweptField> swept = SweptFieldOf(plotType, index, runMethod);
+  if (!swept) return std::nullopt;
+  const auto value = static_cast<float>(v);
+  if (Within(swept->field, SweptHeldValue(*swept, value, cgsUnits), cgsUnits, margin))
+    return std::nullopt;
+  // The limit in the scan's own unit: the held limit over the held value
+  // of one scan unit.
+  const bool cgs = cgsUnits != 0;
+  std::string unit = FieldUnit(swept->field, cgsUnits);
+  if (swept->unit == ScanUnit::Field) unit = cgs ? "Oe" : "kA/m";
+  if (swept->unit == ScanUnit::Damping) unit = cgs ? "GHz/Oe" : "GHz/(kA/m)";
+  const double limit = FieldLimit(swept->field, cgsUnits) / SweptHeldValue(*swept, 1.0f, cgsUnits);
+  return std::string(FieldOf(end).name) + " out of range: " + ValueText(v) + " (" +
+         FieldOf(swept->field).name + ": at most " + WithUnit(LimitText(limit), unit) + ")";
 }
 
 std::optional<Bounded> BoundedElementField(float ElemRec::*member) {

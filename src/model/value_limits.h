@@ -12,9 +12,10 @@
 // times a step) stay finite.  A run whose legal values still overflow is
 // the solver's to stop.
 //
-// Values the engine computes (directions, field terms, tables, results)
-// are not bounded here; a design file only has to hold finite numbers for
-// them.
+// Values the engine computes (directions, field terms, tables, results, a
+// scan's step and present value) are not bounded here, nor values the
+// program only compares (the maximum time); a design file only has to hold
+// finite numbers for them.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,7 @@ enum class Quantity : int {
   GyroFactor,     // the gyromagnetic g factor
   Points,         // a number of points of a sweep
   ViewScale,      // a scale factor of the device drawing
-  SweptValue,     // a parametric scan's value, in the units of its parameter
+  SweptValue,     // a parametric scan's start and end, in the units of its parameter
 };
 
 struct QuantityLimit {
@@ -77,7 +78,6 @@ enum class Bounded : int {
   SingleH, SinglePolar, SingleAzim, SweepPoints, LoopHMax, LoopHMin, LoopPolar, LoopAzim,
   RotPoints, RotH, RotPolarStart, RotPolarEnd, RotAzimStart, RotAzimEnd, PulsePeakTime,
   PulseAmplitude, PulseRiseTime, PulseFallTime, PulsePolar, PulseAzim, ParamStart, ParamEnd,
-  ParamValue, ParamStep,
   // The device window's field-scale box (display units; not in the file).
   FieldScale,
   Count
@@ -88,11 +88,17 @@ struct BoundedField {
   const char* name;  // as a message names it ("Element length")
   Quantity quantity;
   HeldUnit held = HeldUnit::Quantity;
+  // A value the program only compares or counts (a time limit that only
+  // ends a loop): any finite number of its 32-bit float type is taken, so
+  // a user who means "no limit" may type a large one.  Its quantity gives
+  // its unit only.
+  bool onlyFinite = false;
 };
 const BoundedField& FieldOf(Bounded f);
 
 // The largest magnitude of the field, in the unit it is held in under
-// cgsUnits (0 S.I., else C.G.S.; only the display-unit fields depend on it).
+// cgsUnits (0 S.I., else C.G.S.; only the display-unit fields depend on it);
+// the largest float for a field that only has to be finite.
 double FieldLimit(Bounded f, int16_t cgsUnits);
 // That unit's text ("nm", "kA/m", "Oe", ...).
 std::string FieldUnit(Bounded f, int16_t cgsUnits);
@@ -121,6 +127,42 @@ std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits);
 // message box ("Warning") says so (LimitRefusal) and true is returned; the
 // caller keeps the previous value and gives the focus back to the box.
 bool EntryRefused(Bounded f, double value, int16_t cgsUnits);
+
+// ---- A parametric scan's start and end --------------------------------
+
+// How a scan value, in the unit its parameter list names, becomes the value
+// held in the field the scan writes it into.
+enum class ScanUnit : int {
+  Held,     // as held
+  Field,    // an element's field: display units, held in oersted
+  Damping,  // the damping constant: GHz/(kA/m) in S.I., held in GHz/Oe
+};
+
+struct SweptField {
+  Bounded field;
+  ScanUnit unit = ScanUnit::Held;
+};
+
+// The field a scan of parameter row `index` writes its values into: an
+// element property (plot type 0: the 18 rows of the property list) or a
+// field setting of the run method (any other plot type: the rows of
+// Single, Loop and Field Pulse).  Nothing for a row that writes no bounded
+// field (the Rotation's rows, an index outside the list).
+std::optional<SweptField> SweptFieldOf(int16_t plotType, int16_t index, int16_t runMethod);
+// A scan value as the field holds it, computed as the scan writes it (in
+// single precision).
+double SweptHeldValue(const SweptField& f, float v, int16_t cgsUnits);
+// The reason a scan's start or end value is refused (`end`: ParamStart or
+// ParamEnd): past the limit of the field the scan of that parameter writes
+// it into, in that field's unit, or past any scan value's limit; nothing
+// when it is taken.  A design file's margin applies (ReadableValue), so
+// that Apply never refuses a scan the reader took.  "Parameter end value
+// out of range: 1E+12 (Maximum field: at most 7.957E+07 kA/m)".  The
+// design reader and Apply judge a scan by it (the settings dialog's boxes
+// by the same fields, SweptFieldOf); the values a run computes from taken
+// ends (the step, the present value) are never judged.
+std::optional<std::string> ScanEndRefusal(Bounded end, double v, int16_t plotType, int16_t index,
+                                          int16_t runMethod, int16_t cgsUnits);
 
 // The bounded field of a member of the element record or of the run
 // settings (the members a sweep or a settings box writes); nothing for a

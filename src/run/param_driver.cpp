@@ -1,9 +1,14 @@
 #include "run/param_driver.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "engine/device_preprocess.h"
 #include "engine/sim_time.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "model/value_limits.h"
 #include "results/plot_drivers.h"
 #include "results/scan_surfaces.h"
 #include "run/device_motion.h"
@@ -72,7 +77,32 @@ void PSSetFieldParam(int16_t scan) {
   WriteFieldParam(v);
 }
 
+namespace {
+
+// Why the scan cannot begin: its start or end lies past the limit of the
+// field it writes them into (the run method or the unit system changed
+// since they were entered, or a file held them).  The step and the values
+// between taken ends are taken.
+std::optional<std::string> ScanEndsRefused() {
+  const RunSettings& r = Run;
+  for (const auto& [end, v] : {std::pair{Bounded::ParamStart, r.ParamStart},
+                               std::pair{Bounded::ParamEnd, r.ParamEnd}}) {
+    if (std::optional<std::string> refusal =
+            ScanEndRefusal(end, v, r.ParamPlotType, r.ParamIndex, r.RunMethod, CGSUnits))
+      return refusal;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 RunEnd ApplyBtnProcParam() {
+  if (RunState == kIdle) {
+    if (const std::optional<std::string> refusal = ScanEndsRefused()) {
+      host().MsgBox(*refusal + ".", "Warning", MsgIcon::Exclamation, MsgButtons::Ok);
+      return RunEnd::Refused;
+    }
+  }
   GeometryChanged = -1;
   const bool starting = RunState == kIdle;
   try {

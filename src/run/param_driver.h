@@ -18,6 +18,9 @@ namespace qv {
 // added and the design as that scan left it; a next-scan request ends the
 // scan (its tail skipped) and starts the next with RunState back at 1.  The
 // run state is tested once more before each scan goes to the surfaces.
+// A scan whose start or end lies past the limit of the field it writes
+// (ScanEndRefusal, model/value_limits.h) is refused before anything runs:
+// a "Warning" gives the reason, and Refused is returned.
 RunEnd ApplyBtnProcParam();
 
 // PSSetSysParam: ParamValue := the scan's value, written into property

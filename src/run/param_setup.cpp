@@ -463,24 +463,13 @@ namespace {
 
 // A scan value v of the chosen parameter past the limit of the field a
 // scan writes it into (in that field's unit), or past any scan value's:
-// refused with a message.
+// refused with a message.  The rows' fields are value_limits' table, which
+// the design reader and Apply judge a scan by too.
 bool SweptValueRefused(float v, Bounded own) {
   if (EntryRefused(own, v, CGSUnits)) return true;
-  if (Run.ParamPlotType == 0) {
-    const ElementParam* row = ElementParamAt(Run.ParamIndex);
-    if (row == nullptr) return false;
-    const std::optional<Bounded> field = BoundedElementField(row->member);
-    double held = v;
-    if (row->unit == PropUnit::Field) held = DisplayToOe(v, CGSUnits);
-    if (row->unit == PropUnit::Damping) held = Cgs() ? v : v * SiDisplayFactor();
-    return field && EntryRefused(*field, held, CGSUnits);
-  }
-  const FieldParam* row = SweptFieldParam(Run.RunMethod, Run.ParamIndex);
-  if (row == nullptr || !row->entered) return false;
-  const std::optional<Bounded> field = row->entered->d != nullptr
-                                           ? BoundedRunSetting(row->entered->d)
-                                           : BoundedRunSetting(row->entered->f);
-  return field && EntryRefused(*field, v, CGSUnits);
+  const std::optional<SweptField> swept =
+      SweptFieldOf(Run.ParamPlotType, Run.ParamIndex, Run.RunMethod);
+  return swept && EntryRefused(swept->field, SweptHeldValue(*swept, v, CGSUnits), CGSUnits);
 }
 
 // The start or end box left: a reading goes into value and the text stays

@@ -19,6 +19,7 @@ enum class RunEnd {
   NextScan,   // the next scan of a parametric run was requested (RunState 3)
   StopSent,   // this press only sent the stop signal to the run already active
   Declined,   // the user answered No to the question before the run: nothing ran
+  Refused,    // not begun: a message said why (a scan's end past its field's limit)
 };
 
 // Results of ApplyPrePro.

@@ -219,7 +219,7 @@ void CancelSimDialog() {
   }
 }
 
-void AcceptSimDialog() {
+void TransferRunSettings() {
   RunSettings& r = Run;
   switch (r.RunMethod) {
     case kRunSingle:
@@ -228,9 +228,6 @@ void AcceptSimDialog() {
       r.FieldPolar = Rad(r.SinglePolarDegSet);
       FieldView.AzangleDeg = r.SinglePolarDegSet;
       FieldView.PangleDeg = r.SingleAzimDegSet;
-      RunUi.DispParam();
-      FieldView.pxcoord = std::cos(r.FieldAzim);
-      FieldView.pycoord = std::sin(r.FieldAzim);
       break;
     case kRunLoop:
       r.SweepPoints = r.LoopPointsSet;
@@ -248,9 +245,13 @@ void AcceptSimDialog() {
       r.RotPolarEnd = r.RotPolarEndSet;
       r.RotAzimStart = r.RotAzimStartSet;
       r.RotAzimEnd = r.RotAzimEndSet;
+      // The field points at the start of the ranges, as the read-outs show
+      // it: the views draw it and the device window's load shows it again
+      // (every point of the run sets its own angles).
+      r.FieldPolar = Rad(r.RotPolarStartSet);
+      r.FieldAzim = Rad(r.RotAzimStartSet);
       FieldView.AzangleDeg = r.RotPolarStartSet;
       FieldView.PangleDeg = r.RotAzimStartSet;
-      RunUi.DispParam();
       break;
     case kRunFieldPulse:
       r.FieldPolar = Rad(r.PulsePolarDeg);
@@ -259,13 +260,21 @@ void AcceptSimDialog() {
                         static_cast<float>(std::max<int16_t>(r.PulsePoints, 1));
       FieldView.AzangleDeg = r.PulsePolarDeg;
       FieldView.PangleDeg = r.PulseAzimDeg;
-      RunUi.DispParam();
       break;
     default:
-      break;
+      return;  // none chosen (a Single at the working field) or none to run
   }
+  FieldView.pxcoord = std::cos(r.FieldAzim);
+  FieldView.pycoord = std::sin(r.FieldAzim);
+}
+
+void AcceptSimDialog() {
+  TransferRunSettings();
+  // The read-outs; a Loop's OK leaves the magnitude and shows none.
+  const int16_t m = Run.RunMethod;
+  if (m == kRunSingle || m == kRunRotation || m == kRunFieldPulse) RunUi.DispParam();
   RunUi.DispMethod();
-  if (StoredSettingsDiffer(backup, r)) ProbDef.Dirty = -1;
+  if (StoredSettingsDiffer(backup, Run)) ProbDef.Dirty = -1;
   RunUi.DrawAzimNew();
 }
 

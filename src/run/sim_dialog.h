@@ -111,7 +111,15 @@ int OpenSimDialog();
 void SaveToBackups();
 // Closing without OK: every backed-up setting back, at its precision.
 void CancelSimDialog();
-// OK: TransferToLayerDisplay (the working values and the read-outs), and
+// TransferToLayerDisplay without its drawing: the entered values of the
+// run method (Single, Loop, Rotation, Field Pulse) made the working ones,
+// and the field views' angles and in-plane direction as the read-outs show
+// them.  A Rotation's field points at the start of its ranges.  Any other
+// run method (none chosen: a Single at the working field) changes nothing.
+// The dialog's OK and the opening of a design both use it, so a design
+// opened runs as the OK that was saved with it ran.
+void TransferRunSettings();
+// OK: TransferRunSettings, the read-outs and the field views redrawn, and
 // Dirty set only when a setting the design file stores differs from the
 // end of opening (the parametric ones only while a scan is on).
 void AcceptSimDialog();

@@ -25,6 +25,7 @@
 #include "support/temp_dir.h"
 #include "support/clean_program.h"
 #include "support/fake_host.h"
+#include "support/stored_design.h"
 #include "support/unprivileged.h"
 
 namespace qv {
@@ -113,60 +114,83 @@ TEST_F(DesignCommands, SaveThenOpenGivesTheDesignBack) {
   EXPECT_EQ(DesignPath, (dir / "again.zel").string());
 }
 
-// The run settings are the design's: an opened design runs what its file
-// carries whatever the design open before had (its run method, the field
-// angles from its Loop angles, its Rotation ranges, the pulse step still
-// to compute from its pulse; no working magnitude), a file without run
+// The run settings are the design's: an opened design's working run
+// settings and field views are what the settings dialog's OK on its stored
+// run method leaves (a Single's field and angles, a Loop's or a pulse's
+// angles without a magnitude, a Rotation's field pointing at the start of
+// its ranges, the pulse's time step), whatever the design open before had;
+// an OK changing nothing then changes none of them.  A file without run
 // settings and New have no run method chosen and no working field.
-TEST_F(DesignCommands, OpenAndNewGiveTheDesignsRunSettings) {
-  LoadRich(false);
-  qv::Run.RunMethod = kRunRotation;
-  qv::Run.LoopPolarDegSet = 90;
-  qv::Run.LoopAzimDegSet = 45;
-  qv::Run.RotPolarStartSet = 10, qv::Run.RotPolarEndSet = 20;
-  qv::Run.RotAzimStartSet = 30, qv::Run.RotAzimEndSet = 40;
-  DesignPath = (dir / "rotation.zel").string();
-  ASSERT_TRUE(SaveFileProc());
+TEST_F(DesignCommands, OpenGivesWhatTheSettingsDialogsOkGives) {
   struct Case {
     const char* name;
-    std::string file;  // empty: New
-    int16_t method;
-    double azimDeg, polarDeg;
-    double rotPolarStart;
+    int16_t method;  // kRunNotChosen: the older file, or New
+    double mag, azimDeg, polarDeg;
   };
   const Case cases[] = {
-      {"Rotation design", DesignPath, kRunRotation, 45, 90, 10},
-      {"file without run settings", std::string(QV_FIXTURES_DIR) + "/design/older_v10.zel", kRunNotChosen, 0, 0, 7},
-      {"New", "", kRunNotChosen, 0, 0, 7},
+      {"Single", kRunSingle, 12.5, 0.1, 90},
+      {"Loop", kRunLoop, 0, 45, 90},
+      {"Rotation", kRunRotation, 50, 30, 10},
+      {"Field Pulse", kRunFieldPulse, 0, 180, 90},
+      {"file without run settings", kRunNotChosen, 0, 0, 0},
+      {"New", kRunNotChosen, 0, 0, 0},
   };
   for (const Case& c : cases) {
+    std::string file;
+    if (c.method != kRunNotChosen) {
+      LoadRich(false);
+      SetCalcMethod(kCalcDynamic);  // Field Pulse listed
+      qv::Run.RunMethod = c.method;
+      qv::Run.RotPolarStartSet = 10, qv::Run.RotPolarEndSet = 20;
+      qv::Run.RotAzimStartSet = 30, qv::Run.RotAzimEndSet = 40;
+      file = DesignPath = (dir / "design.zel").string();
+      ASSERT_TRUE(SaveFileProc()) << c.name;
+    } else if (std::string(c.name) != "New") {
+      file = std::string(QV_FIXTURES_DIR) + "/design/older_v10.zel";
+    }
     // What the design open before left.
     qv::Run.RunMethod = kRunLoop;
     qv::Run.FieldMag = 12;
     qv::Run.FieldAzim = qv::Run.FieldPolar = 1;
     qv::Run.RotPolarStart = 7;
     qv::Run.PulseTimeStep = 0.25f;
+    FieldView.AzangleDeg = FieldView.PangleDeg = 99;
     ProbDef.Dirty = 0;
-    if (c.file.empty()) {
+    if (file.empty()) {
       NewCommand();
     } else {
-      fake.openNames.push_back(c.file);
+      fake.openNames.push_back(file);
       OpenCommand();
       ASSERT_TRUE(fake.messages.empty()) << c.name;
     }
     EXPECT_EQ(qv::Run.RunMethod, c.method) << c.name;
-    EXPECT_EQ(qv::Run.FieldMag, 0) << c.name;
+    EXPECT_EQ(qv::Run.FieldMag, c.mag) << c.name;
     EXPECT_NEAR(qv::Run.FieldAzim * 180 / std::numbers::pi, c.azimDeg, 1e-9) << c.name;
     EXPECT_NEAR(qv::Run.FieldPolar * 180 / std::numbers::pi, c.polarDeg, 1e-9) << c.name;
-    EXPECT_EQ(qv::Run.RotPolarStart, c.rotPolarStart) << c.name;
-    if (c.rotPolarStart == 10) {
+    if (c.method == kRunRotation) {
+      EXPECT_EQ(qv::Run.RotPolarStart, 10) << c.name;
       EXPECT_EQ(qv::Run.RotAzimEnd, 40) << c.name;
-      EXPECT_EQ(qv::Run.PulseTimeStep, 0) << c.name;
+      EXPECT_EQ(qv::Run.SweepPoints, 36) << c.name;
     }
-    // The device window's load shows the working field and keeps it.
-    FieldViewsFromWorkingField();
-    EXPECT_EQ(qv::Run.RunMethod, c.method) << c.name;
+    if (c.method == kRunNotChosen) continue;
+    EXPECT_EQ(qv::Run.PulseTimeStep, c.method == kRunFieldPulse ? 1.75f / 50 : 0) << c.name;
+    // The read-outs' angles as the field views show them, and the device
+    // window's load shows the same.
     EXPECT_NEAR(FieldView.PangleDeg, c.azimDeg, 1e-9) << c.name;
+    EXPECT_NEAR(FieldView.AzangleDeg, c.polarDeg, 1e-9) << c.name;
+    FieldViewsFromWorkingField();
+    EXPECT_NEAR(FieldView.PangleDeg, c.azimDeg, 1e-9) << c.name;
+    EXPECT_NEAR(FieldView.AzangleDeg, c.polarDeg, 1e-4) << c.name;
+    // Modify, then OK with nothing changed: the same working values.
+    const RunSettings opened = qv::Run;
+    test::AcceptRunSettings();
+    EXPECT_EQ(qv::Run.FieldMag, opened.FieldMag) << c.name;
+    EXPECT_EQ(qv::Run.FieldAzim, opened.FieldAzim) << c.name;
+    EXPECT_EQ(qv::Run.FieldPolar, opened.FieldPolar) << c.name;
+    EXPECT_EQ(qv::Run.SweepPoints, opened.SweepPoints) << c.name;
+    EXPECT_EQ(qv::Run.LoopHMax, opened.LoopHMax) << c.name;
+    EXPECT_EQ(qv::Run.PulseTimeStep, opened.PulseTimeStep) << c.name;
+    EXPECT_EQ(ProbDef.Dirty, 0) << c.name;
   }
 }
 

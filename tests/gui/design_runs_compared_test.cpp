@@ -251,9 +251,9 @@ class DesignRunsComparedTest : public QObject {
     QCOMPARE(windows.simTime, headless.simTime);
   }
 
-  // The reopened Field Pulse design runs along the field angles its window
-  // shows, those the file's Loop angles give (30 degrees), not the pulse's
-  // stored azimuth (180 degrees): in the windows and headless alike.
+  // The reopened Field Pulse design runs along the pulse's own angles
+  // (azimuth 180 degrees), as its settings dialog's OK sets them, not along
+  // the file's Loop angles (30 degrees); its window shows them.
   void reopenedFieldPulseRunsAlongTheAnglesShown() {
     QTemporaryDir dir;
     const std::string path = dir.filePath("pulse.zel").toStdString();
@@ -264,7 +264,8 @@ class DesignRunsComparedTest : public QObject {
     p.Open(path);
     qv::gui::LayerDisplay* d = p.w.deviceWindow();
     QCOMPARE(d->lblRunMethod->text(), QString("Pulse"));
-    QCOMPARE(d->DispPolAngle->text(), QString("30.0"));  // the azimuth read-out
+    QCOMPARE(d->DispPolAngle->text(), QString("180.0"));  // the azimuth read-out
+    QCOMPARE(d->DispAzimAngle->text(), QString("90.0"));  // the polar read-out
     // The direction of the pulse field written into the elements, at every
     // redraw after the run's first (the motion reset, before any field).
     std::vector<double> azimuths;
@@ -274,7 +275,7 @@ class DesignRunsComparedTest : public QObject {
       if (e.HApplX != 0 || e.HApplY != 0) azimuths.push_back(std::atan2(e.HApplY, e.HApplX) * 180 / qv::Pi);
     });
     QVERIFY(!azimuths.empty());
-    for (double a : azimuths) QVERIFY2(std::fabs(a - 30) < 1e-3, "the pulse left the angles shown");
+    for (double a : azimuths) QVERIFY2(std::fabs(std::fabs(a) - 180) < 1e-3, "the pulse left its angles");
     qv::ProbDef.Dirty = 0;
   }
 };

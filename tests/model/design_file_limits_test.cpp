@@ -113,6 +113,70 @@ TEST_F(DesignFileLimits, AValuePastItsLimitRefusesTheDesignNamingItsLine) {
   }
 }
 
+// A scan's start and end are judged by the field the scan writes them
+// into, in that field's unit: past it the design is refused with the
+// reason and the line of the value.  The present value and the step, which
+// a run computes from taken ends, are taken whatever they are, and so is a
+// maximum time, which only ends a loop.
+TEST_F(DesignFileLimits, AScansEndsAreJudgedByTheFieldItSweeps) {
+  struct Case {
+    const char* what;
+    int16_t plotType, index, method, cgs;
+    float start, end, step, value;
+    const char* reason;  // the error's start; nullptr: the design reads
+    const char* line;    // the line named, as written
+  } cases[] = {
+      {"Loop maximum field, C.G.S.", 1, 0, kRunLoop, 1, 0, 1e12f, 5e11f, 1e12f,
+       "Parameter end value out of range: 1E+12 (Maximum field: at most 1E+09 Oe)", " 1E+12 "},
+      {"Loop minimum field, S.I.", 1, 1, kRunLoop, 0, -1e8f, 0, 1e8f, 0,
+       "Parameter start value out of range: -1E+08 (Minimum field: at most 7.957E+07 kA/m)",
+       "-1E+08 "},
+      {"pulse amplitude", 1, 0, kRunFieldPulse, 0, 0, 1e11f, 1e11f, 0,
+       "Parameter end value out of range: 1E+11 (Pulse amplitude: at most 7.957E+07 kA/m)",
+       " 1E+11 "},
+      {"element length", 0, 7, kRunLoop, 1, 1000, 5e9f, 5e9f, 2.5e9f,
+       "Parameter end value out of range: 5E+09 (Element length: at most 1E+09 nm)", " 5E+09 "},
+      {"pinning field in kA/m", 0, 13, kRunSingle, 0, 1e8f, 0, -1e8f, 1e8f,
+       "Parameter start value out of range: 1E+08 (Pinning field: at most 7.957E+07 kA/m)",
+       " 1E+08 "},
+      {"damping in GHz/(kA/m)", 0, 17, kRunLoop, 0, 0, 2e4f, 2e4f, 0,
+       "Parameter end value out of range: 20000 (Damping constant: at most 12560 GHz/(kA/m))",
+       " 20000 "},
+      // Ends at the limits of their fields, steps and values past them.
+      {"resistivity from -1e12 to 1e12", 0, 3, kRunLoop, 1, -1e12f, 1e12f, 2e12f, 1e12f, nullptr,
+       nullptr},
+      {"length at its limit, step past it", 0, 7, kRunLoop, 1, -1e9f, 1e9f, 2e9f, 3e12f, nullptr,
+       nullptr},
+      {"Loop field at its limit", 1, 0, kRunLoop, 1, -1e9f, 1e9f, 2e9f, 1e9f, nullptr, nullptr},
+      {"a Rotation, which sweeps nothing", 1, 0, kRunRotation, 1, -1e12f, 1e12f, 2e12f, 0,
+       nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    DesignFileData d = test::RichDesign();
+    d.CGSUnits = c.cgs;
+    d.Run.RunMethod = c.method;
+    d.Run.ParamPlotType = c.plotType, d.Run.ParamIndex = c.index;
+    d.Run.ParamStart = c.start, d.Run.ParamEnd = c.end;
+    d.Run.ParamStep = c.step, d.Run.ParamValue = c.value;
+    d.Design.MaxTimeNs = 2.5e12f;  // "no limit"
+    const std::string bytes = WriteDesignFile(d).bytes;
+    DesignFileData back;
+    const DesignReadResult r = Read(bytes, back);
+    if (c.reason == nullptr) {
+      EXPECT_EQ(r.outcome, DesignReadOutcome::kRead) << c.what << ": " << r.error;
+      EXPECT_EQ(back.Run.ParamStep, c.step) << c.what;
+      EXPECT_EQ(back.Design.MaxTimeNs, 2.5e12f) << c.what;
+      continue;
+    }
+    EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed) << c.what;
+    EXPECT_EQ(r.error.rfind(c.reason, 0), 0u) << c.what << ": " << r.error;
+    const std::vector<std::string> lines = Lines(bytes);
+    const size_t line = LineOf(r.error);
+    ASSERT_TRUE(line >= 1 && line <= lines.size()) << c.what << ": " << r.error;
+    EXPECT_EQ(lines[line - 1], c.line) << c.what << ": " << r.error;
+  }
+}
+
 // Every bounded value at its limit, with either sign where it has one, in
 // both unit systems: the design writes, reads back whole and writes the same
 // bytes again.
@@ -143,7 +207,7 @@ TEST_F(DesignFileLimits, ValuesAtTheirLimitsWriteAndReadBack) {
         for (size_t k = 1; k < e.GCouplings.size(); ++k) e.GCouplings[k].Ratio = atF(B::GmrRatio);
       }
     }
-    d.Design.TimeStepNs = atF(B::TimeStep), d.Design.MaxTimeNs = atF(B::MaxTime);
+    d.Design.TimeStepNs = atF(B::TimeStep), d.Design.MaxTimeNs = atF(B::MaxTime, -1);
     d.XScale = at(B::XScale), d.TopShieldDist = at(B::TopShieldDist);
     d.Run.SingleHSet = at(B::SingleH, -1), d.Run.LoopHMax = at(B::LoopHMax);
     d.Run.LoopHMin = at(B::LoopHMin, -1), d.Run.RotHSet = at(B::RotH);

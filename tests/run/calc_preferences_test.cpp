@@ -168,6 +168,22 @@ TEST_F(CalcPreferences, BadTextsFailForEveryBoxAndOkStopsAtThePendingOne) {
   EXPECT_EQ(El(ProbDef, 0, 0).CondX, 1);
 }
 
+// The maximum time only ends a loop: any finite float is taken ("no
+// limit"), as the design reader takes it; the time step, which the solver
+// computes with, keeps its limit of 1e9 ns.
+TEST_F(CalcPreferences, AnyFiniteMaximumTimeIsTakenButNotAnyTimeStep) {
+  SetCalcMethod(kCalcDynamic);
+  CalcPrefsForm f = LoadCalcPreferences();
+  EXPECT_TRUE(Type(f, CalcPrefBox::MaxTime, "2.5E+12"));
+  EXPECT_EQ(ProbDefCopy.MaxTimeNs, 2.5e12f);
+  EXPECT_TRUE(Type(f, CalcPrefBox::MaxTime, "3E+38"));
+  EXPECT_TRUE(fake.messages.empty());
+  EXPECT_FALSE(Type(f, CalcPrefBox::TimeStep, "2.5E+12"));
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(fake.messages[0].text, "Time step must lie between -1E+09 and 1E+09 ns.");
+  EXPECT_EQ(ProbDefCopy.TimeStepNs, 0.0f);
+}
+
 TEST_F(CalcPreferences, ListsGroupsAndElementsAndDisablesTheChecksOfAnEmptyGroup) {
   El(ProbDef, 1, 1).Name = "Free layer";
   El(ProbDef, 1, 1).CondY = 1;

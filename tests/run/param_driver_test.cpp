@@ -108,6 +108,58 @@ TEST_F(ParamDriverTest, ScansStepEvenlyAndEachStartsFromTheSavedDesign) {
   EXPECT_EQ(RunState, kIdle);
 }
 
+// Apply judges a scan's start and end by the field the scan writes them
+// into, in that field's unit (they may have been entered under another run
+// method or unit system): past it, a "Warning" says why and nothing runs.
+// The step and the values between taken ends are never judged.
+TEST_F(ParamDriverTest, ApplyRefusesEndsPastTheSweptFieldsLimitButNeverTheStep) {
+  struct Case {
+    const char* what;
+    int16_t plotType, index, method, cgs;
+    float start, end;
+    const char* refusal;  // nullptr: the scan runs
+  } cases[] = {
+      {"Loop maximum field, S.I.", 1, 0, kRunLoop, 0, 0, 1e8f,
+       "Parameter end value out of range: 1E+08 (Maximum field: at most 7.957E+07 kA/m)."},
+      {"Single field, C.G.S.", 1, 0, kRunSingle, 1, -2e9f, 0,
+       "Parameter start value out of range: -2E+09 (Field: at most 1E+09 Oe)."},
+      {"pulse amplitude", 1, 0, kRunFieldPulse, 1, 0, 1e11f,
+       "Parameter end value out of range: 1E+11 (Pulse amplitude: at most 7.957E+07 Oe)."},
+      {"element length", 0, 7, kRunLoop, 0, 1000, 5e9f,
+       "Parameter end value out of range: 5E+09 (Element length: at most 1E+09 nm)."},
+      {"anisotropy field in kA/m", 0, 10, kRunLoop, 0, 0, 1e8f,
+       "Parameter end value out of range: 1E+08 (Anisotropy field: at most 7.957E+07 kA/m)."},
+      {"a scan that names no field", 1, 9, kRunLoop, 0, 0, 2e12f,
+       "Parameter end value out of range: 2E+12 (at most 1E+12)."},
+      // Steps of 2e9 nm and 2e6 degrees, past the fields' limits, from
+      // ends at them.
+      {"relative origin at its limits", 0, 4, kRunLoop, 0, -1e9f, 1e9f, nullptr},
+      {"Single azimuth at its limits", 1, 1, kRunSingle, 0, -1e6f, 1e6f, nullptr},
+  };
+  for (const Case& c : cases) {
+    host.messages.clear();
+    scans.clear();
+    CGSUnits = c.cgs;
+    qv::Run.ParamPlotType = c.plotType, qv::Run.ParamIndex = c.index;
+    qv::Run.RunMethod = c.method;
+    qv::Run.ParamStart = c.start, qv::Run.ParamEnd = c.end;
+    qv::Run.ScanCount = 2;
+    const RunEnd end = ApplyButton_Click();
+    EXPECT_EQ(RunState, kIdle) << c.what;
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(end, RunEnd::Completed) << c.what;
+      EXPECT_TRUE(host.messages.empty()) << c.what;
+      EXPECT_EQ(qv::Run.ParamStep, c.end - c.start) << c.what;
+      continue;
+    }
+    EXPECT_EQ(end, RunEnd::Refused) << c.what;
+    EXPECT_TRUE(scans.empty()) << c.what;
+    ASSERT_EQ(host.messages.size(), 1u) << c.what;
+    EXPECT_EQ(host.messages[0].text, c.refusal) << c.what;
+    EXPECT_EQ(host.messages[0].title, "Warning") << c.what;
+  }
+}
+
 TEST_F(ParamDriverTest, ScanCountsOfOneAndNone) {
   qv::Run.ParamStart = 20;
   qv::Run.ParamEnd = 30;

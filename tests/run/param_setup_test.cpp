@@ -4,11 +4,16 @@
 // choice, and Cancel restoring the labels.
 #include "run/param_setup.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "model/element.h"
 #include "model/number_format.h"
+#include "model/run_settings.h"
+#include "model/value_limits.h"
 #include "run/param_driver.h"
 #include "run/sim_dialog.h"
 #include "run_fixture.h"
@@ -234,6 +239,81 @@ TEST_F(ParamSetupTest, StartAndEndBoxes) {
   EXPECT_FALSE(LeavePSEndBox("x"));
   EXPECT_EQ(PSFrame.endText, "0");
   EXPECT_EQ(qv::Run.ParamEnd, 0);
+}
+
+}  // namespace
+}  // namespace qv::test
+
+namespace qv::test {
+namespace {
+
+// The fields by which the settings dialog, the design reader and Apply
+// judge a scan's ends (value_limits' scan rows) are the fields the scan of
+// each parameter row writes, in the units it writes them: every element
+// property row in both unit systems, and every field-parameter row of each
+// run method (the Rotation's rows write none).
+TEST_F(ParamSetupTest, TheScanRowsLimitsAreThoseOfTheFieldsTheRowsWrite) {
+  using E = ElemRec;
+  const std::vector<float E::*> members = {
+      &E::Length, &E::Width, &E::Thickness, &E::RelX, &E::RelY, &E::RelZ, &E::Ms,
+      &E::Resistivity, &E::AnisPolar, &E::AnisAzim, &E::AnisField, &E::PinAzim, &E::PinPolar,
+      &E::PinField, &E::Current, &E::Damping, &E::GyroRatio, &E::AmrRatio, &E::Permeability};
+  for (int16_t cgs : {0, 1}) {
+    CGSUnits = cgs;
+    for (int16_t i = 0; i < 18; ++i) {
+      const std::optional<SweptField> swept = SweptFieldOf(0, i, kRunLoop);
+      ASSERT_TRUE(swept.has_value()) << i;
+      ElemRec e;
+      e.Mx = 1;
+      ASSERT_TRUE(SetElementParam(e, i, 7.5f)) << i;
+      if (i == 1 || i == 2) {  // the magnetization's azimuth and polar angle
+        EXPECT_EQ(swept->field, i == 1 ? Bounded::ElemMagAzim : Bounded::ElemMagPolar);
+        continue;
+      }
+      int written = 0;
+      for (float E::*m : members) {
+        if (e.*m == 0) continue;
+        ++written;
+        EXPECT_EQ(BoundedElementField(m), swept->field) << "row " << i;
+        EXPECT_EQ(e.*m, static_cast<float>(SweptHeldValue(*swept, 7.5f, cgs))) << "row " << i;
+      }
+      EXPECT_EQ(written, 1) << "row " << i;
+    }
+  }
+  // A field parameter's start is its entered setting: each entered setting
+  // holds its own number, so the start names it.
+  using R = RunSettings;
+  const std::vector<double R::*> doubles = {&R::SingleHSet,      &R::SingleAzimDegSet,
+                                            &R::SinglePolarDegSet, &R::LoopHMaxSet,
+                                            &R::LoopHMinSet,     &R::LoopAzimDegSet,
+                                            &R::LoopPolarDegSet};
+  const std::vector<float R::*> floats = {&R::PulseAmplitude, &R::PulsePeakTime,
+                                          &R::PulseRiseTime,  &R::PulseFallTime,
+                                          &R::PulseAzimDeg,   &R::PulsePolarDeg};
+  for (std::size_t k = 0; k < doubles.size(); ++k) qv::Run.*doubles[k] = static_cast<double>(k + 1);
+  for (std::size_t k = 0; k < floats.size(); ++k)
+    qv::Run.*floats[k] = static_cast<float>(doubles.size() + k + 1);
+  for (int16_t method : {kRunSingle, kRunLoop, kRunRotation, kRunFieldPulse}) {
+    qv::Run.RunMethod = method;
+    qv::Run.ParamPlotType = 1;
+    const std::size_t rows = FieldParamList(method).size();
+    for (int16_t i = 0; i < static_cast<int16_t>(rows); ++i) {
+      const std::optional<SweptField> swept = SweptFieldOf(1, i, method);
+      qv::Run.ParamIndex = i;
+      qv::Run.ParamStart = 0;
+      SetFieldParamData();
+      if (method == kRunRotation) {
+        EXPECT_FALSE(swept.has_value()) << i;
+        continue;
+      }
+      ASSERT_TRUE(swept.has_value()) << method << " " << i;
+      const auto k = static_cast<std::size_t>(qv::Run.ParamStart) - 1;
+      const std::optional<Bounded> entered =
+          k < doubles.size() ? BoundedRunSetting(doubles[k]) : BoundedRunSetting(floats[k - doubles.size()]);
+      EXPECT_EQ(entered, swept->field) << method << " " << i;
+    }
+    EXPECT_FALSE(SweptFieldOf(1, static_cast<int16_t>(rows), method).has_value()) << method;
+  }
 }
 
 }  // namespace

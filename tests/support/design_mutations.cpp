@@ -11,6 +11,7 @@
 
 #include "engine/sim_time.h"
 #include "engine/solver_hooks.h"
+#include "model/design_file.h"
 #include "model/run_settings.h"
 #include "model/surface_data.h"
 #include "run/run_commands.h"
@@ -99,6 +100,18 @@ std::string Scaled(double v, double factor) {
   return buf;
 }
 
+// The design as File Save writes it after the run, read again: "" when
+// the reader takes it whole, else why not.  A design the writer refuses
+// (a count past the file's 16-bit counts) writes no file.
+std::string ReopenFault() {
+  const DesignWriteResult written = WriteDesignFile(CaptureDesignFileData());
+  if (!written.ok) return "";
+  DesignFileData data = CaptureDesignFileData();
+  const DesignReadResult read = ReadDesignFile(written.bytes, data);
+  if (read.outcome == DesignReadOutcome::kRead) return "";
+  return "the design saved after the run does not open: " + read.error;
+}
+
 }  // namespace
 
 DesignMutation MutateDesign(uint32_t seed) {
@@ -157,6 +170,7 @@ MutationRun RunMutation(const DesignMutation& m, long budget) {
     if (r.fault.empty()) r.fault = TableFault();
     if (r.fault.empty() && RunState != kIdle)
       r.fault = "run state left at " + std::to_string(RunState);
+    if (r.fault.empty()) r.fault = ReopenFault();
   } catch (const std::exception& e) {
     r.fault = std::string("exception: ") + e.what();
   }

@@ -31,8 +31,9 @@ struct MutationRun {
 // Opens the variation in a clean program and presses Apply after the
 // settings dialog's OK.  From pump `budget` on every pump requests the
 // stop; a run still pumping `budget` pumps after that, an exception out of
-// the run, a direction that is not finite at any redraw or at the end, or
-// a result table cell that is not finite at the end is a fault.  (A stored
+// the run, a direction that is not finite at any redraw or at the end, a
+// result table cell that is not finite at the end, or a design that, saved
+// after the run, does not open again, is a fault.  (A stored
 // direction the reader took may be of any finite length until a solver has
 // set it.)
 MutationRun RunMutation(const DesignMutation& m, long budget);
