@@ -188,7 +188,7 @@ class StandardDialogsTest : public QObject {
 
   // File > Open pointed at /proc by typing it: the folder lists, and a
   // file's type is the one its name gives, not the one its first bytes
-  // would give.  Then a typed folder and name open the design.
+  // would give (a design file is "Micromagnetics Data", not "unknown").  Then a typed folder and name open the design.
   void openListsProcAndKindsComeFromNames() {
     QTemporaryDir dir;
     // A file without a suffix that starts like a PNG picture.
@@ -205,7 +205,7 @@ class StandardDialogsTest : public QObject {
     qv::DesignPath.clear();
 
     Watchdog watchdog(60);
-    QString procKind, pictureKind;
+    QString procKind, pictureKind, designKind;
     int procEntries = 0;
     WhenShown<FileDialog>([&](FileDialog* c) {
       TypeName(c, "/proc");
@@ -218,11 +218,15 @@ class StandardDialogsTest : public QObject {
       QCOMPARE(Folder(c), QDir::cleanPath(dir.path()));
       QTRY_VERIFY(!ListedKind(c, "picture").isEmpty());
       pictureKind = ListedKind(c, "picture");
+      designKind = ListedKind(c, "saved.zel");
       TypeName(c, "saved.zel");
     });
     p.w.action("mnuopen")->trigger();
     QVERIFY(procEntries > 0);
-    QCOMPARE(procKind, QMimeDatabase().mimeTypeForFile("uptime", QMimeDatabase::MatchExtension).comment());
+    // A name the type tables do not know: "File"; the program's own files
+    // by the name of the filter that takes them.
+    QCOMPARE(procKind, QString("File"));
+    QCOMPARE(designKind, QString("Micromagnetics Data"));
     // The content would have said PNG (where the system's type tables know
     // it); the name says nothing of the kind.
     if (QMimeDatabase().mimeTypeForFile(png.fileName()).name() == "image/png")

@@ -1,6 +1,11 @@
 #include "gui/platform/file_dialog.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeView>
+#include <algorithm>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -59,7 +64,22 @@ QString NameOnlyIconProvider::type(const QFileInfo& info) const {
   // block for ever (a device or kernel file with nothing to read).
   static const QMimeDatabase mimes;
   const QMimeType kind = mimes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
-  return kind.comment().isEmpty() ? kind.name() : kind.comment();
+  if (!kind.isDefault()) return kind.comment().isEmpty() ? kind.name() : kind.comment();
+  const QString suffix = info.suffix();
+  if (suffix.isEmpty()) return QStringLiteral("File");
+  if (const auto known = kinds_.constFind(suffix.toLower()); known != kinds_.cend()) return *known;
+  return suffix.toUpper() + QStringLiteral(" File");
+}
+
+void NameOnlyIconProvider::LearnKinds(const QStringList& filters) {
+  static const QRegularExpression named(QStringLiteral("^\\s*(.*\\S)\\s*\\([^()]*\\)\\s*$"));
+  for (const QString& filter : filters) {
+    const QRegularExpressionMatch m = named.match(filter);
+    if (!m.hasMatch()) continue;
+    for (const QString& p : FilterPatterns(filter))
+      if (p.startsWith("*.") && !p.mid(2).contains('*') && !p.mid(2).contains('?'))
+        kinds_.insert(p.mid(2).toLower(), m.captured(1));
+  }
 }
 
 NameOnlyIconProvider& NameOnlyIcons() {
@@ -91,12 +111,26 @@ FileDialog::FileDialog(QWidget* parent, ChooserMode mode, const QString& title,
   setFileMode(mode == ChooserMode::Open ? ExistingFile : AnyFile);
   QStringList list = filters.split(";;", Qt::SkipEmptyParts);
   if (list.isEmpty()) list << "All Files (*)";
+  NameOnlyIcons().LearnKinds(list);
   setNameFilters(list);
   selectNameFilter(list.first());
   setDefaultSuffix(defaultSuffix);
   connect(this, &QFileDialog::filterSelected, this, &FileDialog::EveryFileForStarDotStar);
   EveryFileForStarDotStar();
   if (auto* name = findChild<QLineEdit*>("fileNameEdit")) name->installEventFilter(this);
+  // Room for the names, and for the sizes, types and dates beside them
+  // (the widths the user gave them, when wider, are kept).
+  resize(900, 520);
+  if (auto* details = findChild<QTreeView*>("treeView")) {
+    const QFontMetrics fm = details->fontMetrics();
+    const QString date = QLocale().toString(QDateTime(QDate(2000, 12, 30), QTime(23, 59, 59)),
+                                            QLocale::ShortFormat);
+    const int needed[] = {fm.horizontalAdvance("000.00 KiB"), fm.horizontalAdvance("Micromagnetics Data"),
+                          fm.horizontalAdvance(date)};
+    QHeaderView* header = details->header();
+    for (int column = 1; column <= 3; ++column)
+      header->resizeSection(column, std::max(header->sectionSize(column), needed[column - 1] + 24));
+  }
 }
 
 void FileDialog::Start(const QString& name) {

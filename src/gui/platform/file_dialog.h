@@ -12,6 +12,7 @@
 
 #include <QAbstractFileIconProvider>
 #include <QFileDialog>
+#include <QHash>
 #include <QStringList>
 #include <optional>
 
@@ -20,12 +21,19 @@ class QFileSystemModel;
 namespace qv::gui {
 
 // Icons and types from a file's name and its file-system record (folder,
-// file, root) alone: the provider never reads a file.
+// file, root) alone: the provider never reads a file.  A suffix the
+// system's type tables do not know takes the name of the program's filter
+// for it ("Micromagnetics Data" for ".zel"), else "ZEL File".
 class NameOnlyIconProvider : public QAbstractFileIconProvider {
  public:
   QIcon icon(IconType type) const override;
   QIcon icon(const QFileInfo& info) const override;
   QString type(const QFileInfo& info) const override;
+  // Learns the kinds the filters name: "Micromagnetics Data (*.zel)".
+  void LearnKinds(const QStringList& filters);
+
+ private:
+  QHash<QString, QString> kinds_;  // lower-case suffix -> the filter's name
 };
 
 // The one provider of every file dialog, alive for the whole run.
