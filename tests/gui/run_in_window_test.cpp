@@ -14,6 +14,7 @@
 
 #include "app/design_commands.h"
 #include "gui/app/main_window.h"
+#include "gui/platform/paint_pacer.h"
 #include "gui/view/device_window.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
@@ -189,7 +190,9 @@ class RunInWindowTest : public QObject {
     std::vector<std::string> shownWhilePaused;
     qv::test::ApplyWatchingRedraws(d, [&](int redraws) {
       if (redraws != 20) return;
-      before = d->txtStatus->text();
+      // The text as it will be shown (the label's own may wait for the
+      // frame's end).
+      before = qv::gui::PaintPacer::LabelText(d->txtStatus);
       d->SScmdPause->click();
       p.host.statuses.clear();
       QTimer::singleShot(300, d->SScmdPause, [&] {

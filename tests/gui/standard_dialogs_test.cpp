@@ -1,9 +1,9 @@
-// The program's own standard dialogs in the main window, answered as a
-// user answers them: the file chooser lists /proc without reading a file
-// (an entry's kind comes from its name), takes typed folders and names,
-// adds the default suffix and asks before replacing; no chooser writes a
-// settings file; the input box and the message box are wide enough for
-// their titles.
+// The program's standard dialogs in the main window, answered as a user
+// answers them: the file dialog of Open, Save As and print-to-file starts
+// in /proc and lists it without reading a file (an entry's type comes from
+// its name), takes typed folders, names and patterns, adds the default
+// suffix, asks before replacing and keeps its state in QtProject.conf; the
+// input box and the message box are wide enough for their titles.
 //
 // HOME and XDG_CONFIG_HOME point into a folder of the test's own from the
 // start (main below), so that anything written there is seen.
@@ -12,14 +12,20 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileSystemModel>
+#include <QSettings>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
+#include <QUrl>
 #include <QTreeView>
 #include <QtTest>
 #include <atomic>
@@ -31,7 +37,8 @@
 
 #include "app/design_commands.h"
 #include "gui/app/main_window.h"
-#include "gui/platform/file_chooser.h"
+#include "gui/platform/file_dialog.h"
+#include "gui/platform/printer_canvas.h"
 #include "gui/platform/qt_host.h"
 #include "gui/platform/title_fit.h"
 #include "main_window_fixture.h"
@@ -39,7 +46,7 @@
 #include "model/program_state.h"
 #include "model/run_settings.h"
 
-using qv::gui::FileChooser;
+using qv::gui::FileDialog;
 
 namespace {
 
@@ -100,20 +107,37 @@ void WhenShown(std::function<void(T*)> f) {
   timer->start();
 }
 
-// Types a text into the chooser's name box and presses Enter.
-void TypeName(FileChooser* c, const QString& text) {
-  auto* name = c->findChild<QLineEdit*>("fileName");
-  name->selectAll();
-  QTest::keyClicks(name, text);
+// Writes a text into the dialog's name box and presses Enter there (the
+// text is set, not typed: typing would open the name completion's pop-up,
+// which takes the Enter).
+void TypeName(FileDialog* c, const QString& text) {
+  auto* name = c->findChild<QLineEdit*>("fileNameEdit");
+  name->setFocus();
+  name->setText(text);
   QTest::keyClick(name, Qt::Key_Return);
 }
 
-// The kind the chooser's list shows for a file of the listed folder, once
+void Cancel(FileDialog* c) { c->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click(); }
+
+QString Folder(FileDialog* c) { return QDir::cleanPath(c->directory().absolutePath()); }
+
+// The type the dialog's list shows for a file of the listed folder, once
 // the model has it.
-QString ListedKind(FileChooser* c, const QString& fileName) {
+QString ListedKind(FileDialog* c, const QString& fileName) {
   QFileSystemModel* m = c->model();
-  const QModelIndex i = m->index(QDir(c->folder()).filePath(fileName));
+  const QModelIndex i = m->index(QDir(Folder(c)).filePath(fileName));
   return i.isValid() ? m->index(i.row(), 2, i.parent()).data().toString() : QString();
+}
+
+// The names the list shows in the listed folder, sorted (the model hides
+// what the name filter does not take).
+QStringList ListedNames(FileDialog* c) {
+  QFileSystemModel* m = c->model();
+  const QModelIndex root = m->index(Folder(c));
+  QStringList names;
+  for (int r = 0; r < m->rowCount(root); ++r) names << m->index(r, 0, root).data().toString();
+  names.sort();
+  return names;
 }
 
 using qv::test::AddGroup;
@@ -133,11 +157,38 @@ class StandardDialogsTest : public QObject {
     qv::ResetProgramState();
   }
 
-  // File > Open pointed at /proc by typing it: the folder lists, the main
-  // thread keeps answering (as root, reading /proc/kmsg to learn its kind
-  // blocks until the kernel logs something), and a file's kind is the one
-  // its name gives, not the one its first bytes would give.  Then a typed
-  // folder and name open the design.
+  // File > Open started in /proc (the working folder, no design open yet),
+  // in detail view, as root: the folder lists, every entry gets its type and
+  // the main thread keeps answering (reading /proc/kmsg to learn its kind
+  // blocks until the kernel logs something).  The next Open starts where
+  // this one ended, in /proc again, and answers as well.
+  void openStartedInProcAnswers() {
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent("/proc"));
+    Program p;
+    qv::DesignPath.clear();
+    Watchdog watchdog(60);
+    QStringList started;
+    for (int pass = 0; pass < 2; ++pass) {
+      WhenShown<FileDialog>([&](FileDialog* c) {
+        started << Folder(c);
+        c->findChild<QToolButton*>("detailModeButton")->click();
+        TypeName(c, "*.*");
+        QTRY_VERIFY_WITH_TIMEOUT(!ListedKind(c, "uptime").isEmpty(), 20000);
+        if (QFile::exists("/proc/kmsg")) QTRY_VERIFY_WITH_TIMEOUT(!ListedKind(c, "kmsg").isEmpty(), 20000);
+        QVERIFY(ListedNames(c).contains("self"));
+        QTest::qWait(200);  // the rest of the listing arrives
+        Cancel(c);
+      });
+      p.w.action("mnuopen")->trigger();
+    }
+    QDir::setCurrent(before);
+    QCOMPARE(started, QStringList({"/proc", "/proc"}));
+  }
+
+  // File > Open pointed at /proc by typing it: the folder lists, and a
+  // file's type is the one its name gives, not the one its first bytes
+  // would give (a design file is "Micromagnetics Data", not "unknown").  Then a typed folder and name open the design.
   void openListsProcAndKindsComeFromNames() {
     QTemporaryDir dir;
     // A file without a suffix that starts like a PNG picture.
@@ -154,24 +205,28 @@ class StandardDialogsTest : public QObject {
     qv::DesignPath.clear();
 
     Watchdog watchdog(60);
-    QString procKind, pictureKind;
+    QString procKind, pictureKind, designKind;
     int procEntries = 0;
-    WhenShown<FileChooser>([&](FileChooser* c) {
+    WhenShown<FileDialog>([&](FileDialog* c) {
       TypeName(c, "/proc");
-      QCOMPARE(c->folder(), QString("/proc"));
-      QTRY_VERIFY_WITH_TIMEOUT(!ListedKind(c, "kmsg").isEmpty() || !QFile::exists("/proc/kmsg"), 20000);
-      QTRY_VERIFY(!ListedKind(c, "uptime").isEmpty());
+      QCOMPARE(Folder(c), QString("/proc"));
+      TypeName(c, "*.*");
+      QTRY_VERIFY_WITH_TIMEOUT(!ListedKind(c, "uptime").isEmpty(), 20000);
       procKind = ListedKind(c, "uptime");
       procEntries = c->model()->rowCount(c->model()->index("/proc"));
       TypeName(c, dir.path());
-      QCOMPARE(c->folder(), QDir::cleanPath(dir.path()));
+      QCOMPARE(Folder(c), QDir::cleanPath(dir.path()));
       QTRY_VERIFY(!ListedKind(c, "picture").isEmpty());
       pictureKind = ListedKind(c, "picture");
+      designKind = ListedKind(c, "saved.zel");
       TypeName(c, "saved.zel");
     });
     p.w.action("mnuopen")->trigger();
     QVERIFY(procEntries > 0);
-    QCOMPARE(procKind, QMimeDatabase().mimeTypeForFile("uptime", QMimeDatabase::MatchExtension).comment());
+    // A name the type tables do not know: "File"; the program's own files
+    // by the name of the filter that takes them.
+    QCOMPARE(procKind, QString("File"));
+    QCOMPARE(designKind, QString("Micromagnetics Data"));
     // The content would have said PNG (where the system's type tables know
     // it); the name says nothing of the kind.
     if (QMimeDatabase().mimeTypeForFile(png.fileName()).name() == "image/png")
@@ -180,9 +235,59 @@ class StandardDialogsTest : public QObject {
     QCOMPARE(int(qv::ProbDef.NumGroups), 1);
   }
 
-  // Save As through the chooser: a name without a suffix gets ".zel"; an
+  // The Open dialog lists what "Files of type:" names: the program's design
+  // filter first; a typed pattern filters the list and shows in the box
+  // ("*.*" is the program's "All Files (*.*)", which lists every file, also
+  // one without a dot in its name); a filter chosen in the box as well.
+  void filtersListWhatTheyName_data() {
+    QTest::addColumn<QString>("typed");  // "down": the next entry chosen in the box
+    QTest::addColumn<QString>("shownFilter");
+    QTest::addColumn<QStringList>("listed");
+    const QString zel = "Micromagnetics Data (*.zel)", all = "All Files (*.*)";
+    QTest::newRow("design filter first") << "" << zel << QStringList{"a.zel", "sub"};
+    QTest::newRow("typed *.*") << "*.*" << all << QStringList{"a.zel", "b.txt", "noext", "sub"};
+    QTest::newRow("chosen All Files") << "down" << all << QStringList{"a.zel", "b.txt", "noext", "sub"};
+    QTest::newRow("typed *.zel") << "*.zel" << zel << QStringList{"a.zel", "sub"};
+    QTest::newRow("typed own pattern") << "*.txt" << "*.txt" << QStringList{"b.txt", "sub"};
+    QTest::newRow("typed folder and pattern") << "FOLDER/sub/*" << "*" << QStringList{"c.zel"};
+  }
+  void filtersListWhatTheyName() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shownFilter);
+    QFETCH(QStringList, listed);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("sub"));
+    for (const char* name : {"a.zel", "b.txt", "noext", "sub/c.zel"}) {
+      QFile f(dir.filePath(name));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    typed.replace("FOLDER", dir.path());
+    Program p;
+    qv::DesignPath = dir.filePath("a.zel").toStdString();
+    QString filter;
+    QStringList names;
+    WhenShown<FileDialog>([&](FileDialog* c) {
+      auto* types = c->findChild<QComboBox*>("fileTypeCombo");
+      if (typed == "down") {
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+      } else if (!typed.isEmpty()) {
+        TypeName(c, typed);
+      }
+      QTRY_COMPARE(ListedNames(c).size(), listed.size());
+      QTest::qWait(50);
+      names = ListedNames(c);
+      filter = types->currentText();
+      Cancel(c);
+    });
+    p.w.action("mnuopen")->trigger();
+    QCOMPARE(filter, shownFilter);
+    QCOMPARE(names, listed);
+  }
+
+  // Save As through the dialog: a name without a suffix gets ".zel"; an
   // existing file is replaced only after Yes; a folder that does not exist
-  // is said and keeps the chooser open; Cancel chooses nothing.
+  // is said and keeps the dialog open; Cancel chooses nothing.
   void saveAsSuffixReplaceAndCancel_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("exists");
@@ -210,7 +315,7 @@ class StandardDialogsTest : public QObject {
     qv::DesignPath = dir.filePath("start.zel").toStdString();
     qv::SetSaveMenus(true, true);
     QString said;
-    WhenShown<FileChooser>([&](FileChooser* c) {
+    WhenShown<FileDialog>([&](FileDialog* c) {
       if (answer != 0 || typed.contains('/'))
         WhenShown<QMessageBox>([&, c](QMessageBox* box) {
           said = box->text();
@@ -221,7 +326,7 @@ class StandardDialogsTest : public QObject {
           }
           // Still open after a No or a message: the user cancels.
           QTimer::singleShot(0, c, [c] {
-            if (c->isVisible()) c->findChild<QPushButton*>("cancelButton")->click();
+            if (c->isVisible()) Cancel(c);
           });
         });
       TypeName(c, typed);
@@ -245,32 +350,55 @@ class StandardDialogsTest : public QObject {
     QVERIFY(f.size() > 100);
   }
 
-  // Open and Save As (every chooser is the one of the host) leave no
-  // settings behind: nothing is written under the home folder.  Qt's own file dialog, given
-  // the same home, writes its history there (so the check would see it).
-  void choosersWriteNoSettings() {
+  // File > Print without a printer asks for its PDF file through the same
+  // dialog, with the PDF filter; a name without a suffix gets ".pdf".
+  void printToFileAsksThroughTheDialog() {
     QTemporaryDir dir;
+    Program p;
+    AddGroup();
+    QPrinter& printer = qv::gui::ProgramPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString());
+    QString title, filter;
+    WhenShown<FileDialog>([&](FileDialog* c) {
+      title = c->windowTitle();
+      filter = c->findChild<QComboBox*>("fileTypeCombo")->currentText();
+      TypeName(c, dir.filePath("device"));
+    });
+    p.w.mnuprint_Click();
+    QCOMPARE(title, QString("Print to PDF File"));
+    QCOMPARE(filter, QString("PDF Files (*.pdf)"));
+    QVERIFY(QFileInfo(dir.filePath("device.pdf")).size() > 0);
+    QCOMPARE(printer.outputFileName(), QString());
+  }
+
+  // The dialog's state is Qt's, kept in ~/.config/QtProject.conf and
+  // nowhere else under the home folder: the folder an Open ended in is the
+  // one the next dialog starts in when no design names one.
+  void stateKeptInQtProjectConf() {
+    QTemporaryDir dir;
+    QString startedIn;
     {
       Program p;
       AddGroup();
       qv::SetSaveMenus(true, true);
-      WhenShown<FileChooser>([&](FileChooser* c) {
-        TypeName(c, dir.path());
-        c->findChild<QPushButton*>("cancelButton")->click();
-      });
-      p.w.action("mnuopen")->trigger();
-      WhenShown<FileChooser>([&](FileChooser* c) { TypeName(c, dir.filePath("kept.zel")); });
+      qv::DesignPath.clear();
+      WhenShown<FileDialog>([&](FileDialog* c) { TypeName(c, dir.filePath("kept.zel")); });
       p.w.action("mnuSaveAs")->trigger();
       QVERIFY(QFile::exists(dir.filePath("kept.zel")));
+      qv::DesignPath.clear();
+      WhenShown<FileDialog>([&](FileDialog* c) {
+        startedIn = Folder(c);
+        Cancel(c);
+      });
+      p.w.action("mnuopen")->trigger();
     }
-    QCOMPARE(FilesUnderHome(), QStringList());
-    {
-      QFileDialog qt(nullptr, "Open", dir.path());
-      qt.setOption(QFileDialog::DontUseNativeDialog);
-      QTimer::singleShot(0, &qt, &QDialog::reject);
-      qt.exec();
-    }
-    QVERIFY(!FilesUnderHome().isEmpty());
+    QCOMPARE(startedIn, QDir::cleanPath(dir.path()));
+    const QString conf = QDir(HomeDir()).filePath(".config/QtProject.conf");
+    QCOMPARE(FilesUnderHome(), QStringList{conf});
+    QSettings kept(conf, QSettings::IniFormat);
+    QCOMPARE(QDir::cleanPath(QUrl(kept.value("FileDialog/lastVisited").toString()).toLocalFile()),
+             QDir::cleanPath(dir.path()));
   }
 
   // The group-name input box (the problem window's New) and a message box

@@ -232,11 +232,11 @@ class SurfaceWindowTest : public QObject {
     if (!dir.isEmpty()) {
       QDir().mkpath(dir);
       QVERIFY(f->parentWidget()->grab().save(dir + "/frmSurface.png"));
-
-      f->optCPlane[0]->click();
-      QCoreApplication::processEvents();
-      QVERIFY(f->parentWidget()->grab().save(dir + "/frmSurface_xy_cut.png"));
     }
+    // The X-Y cut plane, whose trace the PSCurve Save below writes.
+    f->optCPlane[0]->click();
+    QCoreApplication::processEvents();
+    if (!dir.isEmpty()) QVERIFY(f->parentWidget()->grab().save(dir + "/frmSurface_xy_cut.png"));
 
     // Right click on the trace graph: the PSCurve menu; its Save writes
     // the cut-trace file of this window.
@@ -249,7 +249,8 @@ class SurfaceWindowTest : public QObject {
     main.action("mnuPSCurveSave")->trigger();
     QFile trace(tmp.path() + "/trace.dat");
     QVERIFY(trace.open(QIODevice::ReadOnly));
-    QVERIFY(trace.readAll().startsWith("Output for H(kA/M) vs. Ms (kA/m)\r\nX-Ycut value = "));
+    const QByteArray traceText = trace.readAll();
+    QVERIFY2(traceText.startsWith("Output for H(kA/M) vs. Ms (kA/m)\r\nX-Ycut value = "), traceText.left(120).constData());
 
     // Right click on the surface: PSSurface; Save and Print (to PDF).
     QTest::mouseClick(f->TorvSurface1, Qt::RightButton);

@@ -76,8 +76,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   // editors); a press on any child window brings it in front, and a change
   // of the active window moves no other window.
   mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
-  new WindowStacking(mdi_);
-  new CloseKey(mdi_);
+  stacking_ = std::make_unique<WindowStacking>(mdi_);
+  closeKey_ = std::make_unique<CloseKey>(mdi_);
   setCentralWidget(mdi_);
   // The pictures of the first run's plot windows (640 x 640 pixels at the
   // most) paint into memory written before: on some virtual machines the
@@ -105,6 +105,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
 
 MainWindow::~MainWindow() {
   editors_.reset();
+  // The application-wide filters go before the area they watch.
+  closeKey_.reset();
+  stacking_.reset();
   if (boundHost_ && &qv::host() == boundHost_) {
     boundHost_->SetStatusLabelProvider(nullptr);
     boundHost_->SetDialogParent(nullptr);

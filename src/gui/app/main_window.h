@@ -26,8 +26,10 @@ namespace qv::gui {
 
 inline constexpr const char* kMainCaption = "Quorvane Beta Version 2.0j";
 
+class CloseKey;
 class EditorWindows;
 class LayerDisplay;
+class WindowStacking;
 class QtHost;
 
 class MainWindow : public QMainWindow {
@@ -102,6 +104,9 @@ class MainWindow : public QMainWindow {
                const QKeySequence& key = QKeySequence());
 
   QMdiArea* mdi_ = nullptr;
+  // The area's application-wide event filters, destroyed before the area.
+  std::unique_ptr<WindowStacking> stacking_;
+  std::unique_ptr<CloseKey> closeKey_;
   LayerDisplay* device_ = nullptr;
   std::unique_ptr<EditorWindows> editors_;
   QMenu* windowMenu_ = nullptr;

@@ -70,7 +70,7 @@ void TileSubWindows(QMdiArea* area) {
   PlaceAll(windows, TileWindows(Described(windows), a.width(), a.height()), false);
 }
 
-WindowStacking::WindowStacking(QMdiArea* area) : QObject(area), area_(area) {
+WindowStacking::WindowStacking(QMdiArea* area) : area_(area) {
   qApp->installEventFilter(this);
   connect(area, &QMdiArea::subWindowActivated, this, &WindowStacking::Activated);
 }
@@ -133,7 +133,7 @@ void WindowStacking::Activated(QMdiSubWindow* active) {
   KeepAboveBase(area_);
 }
 
-CloseKey::CloseKey(QMdiArea* area) : QObject(area), area_(area) {
+CloseKey::CloseKey(QMdiArea* area) : area_(area) {
   const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
   if (!QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4))
     qApp->installEventFilter(this);  // else the windows' own Close takes it

@@ -32,6 +32,11 @@ void TileSubWindows(QMdiArea* area);
 //   (gui/platform/window_roles.h).
 // Watches the application's events (the presses, and the focus about to
 // change, when the stacking is noted).
+//
+// WindowStacking and CloseKey are application-wide event filters: they are
+// no children of the area, and their owner destroys them before the area
+// (its destruction sends events to every filter, which must not reach a
+// half-destroyed area).
 class WindowStacking : public QObject {
  public:
   explicit WindowStacking(QMdiArea* area);

@@ -267,7 +267,10 @@ void ElementEditorWindow::DefineCoupling(char kind) {
 }
 
 bool ElementEditorWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == sub_ && event->type() == QEvent::Close) {
+  // The event's type first: the sub-window's destruction sends its own
+  // events here, and comparing with the guarded pointer then would cast a
+  // half-destroyed window.
+  if (event->type() == QEvent::Close && watched == sub_) {
     // The close box clears the mode as Cancel does.
     event->ignore();
     Cancel_Click();

@@ -205,7 +205,10 @@ void GroupEditorWindow::CloseRequested() {
 }
 
 bool GroupEditorWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == sub_ && event->type() == QEvent::Close) {
+  // The event's type first: the sub-window's destruction sends its own
+  // events here, and comparing with the guarded pointer then would cast a
+  // half-destroyed window.
+  if (event->type() == QEvent::Close && watched == sub_) {
     // The close box goes through the close question like Cancel.
     event->ignore();
     CloseRequested();

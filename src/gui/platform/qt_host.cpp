@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "gui/platform/file_chooser.h"
+#include "gui/platform/file_dialog.h"
 #include "gui/platform/title_fit.h"
 #include "gui/platform/paint_pacer.h"
 #include "ui/canvas.h"
@@ -163,7 +163,7 @@ std::optional<std::string> QtHost::SaveFileName(const FileRequest& request) {
 
 std::optional<std::string> QtHost::ChooseFile(ChooserMode mode, const FileRequest& request) {
   const std::optional<QString> chosen =
-      FileChooser::Ask(parent_, mode, Q(request.title), QtFilter(request.filter),
+      FileDialog::Ask(parent_, mode, Q(request.title), QtFilter(request.filter),
                        Q(request.defaultExt), Q(request.initialName));
   if (!chosen) return std::nullopt;
   return chosen->toStdString();

@@ -20,7 +20,7 @@ class QWidget;
 
 namespace qv::gui {
 
-enum class ChooserMode;  // file_chooser.h
+enum class ChooserMode;  // file_dialog.h
 
 // "Micromagnetics Data (*.zel)|*.zel|All Files (*.*)|*.*" (description and
 // pattern pairs) or a Qt filter as it stands, to a Qt name filter.
@@ -74,7 +74,8 @@ class QtHost : public Host {
   int beeps() const { return beeps_; }
 
  private:
-  // Every Open and Save As: the program's chooser (file_chooser.h).
+  // Every Open, Save As and print-to-file choice: Qt's file dialog with
+  // widgets and name-only icons (file_dialog.h).
   std::optional<std::string> ChooseFile(ChooserMode mode, const FileRequest& request);
 
  protected:

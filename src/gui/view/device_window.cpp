@@ -309,7 +309,10 @@ bool LayerDisplay::RequestClose() {
 }
 
 bool LayerDisplay::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == sub_ && event->type() == QEvent::Close) {
+  // The event's type first: the sub-window's destruction sends its own
+  // events here, and comparing with the guarded pointer then would cast a
+  // half-destroyed window.
+  if (event->type() == QEvent::Close && watched == sub_) {
     event->ignore();
     RequestClose();
     return true;

@@ -1,0 +1,230 @@
+#include "gui/platform/file_dialog.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeView>
+#include <algorithm>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QStyle>
+
+namespace qv::gui {
+
+namespace {
+
+bool IsRoot(const QFileInfo& info) { return info.isDir() && info.isRoot(); }
+
+QStringList SplitPatterns(const QString& list) {
+  static const QRegularExpression separators(QStringLiteral("[\\s;]+"));
+  return list.split(separators, Qt::SkipEmptyParts);
+}
+
+bool HasWildcard(const QString& text) { return text.contains('*') || text.contains('?'); }
+
+}  // namespace
+
+QIcon NameOnlyIconProvider::icon(IconType type) const {
+  QStyle* style = QApplication::style();
+  switch (type) {
+    case Computer: return style->standardIcon(QStyle::SP_ComputerIcon);
+    case Desktop: return style->standardIcon(QStyle::SP_DesktopIcon);
+    case Trashcan: return style->standardIcon(QStyle::SP_TrashIcon);
+    case Network: return style->standardIcon(QStyle::SP_DriveNetIcon);
+    case Drive: return style->standardIcon(QStyle::SP_DriveHDIcon);
+    case Folder: return style->standardIcon(QStyle::SP_DirIcon);
+    case File: break;
+  }
+  return style->standardIcon(QStyle::SP_FileIcon);
+}
+
+QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const {
+  if (IsRoot(info)) return icon(Drive);
+  if (info.isDir()) return icon(Folder);
+  // The icon theme's icon for the kind the name gives, where a theme has one.
+  static const QMimeDatabase mimes;
+  const QMimeType kind = mimes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+  const QIcon plain = icon(File);
+  if (kind.isDefault()) return plain;
+  return QIcon::fromTheme(kind.iconName(), QIcon::fromTheme(kind.genericIconName(), plain));
+}
+
+QString NameOnlyIconProvider::type(const QFileInfo& info) const {
+  if (IsRoot(info)) return QStringLiteral("Drive");
+  if (info.isDir()) return QStringLiteral("Folder");
+  // By the name only: reading a file's first bytes to learn its kind can
+  // block for ever (a device or kernel file with nothing to read).
+  static const QMimeDatabase mimes;
+  const QMimeType kind = mimes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+  if (!kind.isDefault()) return kind.comment().isEmpty() ? kind.name() : kind.comment();
+  const QString suffix = info.suffix();
+  if (suffix.isEmpty()) return QStringLiteral("File");
+  if (const auto known = kinds_.constFind(suffix.toLower()); known != kinds_.cend()) return *known;
+  return suffix.toUpper() + QStringLiteral(" File");
+}
+
+void NameOnlyIconProvider::LearnKinds(const QStringList& filters) {
+  static const QRegularExpression named(QStringLiteral("^\\s*(.*\\S)\\s*\\([^()]*\\)\\s*$"));
+  for (const QString& filter : filters) {
+    const QRegularExpressionMatch m = named.match(filter);
+    if (!m.hasMatch()) continue;
+    for (const QString& p : FilterPatterns(filter))
+      if (p.startsWith("*.") && !p.mid(2).contains('*') && !p.mid(2).contains('?'))
+        kinds_.insert(p.mid(2).toLower(), m.captured(1));
+  }
+}
+
+NameOnlyIconProvider& NameOnlyIcons() {
+  static NameOnlyIconProvider provider;
+  return provider;
+}
+
+QStringList FilterPatterns(const QString& filter) {
+  static const QRegularExpression inParentheses(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+  const QRegularExpressionMatch m = inParentheses.match(filter);
+  return SplitPatterns(m.hasMatch() ? m.captured(1) : filter);
+}
+
+FileDialog::FileDialog(QWidget* parent, ChooserMode mode, const QString& title,
+                       const QString& filters, const QString& defaultSuffix)
+    : QFileDialog(parent), mode_(mode) {
+  setObjectName("FileDialog");
+  // Qt's widgets, then at once the name-only provider: the folder listed
+  // so far (where the last dialog ended, from QtProject.conf) has given
+  // the model its folders only; its files arrive through the event loop,
+  // which runs after this.
+  setOption(QFileDialog::DontUseNativeDialog);
+  setIconProvider(&NameOnlyIcons());
+  model_ = findChild<QFileSystemModel*>();
+  // Files that the filter does not take are hidden, not shown disabled.
+  if (model_) model_->setNameFilterDisables(false);
+  setWindowTitle(!title.isEmpty() ? title : mode == ChooserMode::Open ? "Open" : "Save As");
+  setAcceptMode(mode == ChooserMode::Open ? AcceptOpen : AcceptSave);
+  setFileMode(mode == ChooserMode::Open ? ExistingFile : AnyFile);
+  QStringList list = filters.split(";;", Qt::SkipEmptyParts);
+  if (list.isEmpty()) list << "All Files (*)";
+  NameOnlyIcons().LearnKinds(list);
+  setNameFilters(list);
+  selectNameFilter(list.first());
+  setDefaultSuffix(defaultSuffix);
+  connect(this, &QFileDialog::filterSelected, this, &FileDialog::EveryFileForStarDotStar);
+  EveryFileForStarDotStar();
+  if (auto* name = findChild<QLineEdit*>("fileNameEdit")) name->installEventFilter(this);
+  // Room for the names, and for the sizes, types and dates beside them
+  // (the widths the user gave them, when wider, are kept).
+  resize(900, 520);
+  if (auto* details = findChild<QTreeView*>("treeView")) {
+    const QFontMetrics fm = details->fontMetrics();
+    const QString date = QLocale().toString(QDateTime(QDate(2000, 12, 30), QTime(23, 59, 59)),
+                                            QLocale::ShortFormat);
+    const int needed[] = {fm.horizontalAdvance("000.00 KiB"), fm.horizontalAdvance("Micromagnetics Data"),
+                          fm.horizontalAdvance(date)};
+    QHeaderView* header = details->header();
+    for (int column = 1; column <= 3; ++column)
+      header->resizeSection(column, std::max(header->sectionSize(column), needed[column - 1] + 24));
+  }
+}
+
+void FileDialog::Start(const QString& name) {
+  if (name.isEmpty()) return;
+  QString path = name;
+  if (path == "~" || path.startsWith("~/")) path = QDir::homePath() + path.mid(1);
+  const QFileInfo info(path);
+  // A bare name keeps the folder the last dialog ended in.
+  if (path.contains('/') && info.absoluteDir().exists()) setDirectory(info.absolutePath());
+  selectFile(info.fileName());
+}
+
+void FileDialog::EveryFileForStarDotStar() {
+  if (!model_) return;
+  QStringList patterns = model_->nameFilters();
+  if (!patterns.contains("*.*")) return;
+  for (QString& p : patterns)
+    if (p == "*.*") p = "*";
+  model_->setNameFilters(patterns);
+}
+
+bool FileDialog::FilterByTyped() {
+  auto* name = findChild<QLineEdit*>("fileNameEdit");
+  if (!name) return false;
+  QString typed = name->text().trimmed();
+  if (!HasWildcard(typed)) return false;
+  // "/data/*.zel": the folder, then the pattern.
+  if (const qsizetype slash = typed.lastIndexOf('/'); slash >= 0 && !typed.contains(' ')) {
+    QString folder = typed.left(slash);
+    if (folder.isEmpty()) folder = "/";
+    if (folder == "~" || folder.startsWith("~/")) folder = QDir::homePath() + folder.mid(1);
+    if (!QFileInfo(folder).isDir()) return false;
+    setDirectory(QDir(directory()).absoluteFilePath(folder));
+    typed = typed.mid(slash + 1);
+  }
+  const QStringList patterns = SplitPatterns(typed);
+  // The program's filter of the same patterns when there is one ("*.*" is
+  // "All Files (*.*)"), else the typed patterns as one more entry: "Files
+  // of type:" always names what the list shows.
+  QStringList filters = nameFilters();
+  QString chosen;
+  for (const QString& f : filters)
+    if (FilterPatterns(f) == patterns) chosen = f;
+  if (chosen.isEmpty()) {
+    chosen = patterns.join(' ');
+    if (!filters.contains(chosen)) {
+      filters << chosen;
+      setNameFilters(filters);
+    }
+  }
+  selectNameFilter(chosen);
+  EveryFileForStarDotStar();
+  name->clear();
+  return true;
+}
+
+bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->objectName() == "fileNameEdit") {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FilterByTyped()) return true;
+  }
+  return QFileDialog::eventFilter(watched, event);
+}
+
+void FileDialog::Say(const QString& text) { QMessageBox::warning(this, windowTitle(), text); }
+
+void FileDialog::accept() {
+  if (FilterByTyped()) return;
+  if (mode_ == ChooserMode::Save) {
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty()) {
+      const QFileInfo info(files.first());
+      if (!info.isDir() && !info.absoluteDir().exists()) {
+        Say(info.absolutePath() + "\nThe folder does not exist.\nCheck the path and try again.");
+        return;
+      }
+    }
+  }
+  QFileDialog::accept();
+}
+
+std::optional<QString> FileDialog::Ask(QWidget* parent, ChooserMode mode, const QString& title,
+                                       const QString& filters, const QString& defaultSuffix,
+                                       const QString& initialName) {
+  FileDialog dialog(parent, mode, title, filters, defaultSuffix);
+  dialog.Start(initialName);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
+  const QFileInfo chosen(files.first());
+  // The next dialog starts in the chosen file's folder, also when the name
+  // was typed with another folder than the one listed.
+  dialog.setDirectory(chosen.absolutePath());
+  return chosen.absoluteFilePath();
+}
+
+}  // namespace qv::gui
