@@ -28,26 +28,12 @@
 namespace qv {
 namespace {
 
-// A program as just started.
-void FreshProgram() {
-  CloseAllSurfaceWindows();
-  CloseAllPlotWindows();
-  test::ResetProgram();
-  ResetEditorState();
-  ResetReplay();
-  ResetRunUi();
-  ResetRunCommands();
-  ResetSolverHooks();
-  FileHooks = {};
-  SimTime = 0;
-  DesignPath.clear();
-}
-
 TEST(ReopenedRuns, TheHeadlessDriverRunsASavedDesignAsItRanBeforeTheSave) {
   test::TempDir tmp;
   for (const test::ReopenCase& c : test::ReopenCases()) {
     test::FakeHost host;
-    FreshProgram();
+    test::ResetRunProgram();
+    FileHooks = {};
     InstallRunControl();
     test::PutCubeDesign(c.dynamic);
     ResetProbDef();  // the problem accepted
@@ -62,7 +48,8 @@ TEST(ReopenedRuns, TheHeadlessDriverRunsASavedDesignAsItRanBeforeTheSave) {
     ASSERT_TRUE(SaveFileProc()) << c.name;
     const std::string path = DesignPath;
 
-    FreshProgram();
+    test::ResetRunProgram();
+    FileHooks = {};
     const DesignRunResult r = RunDesignFile(path);
     ASSERT_TRUE(r.ran) << c.name << ": " << r.opened.description;
     EXPECT_EQ(r.end, RunEnd::Completed) << c.name;

@@ -40,28 +40,13 @@ namespace {
 
 enum class Method { Single, Loop, Rotation, FieldPulse, Parametric };
 
-// A program as just started: every program-wide value, the hooks of the
-// run control and the windows' registries back at their start.
-void FreshProgram() {
-  qv::CloseAllSurfaceWindows();
-  qv::CloseAllPlotWindows();
-  qv::test::ResetProgram();
-  qv::ResetEditorState();
-  qv::ResetReplay();
-  qv::ResetRunUi();
-  qv::ResetRunCommands();
-  qv::ResetSolverHooks();
-  qv::SimTime = 0;
-  qv::DesignPath.clear();
-}
-
 // The fixture opened and given the run method's settings, saved to path.
 // A dynamic calculation takes fixed steps of 0.01 ns up to 0.5 ns per
 // solve, so that every run has a fixed length; the M vs H, GMR vs H, M vs
 // time and Mx vs distance plots of every group are wanted, so that their
 // columns are computed.
 bool WriteVariant(const std::string& fixture, Method m, const std::string& path) {
-  FreshProgram();
+  qv::test::ResetRunProgram();
   if (!qv::OpenDesignAt(fixture).MainPartRead()) return false;
   qv::ProbDef.IterMethod = 1;
   qv::ProbDef.TimeStepNs = 0.01f;
@@ -207,7 +192,7 @@ class DesignRunsComparedTest : public QObject {
     QVERIFY(WriteVariant(fixture.toStdString(), static_cast<Method>(method), path));
 
     // The headless driver, as bench/run_design runs the file.
-    FreshProgram();
+    qv::test::ResetRunProgram();
     RunEndState headless;
     {
       qv::test::ScriptedQtHost host;  // answers as the windows' host does
@@ -225,7 +210,7 @@ class DesignRunsComparedTest : public QObject {
     const int16_t method16 = qv::Run.RunMethod;
 
     // The windows: File > Open, then Apply.
-    FreshProgram();
+    qv::test::ResetRunProgram();
     RunEndState windows;
     {
       qv::test::ShownMainWindow<> p(1600, 1000);
@@ -259,7 +244,7 @@ class DesignRunsComparedTest : public QObject {
     const std::string path = dir.filePath("pulse.zel").toStdString();
     QVERIFY(WriteVariant(QString(QString(QV_FIXTURES_DIR) + "/design/small_v10.zel").toStdString(),
                          Method::FieldPulse, path));
-    FreshProgram();
+    qv::test::ResetRunProgram();
     qv::test::ShownMainWindow<> p(1600, 1000);
     p.Open(path);
     qv::gui::LayerDisplay* d = p.w.deviceWindow();

@@ -27,6 +27,7 @@
 #include "loop_run_fixture.h"
 #include "model/program_state.h"
 #include "results/plot_draw.h"
+#include "maximised_main_window.h"
 #include "results/plot_windows.h"
 #include "results/window_place.h"
 #include "run/run_hooks.h"
@@ -40,38 +41,10 @@ using qv::gui::MainWindow;
 
 namespace {
 
-struct App {
-  qv::test::ScriptedQtHost host;
-  MainWindow w;
-  App() {
-    w.BindHost(host);
-    w.showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-  }
-  LayerDisplay* device() { return w.deviceWindow(); }
-  QMdiSubWindow* dev() { return device()->subWindow(); }
-  QMdiArea* area() { return w.mdiArea(); }
-  QList<QMdiSubWindow*> Plots() {
-    QList<QMdiSubWindow*> out;
-    for (QMdiSubWindow* s : area()->subWindowList(QMdiArea::CreationOrder))
-      if (s->isVisible() && qobject_cast<qv::gui::PlotWindow*>(s->widget())) out << s;
-    return out;
-  }
-  // Apply, with `during` run at the run's first point.
-  void Apply(const std::function<void()>& during = {}) {
-    bool ran = false;
-    const auto disp = qv::RunUi.DispParam;
-    qv::RunUi.DispParam = [&] {
-      disp();
-      if (ran || !during) return;
-      ran = true;
-      during();
-    };
-    device()->ApplyButton->click();
-    qv::RunUi.DispParam = disp;
-    QCoreApplication::processEvents();
-  }
-};
+using App = qv::test::MaximisedMainWindow;
+using qv::test::CloseBox;
+using qv::test::Reachable;
+using qv::test::TitleClick;
 
 // A Loop of one group with four plots.
 void FourPlotLoop(std::initializer_list<int> more = {}) {
@@ -84,11 +57,6 @@ void FourPlotLoop(std::initializer_list<int> more = {}) {
 }
 
 QRect ToQ(const qv::AreaRect& r) { return {r.left, r.top, r.width, r.height}; }
-
-bool Reachable(MainWindow& main, QWidget* target, QPoint at) {
-  QWidget* hit = main.childAt(target->mapTo(&main, at));
-  return hit == target || target->isAncestorOf(hit);
-}
 
 // Every corner of the widget (a pixel in) is on screen and uncovered.
 bool WhollyReachable(MainWindow& main, QWidget* target) {
@@ -107,24 +75,6 @@ void ExpectPlotsInFront(App& app, const char* after) {
     QVERIFY2(Reachable(app.w, p, QPoint(p->width() / 2, 4)),
              qPrintable(QString(after) + ": the title of " + p->windowTitle()));
   }
-}
-
-void TitleClick(QMdiSubWindow* sub, QPoint at) {
-  QMouseEvent move(QEvent::MouseMove, at, sub->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
-  QApplication::sendEvent(sub, &move);
-  QTest::mouseClick(sub, Qt::LeftButton, {}, at);
-  QCoreApplication::processEvents();
-}
-
-QRect CloseBox(QMdiSubWindow* sub) {
-  QStyleOptionTitleBar opt;
-  opt.initFrom(sub);
-  opt.titleBarFlags = sub->windowFlags();
-  opt.titleBarState = sub->windowState();
-  opt.subControls = QStyle::SC_All;
-  opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
-  return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
 }
 
 }  // namespace

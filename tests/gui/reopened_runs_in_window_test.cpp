@@ -33,19 +33,6 @@ using qv::gui::SimulationsDialog;
 
 namespace {
 
-void FreshProgram() {
-  qv::CloseAllSurfaceWindows();
-  qv::CloseAllPlotWindows();
-  qv::test::ResetProgram();
-  qv::ResetEditorState();
-  qv::ResetReplay();
-  qv::ResetRunUi();
-  qv::ResetRunCommands();
-  qv::ResetSolverHooks();
-  qv::SimTime = 0;
-  qv::DesignPath.clear();
-}
-
 qv::gui::NumericBox* BoxOf(SimulationsDialog& d, qv::SimBox box) {
   using enum qv::SimBox;
   switch (box) {
@@ -93,7 +80,7 @@ class ReopenedRunsInWindowTest : public QObject {
   void aReopenedDesignRunsAsItRanBeforeTheSave() {
     QFETCH(int, index);
     const qv::test::ReopenCase& c = qv::test::ReopenCases()[static_cast<std::size_t>(index)];
-    FreshProgram();
+    qv::test::ResetRunProgram();
     qv::test::ShownMainWindow<> p(1600, 1000);
     qv::test::PutCubeDesign(c.dynamic);
     qv::FileHooks.SelectUnitOption(qv::CGSUnits);

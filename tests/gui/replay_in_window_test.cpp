@@ -34,6 +34,7 @@
 #include "results/plot_windows.h"
 #include "run/replay.h"
 #include "run/run_hooks.h"
+#include "replay_watchdog.h"
 #include "scripted_qt_host.h"
 
 using qv::gui::MainWindow;
@@ -289,16 +290,9 @@ class ReplayInWindowTest : public QObject {
         });
       }
     };
-    bool watchdog = false;
-    QTimer dog;  // ends a replay that goes on, failing the test
-    dog.setSingleShot(true);
-    connect(&dog, &QTimer::timeout, [&] {
-      watchdog = true;
-      qv::EndReplay();
-    });
-    dog.start(20000);
+    const qv::test::ReplayWatchdog dog(20000);
     w.SScmdFowardPlay->click();
-    QVERIFY(!watchdog);
+    QVERIFY(!dog.fired());
     QCOMPARE(framesAfter, 0);
     QVERIFY(!cancelAfterEdit);
     QVERIFY(!pauseAfterEdit);

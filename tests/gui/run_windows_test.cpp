@@ -28,6 +28,7 @@
 #include "gui/view/device_window.h"
 #include "gui/view/device_window_parts.h"
 #include "loop_run_fixture.h"
+#include "maximised_main_window.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "model/surface_data.h"
@@ -46,53 +47,15 @@ using qv::gui::MainWindow;
 
 namespace {
 
-struct App {
-  qv::test::ScriptedQtHost host;
-  MainWindow w;
-  App() {
-    w.BindHost(host);
-    w.showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-  }
-  LayerDisplay* device() { return w.deviceWindow(); }
-  QMdiArea* area() { return w.mdiArea(); }
-  QList<QMdiSubWindow*> Plots() {
-    QList<QMdiSubWindow*> out;
-    for (QMdiSubWindow* s : area()->subWindowList(QMdiArea::CreationOrder))
-      if (s->isVisible() && qobject_cast<qv::gui::PlotWindow*>(s->widget())) out << s;
-    return out;
-  }
-  QMdiSubWindow* Top() { return area()->subWindowList(QMdiArea::StackingOrder).last(); }
-  // Apply, with `during` run at the run's first point.
-  void Apply(const std::function<void()>& during = {}) {
-    bool ran = false;
-    const auto disp = qv::RunUi.DispParam;
-    qv::RunUi.DispParam = [&] {
-      disp();
-      if (ran || !during) return;
-      ran = true;
-      during();
-    };
-    device()->ApplyButton->click();
-    qv::RunUi.DispParam = disp;
-    QCoreApplication::processEvents();
-    QVERIFY(!during || ran);
-  }
-};
+using App = qv::test::MaximisedMainWindow;
+using qv::test::CloseBox;
+using qv::test::Hover;
+using qv::test::Reachable;
+using qv::test::TitleClick;
 
 // A Loop of one group with four plots.
 void FourPlotLoop() {
   qv::test::AcceptLoopDesign(true, {qv::kPlotGmrVsH, qv::kPlotAmrVsH, qv::kPlotMvsAzim});
-}
-
-// Whether a click at the point `at` of `target` lands on it: no other
-// window covers that point.
-bool Reachable(MainWindow& main, QWidget* target, QPoint at) {
-  QWidget* hit = main.childAt(target->mapTo(&main, at));
-  return hit == target || target->isAncestorOf(hit);
-}
-bool Reachable(MainWindow& main, QWidget* target) {
-  return Reachable(main, target, target->rect().center());
 }
 
 // The run controls the user needs during a run, all reachable.
@@ -103,39 +66,10 @@ void ExpectRunControlsReachable(App& app) {
     QVERIFY2(Reachable(app.w, c), qPrintable(c->objectName() + " is covered"));
 }
 
-// The close box of a sub-window's title bar, in its own coordinates.
-QRect CloseBox(QMdiSubWindow* sub) {
-  QStyleOptionTitleBar opt;
-  opt.initFrom(sub);
-  opt.titleBarFlags = sub->windowFlags();
-  opt.titleBarState = sub->windowState();
-  opt.subControls = QStyle::SC_All;
-  const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
-  opt.rect = QRect(0, 0, sub->width(), title);
-  return sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton,
-                                      sub);
-}
-
 QAction* CloseAction(QMdiSubWindow* sub) {
   for (QAction* a : sub->systemMenu()->actions())
     if (a->text() == "&Close") return a;
   return nullptr;
-}
-
-// The pointer moved over `at` of w without a button held (a title bar
-// tells its parts by this movement), sent to w itself as QTest's clicks are.
-void Hover(QWidget* w, QPoint at) {
-  QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
-  QApplication::sendEvent(w, &move);
-}
-
-// A click on the title bar of a sub-window, left of its middle.
-void TitleClick(QMdiSubWindow* sub) {
-  const QPoint at(sub->width() / 3, 6);
-  Hover(sub, at);
-  QTest::mouseClick(sub, Qt::LeftButton, {}, at);
-  QCoreApplication::processEvents();
 }
 
 // The three ways a user closes a child window.

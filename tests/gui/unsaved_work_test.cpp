@@ -19,6 +19,7 @@
 #include "gui/view/device_window.h"
 #include "loop_run_fixture.h"
 #include "main_window_fixture.h"
+#include "replay_watchdog.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "run/replay.h"
@@ -192,17 +193,10 @@ class UnsavedWorkTest : public QObject {
       }
       if (!thicker && framesAfter == 12) QTimer::singleShot(0, [&] { w.SScmdCancel->click(); });
     };
-    bool watchdog = false;
-    QTimer dog;  // ends a replay that goes on, failing the test
-    dog.setSingleShot(true);
-    connect(&dog, &QTimer::timeout, [&] {
-      watchdog = true;
-      qv::EndReplay();
-    });
-    dog.start(20000);
+    const qv::test::ReplayWatchdog dog(20000);
     w.SScmdFowardPlay->click();
     qv::RunUi.DrawDevice = draw;
-    QVERIFY(!watchdog);
+    QVERIFY(!dog.fired());
     QVERIFY(edited);
     QCOMPARE(int(qv::ReplayMode), 0);
     QCOMPARE(w.deviceWindow()->txtStatus->text(), QString("Ready"));

@@ -42,6 +42,18 @@ class DesignFileLimits : public ::testing::Test {
   void TearDown() override { CloseAllSurfaceWindows(); }
 };
 
+// The reader refused the main part of `bytes` with a reason starting
+// `reason`, naming the line that reads `line` as written.
+void ExpectRefusedAt(const DesignReadResult& r, const std::string& bytes, const char* what,
+                     const char* reason, const char* line) {
+  EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed) << what;
+  EXPECT_EQ(r.error.rfind(reason, 0), 0u) << what << ": " << r.error;
+  const std::vector<std::string> lines = Lines(bytes);
+  const size_t named = LineOf(r.error);
+  ASSERT_TRUE(named >= 1 && named <= lines.size()) << what << ": " << r.error;
+  EXPECT_EQ(lines[named - 1], line) << what << ": " << r.error;
+}
+
 TEST_F(DesignFileLimits, AValuePastItsLimitRefusesTheDesignNamingItsLine) {
   using D = DesignFileData;
   ElemRec& (*elem)(D&) = [](D& d) -> ElemRec& { return d.Design.Groups[1].Elements[0]; };
@@ -104,12 +116,7 @@ TEST_F(DesignFileLimits, AValuePastItsLimitRefusesTheDesignNamingItsLine) {
     const std::string bytes = WriteDesignFile(d).bytes;
     D back;
     const DesignReadResult r = Read(bytes, back);
-    EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed) << c.what;
-    EXPECT_EQ(r.error.rfind(c.reason, 0), 0u) << c.what << ": " << r.error;
-    const std::vector<std::string> lines = Lines(bytes);
-    const size_t line = LineOf(r.error);
-    ASSERT_TRUE(line >= 1 && line <= lines.size()) << c.what << ": " << r.error;
-    EXPECT_EQ(lines[line - 1], c.line) << c.what << ": " << r.error;
+    ExpectRefusedAt(r, bytes, c.what, c.reason, c.line);
   }
 }
 
@@ -168,12 +175,7 @@ TEST_F(DesignFileLimits, AScansEndsAreJudgedByTheFieldItSweeps) {
       EXPECT_EQ(back.Design.MaxTimeNs, 2.5e12f) << c.what;
       continue;
     }
-    EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed) << c.what;
-    EXPECT_EQ(r.error.rfind(c.reason, 0), 0u) << c.what << ": " << r.error;
-    const std::vector<std::string> lines = Lines(bytes);
-    const size_t line = LineOf(r.error);
-    ASSERT_TRUE(line >= 1 && line <= lines.size()) << c.what << ": " << r.error;
-    EXPECT_EQ(lines[line - 1], c.line) << c.what << ": " << r.error;
+    ExpectRefusedAt(r, bytes, c.what, c.reason, c.line);
   }
 }
 

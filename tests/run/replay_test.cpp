@@ -31,10 +31,7 @@ class ReplayTest : public RunTest {
   // number whose field the device drawing sees.
   void RecordLoop() {
     AddGroup();
-    qv::Run.RunMethod = kRunLoop;
-    qv::Run.SweepPoints = 6;
-    qv::Run.LoopHMax = 30;
-    qv::Run.LoopHMin = -30;
+    SetSixPointLoop();
     int points = 0;
     RunUi.DispParam = [&] {
       if (++points == 1 && RunControls.recordEnabled) SScmdRecord_Click();

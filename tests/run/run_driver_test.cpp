@@ -343,10 +343,7 @@ TEST_F(RunDriverTest, FieldPulseEndsWhenAPointLeavesTheTimeUnchanged) {
 
 TEST_F(RunDriverTest, RecordedRunLeavesAFrameRangeAndTheReplayButtons) {
   AddGroup();
-  qv::Run.RunMethod = kRunLoop;
-  qv::Run.SweepPoints = 6;
-  qv::Run.LoopHMax = 30;
-  qv::Run.LoopHMin = -30;
+  SetSixPointLoop();
   int points = 0;
   RunUi.DispParam = [&] {
     if (++points == 1 && RunControls.recordEnabled) SScmdRecord_Click();
@@ -392,10 +389,7 @@ TEST_F(RunDriverTest, EveryRunMarksTheDesignChanged) {
     Clean();
     InstallRunControl();
     if (way != Way::EmptyDesign) AddGroup();
-    qv::Run.RunMethod = kRunLoop;
-    qv::Run.SweepPoints = 6;
-    qv::Run.LoopHMax = 30;
-    qv::Run.LoopHMin = -30;
+    SetSixPointLoop();
     int points = 0;
     RunUi.DispParam = [&] {
       if (++points == 2 && way == Way::StoppedAtAPoint) ApplyButton_Click();

@@ -82,4 +82,13 @@ class RunTest : public ::testing::Test {
   int redraws = 0;
 };
 
+// The working run set to a Loop of six points with its field between -30
+// and 30 (field units of the design).
+inline void SetSixPointLoop() {
+  Run.RunMethod = kRunLoop;
+  Run.SweepPoints = 6;
+  Run.LoopHMax = 30;
+  Run.LoopHMin = -30;
+}
+
 }  // namespace qv::test

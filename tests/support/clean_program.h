@@ -20,4 +20,10 @@ void ResetProgram();
 //   static const bool registered = (qv::test::AddProgramReset([] { ... }), true);
 void AddProgramReset(std::function<void()> step);
 
+// A program as just started for a test that runs designs: ResetProgram, and
+// also the plot and surface window records closed, the editors', replay's,
+// run control's and solver's program-wide state reset, the simulated time 0
+// and no design path.
+void ResetRunProgram();
+
 }  // namespace qv::test
