@@ -292,6 +292,10 @@ bool EntryRefused(Bounded f, double value, int16_t cgsUnits) {
   return true;
 }
 
+bool EntryPastRangeRefused(Bounded f, std::string_view text, int16_t cgsUnits) {
+  return StrictNumberForm(text) && EntryRefused(f, LenientReading(text), cgsUnits);
+}
+
 std::optional<SweptField> SweptFieldOf(int16_t plotType, int16_t index, int16_t runMethod) {
   if (index < 0) return std::nullopt;
   const auto i = static_cast<std::size_t>(index);

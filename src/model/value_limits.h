@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -127,6 +128,10 @@ std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits);
 // message box ("Warning") says so (LimitRefusal) and true is returned; the
 // caller keeps the previous value and gives the focus back to the box.
 bool EntryRefused(Bounded f, double value, int16_t cgsUnits);
+// The same for a text of number form that no reading takes, a number past
+// the single range ("1e999"): refused with the message as past the limit.
+// False, with no message, for any other text.
+bool EntryPastRangeRefused(Bounded f, std::string_view text, int16_t cgsUnits);
 
 // ---- A parametric scan's start and end --------------------------------
 

@@ -196,8 +196,7 @@ bool CalcPrefsLeaveBox(CalcPrefsForm& f, CalcPrefBox box) {
       (box != CalcPrefBox::NumIter && EntryRefused(bound, *value, CGSUnits))) {
     // A number past the single range ("1e999") in a time or tolerance box
     // is past its limit too: the same message says so.
-    if (!value && box != CalcPrefBox::NumIter && StrictNumberForm(text))
-      EntryRefused(bound, LenientReading(text), CGSUnits);
+    if (!value && box != CalcPrefBox::NumIter) EntryPastRangeRefused(bound, text, CGSUnits);
     host().Beep();
     return false;
   }

@@ -170,10 +170,10 @@ std::optional<std::string> LeaveSimBox(SimBox box, std::string_view text) {
     // A number past the single range ("1e999") is refused as a value past
     // its setting's limit: the setting keeps its value, which the box shows
     // again.  Any other text takes the reset text.
-    if (box != SimBox::NumSweeps && box != SimBox::NoDataPoints && StrictNumberForm(text))
+    if (box != SimBox::NumSweeps && box != SimBox::NoDataPoints)
       for (const SimSetting& s : kSettings)
-        if (const std::optional<Bounded> bound = boundOf(s); ofThisBox(s) && bound &&
-                                                              EntryRefused(*bound, LenientReading(text), CGSUnits))
+        if (const std::optional<Bounded> bound = boundOf(s);
+            ofThisBox(s) && bound && EntryPastRangeRefused(*bound, text, CGSUnits))
           return Text(Run, s.member);
     return std::string(reset);
   }
