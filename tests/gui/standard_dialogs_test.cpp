@@ -176,7 +176,7 @@ class StandardDialogsTest : public QObject {
         TypeName(c, "*.*");
         QTRY_VERIFY_WITH_TIMEOUT(!ListedKind(c, "uptime").isEmpty(), 20000);
         if (QFile::exists("/proc/kmsg")) QTRY_VERIFY_WITH_TIMEOUT(!ListedKind(c, "kmsg").isEmpty(), 20000);
-        QVERIFY(ListedNames(c).contains("self"));
+        QTRY_VERIFY_WITH_TIMEOUT(ListedNames(c).contains("self"), 20000);  // the listing comes in parts
         QTest::qWait(200);  // the rest of the listing arrives
         Cancel(c);
       });
