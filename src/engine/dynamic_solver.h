@@ -57,8 +57,9 @@ SolveOutcome RunDynamicCalc();
 // instrumentation for tests and benchmarks.
 struct DynamicStepCounts {
   long acceptedSteps = 0;    // accepted time steps
-  long normRejections = 0;   // attempts rejected by the norm check (or a step that overflowed)
-  long angleRejections = 0;  // attempts rejected by the angle check
+  long normRejections = 0;   // user method: attempts rejected by the norm check
+  long angleRejections = 0;  // attempts rejected by the angle check (default method: by the error)
+  long subStepped = 0;       // user method: steps integrated again in sub-steps
 };
 extern DynamicStepCounts DynamicCounts;
 

@@ -46,8 +46,6 @@ std::string TakeHaltStatus();
 
 // The status texts of a halted run.
 inline constexpr std::string_view kHaltStepStatus = "Run terminated: time step too small...";
-inline constexpr std::string_view kHaltStepTooLargeStatus =
-    "Run terminated: time step too large...";
 inline constexpr std::string_view kHaltRangeStatus = "Run terminated: number out of range...";
 
 }  // namespace qv

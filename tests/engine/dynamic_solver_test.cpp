@@ -67,28 +67,36 @@ class DynamicSolverTest : public test::SolverTest {
   }
 };
 
-TEST_F(DynamicSolverTest, DeviceAtRestReturnsAfterTheSecondStep) {
-  // No field at all: the largest rate stays 1e9 / s and each step adds
-  // k f ns.
+TEST_F(DynamicSolverTest, DeviceAtRestReturnsAfterOneStep) {
+  // No field at all: every direction is a rest.  The one step is the
+  // longest, 1 ns.
   ProbDef.DynConvTol = 1;
   ElemRec& e = Precessing(0, 0.01f);
   e.Mx = 0, e.Mz = 1;
   test::FakeHost fh;
   EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Converged);
-  EXPECT_EQ(stepTimes.size(), 2u);
-  EXPECT_FLOAT_EQ(SimTime, 0.1f + 0.15f);
+  EXPECT_EQ(stepTimes.size(), 1u);
+  EXPECT_FLOAT_EQ(SimTime, 1.0f);
   EXPECT_EQ(fh.statuses.front(), "Simulation Running...");
 }
 
-TEST_F(DynamicSolverTest, DefaultStepGrowsToItsCeiling) {
-  Precessing(1);  // rate 1.76e7 / s: below 1e9, so a step of f ns
+TEST_F(DynamicSolverTest, DefaultStepFollowsThePrecessionUpToOneNanosecond) {
+  // Undamped precession in 1 Oe (1.7587e7 rad/s): the first step turns the
+  // element by 0.01 rad, every later one is the longest, 1 ns, and the
+  // element turns exactly with the time integrated.
+  Precessing(1);
   stopAfter = 8;
   test::FakeHost fh;
   EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Stopped);
-  const float expected[] = {0.1f, 0.15f, 0.225f, 0.3375f, 0.50625f, 0.759375f, 1.0f, 1.0f};
+  const double rate = 8793311.0 * 2 * 1e-9;  // rad/ns
   const std::vector<float> d = Increments(stepTimes);
   ASSERT_EQ(d.size(), 8u);
-  for (std::size_t i = 0; i < d.size(); ++i) EXPECT_NEAR(d[i], expected[i], 2e-6) << i;
+  EXPECT_NEAR(d[0], 0.01 / rate, 1e-5);
+  for (std::size_t i = 1; i < d.size(); ++i) EXPECT_NEAR(d[i], 1.0, 2e-6) << i;
+  const ElemRec& e = El(0, 0);
+  // Clockwise seen from +z: from +x toward -y.
+  EXPECT_NEAR(std::atan2(-e.My, e.Mx), rate * stepTimes.back(), 1e-5);
+  EXPECT_NEAR(e.Mz, 0.0f, 1e-6);
 }
 
 TEST_F(DynamicSolverTest, AngleControlHalvesAndWidens) {
@@ -168,9 +176,7 @@ TEST_F(DynamicSolverTest, HooksFollowEveryAcceptedStepByRunMethod) {
     e.Mx = 0, e.Mz = 1;
     qv::Run.RunMethod = c.method;
     EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Converged);
-    std::vector<std::string> expected = *c.perStep;
-    expected.insert(expected.end(), c.perStep->begin(), c.perStep->end());  // two steps
-    EXPECT_EQ(calls, expected) << c.method;
+    EXPECT_EQ(calls, *c.perStep) << c.method;  // at rest after one step
   }
 }
 
@@ -187,9 +193,8 @@ TEST_F(DynamicSolverTest, FieldPulseAppliesThePulseBeforeEveryStep) {
   EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Converged);
   const std::vector<std::string> step = {"DrawAzimNew",        "DispParam",  "StepGroupsDyn",
                                          "RecordFrame", "UpdateAllTimePlots", "DrawDevice"};
-  std::vector<std::string> expected = step;
-  expected.insert(expected.end(), step.begin(), step.end());
-  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(calls, step);  // along the field: at rest after one step
+  EXPECT_FLOAT_EQ(SimTime, 0.5f);  // half a pulse time step
   EXPECT_EQ(qv::Run.FieldMag, 1.0);
   EXPECT_FLOAT_EQ(El(0, 0).HApplZ, 4 * kPi);  // 1 kA/m in Oe
   EXPECT_EQ(El(0, 0).HApplX, 0.0f);
@@ -271,10 +276,8 @@ TEST_F(DynamicSolverTest, SoftMagnetIsNotTurnedByAStaleStep) {
   // along the field without its self field, here the applied 1000 Oe at 45
   // degrees); its own self field of about 1450 Oe makes HEff point 55
   // degrees away, so a step length left from its time as a Magnetic
-  // element would turn it by some 20 degrees at every step, and the run
-  // would never settle.  With permeability 0 its
-  // cosine is reversed and it is nudged at rest, which must not hold the
-  // run.
+  // element must not turn it, or the run would never settle.  With
+  // permeability 0 its cosine is reversed, which must not hold the run.
   for (float permeability : {2.0f, 0.0f}) {
     Clean();
     ProbDef.DynConvTol = 1;
@@ -288,7 +291,6 @@ TEST_F(DynamicSolverTest, SoftMagnetIsNotTurnedByAStaleStep) {
     BuildTables();
     EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Converged) << permeability;
     const ElemRec& r = El(0, 0);
-    EXPECT_EQ(r.StepN, 0.0f);
     EXPECT_LT(AngleDeg(r.Mx, r.My, r.Mz, 1, 0, 1), 1.0) << permeability;
   }
 }
@@ -335,12 +337,11 @@ TEST_F(DynamicSolverTest, PauseHoldsBetweenTimeSteps) {
   EXPECT_EQ(stepTimes.size(), 2u);
 }
 
-// ---- Rejections that repeat, and numbers out of range ------------------
+// ---- User steps too long for the frozen field, numbers out of range ----
 
 // A damped element along +x in 100 Oe along +z with a user step of
-// 0.65 ns: its normalised step of 1.3 leaves the unit sphere, and a retry
-// shortened only by the last 1 / |m|, from the same start each time,
-// settles on a step that is rejected for ever.
+// 0.65 ns: its normalised step of 1.3 leaves the unit sphere, so every user
+// step is integrated in sub-steps.
 class RepeatedRejectionTest : public DynamicSolverTest {
  protected:
   ElemRec& TooLongAStep() {
@@ -359,88 +360,46 @@ class RepeatedRejectionTest : public DynamicSolverTest {
   }
 };
 
-TEST_F(RepeatedRejectionTest, RetriesGrowShorterUntilOneIsAccepted) {
+TEST_F(RepeatedRejectionTest, TooLongAUserStepIsIntegratedInSubSteps) {
   TooLongAStep();
   const DynamicStepCounts before = DynamicCounts;
-  long rejectedBeforeFirstStep = -1;
-  SolverCalls.StepGroupsDyn = [&](float t) {
-    if (rejectedBeforeFirstStep < 0) {
-      rejectedBeforeFirstStep = DynamicCounts.normRejections - before.normRejections;
-    }
-    stepTimes.push_back(t);
-  };
   test::FakeHost fh;
   EXPECT_EQ(RunDynamicCalc(), SolveOutcome::TimeLimit);
-  EXPECT_GE(rejectedBeforeFirstStep, 2);
-  EXPECT_EQ(stepTimes.size(), 4u);
-  // Each rejection pumped events, and so did every step.
-  EXPECT_EQ(fh.pumps, DynamicCounts.normRejections - before.normRejections + 2 * 5 - 1);
-  // SimTime is the time integrated: the damping turns the polar angle by
-  // tan(theta / 2) = exp(-alpha' H t), alpha' H = 1e9 x 0.02 x 100 / s.
+  // Whole user steps: the fifth passes the limit and returns before the motion.
+  const std::vector<float> d = Increments(stepTimes);
+  ASSERT_EQ(d.size(), 4u);
+  for (float step : d) EXPECT_NEAR(step, 0.65f, 1e-6);
+  EXPECT_NEAR(SimTime, 5 * 0.65f, 1e-5);
+  EXPECT_EQ(DynamicCounts.subStepped - before.subStepped, 5);
+  // The damping turns the polar angle by tan(theta / 2) = exp(-alpha' H t),
+  // alpha' H = 1e9 x 0.02 x 100 / s.
   const ElemRec& e = El(0, 0);
   const double theta = AngleDeg(e.Mx, e.My, e.Mz, 0, 0, 1) * std::numbers::pi / 180;
-  ASSERT_GT(SimTime, 0.01f);
-  EXPECT_LT(SimTime, 5 * 0.65f);
-  EXPECT_NEAR(std::tan(theta / 2), std::exp(-2.0 * SimTime), 2e-3);
+  EXPECT_NEAR(std::tan(theta / 2), std::exp(-2.0 * SimTime), 1e-5);
   EXPECT_NEAR(std::sqrt(e.Mx * e.Mx + e.My * e.My + e.Mz * e.Mz), 1.0, 1e-6);
+  EXPECT_TRUE(fh.messages.empty());
 }
 
-TEST_F(RepeatedRejectionTest, PauseAndStopActAtARejectionsPump) {
+TEST_F(RepeatedRejectionTest, StopInsideALongSubSteppedStepPutsItsStartBack) {
+  // Undamped, a 50 ns user step takes hundreds of sub-steps: the pump
+  // among them takes the stop, and the step is not taken.
   TooLongAStep();
+  El(0, 0).Damping = 0;
+  ProbDef.TimeStepNs = 50;
+  ProbDef.MaxTimeNs = 100;
   const DynamicStepCounts before = DynamicCounts;
-  long rejectedAtStop = -1;
   test::FakeHost fh;
-  fh.AtPump(1, [] { PauseFlag = 1; });
-  fh.AtPump(3, [&] {
-    PauseFlag = 0;
-    RunState = kStopRequested;
-    rejectedAtStop = DynamicCounts.normRejections;
-  });
+  fh.AtPump(1, [] { RunState = kStopRequested; });
   EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Stopped);
-  EXPECT_EQ(fh.pumps, 3);
-  EXPECT_EQ(fh.waits, 2);  // held at the first rejection
-  EXPECT_EQ(rejectedAtStop, before.normRejections + 1);
-  EXPECT_EQ(DynamicCounts.normRejections, rejectedAtStop);  // no attempt after the stop
+  EXPECT_EQ(fh.pumps, 1);
   EXPECT_EQ(DynamicCounts.acceptedSteps, before.acceptedSteps);
+  EXPECT_EQ(DynamicCounts.subStepped - before.subStepped, 1);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(SimTime, 0.0f);
   const ElemRec& e = El(0, 0);  // back at the start of the time step
   EXPECT_EQ(e.Mx, 1.0f);
   EXPECT_EQ(e.My, 0.0f);
   EXPECT_EQ(e.Mz, 0.0f);
-}
-
-TEST_F(RepeatedRejectionTest, DirectionNoStepKeepsOnTheSphereEndsTheRun) {
-  // A hook leaves the direction three times too long after the first step
-  // (no stored value: nothing normalises it): every step length fails the
-  // norm check.  The retries end at the smallest step, the run is ended
-  // with a warning naming the element, and the element keeps the state of
-  // the last accepted step.
-  TooLongAStep();
-  ProbDef.IterMethod = 0;
-  float kept[3] = {0, 0, 0};
-  SolverCalls.StepGroupsDyn = [&](float t) {
-    stepTimes.push_back(t);
-    ElemRec& e = El(0, 0);
-    e.Mx *= 3, e.My *= 3, e.Mz *= 3;
-    kept[0] = e.Mx, kept[1] = e.My, kept[2] = e.Mz;
-  };
-  const DynamicStepCounts before = DynamicCounts;
-  test::FakeHost fh;
-  EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Halted);
-  EXPECT_EQ(stepTimes.size(), 1u);
-  EXPECT_EQ(SimTime, stepTimes[0]);
-  const long rejections = DynamicCounts.normRejections - before.normRejections;
-  EXPECT_GT(rejections, 10);
-  EXPECT_LT(rejections, 40);
-  EXPECT_EQ(fh.pumps, rejections - 1 + 2);  // the last one ends the attempts unpumped
-  EXPECT_EQ(RunState, kStopRequested);
-  EXPECT_EQ(TakeHaltStatus(), kHaltStepStatus);
-  EXPECT_TRUE(NamesTheElement(fh));
-  const ElemRec& e = El(0, 0);
-  EXPECT_EQ(e.Mx, kept[0]);
-  EXPECT_EQ(e.My, kept[1]);
-  EXPECT_EQ(e.Mz, kept[2]);
 }
 
 TEST_F(RepeatedRejectionTest, NumbersOutOfRangeEndTheRunKeepingTheLastState) {

@@ -302,12 +302,11 @@ class RunInWindowTest : public QObject {
 
   // A user step the retries must shorten to nothing ends the run with the
   // status and a Warning naming the element, in the window.
-  void stepShortenedToNothingEndsTheRun() {
+  void numberOutOfRangeEndsTheRunWithItsStatus() {
     qv::test::ShownMainWindow<> p(1600, 1000);
     DynamicGroup();
-    qv::ProbDef.TimeStepNs = 50;
-    qv::ProbDef.MaxTimeNs = 50;
     qv::FileHooks.ResetProbDef();
+    qv::ProbDef.Groups[0].Elements[0].Damping = 3e38f;  // its rate overflows the floats
     qv::Run.RunMethod = qv::kRunSingle;
     qv::Run.FieldMag = 80;
     qv::Run.FieldAzim = qv::Pi;
@@ -315,11 +314,11 @@ class RunInWindowTest : public QObject {
     qv::gui::LayerDisplay* d = p.w.deviceWindow();
     p.host.messages.clear();
     d->ApplyButton->click();
-    QCOMPARE(d->txtStatus->text(), QString("Run terminated: time step too large..."));
+    QCOMPARE(d->txtStatus->text(), QString("Run terminated: number out of range..."));
     QCOMPARE(int(p.host.messages.size()), 1);
     const auto& m = p.host.messages[0];
     QCOMPARE(QString::fromStdString(m.title), QString("Warning"));
-    QVERIFY2(m.text.find("The time step is too large for element \"") != std::string::npos,
+    QVERIFY2(m.text.find("is out of the range of the calculation") != std::string::npos,
              m.text.c_str());
     QCOMPARE(d->ApplyButton->text(), QString("&Apply"));
     QCOMPARE(int(qv::RunState), int(qv::kIdle));

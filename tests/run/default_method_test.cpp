@@ -253,9 +253,11 @@ TEST_F(DefaultMethodTest, UndampedDefaultMethodRunAsksFirst) {
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(RunState, kIdle);
     EXPECT_EQ(SimTime, 0.0f);
-    // Yes runs it (here stopped after the cap: it would never end).
+    // Yes runs it (here stopped after the cap: off its rest, undamped, it
+    // precesses for ever).
     host.messages.clear();
     host.answers = {MsgResult::Yes};
+    El(0, 0).Mx = 0.8f, El(0, 0).My = 0.6f;
     EXPECT_EQ(ApplyButton_Click(), RunEnd::Stopped);
     EXPECT_GT(ran, 2000);
     EXPECT_EQ(host.messages.size(), 1u);

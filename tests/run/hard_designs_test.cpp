@@ -4,8 +4,8 @@
 // hold), their settings accepted and Apply pressed.  Every run must end,
 // every direction stay a finite unit vector at every redraw, every table
 // cell a finite number, and Stop
-// pressed while the dynamic solver retries rejected steps must end the run
-// at that pump.
+// pressed while the dynamic solver integrates a user step in sub-steps must
+// end the run at that pump.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -92,38 +92,36 @@ TEST_F(HardDesignTest, EveryRunEndsWithFiniteUnitDirections) {
     const char* status;  // at the end of the run
   };
   const std::string ready = "Ready";
-  const char* const tooLarge = "Run terminated: time step too large...";
+  // User steps far longer than the stiff self field allows are integrated in
+  // sub-steps, and so are the stiff materials at the stored 0.01 ns step.
   const Case cases[] = {
       {"user step 0.05 ns", "small_v10.zel", UserStep(0.05f), "Ready"},
       {"user step 0.1 ns", "small_v10.zel", UserStep(0.1f), "Ready"},
-      // Steps the retries must shorten to nothing to keep the directions on
-      // the unit sphere end the run: the time step is too large.
-      {"user step 0.3 ns", "small_v10.zel", UserStep(0.3f), tooLarge},
-      {"user step 1 ns", "small_v10.zel", UserStep(1), tooLarge},
-      {"user step 1000 ns", "small_v10.zel", UserStep(1000), tooLarge},
+      {"user step 0.3 ns", "small_v10.zel", UserStep(0.3f), "Ready"},
+      {"user step 1 ns", "small_v10.zel", UserStep(1), "Ready"},
+      {"user step 1000 ns", "small_v10.zel", UserStep(1000), "Ready"},
       {"user step 50 ns, 50 ns, Field Pulse", "small_v10.zel",
        [] {
          UserStep(50)();
          ProbDef.MaxTimeNs = 50;
          qv::Run.RunMethod = kRunFieldPulse;
        },
-       tooLarge},
+       "Ready"},
       {"parametric, user step 0.05 ns", "parametric_v10.zel", UserStep(0.05f), "Ready"},
       {"parametric, user step 0.1 ns", "parametric_v10.zel", UserStep(0.1f), "Ready"},
-      {"parametric, user step 0.3 ns", "parametric_v10.zel", UserStep(0.3f), tooLarge},
-      {"parametric, user step 1 ns", "parametric_v10.zel", UserStep(1), tooLarge},
-      // Its stored step of 0.01 ns is 20 of the element's own time units.
+      {"parametric, user step 0.3 ns", "parametric_v10.zel", UserStep(0.3f), "Ready"},
+      {"parametric, user step 1 ns", "parametric_v10.zel", UserStep(1), "Ready"},
       {"anisotropy +1e5 Oe", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.AnisField = 1e5f; }),
-       tooLarge},
+       "Ready"},
       {"anisotropy -1e5 Oe", "small_v10.zel",
-       EveryMagnetic([](ElemRec& e) { e.AnisField = -1e5f; }), tooLarge},
+       EveryMagnetic([](ElemRec& e) { e.AnisField = -1e5f; }), "Ready"},
       {"pinning 1e5 Oe", "parametric_v10.zel", EveryMagnetic([](ElemRec& e) { e.PinField = 1e5f; }),
-       tooLarge},
-      {"Ms 1e5 kA/m", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.Ms = 1e5f; }), tooLarge},
+       "Ready"},
+      {"Ms 1e5 kA/m", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.Ms = 1e5f; }), "Ready"},
       {"50 elements at 0.01 ns", "small_v10.zel", FiftyElements, "Ready"},
       {"anisotropy 1e10 Oe", "small_v10.zel",
-       EveryMagnetic([](ElemRec& e) { e.AnisField = 1e10f; }), tooLarge},
-      {"Ms 1e9 kA/m", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.Ms = 1e9f; }), tooLarge},
+       EveryMagnetic([](ElemRec& e) { e.AnisField = 1e10f; }), "Ready"},
+      {"Ms 1e9 kA/m", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.Ms = 1e9f; }), "Ready"},
       // Values no 32-bit field can hold end the run with a warning.
       {"Ms 3e38 kA/m", "small_v10.zel", EveryMagnetic([](ElemRec& e) { e.Ms = 3e38f; }),
        "Run terminated: number out of range..."},
@@ -160,28 +158,23 @@ TEST_F(HardDesignTest, EveryRunEndsWithFiniteUnitDirections) {
       // It names the element or the group at fault.
       EXPECT_NE(host.messages[0].text.find("group \""), std::string::npos)
           << c.what << ": " << host.messages[0].text;
-      if (c.status == std::string(tooLarge)) {
-        EXPECT_NE(host.messages[0].text.find("The time step is too large for element \""),
-                  std::string::npos)
-            << c.what << ": " << host.messages[0].text;
-      }
     }
     EXPECT_EQ(RunState, kIdle) << c.what;
   }
 }
 
-TEST_F(HardDesignTest, StopAmongRejectedAttemptsEndsTheRunAtThatPump) {
+TEST_F(HardDesignTest, StopDuringASubSteppedStepEndsTheRunAtThatPump) {
   for (const char* fixture : {"small_v10.zel", "parametric_v10.zel"}) {
     Clean();
     InstallRunControl();
     Open(fixture, UserStep(0.3f));
-    const long rejectedBefore = DynamicCounts.normRejections;
+    const long subSteppedBefore = DynamicCounts.subStepped;
     long pumpAtStop = -1;
     DynamicStepCounts atStop;
     host.EveryPump([&] {
-      if (pumpAtStop >= 0 || DynamicCounts.normRejections == rejectedBefore) return;
-      // The first pump after a rejection is the attempts' own: Apply
-      // pressed again there is the Cancel of the running run.
+      if (pumpAtStop >= 0 || DynamicCounts.subStepped == subSteppedBefore) return;
+      // The first pump after a step integrated in sub-steps: Apply pressed
+      // again there is the Cancel of the running run.
       pumpAtStop = host.pumps;
       atStop = DynamicCounts;
       EXPECT_EQ(ApplyButton_Click(), RunEnd::StopSent);

@@ -227,6 +227,7 @@ TEST_F(RunDriverTest, PausedRunShowsPausedUntilContinue) {
       ProbDef.MaxTimeNs = 0.2f;
       El(0, 0).Damping = 0.05f;
       El(0, 0).Ms = 800;
+      El(0, 0).Mx = 0.8f, El(0, 0).My = 0.6f;  // off its rest: the run takes many steps
     }
     qv::Run.RunMethod = c.method;
     qv::Run.SweepPoints = 4;
@@ -313,6 +314,7 @@ TEST_F(RunDriverTest, FieldPulseWithoutStoredTimeStepTakesTheDialogStep) {
   qv::Run.PulsePoints = 0;       // as read from a file: the transfer uses at least 1
   qv::Run.PulseTimeStep = 0;     // not stored in the design file
   Grp(0).Plots[kPlotMvsTime].CalcOn = 1;  // M vs time computed
+  El(0, 0).Mx = 0.8f, El(0, 0).My = 0.6f;  // off its rest: undamped, it never settles
   EXPECT_EQ(ApplyButton_Click(), RunEnd::Completed);
   EXPECT_FLOAT_EQ(qv::Run.PulseTimeStep, 4);
   EXPECT_GT(SimTime, 4);  // ran through the whole pulse

@@ -1,27 +1,28 @@
-// Every fixture design that runs to its end, run by every run method on its
-// stored iteration method and (dynamic designs) on the default one: the
-// directions after every accepted time step and every redraw, the status,
-// the simulated time and every cell of the result tables must be the same,
-// bit for bit, as the outputs stored in tests/fixtures/settled/.  The
-// direction stream is stored as its length and a 64-bit FNV-1a hash of its
-// bytes (the streams of the long Loops run to megabytes); the tables are
-// stored whole, every cell as the hex bits of its value.
+// Every fixture design, run by every run method on its stored iteration
+// method and on the default one.
 //
-// The stored outputs were written by the engine before the default method
-// learnt to settle damped elements: QV_WRITE_SETTLED=1 in the environment
-// writes them afresh from the present engine instead of comparing, with
-// the list of the cases that ended within the step cap (cases.txt).  Then
-// no default-method Single, Loop or Rotation run ended; the default-method
-// Field Pulse runs of the two-element fixtures ended only because their
-// pulse ran out while the element flipped across the film plane at every
-// step: they are that fault's outputs, not runs that settled, and were
-// taken out of the list.
+// User-defined method: the directions after every accepted time step and
+// every redraw, the status, the simulated time and every cell of the result
+// tables must be the same, bit for bit, as the outputs stored in
+// tests/fixtures/settled/.  The direction stream is stored as its length and
+// a 64-bit FNV-1a hash of its bytes (the streams of the long Loops run to
+// megabytes); the tables are stored whole, every cell as the hex bits of its
+// value.  QV_WRITE_SETTLED=1 in the environment writes them afresh from the
+// present engine instead of comparing, with the list of the cases
+// (cases.txt).
+//
+// Default method: every run ends by itself within the step cap, "Ready",
+// and (but for a Field Pulse, which ends with its pulse) the device it
+// leaves is at rest: an independent fine integration from that state
+// (support/llg_reference.h) moves no Magnetic element farther than the
+// tolerance plus 0.01 rad.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "model/surface_data.h"
 #include "results/result_tables.h"
 #include "run_fixture.h"
+#include "support/llg_reference.h"
 #include "support/stored_design.h"
 
 namespace qv::test {
@@ -126,6 +128,36 @@ struct Case {
 
 class SettledRunsTest : public RunTest {
  protected:
+  // The last case ran on the default method; what is wrong with the rest it
+  // left ("" when it is at rest).
+  bool defaultMethod = false;
+  long steps = 0;
+  std::string restFault;
+
+  // "" when a fine integration from the design's present state moves every
+  // Magnetic element by at most the tolerance plus 0.01 rad.
+  static std::string RestFault() {
+    std::vector<test::RefDir> now;
+    for (const GroupRec& g : ProbDef.Groups) {
+      for (const ElemRec& e : g.Elements) {
+        if (e.MagnetType == kMagnetic && (e.Damping != 0 || e.GyroRatio != 0)) {
+          now.push_back({e.Mx, e.My, e.Mz});
+        }
+      }
+    }
+    test::LlgReference reference;
+    if (!reference.Settle()) return "the fine integration found no rest";
+    const double bound = std::fabs(ProbDef.DynConvTol) * std::numbers::pi / 180 + 0.01;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      const double moved = test::LlgReference::Angle(now[i], reference.Directions()[i]);
+      if (moved > bound) {
+        return "element " + std::to_string(i) + " is " + std::to_string(moved) +
+               " rad from rest";
+      }
+    }
+    return "";
+  }
+
   void TearDown() override {
     CloseAllSurfaceWindows();
     RunTest::TearDown();
@@ -142,7 +174,7 @@ class SettledRunsTest : public RunTest {
     if (c.variant.iterMethod >= 0) ProbDef.IterMethod = c.variant.iterMethod;
     AcceptRunSettings();
     Fnv directions;
-    long steps = 0;
+    steps = 0;
     bool capped = false;
     RunUi.DrawDevice = [&] { directions.Add("redraw " + DirectionLine()); };
     const auto draw = SolverCalls.DrawDevice;
@@ -154,8 +186,18 @@ class SettledRunsTest : public RunTest {
       }
       if (draw) draw();
     };
+    const long acceptedBefore = DynamicCounts.acceptedSteps;
     const RunEnd end = ApplyButton_Click();
     ended = !capped;
+    defaultMethod = ProbDef.IterMethod == 0 && DynamicCalc != 0;
+    restFault.clear();
+    // A run that solved something and, but for a Field Pulse (which ends
+    // with its pulse) and a parametric run (whose last scan's state is left
+    // with the design's own parameter put back), ends at rest.
+    if (defaultMethod && DynamicCounts.acceptedSteps > acceptedBefore &&
+        qv::Run.RunMethod != kRunFieldPulse && qv::Run.ParamScanOn == 0) {
+      restFault = RestFault();
+    }
     std::ostringstream out;
     out << "end " << static_cast<int>(end) << "\nstatus " << host.Status() << "\nsimtime "
         << Hex(SimTime) << "\nsteps " << steps << "\n";
@@ -201,35 +243,40 @@ std::vector<Case> StoredCases() {
   return cases;
 }
 
-TEST_F(SettledRunsTest, EveryRunThatEndsGivesTheStoredOutputs) {
-  if (std::getenv("QV_WRITE_SETTLED") != nullptr) {
-    std::ofstream list(kStoredDir + "cases.txt", std::ios::binary);
-    for (const char* fixture : kFixtures) {
-      for (const Variant& v : kVariants) {
-        const Case c{fixture, v};
-        bool ended = false;
-        const std::string got = RunCase(c, ended);
-        if (!ended) {
-          std::printf("does not end: %s %s\n", fixture, v.name);
-          continue;
-        }
+TEST_F(SettledRunsTest, EveryRunEndsAsStoredOrAtRest) {
+  const bool write = std::getenv("QV_WRITE_SETTLED") != nullptr;
+  std::ofstream list;
+  if (write) list.open(kStoredDir + "cases.txt", std::ios::binary);
+  int stored = 0;
+  for (const char* fixture : kFixtures) {
+    for (const Variant& v : kVariants) {
+      const Case c{fixture, v};
+      const std::string what = std::string(fixture) + " " + v.name;
+      bool ended = false;
+      const std::string got = RunCase(c, ended);
+      if (defaultMethod) {
+        EXPECT_TRUE(ended) << what;
+        EXPECT_EQ(host.Status(), "Ready") << what;
+        EXPECT_EQ(restFault, "") << what;
+        continue;
+      }
+      if (write) {
+        EXPECT_TRUE(ended) << what;
         std::ofstream(StoredPath(c), std::ios::binary) << got;
         list << fixture << " " << v.name << "\n";
+        continue;
       }
+      std::ifstream in(StoredPath(c), std::ios::binary);
+      ASSERT_TRUE(in) << StoredPath(c);
+      std::stringstream text;
+      text << in.rdbuf();
+      EXPECT_TRUE(ended) << what;
+      EXPECT_EQ(FirstDifference(got, text.str()), "") << what;
+      ++stored;
     }
-    return;
   }
-  const std::vector<Case> cases = StoredCases();
-  ASSERT_GT(cases.size(), 20u);
-  for (const Case& c : cases) {
-    bool ended = false;
-    const std::string got = RunCase(c, ended);
-    EXPECT_TRUE(ended) << c.fixture << " " << c.variant.name;
-    std::ifstream in(StoredPath(c), std::ios::binary);
-    ASSERT_TRUE(in) << StoredPath(c);
-    std::stringstream stored;
-    stored << in.rdbuf();
-    EXPECT_EQ(FirstDifference(got, stored.str()), "") << c.fixture << " " << c.variant.name;
+  if (!write) {
+    EXPECT_EQ(stored, static_cast<int>(StoredCases().size()));
   }
 }
 

@@ -49,6 +49,10 @@ void PutCubeDesign(bool dynamic) {
   e.AnisField = 500;
   e.AnisPolar = 90, e.AnisAzim = 0;
   e.Mx = 1, e.My = 0, e.Mz = 0;
+  // Dynamic: undamped, 37 degrees off its anisotropy axis, the cube
+  // precesses on a cone and never rests, so every solve runs its 0.5 ns
+  // whatever state the run before left.
+  if (dynamic) e.Mx = 0.8f, e.My = 0.6f;
   g.Elements[0] = e;
   g.NumElems = 1;
   for (int k : {kPlotMvsH, kPlotMvsTime}) g.Plots[static_cast<std::size_t>(k)].CurveOn = 1;
@@ -59,7 +63,7 @@ void PutCubeDesign(bool dynamic) {
   ProbDef.IterMethod = 1;
   ProbDef.TimeStepNs = 0.01f;
   ProbDef.MaxTimeNs = 0.5f;
-  ProbDef.DynConvTol = 0;  // every solve runs its 0.5 ns, whatever the start
+  ProbDef.DynConvTol = 0;
 }
 
 void EnterSettings(const ReopenCase& c) {

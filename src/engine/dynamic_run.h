@@ -1,0 +1,88 @@
+// The parts of the dynamic solver that its two methods share: the settings
+// of one call, the pulse field, the time step's tables and fields, the
+// after-step hooks, the stability rotation and the endings of a run that
+// cannot go on.  Used only by dynamic_solver.cpp and
+// dynamic_user_method.cpp.
+#pragma once
+
+#include <functional>
+
+#include "engine/dynamic_solver.h"
+#include "engine/llg_integrator.h"
+#include "engine/rotation.h"
+#include "model/element.h"
+
+namespace qv {
+
+// The settings of one call, read once at its start, and the state its time
+// steps carry from one to the next.
+struct DynamicRun {
+  float pi = 0;             // 4 atan(1) in 32 bits, for every degree conversion
+  float fieldFactor = 1;    // display field unit to Oe: 4 pi in S.I., 1 in C.G.S.
+  bool userMethod = false;  // ProbDef.IterMethod != 0: fixed step and time limit
+  float fStart = 0;         // the user step, s (1e-9 TimeStepNs)
+  float L0 = 0;             // start value of the angle limit, 5 degrees in radians
+  float tol = 0;            // convergence tolerance, radians
+  Mat4 R;                   // the small rotation of the nudge and of the stability test
+  float f = 0;              // the user step, s
+  StepAngleControl angle;
+  float userTime = 0;  // ns, counted against MaxTimeNs
+  int phase = 1;       // 1 normal, 3 stability test running
+  double time = 0;     // SimTime in double precision, ns: short steps still add up
+  LlgIntegrator integrator;
+};
+
+// The turn of the nudge and of the stability test, radians, at least
+// kSmallestNudge: a tolerance of 0 would turn nothing.
+inline constexpr float kSmallestNudge = 1e-4f;
+
+// M := the first three elements of TransformPt([M, 1], R).
+void Turn(ElemRec& e, const Mat4& R);
+
+// Every Magnetic element turned by R.
+void TurnMagnetic(const Mat4& R);
+
+// Step 1 of a Field Pulse run: the pulse field at SimTime into every
+// element (Oe), the field views and read-out redrawn (the read-out pumps
+// events).  True when the pulse is over.
+bool ApplyPulseField(const DynamicRun& run);
+
+struct TimeStepStart {
+  float largestRate = 1e9f;             // 1/s, at least 1e9
+  const ElemRec* outOfRange = nullptr;  // the first element whose fields are not finite
+};
+
+// The tables, then every element's normalised coefficients and, for the
+// solved ones, the field and the rate (1/s), from the directions all
+// elements hold.  Reports the first solved element whose field or rate is
+// not a finite number (that element keeps the field terms it held before).
+TimeStepStart PrepareTimeStep(DynamicRun& run);
+
+// A time point is due in every group; every Soft Magnet takes its direction
+// and magnitude from the field without its self field (HEff - HDem), its
+// direction before kept in PrevM when keepPrevious.
+void UpdateSoftMagnets(bool keepPrevious);
+
+// The device motion up to SimTime, the frame and time points of a Single
+// or Field Pulse run, the device redrawn.
+void AfterStep(DynamicRun& run);
+
+// SimTime := run.time (ns) as a 32-bit float; false (the run ended, SimTime
+// kept) when that is not a finite number.
+bool SetSimTime(DynamicRun& run, double time);
+
+// Every Soft Magnet's magnitude changed by at most tol relative to Ms since
+// the last check (PrevSoftMs), and its direction by at most tol since
+// PrevM; PrevSoftMs := SoftMs.
+bool SoftMagnetsSettled(float tol);
+
+// The endings of a run that cannot go on, with a "Warning" naming the
+// element (HaltRun): a step that shrank to nothing, a number out of range.
+void HaltCannotIntegrate(const ElemRec& e);
+void HaltOutOfRange(const ElemRec& e);
+
+// The two methods, from the set-up on.
+SolveOutcome RunDefaultMethod(DynamicRun& run);
+SolveOutcome RunUserMethod(DynamicRun& run);
+
+}  // namespace qv

@@ -1,0 +1,306 @@
+#include "engine/llg_integrator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/design_access.h"
+#include "engine/effective_field.h"
+#include "engine/elements.h"
+#include "engine/rest_test.h"
+#include "model/angles.h"
+
+namespace qv {
+
+void AssembleDynamicField(ElemRec& e) {
+  CalcFieldTerms(e);
+  const float ms = ActingMs(e);
+  const float dx = -e.Nx * e.Mx * ms;
+  const float dy = -e.Ny * e.My * ms;
+  const float dz = -e.Nz * e.Mz * ms;
+  const float p = e.Mx * dx + e.My * dy + e.Mz * dz;
+  e.HDemX = dx - e.Mx * p;
+  e.HDemY = dy - e.My * p;
+  e.HDemZ = dz - e.Mz * p;
+  const FieldVector eff = ConditionedWithSelfField(e);
+  e.HEffX = eff.x;
+  e.HEffY = eff.y;
+  e.HEffZ = eff.z;
+  const FieldVector sum = FieldWithoutSelfField(e);
+  e.HSumX = sum.x;
+  e.HSumY = sum.y;
+  e.HSumZ = sum.z;
+  e.HEffAbs = static_cast<float>(
+      std::sqrt(static_cast<double>(e.HEffX * e.HEffX + e.HEffY * e.HEffY + e.HEffZ * e.HEffZ)));
+}
+
+double FieldScale(const ElemRec& e) {
+  auto mag = [](double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); };
+  const double ms = ActingMs(e);
+  return mag(e.HApplX, e.HApplY, e.HApplZ) + mag(e.HPinX, e.HPinY, e.HPinZ) +
+         mag(e.HIntX, e.HIntY, e.HIntZ) + mag(e.HCurX, e.HCurY, e.HCurZ) +
+         mag(e.HAnisX, e.HAnisY, e.HAnisZ) + mag(e.HExchX, e.HExchY, e.HExchZ) +
+         mag(e.Nx * e.Mx * ms, e.Ny * e.My * ms, e.Nz * e.Mz * ms);
+}
+
+double DampingRate(const ElemRec& e) { return 1e9f * e.Damping; }
+double PrecessionRate(const ElemRec& e) { return 8793311.0f * e.GyroRatio; }
+
+std::vector<MovingElement> MovingElements() {
+  std::vector<MovingElement> moving;
+  ForEachElement([&](ElemRec& e) {
+    if (e.MagnetType != kMagnetic) return;
+    const double a = DampingRate(e), g = PrecessionRate(e);
+    if (a == 0 && g == 0) return;  // it never turns
+    moving.push_back({&e, a, g});
+  });
+  return moving;
+}
+
+namespace {
+
+// Dormand-Prince 5(4): the stage coefficients, the fifth-order weights (the
+// last stage's row) and the differences of the fifth- and fourth-order
+// weights, which estimate the local error.
+constexpr double kA[7][6] = {
+    {},
+    {1.0 / 5},
+    {3.0 / 40, 9.0 / 40},
+    {44.0 / 45, -56.0 / 15, 32.0 / 9},
+    {19372.0 / 6561, -25360.0 / 2187, 64448.0 / 6561, -212.0 / 729},
+    {9017.0 / 3168, -355.0 / 33, 46732.0 / 5247, 49.0 / 176, -5103.0 / 18656},
+    {35.0 / 384, 0, 500.0 / 1113, 125.0 / 192, -2187.0 / 6784, 11.0 / 84},
+};
+constexpr double kE[7] = {71.0 / 57600,      0,          -71.0 / 16695, 71.0 / 1920,
+                          -17253.0 / 339200, 22.0 / 525, -1.0 / 40};
+
+double Dot(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// Angle between two directions, radians, from their cross and dot products
+// (exact for small angles, unlike an arc cosine).
+double AngleBetween(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  const double cx = a[1] * b[2] - a[2] * b[1], cy = a[2] * b[0] - a[0] * b[2],
+               cz = a[0] * b[1] - a[1] * b[0];
+  return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), Dot(a, b));
+}
+
+}  // namespace
+
+void LlgIntegrator::Write(const std::vector<V3>& y) {
+  for (std::size_t i = 0; i < moving_.size(); ++i) {
+    ElemRec& e = *moving_[i].e;
+    e.Mx = static_cast<float>(y[i][0]);
+    e.My = static_cast<float>(y[i][1]);
+    e.Mz = static_cast<float>(y[i][2]);
+  }
+}
+
+// dm/dt in rad/ns of every moving element at the directions y: written into
+// the elements, then every moving element's field assembled from them.
+void LlgIntegrator::Rates(const std::vector<V3>& y, std::vector<V3>& k) {
+  Write(y);
+  for (const MovingElement& m : moving_) AssembleDynamicField(*m.e);
+  k.resize(moving_.size());
+  for (std::size_t i = 0; i < moving_.size(); ++i) {
+    const ElemRec& e = *moving_[i].e;
+    const V3& d = y[i];
+    const double hx = e.HEffX, hy = e.HEffY, hz = e.HEffZ;
+    const V3 c{d[1] * hz - d[2] * hy, d[2] * hx - d[0] * hz, d[0] * hy - d[1] * hx};
+    const V3 cc{d[1] * c[2] - d[2] * c[1], d[2] * c[0] - d[0] * c[2], d[0] * c[1] - d[1] * c[0]};
+    const double g = 1e-9 * moving_[i].gamma, a = 1e-9 * moving_[i].alpha;
+    k[i] = {g * c[0] - a * cc[0], g * c[1] - a * cc[1], g * c[2] - a * cc[2]};
+  }
+}
+
+void LlgIntegrator::Begin(std::vector<MovingElement> moving) {
+  moving_ = std::move(moving);
+  y0_.resize(moving_.size());
+  for (std::size_t i = 0; i < moving_.size(); ++i) {
+    const ElemRec& e = *moving_[i].e;
+    V3 d{e.Mx, e.My, e.Mz};
+    // The kept double state where the element still holds its 32-bit value.
+    for (std::size_t j = 0; j < keptFor_.size(); ++j) {
+      if (keptFor_[j] != &e) continue;
+      const V3& s = kept_[j];
+      if (static_cast<float>(s[0]) == e.Mx && static_cast<float>(s[1]) == e.My &&
+          static_cast<float>(s[2]) == e.Mz) {
+        d = s;
+      }
+      break;
+    }
+    const double n = std::sqrt(Dot(d, d));
+    if (n > 0) d = {d[0] / n, d[1] / n, d[2] / n};
+    y0_[i] = d;
+  }
+}
+
+bool LlgIntegrator::StartRates() {
+  std::vector<V3>& k = k_[0];
+  k.resize(moving_.size());
+  bool finite = true;
+  for (std::size_t i = 0; i < moving_.size(); ++i) {
+    const ElemRec& e = *moving_[i].e;
+    const V3& d = y0_[i];
+    const double hx = e.HEffX, hy = e.HEffY, hz = e.HEffZ;
+    const V3 c{d[1] * hz - d[2] * hy, d[2] * hx - d[0] * hz, d[0] * hy - d[1] * hx};
+    const V3 cc{d[1] * c[2] - d[2] * c[1], d[2] * c[0] - d[0] * c[2], d[0] * c[1] - d[1] * c[0]};
+    const double g = 1e-9 * moving_[i].gamma, a = 1e-9 * moving_[i].alpha;
+    k[i] = {g * c[0] - a * cc[0], g * c[1] - a * cc[1], g * c[2] - a * cc[2]};
+    finite = finite && std::isfinite(k[i][0] + k[i][1] + k[i][2]);
+  }
+  // The 32-bit fields resolve about 1e-6 of their scale.
+  noise_.resize(moving_.size());
+  for (std::size_t i = 0; i < moving_.size(); ++i) {
+    noise_[i] = 1e-9 * (moving_[i].alpha + moving_[i].gamma) * 1e-6 * FieldScale(*moving_[i].e);
+  }
+  return finite;
+}
+
+double LlgIntegrator::LargestStartRate() const {
+  double largest = 0;
+  for (const V3& k : k_[0]) largest = std::max(largest, std::sqrt(Dot(k, k)));
+  return largest;
+}
+
+StepTrial LlgIntegrator::Try(double h) {
+  const std::size_t n = moving_.size();
+  stage_.resize(n);
+  for (int s = 1; s <= 6; ++s) {
+    for (std::size_t i = 0; i < n; ++i) {
+      V3 v = y0_[i];
+      for (int j = 0; j < s; ++j) {
+        const double a = kA[s][j];
+        if (a == 0) continue;
+        for (int c = 0; c < 3; ++c) v[static_cast<std::size_t>(c)] += h * a * k_[static_cast<std::size_t>(j)][i][static_cast<std::size_t>(c)];
+      }
+      stage_[i] = v;
+    }
+    if (s < 6) {
+      Rates(stage_, k_[static_cast<std::size_t>(s)]);
+      continue;
+    }
+    // The last row gives the fifth-order result: normalised, and the last
+    // stage's rates taken there.
+    y5_ = stage_;
+    for (V3& v : y5_) {
+      const double len = std::sqrt(Dot(v, v));
+      if (len > 0 && std::isfinite(len)) v = {v[0] / len, v[1] / len, v[2] / len};
+    }
+    Rates(y5_, k_[6]);
+  }
+  StepTrial t;
+  for (std::size_t i = 0; i < n; ++i) {
+    V3 err{0, 0, 0};
+    for (int j = 0; j < 7; ++j) {
+      for (int c = 0; c < 3; ++c) err[static_cast<std::size_t>(c)] += kE[j] * k_[static_cast<std::size_t>(j)][i][static_cast<std::size_t>(c)];
+    }
+    const double turn = AngleBetween(y0_[i], y5_[i]);
+    const double allowed =
+        std::max(std::min(kAllowedError, kRelativeError * turn), h * noise_[i]);
+    const double size = h * std::sqrt(Dot(err, err));
+    const double e = size == 0 ? 0 : size / allowed;
+    if (!std::isfinite(size) || !std::isfinite(Dot(y5_[i], y5_[i]))) t.finite = false;
+    if (e > t.error) {
+      t.error = e;
+      t.worst = i;
+    }
+    t.largestTurn = std::max(t.largestTurn, turn);
+  }
+  if (!t.finite) t.error = HUGE_VAL;
+  return t;
+}
+
+void LlgIntegrator::Accept() {
+  for (std::size_t i = 0; i < moving_.size(); ++i) {
+    ElemRec& e = *moving_[i].e;
+    e.PrevMx = static_cast<float>(y0_[i][0]);
+    e.PrevMy = static_cast<float>(y0_[i][1]);
+    e.PrevMz = static_cast<float>(y0_[i][2]);
+    const double turn = AngleBetween(y0_[i], y5_[i]);
+    e.StepAngle = static_cast<float>(turn);
+    e.TurnAngle = static_cast<float>(turn);
+    // Cosine between M and the field without its self field.
+    const V3 g{e.HSumX, e.HSumY, e.HSumZ};
+    const double gl = std::sqrt(Dot(g, g));
+    e.CosMH = gl > 0 ? static_cast<float>(Dot(g, y5_[i]) / gl) : 0.0f;
+  }
+  y0_ = y5_;
+  k_[0] = k_[6];
+  keptFor_.clear();
+  kept_ = y5_;
+  for (const MovingElement& m : moving_) keptFor_.push_back(m.e);
+}
+
+void LlgIntegrator::Reject() { Write(y0_); }
+
+void LlgIntegrator::Forget() {
+  keptFor_.clear();
+  kept_.clear();
+}
+
+double LlgIntegrator::FirstStep(double hMax) const {
+  const double rate = LargestStartRate();
+  if (!(rate > 0)) return hMax;
+  return std::min(hMax, 0.01 / rate);
+}
+
+double LlgIntegrator::NextStep(double h, double error, bool afterRejection, double hMax) {
+  double factor = error > 0 ? 0.9 * std::pow(error, -0.2) : 5.0;
+  factor = std::clamp(factor, 0.2, afterRejection ? 1.0 : 5.0);
+  return std::min(h * factor, hMax);
+}
+
+LlgIntegrator::AdvanceEnd LlgIntegrator::Advance(double duration, double hMax,
+                                                const std::function<Poll()>& poll) {
+  const std::vector<V3> start = y0_;
+  AdvanceEnd end = AdvanceEnd::Failed;
+  failedAt_ = 0;
+  if (StartRates()) {
+    double left = duration;
+    double h = std::min(FirstStep(hMax), left);
+    bool rejected = false;
+    long accepted = 0;
+    for (;;) {
+      if (!(left > 0)) {
+        end = AdvanceEnd::Done;
+        break;
+      }
+      h = DissipativeStep(moving_, h);
+      const bool last = h >= left;
+      if (last) h = left;
+      const StepTrial t = Try(h);
+      failedAt_ = t.worst;
+      if (t.finite && t.error <= 1) {
+        Accept();
+        left = last ? 0 : left - h;
+        h = NextStep(h, t.error, rejected, hMax);
+        rejected = false;
+        if (++accepted % 256 == 0 && poll) {
+          const Poll p = poll();
+          if (p == Poll::Stop) {
+            end = AdvanceEnd::Interrupted;
+            break;
+          }
+          if (p == Poll::Settled) left = 0;
+        }
+        continue;
+      }
+      // A step too long for the stages to stay finite is rejected as one
+      // too long for the error.
+      Reject();
+      h = NextStep(h, t.error, true, hMax);
+      rejected = true;
+      if (!(h > duration * 1e-12)) break;
+    }
+  }
+  if (end == AdvanceEnd::Done) return end;
+  y0_ = start;
+  Forget();
+  // After a pump the element pointers may no longer be valid: the caller
+  // puts the directions back.
+  if (end == AdvanceEnd::Failed) Write(y0_);
+  return end;
+}
+
+}  // namespace qv

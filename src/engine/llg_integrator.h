@@ -1,0 +1,139 @@
+// The Landau-Lifshitz equation of the whole device integrated in time with
+// an embedded Runge-Kutta pair (Dormand-Prince 5(4)) and step-size control:
+//
+//   dm/dt = g' (m x H) - a' (m x (m x H)),
+//
+// g' = 8793311 GyroRatio rad/(s Oe), a' = 1e9 Damping 1/(s Oe), H the
+// element's effective field HEff (Oe).  Unlike a step with the field frozen
+// at its start, every stage assembles the fields of all moving elements
+// anew from the stage's directions, so the integration follows the
+// trajectory (precession about a field that turns with M, the self field's
+// stiffness) and dissipates energy as the damping does.  The directions are
+// held in double precision between the steps of one solve and written into
+// the elements (32-bit) at every stage and after every accepted step.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "model/element.h"
+
+namespace qv {
+
+// The field a moving element is stepped with, from the directions all
+// elements hold now: the five terms (CalcFieldTerms), the self field less
+// its part along m (HDem), the conditioned effective field HEff with its
+// magnitude HEffAbs, and HSum, the conditioned field without the self field.
+void AssembleDynamicField(ElemRec& e);
+
+// The sum of the magnitudes of the field terms acting on e (Oe): applied,
+// pinning, interaction, current, anisotropy, exchange and the whole self
+// field N m Ms.  Its 32-bit roundings set the finest torque the calculation
+// resolves.
+double FieldScale(const ElemRec& e);
+
+// A Magnetic element that a dynamic step moves: one with damping or
+// precession.  The pointer is valid until the next event pump.
+struct MovingElement {
+  ElemRec* e = nullptr;
+  double alpha = 0;  // a', 1/(s Oe)
+  double gamma = 0;  // g', rad/(s Oe)
+};
+
+// a' and g' of an element as the dynamic solver forms them (32-bit products).
+double DampingRate(const ElemRec& e);      // 1/(s Oe)
+double PrecessionRate(const ElemRec& e);  // rad/(s Oe)
+
+// The Magnetic elements of the design that a dynamic step moves, in running
+// order.
+std::vector<MovingElement> MovingElements();
+
+// Outcome of one attempted step.
+struct StepTrial {
+  bool finite = true;   // every stage rate and the result are finite numbers
+  double error = 0;     // estimated local error over the allowed error (accept when <= 1)
+  double largestTurn = 0;  // largest angle an element turned, radians
+  std::size_t worst = 0;   // index of the element with the largest error
+};
+
+class LlgIntegrator {
+ public:
+  // Allowed local error of one step of an element: the distance (in units
+  // of the unit direction, about radians) between the fifth- and
+  // fourth-order results, at most kAllowedError and at most kRelativeError
+  // of the element's own turn over the step.  Relative to the turn, the
+  // step near rest stays where the pair damps an oscillation (about one
+  // radian of precession a step) instead of growing to where it feeds
+  // energy into it, which held an element on a small orbit for ever.  The
+  // allowed error never falls below what the 32-bit fields resolve over
+  // the step.
+  static constexpr double kAllowedError = 1e-6;
+  static constexpr double kRelativeError = 1e-3;
+
+  // Takes the moving elements of the design for the next step.  Their
+  // directions start from the double state kept from the last accepted step
+  // where the element still holds that state's 32-bit value, else from the
+  // element's own direction (a first step, or a direction changed since,
+  // as by a nudge).
+  void Begin(std::vector<MovingElement> moving);
+
+  const std::vector<MovingElement>& Moving() const { return moving_; }
+
+  // The first stage: the rates at the present directions, from the fields
+  // the elements hold (assembled by the caller for this state).  False when
+  // a rate is not a finite number.
+  bool StartRates();
+
+  // Largest rate of turn at the start of the step, rad/ns.
+  double LargestStartRate() const;
+
+  // Attempts a step of h ns from the start state: the remaining stages (each
+  // assembling the moving elements' fields), the fifth-order result
+  // normalised and written into the elements, and the error estimate.  The
+  // elements then hold the result and its fields (the last stage is taken
+  // there); Accept keeps it, Reject puts the start directions back.
+  StepTrial Try(double h);
+  void Accept();
+  void Reject();
+
+  // Integrates duration ns from the present state in controlled steps of at
+  // most hMax ns (no hooks): the start rates are taken from the fields the
+  // elements hold.  Every 256 steps it asks poll(), which may pump events:
+  // Stop ends the integration (Interrupted), Settled ends it early with the
+  // device at rest (Done: at rest, the time left would turn nothing).  Ends
+  // Failed when the steps shrink to nothing (the element at fault in
+  // FailedAt()); the directions are then back at the start.  After
+  // Interrupted the caller puts them back (the pump may have moved the
+  // element records).
+  enum class Poll { Continue, Stop, Settled };
+  enum class AdvanceEnd { Done, Failed, Interrupted };
+  AdvanceEnd Advance(double duration, double hMax, const std::function<Poll()>& poll);
+  std::size_t FailedAt() const { return failedAt_; }
+
+  // A step length for the first step: one that turns the fastest element
+  // by about 0.01 rad, at most hMax ns.
+  double FirstStep(double hMax) const;
+  // The step after a trial with the given error, at most hMax ns.
+  static double NextStep(double h, double error, bool afterRejection, double hMax);
+
+  // The state of the last accepted step and the elements it was written to.
+  void Forget();
+
+ private:
+  using V3 = std::array<double, 3>;
+  void Rates(const std::vector<V3>& y, std::vector<V3>& k);
+  void Write(const std::vector<V3>& y);
+
+  std::vector<MovingElement> moving_;
+  std::vector<double> noise_;  // per element: the rate the 32-bit fields resolve, rad/ns
+  std::vector<V3> y0_, y5_, stage_;
+  std::array<std::vector<V3>, 7> k_;
+  // The double state of the last accepted step, per element record.
+  std::vector<const ElemRec*> keptFor_;
+  std::vector<V3> kept_;
+  std::size_t failedAt_ = 0;
+};
+
+}  // namespace qv

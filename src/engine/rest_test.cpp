@@ -1,0 +1,380 @@
+#include "engine/rest_test.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <unordered_map>
+
+#include "engine/design_access.h"
+#include "engine/effective_field.h"
+#include "engine/elements.h"
+
+namespace qv {
+namespace {
+
+using V3 = std::array<double, 3>;
+using M3 = std::array<V3, 3>;  // [row = field component][column = direction component]
+
+double Dot(const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double Norm(const V3& a) { return std::sqrt(Dot(a, a)); }
+V3 Cross(const V3& a, const V3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+V3 Times(const M3& j, const V3& v) {
+  return {Dot(j[0], v), Dot(j[1], v), Dot(j[2], v)};
+}
+
+// One moving element as the judgement sees it: its direction m with two
+// unit vectors e1, e2 normal to it, its effective field F (Oe), the
+// torque resolution (Oe) and its moment's weight.
+struct Local {
+  V3 m{}, e1{}, e2{}, F{};
+  V3 cond{1, 1, 1};    // the condition factor of each field component
+  double floor = 0;    // Oe
+  double weight = 0;   // |Ms| x volume
+  double scale = 0;    // sum of the magnitudes of the field terms, Oe
+};
+
+Local LocalOf(const ElemRec& e) {
+  Local l;
+  l.m = {e.Mx, e.My, e.Mz};
+  const double n = Norm(l.m);
+  if (n > 0) l.m = {l.m[0] / n, l.m[1] / n, l.m[2] / n};
+  // The axis least along m, crossed with it.
+  const V3 a = std::fabs(l.m[0]) <= std::fabs(l.m[1]) && std::fabs(l.m[0]) <= std::fabs(l.m[2])
+                   ? V3{1, 0, 0}
+                   : (std::fabs(l.m[1]) <= std::fabs(l.m[2]) ? V3{0, 1, 0} : V3{0, 0, 1});
+  l.e1 = Cross(l.m, a);
+  const double n1 = Norm(l.e1);
+  l.e1 = {l.e1[0] / n1, l.e1[1] / n1, l.e1[2] / n1};
+  l.e2 = Cross(l.m, l.e1);
+  l.F = {e.HEffX, e.HEffY, e.HEffZ};
+  l.cond = {ConditionFactor(e.CondX), ConditionFactor(e.CondY), ConditionFactor(e.CondZ)};
+  const double ms = ActingMs(e);
+  l.scale = FieldScale(e);
+  l.floor = kTorqueResolution * l.scale;
+  l.weight = std::fabs(ms) * static_cast<double>(e.Length) * e.Width * e.Thickness;
+  return l;
+}
+
+// The derivative of the element's own effective field by its own direction
+// (Oe per unit of m): the anisotropy field Hk (u.m) u and the self field
+// d - m (m.d) with d = -N m Ms, each component times its condition factor.
+M3 SelfJacobian(const ElemRec& e, const Local& l) {
+  const double rad = 4.0 * std::atan(1.0) / 180;
+  const double p = e.AnisPolar * rad, az = e.AnisAzim * rad;
+  const V3 u{std::sin(p) * std::cos(az), std::sin(p) * std::sin(az), std::cos(p)};
+  const double ms = ActingMs(e);
+  const V3 D{-e.Nx * ms, -e.Ny * ms, -e.Nz * ms};
+  const V3& m = l.m;
+  const V3 d{D[0] * m[0], D[1] * m[1], D[2] * m[2]};
+  const double md = Dot(m, d);
+  M3 j{};
+  for (std::size_t r = 0; r < 3; ++r) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      double v = e.AnisField * u[r] * u[c] - m[r] * 2 * d[c];
+      if (r == c) v += D[r] - md;
+      j[r][c] = l.cond[r] * v;
+    }
+  }
+  return j;
+}
+
+// Adds to blocks[j] the derivative of e's effective field by the direction
+// of every moving source j: the interaction entries (the face charges
+// ms (m . n) times their coefficients) and the exchange couplings (field
+// times overlap, along the partner's direction).  Sources that do not move
+// add nothing.
+void AddCouplings(const ElemRec& e, const Local& l,
+                  const std::unordered_map<const ElemRec*, std::size_t>& index,
+                  std::unordered_map<std::size_t, M3>& blocks) {
+  const long ni = OneBasedHeld(e.NumInteractions, e.Interactions);
+  for (long i = 1; i <= ni; ++i) {
+    const InteractionEntry& entry = e.Interactions[static_cast<std::size_t>(i)];
+    const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
+    const auto it = s ? index.find(s) : index.end();
+    if (it == index.end()) continue;
+    const double ms = ActingMs(*s);
+    M3& b = blocks[it->second];
+    for (int f = 0; f < 6; ++f) {
+      for (std::size_t r = 0; r < 3; ++r) {
+        const double coef = entry.Coef[static_cast<std::size_t>(3 * f) + 1 + r];
+        for (std::size_t c = 0; c < 3; ++c) b[r][c] += l.cond[r] * ms * coef * FaceNormal[f][c];
+      }
+    }
+  }
+  const long nx = OneBasedHeld(e.NumXC, e.XCouplings);
+  for (long c = 1; c <= nx; ++c) {
+    const XCouplingRec& xc = e.XCouplings[static_cast<std::size_t>(c)];
+    const ElemRec* p = ElemAt(xc.PartnerGroup, xc.PartnerElem);
+    const auto it = p ? index.find(p) : index.end();
+    if (it == index.end()) continue;
+    const double w = static_cast<double>(xc.Field) * xc.Overlap;
+    M3& b = blocks[it->second];
+    for (std::size_t r = 0; r < 3; ++r) b[r][r] += l.cond[r] * w;
+  }
+}
+
+// The 2 x 2 block E_i^T J E_j.
+std::array<double, 4> Project(const Local& li, const M3& j, const Local& lj) {
+  const V3 a = Times(j, lj.e1), b = Times(j, lj.e2);
+  return {Dot(li.e1, a), Dot(li.e1, b), Dot(li.e2, a), Dot(li.e2, b)};
+}
+
+// Solves A x = b in place (A n x n, row major) by Gaussian elimination with
+// partial pivoting; false when a pivot is negligible against the largest
+// entry (the stiffness is singular there).
+bool Solve(std::vector<double>& A, std::vector<double>& b, std::size_t n) {
+  double largest = 0;
+  for (double v : A) largest = std::max(largest, std::fabs(v));
+  if (!(largest > 0)) return false;
+  for (std::size_t k = 0; k < n; ++k) {
+    std::size_t p = k;
+    for (std::size_t r = k + 1; r < n; ++r) {
+      if (std::fabs(A[r * n + k]) > std::fabs(A[p * n + k])) p = r;
+    }
+    if (!(std::fabs(A[p * n + k]) > 1e-12 * largest)) return false;
+    if (p != k) {
+      for (std::size_t c = 0; c < n; ++c) std::swap(A[k * n + c], A[p * n + c]);
+      std::swap(b[k], b[p]);
+    }
+    for (std::size_t r = k + 1; r < n; ++r) {
+      const double f = A[r * n + k] / A[k * n + k];
+      if (f == 0) continue;
+      for (std::size_t c = k; c < n; ++c) A[r * n + c] -= f * A[k * n + c];
+      b[r] -= f * b[k];
+    }
+  }
+  for (std::size_t k = n; k-- > 0;) {
+    double s = b[k];
+    for (std::size_t c = k + 1; c < n; ++c) s -= A[k * n + c] * b[c];
+    b[k] = s / A[k * n + k];
+  }
+  return true;
+}
+
+// Whether the symmetric matrix A (n x n) plus shift times the identity is
+// positive definite (its Cholesky factorisation goes through).
+bool PositiveDefinite(std::vector<double> A, std::size_t n, double shift) {
+  for (std::size_t i = 0; i < n; ++i) A[i * n + i] += shift;
+  for (std::size_t j = 0; j < n; ++j) {
+    double d = A[j * n + j];
+    for (std::size_t k = 0; k < j; ++k) d -= A[j * n + k] * A[j * n + k];
+    if (!(d > 0)) return false;
+    const double l = std::sqrt(d);
+    A[j * n + j] = l;
+    for (std::size_t i = j + 1; i < n; ++i) {
+      double s = A[i * n + j];
+      for (std::size_t k = 0; k < j; ++k) s -= A[i * n + k] * A[j * n + k];
+      A[i * n + j] = s / l;
+    }
+  }
+  return true;
+}
+
+// The torque of each element in its normal plane (Oe), 0 where it is below
+// the element's resolution.  True when every torque is below it.
+bool Torques(const std::vector<Local>& locals, std::vector<double>& r) {
+  r.assign(2 * locals.size(), 0);
+  bool none = true;
+  for (std::size_t i = 0; i < locals.size(); ++i) {
+    const Local& l = locals[i];
+    const double t1 = Dot(l.e1, l.F), t2 = Dot(l.e2, l.F);
+    if (std::hypot(t1, t2) <= l.floor) continue;
+    r[2 * i] = t1;
+    r[2 * i + 1] = t2;
+    none = false;
+  }
+  return none;
+}
+
+// The stiffness of element i against itself: (m . F) I - E^T J_self E.
+std::array<double, 4> SelfStiffness(const ElemRec& e, const Local& l) {
+  const std::array<double, 4> p = Project(l, SelfJacobian(e, l), l);
+  const double mf = Dot(l.m, l.F);
+  return {mf - p[0], -p[1], -p[2], mf - p[3]};
+}
+
+std::vector<Local> LocalsOf(const std::vector<MovingElement>& moving) {
+  std::vector<Local> locals;
+  locals.reserve(moving.size());
+  for (const MovingElement& m : moving) locals.push_back(LocalOf(*m.e));
+  return locals;
+}
+
+// Magnitude of the embedded pair's fifth-order stability function at z.
+double Amplification(std::complex<double> z) {
+  const std::complex<double> r =
+      1.0 + z * (1.0 + z * (1.0 / 2 + z * (1.0 / 6 + z * (1.0 / 24 + z * (1.0 / 120 + z / 600.0)))));
+  return std::abs(r);
+}
+
+// Whether a step s (ns) damps the mode of rate lambda (1/ns, Re <= 0) at
+// least half as fast as the mode decays.
+bool Damps(std::complex<double> lambda, double s) {
+  const std::complex<double> z = s * lambda;
+  return Amplification(z) <= std::exp(0.5 * z.real());
+}
+
+}  // namespace
+
+double DissipativeStep(const std::vector<MovingElement>& moving, double h) {
+  const std::vector<Local> locals = LocalsOf(moving);
+  std::unordered_map<const ElemRec*, std::size_t> index;
+  for (std::size_t i = 0; i < moving.size(); ++i) index[moving[i].e] = i;
+  double step = h;
+  for (std::size_t i = 0; i < moving.size(); ++i) {
+    const ElemRec& e = *moving[i].e;
+    const double a = 1e-9 * moving[i].alpha, g = 1e-9 * moving[i].gamma;  // per ns
+    // The linearised motion d(x)/dt = -(g J + a) S x, J the quarter turn
+    // about m in its normal plane.
+    const std::array<double, 4> k = SelfStiffness(e, locals[i]);
+    const double m00 = -(a * k[0] - g * k[2]), m01 = -(a * k[1] - g * k[3]);
+    const double m10 = -(g * k[0] + a * k[2]), m11 = -(g * k[1] + a * k[3]);
+    const double half = 0.5 * (m00 + m11);
+    const std::complex<double> root = std::sqrt(std::complex<double>(half * half - (m00 * m11 - m01 * m10)));
+    // The couplings widen the rates by at most the rates they add.
+    std::unordered_map<std::size_t, M3> blocks;
+    AddCouplings(e, locals[i], index, blocks);
+    double coupling = 0;
+    for (const auto& [j, block] : blocks) {
+      const std::array<double, 4> p = Project(locals[i], block, locals[j]);
+      coupling += std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2] + p[3] * p[3]);
+    }
+    coupling *= std::hypot(a, g);
+    for (const std::complex<double> lambda : {half + root, half - root}) {
+      if (lambda.real() > 0 || !(std::abs(lambda) + coupling > 0)) continue;
+      const std::complex<double> widened = lambda * ((std::abs(lambda) + coupling) / std::abs(lambda));
+      if (!std::isfinite(widened.real()) || !std::isfinite(widened.imag())) continue;
+      if (Damps(widened, step)) continue;
+      double lo = 0, hi = step;
+      for (int it = 0; it < 40; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        (Damps(widened, mid) ? lo : hi) = mid;
+      }
+      step = lo;
+    }
+  }
+  return step;
+}
+
+double FrozenFieldStep(const std::vector<MovingElement>& moving) {
+  const std::vector<Local> locals = LocalsOf(moving);
+  std::unordered_map<const ElemRec*, std::size_t> index;
+  for (std::size_t i = 0; i < moving.size(); ++i) index[moving[i].e] = i;
+  double step = HUGE_VAL;
+  for (std::size_t i = 0; i < moving.size(); ++i) {
+    const ElemRec& e = *moving[i].e;
+    const double a = 1e-9 * moving[i].alpha, g = 1e-9 * moving[i].gamma;  // per ns
+    // The stiffness of the field's change with the element's own direction.
+    const std::array<double, 4> p = Project(locals[i], SelfJacobian(e, locals[i]), locals[i]);
+    const double k[4] = {-p[0], -p[1], -p[2], -p[3]};
+    const double m00 = -(a * k[0] - g * k[2]), m01 = -(a * k[1] - g * k[3]);
+    const double m10 = -(g * k[0] + a * k[2]), m11 = -(g * k[1] + a * k[3]);
+    const double half = 0.5 * (m00 + m11);
+    const std::complex<double> root =
+        std::sqrt(std::complex<double>(half * half - (m00 * m11 - m01 * m10)));
+    double rate = std::max(std::abs(half + root), std::abs(half - root));
+    std::unordered_map<std::size_t, M3> blocks;
+    AddCouplings(e, locals[i], index, blocks);
+    for (const auto& [j, block] : blocks) {
+      const std::array<double, 4> q = Project(locals[i], block, locals[j]);
+      rate += std::hypot(a, g) * std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+    }
+    if (!(rate > 0)) continue;
+    const double share = g > a ? a / g : 1.0;
+    step = std::min(step, 0.5 * share / rate);
+  }
+  return step;
+}
+
+double UncoupledRestDistance(const std::vector<MovingElement>& moving) {
+  const std::vector<Local> locals = LocalsOf(moving);
+  std::vector<double> r;
+  if (Torques(locals, r)) return 0;
+  double largest = 0;
+  for (std::size_t i = 0; i < locals.size(); ++i) {
+    if (r[2 * i] == 0 && r[2 * i + 1] == 0) continue;
+    std::vector<double> s(4);
+    const std::array<double, 4> k = SelfStiffness(*moving[i].e, locals[i]);
+    std::copy(k.begin(), k.end(), s.begin());
+    std::vector<double> x{r[2 * i], r[2 * i + 1]};
+    if (!Solve(s, x, 2)) return HUGE_VAL;
+    largest = std::max(largest, std::hypot(x[0], x[1]));
+  }
+  return largest;
+}
+
+RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
+  RestVerdict v;
+  const std::size_t n = moving.size();
+  if (n == 0) {
+    v.atRest = true;
+    return v;
+  }
+  const std::vector<Local> locals = LocalsOf(moving);
+  std::unordered_map<const ElemRec*, std::size_t> index;
+  for (std::size_t i = 0; i < n; ++i) index[moving[i].e] = i;
+
+  // The stiffness S (2n x 2n, Oe per radian) in the elements' normal planes.
+  const std::size_t dim = 2 * n;
+  std::vector<double> S(dim * dim, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const ElemRec& e = *moving[i].e;
+    const Local& li = locals[i];
+    const std::array<double, 4> self = SelfStiffness(e, li);
+    S[(2 * i) * dim + 2 * i] += self[0];
+    S[(2 * i) * dim + 2 * i + 1] += self[1];
+    S[(2 * i + 1) * dim + 2 * i] += self[2];
+    S[(2 * i + 1) * dim + 2 * i + 1] += self[3];
+    std::unordered_map<std::size_t, M3> blocks;
+    AddCouplings(e, li, index, blocks);
+    for (const auto& [j, block] : blocks) {
+      const std::array<double, 4> p = Project(li, block, locals[j]);
+      S[(2 * i) * dim + 2 * j] -= p[0];
+      S[(2 * i) * dim + 2 * j + 1] -= p[1];
+      S[(2 * i + 1) * dim + 2 * j] -= p[2];
+      S[(2 * i + 1) * dim + 2 * j + 1] -= p[3];
+    }
+  }
+
+  std::vector<double> x;
+  if (Torques(locals, x)) {
+    v.atRest = true;
+  } else {
+    std::vector<double> A = S;
+    if (!Solve(A, x, dim)) {
+      v.distance = HUGE_VAL;
+      return v;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      v.distance = std::max(v.distance, std::hypot(x[2 * i], x[2 * i + 1]));
+    }
+    v.atRest = v.distance <= tol;
+  }
+  if (!v.atRest) return v;
+
+  // Stability: the stiffness weighted by the moments, made symmetric (the
+  // energy's curvature), has no mode below a few roundings of the fields.
+  double heaviest = 0, shift = 0;
+  for (const Local& l : locals) heaviest = std::max(heaviest, l.weight);
+  std::vector<double> w(dim, 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double wi = heaviest > 0 && locals[i].weight > 0 ? locals[i].weight / heaviest : 1;
+    w[2 * i] = w[2 * i + 1] = wi;
+    shift = std::max(shift, 1e-6 * wi * locals[i].scale);
+  }
+  std::vector<double> C(dim * dim);
+  for (std::size_t p = 0; p < dim; ++p) {
+    for (std::size_t q = 0; q < dim; ++q) {
+      C[p * dim + q] = 0.5 * (w[p] * S[p * dim + q] + w[q] * S[q * dim + p]);
+    }
+  }
+  // With no field at all, every direction is a rest.
+  v.stable = shift == 0 || PositiveDefinite(std::move(C), dim, shift);
+  return v;
+}
+
+}  // namespace qv
