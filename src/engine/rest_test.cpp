@@ -10,6 +10,7 @@
 #include "engine/design_access.h"
 #include "engine/effective_field.h"
 #include "engine/elements.h"
+#include "engine/llg_integrator.h"
 
 namespace qv {
 namespace {
@@ -307,19 +308,14 @@ double UncoupledRestDistance(const std::vector<MovingElement>& moving) {
   return largest;
 }
 
-RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
-  RestVerdict v;
-  const std::size_t n = moving.size();
-  if (n == 0) {
-    v.atRest = true;
-    return v;
-  }
-  const std::vector<Local> locals = LocalsOf(moving);
-  std::unordered_map<const ElemRec*, std::size_t> index;
-  for (std::size_t i = 0; i < n; ++i) index[moving[i].e] = i;
+namespace {
 
-  // The stiffness S (2n x 2n, Oe per radian) in the elements' normal planes.
-  const std::size_t dim = 2 * n;
+// The stiffness S (2n x 2n, Oe per radian) of the moving elements in their
+// normal planes, at the directions and fields they hold.
+std::vector<double> Stiffness(const std::vector<MovingElement>& moving,
+                              const std::vector<Local>& locals,
+                              const std::unordered_map<const ElemRec*, std::size_t>& index) {
+  const std::size_t n = moving.size(), dim = 2 * n;
   std::vector<double> S(dim * dim, 0);
   for (std::size_t i = 0; i < n; ++i) {
     const ElemRec& e = *moving[i].e;
@@ -339,25 +335,14 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
       S[(2 * i + 1) * dim + 2 * j + 1] -= p[3];
     }
   }
+  return S;
+}
 
-  std::vector<double> x;
-  if (Torques(locals, x)) {
-    v.atRest = true;
-  } else {
-    std::vector<double> A = S;
-    if (!Solve(A, x, dim)) {
-      v.distance = HUGE_VAL;
-      return v;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      v.distance = std::max(v.distance, std::hypot(x[2 * i], x[2 * i + 1]));
-    }
-    v.atRest = v.distance <= tol;
-  }
-  if (!v.atRest) return v;
-
-  // Stability: the stiffness weighted by the moments, made symmetric (the
-  // energy's curvature), has no mode below a few roundings of the fields.
+// Whether the stiffness, weighted by the moments and made symmetric (the
+// energy's curvature), has no mode below a few roundings of the fields.
+// With no field at all every direction is a rest: stable.
+bool StableStiffness(const std::vector<double>& S, const std::vector<Local>& locals) {
+  const std::size_t n = locals.size(), dim = 2 * n;
   double heaviest = 0, shift = 0;
   for (const Local& l : locals) heaviest = std::max(heaviest, l.weight);
   std::vector<double> w(dim, 1);
@@ -366,14 +351,113 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
     w[2 * i] = w[2 * i + 1] = wi;
     shift = std::max(shift, 1e-6 * wi * locals[i].scale);
   }
+  if (shift == 0) return true;
   std::vector<double> C(dim * dim);
   for (std::size_t p = 0; p < dim; ++p) {
     for (std::size_t q = 0; q < dim; ++q) {
       C[p * dim + q] = 0.5 * (w[p] * S[p * dim + q] + w[q] * S[q * dim + p]);
     }
   }
-  // With no field at all, every direction is a rest.
-  v.stable = shift == 0 || PositiveDefinite(std::move(C), dim, shift);
+  return PositiveDefinite(std::move(C), dim, shift);
+}
+
+// Newton steps toward the rest: at most this many, each ending when every
+// element's correction is below kConverged radians.
+constexpr int kNewtonSteps = 8;
+constexpr double kConverged = 1e-7;
+
+}  // namespace
+
+// The rest nearest the present directions found by Newton's method on the
+// torque balance, the fields assembled anew at every iterate (the
+// directions and fields are put back afterwards); the distance is the
+// largest angle between an element's direction and its rest.  A first step
+// already far beyond the tolerance ends the search: the device is not at
+// rest.
+RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
+  RestVerdict v;
+  const std::size_t n = moving.size(), dim = 2 * n;
+  if (n == 0) {
+    v.atRest = true;
+    return v;
+  }
+  std::unordered_map<const ElemRec*, std::size_t> index;
+  for (std::size_t i = 0; i < n; ++i) index[moving[i].e] = i;
+  std::vector<FieldTerms> kept;
+  std::vector<V3> start;
+  for (const MovingElement& m : moving) {
+    kept.push_back(FieldTerms::Of(*m.e));
+    start.push_back({m.e->Mx, m.e->My, m.e->Mz});
+  }
+  auto restore = [&] {
+    for (std::size_t i = 0; i < n; ++i) {
+      ElemRec& e = *moving[i].e;
+      kept[i].Into(e);
+      e.Mx = static_cast<float>(start[i][0]);
+      e.My = static_cast<float>(start[i][1]);
+      e.Mz = static_cast<float>(start[i][2]);
+    }
+  };
+  std::vector<Local> locals = LocalsOf(moving);
+  std::vector<V3> now;
+  for (const Local& l : locals) now.push_back(l.m);
+  const std::vector<V3> from = now;
+  std::vector<double> S = Stiffness(moving, locals, index);
+  bool found = false;
+  for (int step = 0; step < kNewtonSteps; ++step) {
+    std::vector<double> x;
+    if (Torques(locals, x)) {
+      found = true;
+      break;
+    }
+    std::vector<double> A = S;
+    if (!Solve(A, x, dim)) break;
+    double largest = 0;
+    for (std::size_t i = 0; i < n; ++i) largest = std::max(largest, std::hypot(x[2 * i], x[2 * i + 1]));
+    if (step == 0 && !(largest <= 3 * tol + 0.02)) {
+      v.distance = largest;
+      restore();
+      return v;
+    }
+    // The iterate moved by x in the normal planes, the fields taken there.
+    for (std::size_t i = 0; i < n; ++i) {
+      const Local& l = locals[i];
+      V3 m{};
+      for (std::size_t c = 0; c < 3; ++c) m[c] = l.m[c] + x[2 * i] * l.e1[c] + x[2 * i + 1] * l.e2[c];
+      const double len = Norm(m);
+      now[i] = {m[0] / len, m[1] / len, m[2] / len};
+      ElemRec& e = *moving[i].e;
+      e.Mx = static_cast<float>(now[i][0]);
+      e.My = static_cast<float>(now[i][1]);
+      e.Mz = static_cast<float>(now[i][2]);
+    }
+    for (const MovingElement& m : moving) AssembleDynamicField(*m.e);
+    locals = LocalsOf(moving);
+    for (std::size_t i = 0; i < n; ++i) locals[i].m = now[i];  // the double iterate
+    S = Stiffness(moving, locals, index);
+    if (largest < kConverged) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    v.distance = HUGE_VAL;
+    restore();
+    return v;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const V3 c = Cross(from[i], now[i]);
+    v.distance = std::max(v.distance, std::atan2(Norm(c), Dot(from[i], now[i])));
+  }
+  v.atRest = v.distance <= tol;
+  if (v.atRest) {
+    v.stable = StableStiffness(S, locals);
+    // Near an unstable rest the motion carries the device away by itself
+    // (it may be passing a saddle on its way to a well): only one that
+    // stands all but exactly on it is at rest there, to be turned off it.
+    if (!v.stable && v.distance > kUnstableRest) v.atRest = false;
+  }
+  restore();
   return v;
 }
 

@@ -23,8 +23,13 @@
 
 namespace qv {
 
+// The distance (radians) within which a device stands on an unstable rest:
+// farther, its own motion leaves the rest.
+inline constexpr double kUnstableRest = 1e-5;
+
 struct RestVerdict {
-  bool atRest = false;   // every moving element within the tolerance of its rest
+  bool atRest = false;   // every moving element within the tolerance of its rest (within
+                         // kUnstableRest of an unstable one)
   bool stable = true;    // (at rest) no mode of negative stiffness: a minimum of the energy
   double distance = 0;   // largest estimated angle from rest, radians (infinity: none found)
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,89 @@ TEST_F(DynamicReferenceTest, DefaultMethodRestsWhereTheFineIntegrationRests) {
           << got[i][2] << ") against (" << rest[i][0] << ", " << rest[i][1] << ", " << rest[i][2]
           << ") after " << steps << " steps";
     }
+  }
+}
+
+// Generated single elements, seeded: sizes from 20 nm to 1 um, Ms from 300
+// to 1600 kA/m, anisotropy up to 500 Oe along a random axis or none, a
+// field up to 2000 Oe in a random direction or none, damping from 1e-3 to
+// 1 GHz/Oe (uniform in its logarithm), a random start, the tolerances in
+// turn.  Among them two films that never ended before: one of
+// 100 x 50 x 5 nm in no field at damping 1 and 1 degree, and one of
+// 787 x 473 x 11.3 nm, Ms 851, Hk 45 Oe, at damping 0.001 and 0.1 degree.
+TEST_F(DynamicReferenceTest, GeneratedElementsRestWhereTheFineIntegrationRests) {
+  struct Element {
+    float L, W, T, ms, hk, damping, tolDeg;
+    RefDir anis, field, m;
+  };
+  std::mt19937 rng(20261216);
+  std::uniform_real_distribution<double> u(0, 1);
+  auto direction = [&] {
+    const double z = 2 * u(rng) - 1, a = 2 * std::numbers::pi * u(rng), r = std::sqrt(1 - z * z);
+    return RefDir{r * std::cos(a), r * std::sin(a), z};
+  };
+  const float tolerances[] = {0.0f, 0.01f, 0.1f, 1.0f, 5.0f};
+  std::vector<Element> elements = {
+      {100, 50, 5, 800, 0, 1, 1, {1, 0, 0}, {0, 0, 0}, {0.6, 0.8, 0}},
+      {787, 473, 11.3f, 851, 45, 0.001f, 0.1f, {1, 0, 0}, {0, 0, 0}, {0.3, -0.9, 0.3162}},
+  };
+  for (int i = 0; i < 100; ++i) {
+    Element e{};
+    e.L = static_cast<float>(20 + 980 * u(rng));
+    e.W = static_cast<float>(e.L * (0.3 + 0.7 * u(rng)));
+    e.T = static_cast<float>(2 + 28 * u(rng));
+    e.ms = static_cast<float>(300 + 1300 * u(rng));
+    e.hk = u(rng) < 0.5 ? 0.0f : static_cast<float>(500 * u(rng));
+    e.anis = direction();
+    const double h = u(rng) < 0.3 ? 0.0 : 2000 * u(rng);
+    const RefDir f = direction();
+    e.field = {h * f[0], h * f[1], h * f[2]};
+    e.damping = static_cast<float>(std::pow(10.0, -3 + 3 * u(rng)));
+    e.tolDeg = tolerances[i % 5];
+    e.m = direction();
+    elements.push_back(e);
+  }
+  constexpr long kStepCap = 200000;
+  for (std::size_t n = 0; n < elements.size(); ++n) {
+    const Element& c = elements[n];
+    auto build = [&] {
+      Clean();
+      const int g = AddGroup();
+      ElemRec& e = AddElem(g, c.L, c.W, c.T, kMagnetic, static_cast<float>(c.m[0]),
+                           static_cast<float>(c.m[1]), static_cast<float>(c.m[2]));
+      e.Ms = c.ms;
+      e.Damping = c.damping;
+      e.AnisField = c.hk;
+      e.AnisPolar = static_cast<float>(std::acos(c.anis[2]) * 180 / std::numbers::pi);
+      e.AnisAzim = static_cast<float>(std::atan2(c.anis[1], c.anis[0]) * 180 / std::numbers::pi);
+      e.HApplX = static_cast<float>(c.field[0]);
+      e.HApplY = static_cast<float>(c.field[1]);
+      e.HApplZ = static_cast<float>(c.field[2]);
+      BuildTables();
+      ProbDef.IterMethod = 0;
+      ProbDef.DynConvTol = c.tolDeg;
+    };
+    char what[200];
+    std::snprintf(what, sizeof what,
+                  "element %zu: %g x %g x %g nm, Ms %g, Hk %g, H (%g %g %g), damping %g, tol %g",
+                  n, c.L, c.W, c.T, c.ms, c.hk, c.field[0], c.field[1], c.field[2], c.damping,
+                  c.tolDeg);
+    build();
+    LlgReference reference;
+    ASSERT_TRUE(reference.Settle()) << what << ": the reference found no rest";
+    build();
+    long steps = 0;
+    SolverCalls.DrawDevice = [&] {
+      if (++steps >= kStepCap) RunState = kStopRequested;
+    };
+    test::FakeHost fh;
+    EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Converged) << what << " after " << steps;
+    const ElemRec& e = El(0, 0);
+    const double bound = c.tolDeg * std::numbers::pi / 180 + 0.01;
+    EXPECT_LE(LlgReference::Angle({e.Mx, e.My, e.Mz}, reference.Directions()[0]), bound)
+        << what << ": (" << e.Mx << ", " << e.My << ", " << e.Mz << ") against ("
+        << reference.Directions()[0][0] << ", " << reference.Directions()[0][1] << ", "
+        << reference.Directions()[0][2] << ")";
   }
 }
 
