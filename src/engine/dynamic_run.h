@@ -20,15 +20,16 @@ struct DynamicRun {
   float pi = 0;             // 4 atan(1) in 32 bits, for every degree conversion
   float fieldFactor = 1;    // display field unit to Oe: 4 pi in S.I., 1 in C.G.S.
   bool userMethod = false;  // ProbDef.IterMethod != 0: fixed step and time limit
-  float fStart = 0;         // the user step, s (1e-9 TimeStepNs)
-  float L0 = 0;             // start value of the angle limit, 5 degrees in radians
   float tol = 0;            // convergence tolerance, radians
-  Mat4 R;                   // the small rotation of the nudge and of the stability test
-  float f = 0;              // the user step, s
+  Mat4 R;                   // the small rotation off an unstable rest
+  // The user-defined method: its step (s, 1e-9 TimeStepNs), the step-angle
+  // control of the frozen-field step with its start value of the limit
+  // (5 degrees, radians), and the time counted against MaxTimeNs (ns).
+  float f = 0;
+  float L0 = 0;
   StepAngleControl angle;
-  float userTime = 0;  // ns, counted against MaxTimeNs
-  int phase = 1;       // 1 normal, 3 stability test running
-  double time = 0;     // SimTime in double precision, ns: short steps still add up
+  float userTime = 0;
+  double time = 0;  // the default method's SimTime in double precision, ns
   LlgIntegrator integrator;
 };
 

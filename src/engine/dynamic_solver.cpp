@@ -45,10 +45,9 @@ bool SetUp(DynamicRun& run) {
   run.pi = static_cast<float>(4.0 * std::atan(1.0));
   run.fieldFactor = CGSUnits == 0 ? 4 * run.pi : 1.0f;
   run.userMethod = ProbDef.IterMethod != 0;
-  run.fStart = run.userMethod ? static_cast<float>(1e-9 * ProbDef.TimeStepNs) : 0.1f;
   if (run.userMethod && !(ProbDef.TimeStepNs > 0)) return false;
   run.L0 = 5 * run.pi / 180;
-  run.f = run.fStart;
+  run.f = static_cast<float>(1e-9 * ProbDef.TimeStepNs);
   run.angle.L = run.L0;
   run.tol = run.pi * std::fabs(ProbDef.DynConvTol) / 180;
   run.time = SimTime;

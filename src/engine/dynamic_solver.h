@@ -1,8 +1,11 @@
-// The dynamic solver: follows the magnetization of every Magnetic and Soft
-// Magnet element in time by integrating the Landau-Lifshitz equation with
-// an adaptive (or user-defined fixed) time step until the device comes to
-// rest and passes a small stability rotation, the field pulse ends, the
-// user-defined time limit passes or the user stops the run.
+// The dynamic solver: follows the magnetization of every Magnetic element
+// in time by integrating the Landau-Lifshitz equation of the whole device
+// (the default method: controlled steps of an embedded Runge-Kutta pair,
+// the fields taken anew at every stage; the user-defined method: steps of
+// the user's length, each integrated faithfully), with the Soft Magnets
+// following their fields, until the device has come to a stable rest, the
+// field pulse ends, the user-defined time limit passes or the user stops
+// the run.
 #pragma once
 
 #include <cstdint>
@@ -44,13 +47,13 @@ struct StepAngleControl {
 // time be integrated: the solver returns TimeLimit at once, leaving the
 // elements and SimTime unchanged.
 //
-// A rejected attempt is retried shorter and shorter (pumping events after
-// every norm rejection, so that a pause holds there and a stop ends the
-// solve with the directions of the time step's start).  When an element
-// cannot be stepped even at the smallest step, or a field, rate, step or
-// the simulated time is not a finite number, the solver ends the run
-// (HaltRun: a "Warning" naming the element, RunState 2) and returns
-// Halted, keeping the last accepted state.
+// The device is at rest when the rest Newton's method finds on its torque
+// balance lies within the tolerance of every moving element
+// (engine/rest_test.h); a stable rest ends the solve, an unstable one is
+// left by a small turn of every Magnetic element.  When the steps shrink to
+// nothing, or a field, rate or the simulated time is not a finite number,
+// the solver ends the run (HaltRun: a "Warning" naming the element,
+// RunState 2) and returns Halted, keeping the last accepted state.
 SolveOutcome RunDynamicCalc();
 
 // Counts of the dynamic solver's attempts since the program started:
@@ -60,6 +63,7 @@ struct DynamicStepCounts {
   long normRejections = 0;   // user method: attempts rejected by the norm check
   long angleRejections = 0;  // attempts rejected by the angle check (default method: by the error)
   long subStepped = 0;       // user method: steps integrated again in sub-steps
+  long long fieldEvaluations = 0;  // fields of one element assembled (AssembleDynamicField)
 };
 extern DynamicStepCounts DynamicCounts;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/design_access.h"
+#include "engine/dynamic_solver.h"
 #include "engine/effective_field.h"
 #include "engine/elements.h"
 #include "engine/rest_test.h"
@@ -12,6 +13,7 @@
 namespace qv {
 
 void AssembleDynamicField(ElemRec& e) {
+  ++DynamicCounts.fieldEvaluations;
   CalcFieldTerms(e);
   const float ms = ActingMs(e);
   const float dx = -e.Nx * e.Mx * ms;
