@@ -52,25 +52,13 @@ constexpr float kL = 60, kW = 30, kT = 10, kGap = 20;  // nm
 // moves `steps` steps of 1 nm along +x), the rest in the second (which
 // stays); moving = 50 makes one group.
 void MakeDevice(int moving, int steps) {
-  NewProblem(ProbDef);
-  GroupRec first = ProbDef.Groups.empty() ? GroupRec{} : ProbDef.Groups[0];
-  ProbDef.Groups.clear();
-  ProbDef.NumGroups = 0;
-  const int groups = moving < kElements ? 2 : 1;
-  for (int g = 0; g < groups; ++g) {
-    GroupRec group = first;
-    NewGroup(group);
-    group.Title = "Group " + std::to_string(g + 1);
-    group.Elements.clear();
-    group.NumElems = 0;
-    if (g == 0 && steps > 0) {
-      MotionLegRec& leg = group.Legs[0];
-      leg.Azim = 0;
-      leg.Polar = 90;
-      leg.Magnitude = 1;  // nm per step
-      leg.NumSteps = static_cast<int16_t>(steps);
-    }
-    AppendGroup(ProbDef, group);
+  bench::NewDesignOfGroups(moving < kElements ? 2 : 1);
+  if (steps > 0) {
+    MotionLegRec& leg = ProbDef.Groups[0].Legs[0];
+    leg.Azim = 0;
+    leg.Polar = 90;
+    leg.Magnitude = 1;  // nm per step
+    leg.NumSteps = static_cast<int16_t>(steps);
   }
   // Relative origins from the places: each element steps from the
   // previous one's corner, back down by its thickness (elements stack

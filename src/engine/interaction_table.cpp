@@ -122,17 +122,8 @@ InteractionKey PairKeyOf(const InteractionTarget& t, const PairInputs& p) {
 
 }  // namespace
 
-bool EntryKept(const InteractionTarget& t, const std::vector<InteractionEntry>& entries, long n,
-               int sg, int se, int32_t ri, const ElemRec& S) {
-  if (n > t.held) return false;
-  const InteractionEntry& old = entries[static_cast<std::size_t>(n)];
-  if (old.SrcGroup != sg || old.SrcElem != se) return false;
-  if (!t.rebuildAll && !t.resized && !ResizedSinceUpdate(S, ri) &&
-      t.x - S.AbsX == t.px - S.PrevAbsX && t.y - S.AbsY == t.py - S.PrevAbsY &&
-      t.z - S.AbsZ == t.pz - S.PrevAbsZ) {
-    return true;
-  }
-  return HasUsableEdges(S) && BuiltFromKey(t.ri, n, old, PairKeyOf(t, PairInputsOf(t, S)));
+bool KeptByNote(const InteractionTarget& t, long n, const InteractionEntry& held, const ElemRec& S) {
+  return HasUsableEdges(S) && BuiltFromKey(t.ri, n, held, PairKeyOf(t, PairInputsOf(t, S)));
 }
 
 bool InteractionListsCurrent() {

@@ -11,6 +11,7 @@
 #include "engine/elements.h"
 #include "engine/face_kernel.h"
 #include "engine/run_control.h"
+#include "engine/table_state.h"
 
 namespace qv {
 
@@ -96,8 +97,21 @@ PairInputs PairInputsOf(const InteractionTarget& t, const ElemRec& S);
 //   pair's relative geometry that a build would compute now (BuiltFromKey,
 //   built_entries.h), so that a pair a motion step did not change keeps
 //   its entry, bit for bit as a rebuild.
-bool EntryKept(const InteractionTarget& t, const std::vector<InteractionEntry>& entries, long n,
-               int sg, int se, int32_t ri, const ElemRec& S);
+// (The second half, out of line: KeptByNote.)  Inline: the solver's
+// passes run this test for every pair after every element.
+bool KeptByNote(const InteractionTarget& t, long n, const InteractionEntry& held, const ElemRec& S);
+inline bool EntryKept(const InteractionTarget& t, const std::vector<InteractionEntry>& entries,
+                      long n, int sg, int se, int32_t ri, const ElemRec& S) {
+  if (n > t.held) return false;
+  const InteractionEntry& old = entries[static_cast<std::size_t>(n)];
+  if (old.SrcGroup != sg || old.SrcElem != se) return false;
+  if (!t.rebuildAll && !t.resized && !ResizedSinceUpdate(S, ri) &&
+      t.x - S.AbsX == t.px - S.PrevAbsX && t.y - S.AbsY == t.py - S.PrevAbsY &&
+      t.z - S.AbsZ == t.pz - S.PrevAbsZ) {
+    return true;
+  }
+  return KeptByNote(t, n, old, S);
+}
 
 // True when the second pass would keep every list as it is, found without
 // the per-pair tests: GeometryChanged is clear, no element moved (every
