@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "reference_device.h"
+#include "engine/built_entries.h"
 #include "engine/design_access.h"
 #include "engine/device_preprocess.h"
 #include "engine/face_kernel.h"
@@ -130,6 +131,7 @@ void BM_ReferenceFullBuild(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     ClearTableMemo();
+    ForgetBuiltEntries();  // a full build: no entry is known
     GeometryChanged = -1;
     const long long before = TableCounts.faceEvaluations;
     const long long beforeSpeed = SpeedCounts.faceEvaluations;
@@ -230,6 +232,7 @@ void BM_TwoGroupMotionStep(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     ClearTableMemo();
+    ForgetBuiltEntries();
     ReferenceDevice(2);
     UpdateTables();
     for (ElemRec& e : ProbDef.Groups[1].Elements) e.AbsX += 50.0f;

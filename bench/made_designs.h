@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/device_preprocess.h"
 #include "model/design.h"
 #include "model/design_file.h"
 #include "model/model_ops.h"
@@ -50,7 +51,8 @@ inline bool PlaceAndSave(const std::string& path) {
   return SaveDesign(path);
 }
 
-inline int MakeReference(const std::string& path, int groups, int loopPoints, int loopField, int sweeps) {
+// A new design of `groups` empty groups titled "Group 1", "Group 2", ...
+inline void NewDesignOfGroups(int groups) {
   NewProblem(ProbDef);
   GroupRec first = ProbDef.Groups.empty() ? GroupRec{} : ProbDef.Groups[0];
   ProbDef.Groups.clear();
@@ -64,6 +66,10 @@ inline int MakeReference(const std::string& path, int groups, int loopPoints, in
     group.NumElems = 0;
     AppendGroup(ProbDef, group);
   }
+}
+
+inline int MakeReference(const std::string& path, int groups, int loopPoints, int loopField, int sweeps) {
+  NewDesignOfGroups(groups);
   const float L = bench::kRefLength, W = bench::kRefWidth, T = bench::kRefThickness,
               gap = bench::kRefGap;
   for (int row = 0; row < 8; ++row) {

@@ -65,6 +65,14 @@ struct KernelInputs {
 bool KernelInputsOf(int group, int elem, const BoxGeometry& observer, const OverlapEntry& entry,
                     KernelInputs& in);
 
+// Whether the kernel of `now` computes exactly the cell-centre differences
+// of the kernel of `was`, and so stores the same bits: the same axis,
+// overlap and edges (compared as bits), and both boxes moved by one
+// displacement along each cross-section axis that moves every cell centre
+// of both exactly by it (a rigid move of the pair on which no centre
+// rounds differently).  Never for boxes without usable edges.
+bool SameCellDifferences(const KernelInputs& was, const KernelInputs& now);
+
 // Fills the field per current of every entry of the list of element
 // (group, elem) except its own, for a Magnetic or Soft Magnet element.
 // Pumps events after every cell pair and waits while paused; it does not

@@ -31,6 +31,14 @@ inline ElemRec* ElemAt(int group, int elem) { return ElemAt(ProbDef, group, elem
 // Number of elements of the design (all groups), in running order.
 int32_t ElementCount();
 
+// Running index (0-based over the whole design, groups in order) of the
+// element at (group, elem).
+inline int32_t RunningIndexOf(int group, int elem) {
+  int32_t ri = elem;
+  for (int g = 0; g < group; ++g) ri += GroupElemCount(g);
+  return ri;
+}
+
 // The words that name element e of the design in a message: element
 // "name" of group "title" (of group n, counted from 1, when the group has
 // no title).  Its own name alone when e is not in the design.
@@ -50,7 +58,8 @@ struct TableBuildCounts {
   long fieldTables = 0;        // field-projection tables built
   long interactionEntries = 0; // interaction entries built (not reused)
   long overlapBuilds = 0;      // CalcOverlapLists runs
-  long currentTables = 0;      // current-field kernels of solved elements filled
+  long currentTables = 0;      // current-field tables of solved elements filled
+  long currentKernels = 0;     // current kernels of entries computed (not kept)
   long long faceEvaluations = 0;  // closed-form face evaluations (samples x 6)
 };
 extern TableBuildCounts TableCounts;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/built_entries.h"
 #include "engine/elements.h"
 #include "engine/table_memo.h"
 #include "engine/table_state.h"
@@ -102,25 +103,27 @@ InteractionTarget InteractionTargetOf(const ElemRec& T, int group, int elem) {
   t.samples = TargetSamplesOf(T.Length, T.Width, T.Thickness);
   t.x = T.AbsX, t.y = T.AbsY, t.z = T.AbsZ;
   t.px = T.PrevAbsX, t.py = T.PrevAbsY, t.pz = T.PrevAbsZ;
-  int32_t ri = elem;
-  for (int g = 0; g < group; ++g) ri += GroupElemCount(g);
-  t.resized = ResizedSinceUpdate(T, ri);
+  t.ri = RunningIndexOf(group, elem);
+  t.resized = ResizedSinceUpdate(T, t.ri);
   t.held = OneBasedHeld(T.NumInteractions, T.Interactions);
   t.rebuildAll = GeometryChanged != 0;
   return t;
 }
 
-bool EntryKept(const InteractionTarget& t, const std::vector<InteractionEntry>& entries, long n,
-               int sg, int se, int32_t ri, const ElemRec& S) {
-  if (t.rebuildAll || n > t.held) return false;
-  const InteractionEntry& old = entries[static_cast<std::size_t>(n)];
-  return old.SrcGroup == sg && old.SrcElem == se && !t.resized && !ResizedSinceUpdate(S, ri) &&
-         t.x - S.AbsX == t.px - S.PrevAbsX && t.y - S.AbsY == t.py - S.PrevAbsY &&
-         t.z - S.AbsZ == t.pz - S.PrevAbsZ;
-}
-
 PairInputs PairInputsOf(const InteractionTarget& t, const ElemRec& S) {
   return {t.x - S.AbsX, t.y - S.AbsY, t.z - S.AbsZ, S.Length, S.Width, S.Thickness};
+}
+
+namespace {
+
+InteractionKey PairKeyOf(const InteractionTarget& t, const PairInputs& p) {
+  return InteractionKeyOf(t.samples, p.ox, p.oy, p.oz, p.Lx, p.Ly, p.Lz);
+}
+
+}  // namespace
+
+bool KeptByNote(const InteractionTarget& t, long n, const InteractionEntry& held, const ElemRec& S) {
+  return HasUsableEdges(S) && BuiltFromKey(t.ri, n, held, PairKeyOf(t, PairInputsOf(t, S)));
 }
 
 bool InteractionListsCurrent() {
@@ -191,6 +194,8 @@ Outcome CalcInteractionTable(int group, int elem) {
 
   std::vector<InteractionEntry> list = T->Interactions;
   T = nullptr;  // not valid across the pumps below
+  // What each entry of the list is built from, kept with the list.
+  std::vector<BuiltEntry> notes = BuiltEntriesOf(t.ri);
   long count = 0;
   const bool done =
       ForEachSource(group, elem, [&](long n, int sg, int se, int32_t ri, const ElemRec& S) {
@@ -199,6 +204,7 @@ Outcome CalcInteractionTable(int group, int elem) {
         InteractionEntry entry;
         entry.SrcGroup = static_cast<int16_t>(sg);
         entry.SrcElem = static_cast<int16_t>(se);
+        BuiltEntry note;
         if (HasUsableEdges(S)) {
           // S is not valid across the pumps of the build.
           const PairInputs p = PairInputsOf(t, S);
@@ -208,19 +214,24 @@ Outcome CalcInteractionTable(int group, int elem) {
             return false;
           }
           TableCounts.faceEvaluations += 6LL * t.samples.grid.Count();
+          note = NoteOf(PairKeyOf(t, p), entry.Coef);
         }
         ++TableCounts.interactionEntries;
         if (static_cast<long>(list.size()) <= n) list.resize(static_cast<std::size_t>(n) + 1);
         list[static_cast<std::size_t>(n)] = entry;
+        if (static_cast<long>(notes.size()) <= n) notes.resize(static_cast<std::size_t>(n) + 1);
+        notes[static_cast<std::size_t>(n)] = note;
         return true;
       });
   if (!done) return Outcome::Stopped;
   OneBasedResize(list, count);
+  OneBasedResize(notes, count);
 
   ElemRec* target = ElemAt(group, elem);
   if (!target) return Outcome::Stopped;
   target->Interactions = std::move(list);
   target->NumInteractions = static_cast<int16_t>(count);
+  NoteBuiltEntries(t.ri, std::move(notes));
   return Outcome::Done;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/elements.h"
 #include "engine/face_kernel.h"
 #include "engine/run_control.h"
+#include "engine/table_state.h"
 
 namespace qv {
 
@@ -45,7 +46,8 @@ struct InteractionTarget {
   float px = 0, py = 0, pz = 0;  // PrevAbsX, PrevAbsY, PrevAbsZ, nm
   bool resized = false;          // ResizedSinceUpdate
   long held = 0;                 // entries held: NumInteractions within the list, at least 0
-  bool rebuildAll = false;       // GeometryChanged set: no entry is kept
+  bool rebuildAll = false;       // GeometryChanged set: no entry is kept by its positions
+  int32_t ri = 0;                // its running index
 };
 InteractionTarget InteractionTargetOf(const ElemRec& target, int group, int elem);
 
@@ -74,14 +76,6 @@ bool ForEachSource(int group, int elem, F&& f) {
   return true;
 }
 
-// Whether entry n of the target's list (held in entries) is kept for the
-// source S at (sg, se), running index ri: GeometryChanged is clear, the
-// list held an entry n and it names that source, neither element changed
-// size since the last completed update, and their offset equals that of
-// the last completed update (every value compared exactly as it is).
-bool EntryKept(const InteractionTarget& t, const std::vector<InteractionEntry>& entries, long n,
-               int sg, int se, int32_t ri, const ElemRec& S);
-
 // The inputs of the coefficients of source S on the target: the offset of
 // the target's origin from the source's and the source's edges, nm.  An
 // entry that is not kept needs them computed when S has usable edges; a
@@ -91,6 +85,33 @@ struct PairInputs {
   float Lx = 0, Ly = 0, Lz = 0;
 };
 PairInputs PairInputsOf(const InteractionTarget& t, const ElemRec& S);
+
+// Whether entry n of the target's list (held in entries) is kept for the
+// source S at (sg, se), running index ri.  The list must hold an entry n
+// naming that source, and then either
+// - by positions: GeometryChanged is clear, neither element changed size
+//   since the last completed update, and their offset equals that of the
+//   last completed update (every value compared exactly as it is); or
+// - by relative geometry, whatever GeometryChanged says: S has usable
+//   edges and the entry holds exactly what the engine computed from the
+//   pair's relative geometry that a build would compute now (BuiltFromKey,
+//   built_entries.h), so that a pair a motion step did not change keeps
+//   its entry, bit for bit as a rebuild.
+// (The second half, out of line: KeptByNote.)  Inline: the solver's
+// passes run this test for every pair after every element.
+bool KeptByNote(const InteractionTarget& t, long n, const InteractionEntry& held, const ElemRec& S);
+inline bool EntryKept(const InteractionTarget& t, const std::vector<InteractionEntry>& entries,
+                      long n, int sg, int se, int32_t ri, const ElemRec& S) {
+  if (n > t.held) return false;
+  const InteractionEntry& old = entries[static_cast<std::size_t>(n)];
+  if (old.SrcGroup != sg || old.SrcElem != se) return false;
+  if (!t.rebuildAll && !t.resized && !ResizedSinceUpdate(S, ri) &&
+      t.x - S.AbsX == t.px - S.PrevAbsX && t.y - S.AbsY == t.py - S.PrevAbsY &&
+      t.z - S.AbsZ == t.pz - S.PrevAbsZ) {
+    return true;
+  }
+  return KeptByNote(t, n, old, S);
+}
 
 // True when the second pass would keep every list as it is, found without
 // the per-pair tests: GeometryChanged is clear, no element moved (every

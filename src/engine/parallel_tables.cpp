@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/built_entries.h"
 #include "engine/current_field.h"
 #include "engine/demag_factors.h"
 #include "engine/elements.h"
@@ -240,9 +241,11 @@ void PrepareCurrentKernels() {
       if (!HasUsableEdges(observer)) continue;
       const CellGrid og = CurrentCellGrid(observer.size[0], observer.size[1], observer.size[2]);
       const long n = OneBasedHeld(el.NumOverlaps, el.Overlaps);
+      const int32_t ri = RunningIndexOf(g, e);
       for (long i = 1; i <= n; ++i) {
         KernelJob job;
-        if (!KernelInputsOf(g, e, observer, el.Overlaps[static_cast<std::size_t>(i)], job.in)) {
+        if (!KernelInputsOf(g, e, observer, el.Overlaps[static_cast<std::size_t>(i)], job.in) ||
+            KernelFromNote(ri, i, job.in, job.h)) {
           continue;
         }
         const KernelInputs& k = job.in;

@@ -1,7 +1,8 @@
 // Parallel table builds.  The table-update driver calls the Prepare...
 // functions just before each of its passes: they find the computations
 // that pass will need, by the very decisions the pass itself takes
-// (DemagFactorsComputed, EntryKept and PairInputsOf, KernelInputsOf),
+// (DemagFactorsComputed, EntryKept and PairInputsOf, KernelInputsOf and
+// KernelFromNote),
 // compute those that are not in the memo on the shared worker pool while
 // the calling thread keeps pumping events, and put the results into the
 // memo (table_memo.h).  The pass then runs exactly as it does single-threaded

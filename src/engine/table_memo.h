@@ -3,9 +3,10 @@
 // kernel of a pair are pure functions of a few floats (sizes, sample steps,
 // offsets, overlap).  The memo keeps computed results keyed by the bit
 // patterns of those inputs, so identical elements in identical arrangements
-// share one computation, and a rebuild after a motion step recomputes only
-// the pairs whose offset changed.  A hit returns exactly the bits the
-// computation would produce; the memo never changes a stored value.
+// share one computation.  A hit returns exactly the bits the computation
+// would produce; the memo never changes a stored value.  The interaction
+// key, the pair's relative geometry, is also what the notes of
+// built_entries.h compare to keep an entry across a motion step.
 //
 // Only the calling (event-pumping) thread reads and writes the memo; the
 // parallel builds fill it after their workers have returned.

@@ -25,7 +25,9 @@ bool FieldTableDue(const ElemRec& e);
 // zero), field-projection tables when the static method is selected
 // (DynamicCalc 0) and an element's HDir changed, every interaction list,
 // and with GeometryChanged set, a current-axis change or a size change the
-// overlap lists and current-field kernels; then clears GeometryChanged,
+// overlap lists and current-field kernels (in the lists and kernels, an
+// entry whose pair's relative geometry is unchanged is kept, EntryKept and
+// KernelFromNote); then clears GeometryChanged,
 // records every Prev field and shows "Ready".  On a stop or next-scan
 // request after an interaction list or a current kernel it returns at once
 // (Stopped), leaving GeometryChanged and the Prev fields as they were.

@@ -24,6 +24,7 @@
 #include "model/run_settings.h"
 #include "support/clean_program.h"
 #include "support/fake_host.h"
+#include "support/table_bits.h"
 
 namespace qv {
 namespace {
@@ -37,59 +38,10 @@ const bool registered = (test::AddProgramReset([] {
                          true);
 
 using test::El;
-using test::Grp;
 using test::MixedDevice;
 
-void Put(std::vector<uint32_t>& out, float f) { out.push_back(std::bit_cast<uint32_t>(f)); }
-void Put(std::vector<uint32_t>& out, int v) { out.push_back(static_cast<uint32_t>(v)); }
-
-// Every value the table builds and the pre-processing store for one
-// element, as bits.
-std::vector<uint32_t> ElementBits(const ElemRec& e) {
-  std::vector<uint32_t> b;
-  for (float f : {e.Nx, e.Ny, e.Nz, e.PrevLength, e.PrevWidth, e.PrevThickness, e.PrevMs,
-                  e.PrevHDir1, e.PrevHDir2, e.PrevHDir3, e.PrevAbsX, e.PrevAbsY, e.PrevAbsZ,
-                  e.CurShare, e.VolFraction}) {
-    Put(b, f);
-  }
-  Put(b, e.Hemisphere);
-  Put(b, e.PrevCurAxis);
-  for (float f : e.SelfEnergy.v) Put(b, f);
-  for (float f : e.FieldProj.v) Put(b, f);
-  Put(b, e.NumInteractions);
-  Put(b, static_cast<int>(e.Interactions.size()));
-  for (const InteractionEntry& i : e.Interactions) {
-    Put(b, i.SrcGroup);
-    Put(b, i.SrcElem);
-    for (float f : i.Coef) Put(b, f);
-  }
-  Put(b, e.NumOverlaps);
-  Put(b, static_cast<int>(e.Overlaps.size()));
-  for (const OverlapEntry& o : e.Overlaps) {
-    Put(b, o.SrcGroup);
-    Put(b, o.SrcElem);
-    for (float f : {o.Overlap, o.HPerMaX, o.HPerMaY, o.HPerMaZ}) Put(b, f);
-  }
-  for (const XCouplingRec& c : e.XCouplings) Put(b, c.Overlap);
-  for (const GCouplingRec& c : e.GCouplings) Put(b, c.Factor);
-  return b;
-}
-
-using Snapshot = std::vector<std::vector<uint32_t>>;  // one per element, running order
-
-Snapshot Take() {
-  Snapshot s;
-  for (int g = 0; g < GroupCount(); ++g) {
-    for (int e = 0; e < GroupElemCount(g); ++e) s.push_back(ElementBits(El(g, e)));
-    std::vector<uint32_t> group;
-    Put(group, Grp(g).MScale);
-    Put(group, Grp(g).GmrScale);
-    Put(group, Grp(g).AmrScale);
-    s.push_back(group);
-  }
-  Put(s.emplace_back(), static_cast<int>(GeometryChanged));
-  return s;
-}
+using Snapshot = test::TableSnapshot;
+Snapshot Take() { return test::TakeTableSnapshot(); }
 
 void MoveGroup(int g, float dx, float dz) {
   for (int e = 0; e < GroupElemCount(g); ++e) {

@@ -71,8 +71,9 @@ TEST_F(TableUpdateTest, RebuildMatrix) {
       // A size change: the element's factors, every entry it takes part in
       // (its own 3 and the 2 naming it), and the current tables.
       {"size", [] { El(0, 1).Length = 4; }, {1, 0, 5, 1, 3}},
-      // A position (with GeometryChanged set by whoever moved it): all.
-      {"position", [] { El(0, 1).AbsX += 1; GeometryChanged = -1; }, {0, 0, 9, 1, 3}},
+      // A position (with GeometryChanged set by whoever moved it): the
+      // entries of the pairs it is in (its own 3 and the 2 naming it).
+      {"position", [] { El(0, 1).AbsX += 1; GeometryChanged = -1; }, {0, 0, 5, 1, 3}},
       // One group moved, GeometryChanged clear: the pairs across groups only.
       {"one group's position",
        [] { El(1, 0).AbsY += 2; El(1, 1).AbsY += 2; },
@@ -145,7 +146,9 @@ TEST_F(TableUpdateTest, StopInTheSecondPassLeavesGeometryChangedAndPrevFields) {
   EXPECT_EQ(El(0, 0).PrevHDir1, 0.5f);
 
   RunState = kRunning;
-  EXPECT_EQ(Update(), (Rebuilt{0, 0, 9, 1, 3}));
+  // The pairs across the groups: 2 targets x 2 sources, and the moved
+  // Magnetic element's 2 sources in the other group.
+  EXPECT_EQ(Update(), (Rebuilt{0, 0, 4 + 2, 1, 3}));
 }
 
 TEST_F(TableUpdateTest, AStopAfterASizeChangeStillRebuildsItsEntriesNextTime) {

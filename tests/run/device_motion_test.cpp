@@ -5,12 +5,18 @@
 
 #include <algorithm>
 #include <numbers>
+#include <numeric>
 #include <string>
 #include <vector>
 
+#include "engine/built_entries.h"
+#include "engine/design_access.h"
+#include "engine/parallel_tables.h"
+#include "engine/table_memo.h"
 #include "run/frame_recording.h"
 #include "run/run_driver.h"
 #include "run_fixture.h"
+#include "support/table_bits.h"
 
 namespace qv::test {
 namespace {
@@ -343,6 +349,165 @@ TEST_F(DeviceMotionTest, DefaultLegGivesTheTailNoStepButLaterLegsRun) {
   EXPECT_FLOAT_EQ(Grp(0).OriginX, 30);
   EXPECT_EQ(Grp(0).NumPosPts, 3);
   EXPECT_TRUE(RunControls.saveCalcResEnabled);
+}
+
+// --- The tables of a motion run -------------------------------------------
+
+// One element of the motion device: group, type, edges and place (nm),
+// current axis.
+struct Piece {
+  int group;
+  int16_t type;
+  float L, W, T, x, y, z;
+  int16_t axis;
+};
+
+// Every magnet type, currents along every axis, each current-carrying
+// element alongside others (so that the current kernels count): elements 0
+// to 2 in group 0, 3 to 6 in group `second` (0 or 1).
+std::vector<Piece> MotionDevice(int second) {
+  return {{0, kMagnetic, 40, 20, 5, 0, 0, 0, 0},          {0, kSoftMagnet, 30, 30, 5, 50, 0, 0, 1},
+          {0, kFixedMagnet, 40, 20, 5, 0, 30, 0, 0},      {second, kNonmagnetic, 40, 20, 3, 0, 60, 0, 0},
+          {second, kMagnetic, 40, 20, 5, 0, 90, 0, 2},    {second, kMagnetic, 20, 20, 20, 60, 40, -5, 2},
+          {second, kSoftMagnet, 40, 20, 5, 0, 120, 0, 0}};
+}
+
+// The pieces placed through relative origins (groups at the origin), each
+// shifted by `shift` nm; the last group gets the leg (azim, polar degrees,
+// magnitude nm) of `steps` steps.
+void BuildMotionDevice(const std::vector<Piece>& pieces, float shift, float azim, float polar,
+                       float magnitude, int16_t steps) {
+  ProbDef.Groups.clear();
+  ProbDef.NumGroups = 0;
+  float X = 0, Y = 0, Z = 0;
+  for (const Piece& p : pieces) {
+    while (p.group >= ProbDef.NumGroups) {
+      GroupRec g;
+      NewGroup(g);
+      g.Elements.clear();
+      g.NumElems = 0;
+      AppendGroup(ProbDef, g);
+    }
+    GroupRec& g = ProbDef.Groups[static_cast<std::size_t>(p.group)];
+    ElemRec e = NewElement(g);
+    e.MagnetType = p.type;
+    e.Length = p.L, e.Width = p.W, e.Thickness = p.T;
+    e.PrevLength = e.PrevWidth = e.PrevThickness = -10;
+    e.Ms = p.type == kNonmagnetic ? 0.0f : 800.0f;
+    e.Mx = p.type == kNonmagnetic ? 0.0f : 1.0f, e.My = 0, e.Mz = 0;
+    e.CurAxis = p.axis;
+    e.RelX = p.x + shift - X, e.RelY = p.y + shift - Y, e.RelZ = p.z + shift - Z;
+    X = p.x + shift, Y = p.y + shift, Z = p.z + shift + p.T;
+    g.Elements.push_back(e);
+    g.NumElems = static_cast<int16_t>(g.Elements.size());
+  }
+  MotionLegRec& leg = ProbDef.Groups.back().Legs[0];
+  leg.Azim = azim, leg.Polar = polar, leg.Magnitude = magnitude, leg.NumSteps = steps;
+  GeometryChanged = -1;
+}
+
+enum BuildMode { kPlainBuild, kThreadedBuild, kSharedBuild };
+const char* const kBuildNames[] = {"plain", "threaded", "shared"};
+
+void SetBuild(BuildMode mode) {
+  TableSpeed = TableSpeedSettings{};
+  TableSpeed.enabled = mode != kPlainBuild;
+  TableSpeed.threads = 8;
+  TableSpeed.minParallelFaceEvals = 0;  // threads whatever the amount of work
+  TableSpeed.minParallelKernelPairs = 0;
+  TableSpeed.shareIdentical = mode == kSharedBuild;
+}
+
+struct MotionRun {
+  std::vector<TableSnapshot> steps;  // after the Single point, then after every step
+  std::vector<long> entries, kernels;  // computed on this thread since the previous snapshot
+};
+
+// A static Single with its motion tail, the tables and directions taken
+// after the point and after every step.  fromScratch: before every step
+// every note and the memo are dropped, so that the step's update computes
+// every entry and kernel (a full rebuild).
+MotionRun RunMotion(const std::vector<Piece>& pieces, float shift, float azim, float polar,
+                    float magnitude, BuildMode mode, bool fromScratch) {
+  ForgetBuiltEntries();
+  ClearTableMemo();
+  SetBuild(mode);
+  BuildMotionDevice(pieces, shift, azim, polar, magnitude, 6);
+  qv::Run.RunMethod = kRunSingle;
+  MotionRun r;
+  TableBuildCounts last = TableCounts;
+  RunUi.DispParam = [&] {
+    TableSnapshot s = TakeTableSnapshot();
+    for (const GroupRec& g : ProbDef.Groups) {
+      for (const ElemRec& e : g.Elements) {
+        for (float f : {e.Mx, e.My, e.Mz}) PutBits(s.emplace_back(), f);
+      }
+    }
+    r.steps.push_back(std::move(s));
+    r.entries.push_back(TableCounts.interactionEntries - last.interactionEntries);
+    r.kernels.push_back(TableCounts.currentKernels - last.currentKernels);
+    last = TableCounts;
+    if (fromScratch) {
+      ForgetBuiltEntries();
+      ClearTableMemo();
+    }
+  };
+  EXPECT_EQ(ApplyButton_Click(), RunEnd::Completed);
+  RunUi.DispParam = nullptr;
+  TableSpeed = TableSpeedSettings{};
+  return r;
+}
+
+// Every step of a motion run stores the tables of a full rebuild, bit for
+// bit, in every build; a step computes only the pairs whose relative
+// geometry it changed.
+TEST_F(DeviceMotionTest, EveryStepsTablesAreThoseOfAFullRebuild) {
+  struct Case {
+    const char* name;
+    int second;                           // the group of elements 3 to 6, which moves
+    float shift, azim, polar, magnitude;  // start shift; leg: degrees, nm per step
+    long entriesPerStep;                  // interaction entries computed per step, -1: not fixed
+  } cases[] = {
+      // Rigid moves on the nm grid change no offset.  (A cell centre of a
+      // current kernel may still round differently after a step: then that
+      // kernel is computed again.)
+      {"one group, 1 nm along x", 0, 0, 0, 90, 1, 0},
+      // Off the grid some offsets round differently after a step: those
+      // pairs are computed again.
+      {"one group, 0.3 nm slanted, off the grid", 0, 0.137f, 33, 71, 0.3f, -1},
+      // Solved targets 0, 1 x magnetized sources 4, 5, 6, and 4, 5, 6 x 0, 1, 2.
+      {"two groups, the second 1 nm along x", 1, 0, 0, 90, 1, 2 * 3 + 3 * 3},
+      {"two groups, the second 0.3 nm slanted, off the grid", 1, 0.137f, 33, 71, 0.3f, -1},
+  };
+  auto total = [](const std::vector<long>& v) { return std::accumulate(v.begin() + 1, v.end(), 0L); };
+  for (const Case& c : cases) {
+    const std::vector<Piece> pieces = MotionDevice(c.second);
+    const MotionRun reference =
+        RunMotion(pieces, c.shift, c.azim, c.polar, c.magnitude, kPlainBuild, true);
+    ASSERT_EQ(reference.steps.size(), 7u) << c.name;  // the point and 6 steps
+    for (BuildMode mode : {kPlainBuild, kThreadedBuild, kSharedBuild}) {
+      const std::string what = std::string(c.name) + ", " + kBuildNames[mode];
+      const MotionRun run = RunMotion(pieces, c.shift, c.azim, c.polar, c.magnitude, mode, false);
+      ASSERT_EQ(run.steps.size(), reference.steps.size()) << what;
+      for (std::size_t s = 0; s < run.steps.size(); ++s) {
+        EXPECT_TRUE(run.steps[s] == reference.steps[s]) << what << ", step " << s;
+      }
+      const MotionRun scratch =
+          RunMotion(pieces, c.shift, c.azim, c.polar, c.magnitude, mode, true);
+      EXPECT_TRUE(scratch.steps == reference.steps) << what << ", rebuilt at every step";
+      if (mode != kPlainBuild) continue;
+      // What the steps computed, against the rebuilds.
+      for (std::size_t s = 1; s < run.steps.size(); ++s) {
+        if (c.entriesPerStep >= 0) {
+          EXPECT_EQ(run.entries[s], c.entriesPerStep) << what << ", step " << s;
+        }
+        EXPECT_LT(run.entries[s], reference.entries[s]) << what << ", step " << s;
+      }
+      if (c.entriesPerStep >= 0) {
+        EXPECT_LT(total(run.kernels), total(reference.kernels)) << what;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editors/editor_state.h"
+#include "engine/built_entries.h"
 #include "engine/run_control.h"
 #include "engine/sim_time.h"
 #include "engine/solver_hooks.h"
@@ -36,6 +37,7 @@ void ResetProgram() {
   ModelHooks = ModelEvents{};
   InitDesignOnLoad();
   TakeHaltStatus();  // no end of a run the engine asked for left from an earlier test
+  ForgetBuiltEntries();  // every test's first table build computes every entry
   for (const auto& step : ExtraSteps()) step();
 }
 
