@@ -62,7 +62,7 @@ void ResetProbDef() {
   ShowReplayMode();
   EditorHooks.SyncShowMenus();
   if (ProbDef.RecordingExists != 0 && Run.ParamScanOn == 0) {
-    FwdEnabled = -1;
+    FwdEnabled = RecordingPlayable() ? -1 : 0;  // a recording without frames offers no play
     BackEnabled = 0;
   }
   ProbAccept();

@@ -203,7 +203,7 @@ int OpenSimDialog() {
   // Not chosen (99), a Field Pulse under a static calculation or a stored
   // code the list does not hold: the list shows Single, and so the run
   // method is Single, which OK transfers and Apply runs.
-  if (Run.RunMethod < 0 || Run.RunMethod >= SimMethodCount()) Run.RunMethod = kRunSingle;
+  Run.RunMethod = DialogRunMethod(Run.RunMethod, DynamicCalc != 0);
   return Run.RunMethod;
 }
 

@@ -68,8 +68,8 @@ TEST_F(DesignFileLimits, AValuePastItsLimitRefusesTheDesignNamingItsLine) {
       // Past the reading's margin of one part in a million.
       {"element size just past the limit", [&](D& d) { elem(d).Thickness = 1.000002e9f; },
        "Element thickness out of range: 1.000002E+09 (at most 1E+09 nm)", " 1.000002E+09 "},
-      {"magnetization", [&](D& d) { elem(d).Ms = -3e38f; },
-       "Magnetization out of range: -3E+38 (at most 1E+07 kA/m)", "-3E+38 "},
+      {"magnetization", [&](D& d) { elem(d).Ms = 3e38f; },
+       "Magnetization out of range: 3E+38 (at most 1E+07 kA/m)", " 3E+38 "},
       {"anisotropy field", [&](D& d) { elem(d).AnisField = 1e10f; },
        "Anisotropy field out of range: 1E+10 (at most 1E+09 Oe)", " 1E+10 "},
       {"damping", [&](D& d) { elem(d).Damping = 3e38f; }, "Damping constant out of range",
@@ -149,10 +149,13 @@ TEST_F(DesignFileLimits, AScansEndsAreJudgedByTheFieldItSweeps) {
       {"damping in GHz/(kA/m)", 0, 17, kRunLoop, 0, 0, 2e4f, 2e4f, 0,
        "Parameter end value out of range: 20000 (Damping constant: at most 12560 GHz/(kA/m))",
        " 20000 "},
+      // A size cannot be negative.
+      {"negative element length", 0, 7, kRunLoop, 1, -1000, 1000, 2000, 0,
+       "Parameter start value out of range: -1000 (Element length: at least 0 and at most 1E+09 nm)",
+       "-1000 "},
       // Ends at the limits of their fields, steps and values past them.
-      {"resistivity from -1e12 to 1e12", 0, 3, kRunLoop, 1, -1e12f, 1e12f, 2e12f, 1e12f, nullptr,
-       nullptr},
-      {"length at its limit, step past it", 0, 7, kRunLoop, 1, -1e9f, 1e9f, 2e9f, 3e12f, nullptr,
+      {"resistivity from 1e12 to 0", 0, 3, kRunLoop, 1, 1e12f, 0, -2e12f, 1e12f, nullptr, nullptr},
+      {"length at its limit, step past it", 0, 7, kRunLoop, 1, 0, 1e9f, 2e9f, 3e12f, nullptr,
        nullptr},
       {"Loop field at its limit", 1, 0, kRunLoop, 1, -1e9f, 1e9f, 2e9f, 1e9f, nullptr, nullptr},
       {"a Rotation, which sweeps nothing", 1, 0, kRunRotation, 1, -1e12f, 1e12f, 2e12f, 0,
@@ -214,6 +217,7 @@ TEST_F(DesignFileLimits, ValuesAtTheirLimitsWriteAndReadBack) {
     d.Run.SingleHSet = at(B::SingleH, -1), d.Run.LoopHMax = at(B::LoopHMax);
     d.Run.LoopHMin = at(B::LoopHMin, -1), d.Run.RotHSet = at(B::RotH);
     d.Run.PulseAmplitude = atF(B::PulseAmplitude), d.Run.RotPointsSet = at(B::RotPoints);
+    d.Run.ParamIndex = -1;  // no parameter chosen: only the scan values' own limit
     d.Run.ParamStart = atF(B::ParamStart, -1);
 
     const std::string bytes = WriteDesignFile(d).bytes;

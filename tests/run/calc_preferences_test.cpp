@@ -180,7 +180,7 @@ TEST_F(CalcPreferences, AnyFiniteMaximumTimeIsTakenButNotAnyTimeStep) {
   EXPECT_TRUE(fake.messages.empty());
   EXPECT_FALSE(Type(f, CalcPrefBox::TimeStep, "2.5E+12"));
   ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].text, "Time step must lie between -1E+09 and 1E+09 ns.");
+  EXPECT_EQ(fake.messages[0].text, "Time step must lie between 0 and 1E+09 ns.");
   EXPECT_EQ(ProbDefCopy.TimeStepNs, 0.0f);
 }
 

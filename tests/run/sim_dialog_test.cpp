@@ -87,7 +87,7 @@ TEST_F(SimDialogTest, BoxesRefuseValuesPastTheirLimits) {
        [] { return qv::Run.SinglePolarDegSet == -720; }},
       {"swept length", [] { qv::Run.RunMethod = kRunLoop, qv::Run.ParamScanOn = 1; },
        [](const char* t) { return !LeavePSEndBox(t); }, "1e9", "2e9",
-       "Element length must lie between -1E+09 and 1E+09 nm.",
+       "Element length must lie above 0 and at most 1E+09 nm.",
        [] { return qv::Run.ParamEnd == 1e9f && PSFrame.endText == "1E+09"; }},
       {"swept anisotropy field in S.I.",
        [] { CGSUnits = 0, qv::Run.RunMethod = kRunLoop, qv::Run.ParamScanOn = 1; },
@@ -99,7 +99,7 @@ TEST_F(SimDialogTest, BoxesRefuseValuesPastTheirLimits) {
          prefs.Text(CalcPrefBox::TimeStep) = t;
          return !CalcPrefsLeaveBox(prefs, CalcPrefBox::TimeStep);
        },
-       "1e9", "1e30", "Time step must lie between -1E+09 and 1E+09 ns.",
+       "1e9", "1e30", "Time step must lie between 0 and 1E+09 ns.",
        [] { return ProbDefCopy.TimeStepNs == 1e9f; }},
   };
   for (const auto& c : cases) {
