@@ -113,7 +113,7 @@ void UnitSwitch(int16_t index) {
   Scale(Run.SingleHSet, f);
   if (Run.RotHSet) Run.RotHSet = *Run.RotHSet * f;
   HToOe = index == 0 ? OePerKAm : 1.0f;
-  FieldScale_LostFocus();
+  FieldScaleConverted();
   DrawAzimNew();
   if (index == 0)
     RescalePlotsToSI();

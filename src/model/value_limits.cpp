@@ -124,7 +124,7 @@ constexpr BoundedField kFields[] = {
     {B::PulseAzim,          "Pulse azimuth",                Q::Angle},
     {B::ParamStart,         "Parameter start value",        Q::SweptValue},
     {B::ParamEnd,           "Parameter end value",          Q::SweptValue},
-    {B::FieldScale,         "Field scale",                  Q::Field,      H::Display},
+    {B::FieldScale,         "Field scale",                  Q::Field,      H::Display,  false, S::OneOrMore},
 };
 // clang-format on
 
@@ -219,6 +219,7 @@ bool Within(Bounded f, double value, int16_t cgsUnits, bool reading) {
   const BoundedField& b = FieldOf(f);
   if (b.sign != Sign::Any && value < 0) return false;
   if (b.sign == Sign::Positive && !reading && value == 0) return false;
+  if (b.sign == Sign::OneOrMore && value < 1) return false;
   if (b.onlyFinite) return std::fabs(value) <= kLargestFloat;
   const double margin = reading ? kReadingMargin + kRoundingSlack : 0;
   return std::fabs(value * ToOersted(b, cgsUnits)) <= LimitOf(b.quantity).limit * (1 + margin);
@@ -286,6 +287,7 @@ std::string EntryRangeText(Bounded f, int16_t cgsUnits) {
   switch (b.sign) {
     case Sign::Positive: return "above 0 and at most " + upper;
     case Sign::NonNegative: return "between 0 and " + upper;
+    case Sign::OneOrMore: return "between 1 and " + upper;
     case Sign::Any: break;
   }
   return "between -" + limit + " and " + upper;
@@ -303,7 +305,7 @@ std::string NotANumberRefusal(Bounded f, int16_t cgsUnits) {
 std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits) {
   const BoundedField& b = FieldOf(f);
   const std::string most = WithUnit(LimitText(FieldLimit(f, cgsUnits)), FieldUnit(f, cgsUnits));
-  const bool negative = b.sign != Sign::Any && value < 0;
+  const bool negative = b.sign != Sign::Any && value < (b.sign == Sign::OneOrMore ? 1 : 0);
   return std::string(b.name) + " out of range: " + ValueText(value) + " (" +
          (negative ? "at least 0 and at most " : "at most ") + most + ")";
 }

@@ -92,6 +92,7 @@ enum class Sign : int {
   Any,          // -limit .. limit
   NonNegative,  // 0 .. limit
   Positive,     // above 0 .. limit where typed; 0 .. limit in a file
+  OneOrMore,    // 1 .. limit (the field scale, the half-size of the field views)
 };
 
 struct BoundedField {

@@ -196,7 +196,7 @@ class SimulationsDialogTest : public QObject {
       QCoreApplication::processEvents();
       QVERIFY(d.isVisible());
       QCOMPARE(host.beeps(), 1);
-      QCOMPARE(d.txtMaxField->text(), QString("0"));
+      QCOMPARE(d.txtMaxField->text(), QString("4"));  // the value held before
       QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.txtMaxField));
       QCOMPARE(qv::Run.FieldMag, 0.0);
       qv::test::Type(d.txtMaxField, "7");
