@@ -62,6 +62,19 @@ struct SavedRecording : qv::test::ShownMainWindow<> {
   }
 };
 
+// Presses Forward Play: the number of device redraws, one per frame shown.
+int FramesPlayedForward(MainWindow& w) {
+  int frames = 0;
+  const auto draw = qv::RunUi.DrawDevice;
+  qv::RunUi.DrawDevice = [&] {
+    draw();
+    ++frames;
+  };
+  w.SScmdFowardPlay->click();
+  qv::RunUi.DrawDevice = draw;
+  return frames;
+}
+
 }  // namespace
 
 class UnsavedWorkTest : public QObject {
@@ -143,15 +156,7 @@ class UnsavedWorkTest : public QObject {
     QVERIFY(qv::ProbDef.Groups[0] == before);
     QVERIFY(w.SScmdCancel->isEnabled());
     QVERIFY(w.SScmdFowardPlay->isEnabled());
-    int frames = 0;
-    const auto draw = qv::RunUi.DrawDevice;
-    qv::RunUi.DrawDevice = [&] {
-      draw();
-      ++frames;
-    };
-    w.SScmdFowardPlay->click();
-    qv::RunUi.DrawDevice = draw;
-    QCOMPARE(frames, 9);
+    QCOMPARE(FramesPlayedForward(w), 9);
     w.action("mnuexit")->trigger();
     QCOMPARE(QuestionsAsked(app.host), 0);
     QVERIFY(w.programEnded());
@@ -180,15 +185,7 @@ class UnsavedWorkTest : public QObject {
     QVERIFY(w.SScmdFowardPlay->isEnabled());
     QVERIFY(!w.SScmdBackPlay->isEnabled());
     QVERIFY(w.SScmdCancel->isEnabled());
-    int frames = 0;
-    const auto draw = qv::RunUi.DrawDevice;
-    qv::RunUi.DrawDevice = [&] {
-      draw();
-      ++frames;
-    };
-    w.SScmdFowardPlay->click();
-    qv::RunUi.DrawDevice = draw;
-    QCOMPARE(frames, 9);
+    QCOMPARE(FramesPlayedForward(w), 9);
     QVERIFY(w.SScmdBackPlay->isEnabled());
   }
 
