@@ -398,6 +398,7 @@ int Main(int argc, char** argv) {
   }
   std::printf("field-view shows  %ld\n", solved);
   std::printf("simulated time    %g ns\n", static_cast<double>(SimTime));
+  if (const std::string full = TableFullStatement(); !full.empty()) std::printf("tables            %s\n", full.c_str());
   if (accepted > 0) {
     std::printf("accepted steps    %ld (%.0f per second)\n", accepted,
                 static_cast<double>(accepted) / (Ms(t1 - t0) / 1000.0));

@@ -156,6 +156,9 @@ OpenResult ReadDesignFileAt(const std::string& path, DesignFileData& data) {
 void InstallDesign(DesignFileData& data, DesignReadOutcome outcome) {
   const bool trailing = outcome == DesignReadOutcome::kRead || outcome == DesignReadOutcome::kTrailingStopped;
   ApplyDesignFileData(data, trailing);
+  // The run settings of a file without trailing sections: those it was
+  // read into (OpeningBase), a freshly started program's.
+  if (!trailing) Run = data.Run;
   Run.FieldMag = 0;  // no file carries the working magnitude
   if (trailing) {
     // What the file leaves out of its run settings comes from what it
@@ -184,7 +187,7 @@ void InstallDesign(DesignFileData& data, DesignReadOutcome outcome) {
 }
 
 OpenResult OpenFileProc() {
-  DesignFileData data = CaptureDesignFileData();
+  DesignFileData data = OpeningBase();
   OpenResult result = ReadDesignFileAt(DesignPath, data);
   if (result.MainPartRead()) InstallDesign(data, result.outcome);
   return result;
@@ -235,7 +238,7 @@ void NewCommand() {
 OpenResult OpenDesignAt(const std::string& path) {
   // The file is read into a scratch design first.  A refused file changes
   // nothing: the design, its windows, its switches and DesignPath stay.
-  DesignFileData data = CaptureDesignFileData();
+  DesignFileData data = OpeningBase();
   const OpenResult result = ReadDesignFileAt(path, data);
   if (result.MainPartRead()) OpenReadDesign(path, data, result.outcome);
   return result;

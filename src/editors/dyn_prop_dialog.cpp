@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "model/value_limits.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -34,6 +36,12 @@ DynPropForm LoadDynProp(const DynamicProps& values) {
 bool AcceptDynProp(const DynPropForm& form, DynamicProps& values) {
   const std::optional<float> typed = StrictReadingFloat(form.DampConst);
   if (!typed) {
+    // Not a number, or past the single range ("1e40"): the dialog stays
+    // open with the damping held before, and says what it takes.
+    const bool cgs = form.CgsUnits != 0;
+    const std::string limit = NumberText(1000.0f * ShowFactor(form.CgsUnits));
+    ShowEntryRefusal("Damping constant must be a number between -" + limit + " and " + limit +
+                     (cgs ? " GHz/Oe" : " GHz/(kA/m)") + " (values beyond are limited to these).");
     host().Beep();
     return false;
   }

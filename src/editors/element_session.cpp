@@ -351,6 +351,7 @@ LeaveOutcome LeaveElemBox(ElemBox box) {
     const int16_t count = isX ? ElemEdit.pnumECE : ElemEdit.pnumGCE;
     if (!fr.enabled || fr.hot < 1 || fr.hot > count) return out;
     const auto v = StrictReadingFloat(text);
+    if (!v) RefuseUnreadElemBox(box, text);
     if (!v || !ElemBoxTextWithinLimit(box, text)) {
       host().Beep();
       out.beep = out.refocus = true;
@@ -369,10 +370,15 @@ LeaveOutcome LeaveElemBox(ElemBox box) {
     return out;
   }
   LeaveOutcome out = LeaveBox(box, text);
+  if (out.beep) RefuseUnreadElemBox(box, text);
   text = out.text;
   if (!out.refocus && !ElemBoxTextWithinLimit(box, text)) out.beep = out.refocus = true;
   if (out.beep) host().Beep();
   return out;
+}
+
+void RefuseUnreadElemBox(ElemBox box, const std::string& text) {
+  if (const std::optional<Bounded> bound = BoundOf(box)) RefuseUnreadEntry(*bound, text, ElemEdit.units);
 }
 
 bool ElemBoxTextWithinLimit(ElemBox box, const std::string& text) {

@@ -83,6 +83,9 @@ LeaveOutcome LeaveElemBox(ElemBox box);
 // The limit step alone, on a box's text: false when the value stored from
 // it would lie past its field's limit; the message has been shown.
 bool ElemBoxTextWithinLimit(ElemBox box, const std::string& text);
+// A box's text that is not a number (or past the single range) refused
+// on leaving: the message names the box's value and its range.
+void RefuseUnreadElemBox(ElemBox box, const std::string& text);
 
 // The first box whose text the store cannot read (strict readings; a lone
 // "-" fails) or whose value lies past its limit, in the window's order;

@@ -123,10 +123,10 @@ LeaveOutcome LeaveBox(LeaveRule rule, const std::string& text) {
       }
       return out;
     case LeaveRule::NumberOrZero:
-      if (!StrictReadingFloat(text)) {
-        out.text = std::string(1, '0');  // (a literal here trips a false -Wrestrict in GCC 12)
-        out.beep = out.refocus = true;
-      }
+      // Not a number: refused (beep, focus back) with the text as typed,
+      // like the other boxes, rather than reset to "0", which lost the
+      // value held before.
+      if (!StrictReadingFloat(text)) out.beep = out.refocus = true;
       return out;
   }
   return out;

@@ -46,7 +46,7 @@ enum class LeaveRule {
   None,          // nothing
   Template,      // "" -> "0.0"; "-" keeps the focus (no beep); else strict, "######0.0#"
   Reformat,      // strict reading, "######0.0#"; failure (also "") beeps and keeps the focus
-  NumberOrZero,  // not a number: beep, "0", keep the focus; a number stays as typed
+  NumberOrZero,  // not a number: beep, keep the text and the focus; a number stays as typed
 };
 
 BoxKeys KeysOf(ElemBox box);

@@ -210,6 +210,9 @@ LeaveOutcome CommonCurrentLeave(const std::string& text) {
     GroupEdit.commonCurrent = text;
     EditGroup.CommonCurrent = *v;
   } else {
+    // Not a number, or past the single range ("1e40"): said as any other
+    // refusal, with the range; the current held before stays.
+    if (!v) RefuseUnreadEntry(Bounded::GroupCommonCurrent, text, CGSUnits);
     host().Beep();
     out.beep = out.refocus = true;
   }

@@ -71,17 +71,21 @@ bool LeaveMotionBox(MotionLegForm& form, GroupRec& group, MotionBox box, const s
     case MotionBox::NumDispSteps: {
       const std::optional<double> v = StrictReading(text);
       const std::optional<int16_t> steps = v ? RoundToInt16(*v) : std::nullopt;
-      if (steps) leg.NumSteps = *steps, ok = true;
+      if (steps) {
+        leg.NumSteps = *steps, ok = true;
+      } else {
+        ShowEntryRefusal("Number of displacement steps must be a whole number between -32768 and 32767.");
+      }
       break;
     }
     case MotionBox::Interval: {
       const std::optional<double> v = StrictReading(text);
+      if (!v) RefuseUnreadEntry(Bounded::LegStepTime, text, CGSUnits);
       if (v && !EntryRefused(Bounded::LegStepTime, *v, CGSUnits)) leg.StepTime = *v, ok = true;
       break;
     }
     default: {
       const std::optional<float> v = StrictReadingFloat(text);
-      if (!v) break;
       const std::pair<MotionBox, std::pair<float MotionLegRec::*, Bounded>> kFloatBoxes[] = {
           {MotionBox::Azim, {&MotionLegRec::Azim, Bounded::LegAzim}},
           {MotionBox::Polar, {&MotionLegRec::Polar, Bounded::LegPolar}},
@@ -90,7 +94,12 @@ bool LeaveMotionBox(MotionLegForm& form, GroupRec& group, MotionBox box, const s
           {MotionBox::CIEndVal, {&MotionLegRec::RampEnd, Bounded::LegRampEnd}},
       };
       for (const auto& [shown, field] : kFloatBoxes) {
-        if (shown != box || EntryRefused(field.second, *v, CGSUnits)) continue;
+        if (shown != box) continue;
+        if (!v) {
+          RefuseUnreadEntry(field.second, text, CGSUnits);
+          continue;
+        }
+        if (EntryRefused(field.second, *v, CGSUnits)) continue;
         leg.*field.first = *v;
         ok = true;
       }

@@ -62,7 +62,7 @@ void ResetProbDef() {
   ShowReplayMode();
   EditorHooks.SyncShowMenus();
   if (ProbDef.RecordingExists != 0 && Run.ParamScanOn == 0) {
-    FwdEnabled = -1;
+    FwdEnabled = RecordingPlayable() ? -1 : 0;  // a recording without frames offers no play
     BackEnabled = 0;
   }
   ProbAccept();
@@ -113,7 +113,7 @@ void UnitSwitch(int16_t index) {
   Scale(Run.SingleHSet, f);
   if (Run.RotHSet) Run.RotHSet = *Run.RotHSet * f;
   HToOe = index == 0 ? OePerKAm : 1.0f;
-  FieldScale_LostFocus();
+  FieldScaleConverted();
   DrawAzimNew();
   if (index == 0)
     RescalePlotsToSI();

@@ -528,8 +528,12 @@ DesignReadResult ReadAcceptedFile(std::string_view bytes, int16_t version, bool 
   WalkTrailingPart(io, d);
   result.outcome = io.ok() ? DesignReadOutcome::kRead : DesignReadOutcome::kTrailingStopped;
   // A value past its limit refuses the whole design, in the trailing part
-  // too: read on, the engine would compute with it.
-  if (io.valueRefused) result.outcome = DesignReadOutcome::kMainPartFailed;
+  // too: read on, the engine would compute with it.  So does a value that
+  // is there but cannot be read (not a number, past its type's range):
+  // the settings after it would be lost, and the next save would write
+  // them so.  Only a file that ends early in these sections is an older
+  // file, read quietly with what it holds.
+  if (io.valueRefused || (!io.ok() && !io.r.EndedEarly())) result.outcome = DesignReadOutcome::kMainPartFailed;
   result.error = io.ok() ? std::string() : io.Error();
   return result;
 }

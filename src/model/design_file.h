@@ -69,6 +69,13 @@ struct DesignFileData {
 
 // The program's present values of everything a file carries.
 DesignFileData CaptureDesignFileData();
+// What opening a design reads into: the program's present values, except
+// the run settings a file may leave out (the trailing sections: the
+// iteration settings, the sweep, pulse and scan settings), which are what
+// a freshly started program has, so that what a file leaves out never
+// comes from the design open before.  The trace type last chosen in a
+// surface window, which no file carries, stays.
+DesignFileData OpeningBase();
 
 // Puts the values read back into the program: the design record and every
 // setting of the main part; the trailing settings only when

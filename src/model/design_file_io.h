@@ -169,7 +169,7 @@ class FileReader {
     if (count < 0) return r.Fail("Negative count");
     if (valuesEach < 1) valuesEach = 1;
     const auto left = static_cast<long long>(r.BytesLeft()) + 1;
-    if (count > left / (2 * valuesEach)) return r.Fail("Count larger than the rest of the file");
+    if (count > left / (2 * valuesEach)) return r.FailEndedEarly("Count larger than the rest of the file");
     return true;
   }
   bool Check(bool condition, const char* what) {
@@ -185,7 +185,12 @@ class FileReader {
   // A value past its limit refuses the design (wherever it stands, in the
   // main or the trailing part), with the reason and its line.
   void F32(float& v, Bounded b) {
-    if (r.ReadFloat(v)) Limit(b, AsWritten(FormatGeneral(v)));
+    std::optional<double> tooLarge;
+    if (r.ReadFloat(v, &tooLarge)) {
+      Limit(b, AsWritten(FormatGeneral(v)));
+    } else if (tooLarge) {
+      Limit(b, *tooLarge);  // past the float range, so past the limit
+    }
   }
   void F64(double& v, Bounded b) {
     if (r.ReadDouble(v)) Limit(b, AsWritten(FormatGeneral(v)));
@@ -236,11 +241,11 @@ class FileReader {
   // ParamEnd), read from `line`, judged once the scan's parameter is known:
   // past the limit of the field the scan writes it into, it refuses the
   // design with the reason and that line.
-  void ScanEnd(Bounded end, float v, size_t line, const RunSettings& run) {
+  void ScanEnd(Bounded end, float v, size_t line, const RunSettings& run, int16_t calcMethod) {
     if (!ok()) return;
     const std::optional<std::string> refusal =
         ScanEndRefusal(end, AsWritten(FormatGeneral(v)), run.ParamPlotType, run.ParamIndex,
-                       run.RunMethod, cgsUnits);
+                       run.RunMethod, calcMethod == kCalcDynamic, cgsUnits);
     if (!refusal) return;
     valueRefused = true;
     r.FailAtLine(refusal->c_str(), line);

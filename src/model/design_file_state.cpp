@@ -1,8 +1,10 @@
 // Taking from the program and putting back into it everything a design
 // file carries.
 #include <string>
+#include <utility>
 
 #include "model/design_file.h"
+#include "model/model_ops.h"
 #include "model/program_state.h"
 
 namespace qv {
@@ -29,6 +31,24 @@ DesignFileData CaptureDesignFileData() {
   d.FrameCount = FrameCount;
   d.CGSUnits = CGSUnits;
   d.Run = Run;
+  return d;
+}
+
+DesignFileData OpeningBase() {
+  DesignFileData d = CaptureDesignFileData();
+  RunSettings fresh;
+  fresh.CurvePolar = d.Run.CurvePolar;
+  d.Run = std::move(fresh);
+  ProbDefRec start;
+  NewProblem(start);
+  ProbDefRec& p = d.Design;
+  p.IterMethod = start.IterMethod;
+  p.TimeStepNs = start.TimeStepNs;
+  p.MaxTimeNs = start.MaxTimeNs;
+  p.DynConvTol = start.DynConvTol;
+  p.StatConvTol = start.StatConvTol;
+  p.DynMaxIter = start.DynMaxIter;
+  p.StatMaxIter = start.StatMaxIter;
   return d;
 }
 

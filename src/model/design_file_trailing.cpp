@@ -92,8 +92,8 @@ void WalkParametricBlock(IO& io, DesignFileData& d, GroupRec& gr, int g) {
   // The start and the end are judged by the field the scan writes them
   // into, as the settings dialog judges them.
   if constexpr (IO::kReading) {
-    io.ScanEnd(B::ParamStart, r.ParamStart, startLine, r);
-    io.ScanEnd(B::ParamEnd, r.ParamEnd, endLine, r);
+    io.ScanEnd(B::ParamStart, r.ParamStart, startLine, r, d.Design.CalcMethod);
+    io.ScanEnd(B::ParamEnd, r.ParamEnd, endLine, r, d.Design.CalcMethod);
   }
   io.Line(r.ParamAxisLabel);
   io.Flag(r.ParamIsAngle);

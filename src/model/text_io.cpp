@@ -206,6 +206,11 @@ bool TextReader::Fail(const char* what) {
   return false;
 }
 
+bool TextReader::FailEndedEarly(const char* what) {
+  if (!failed_) endedEarly_ = true;
+  return Fail(what);
+}
+
 bool TextReader::FailAtLine(const char* what, size_t line) {
   if (!failed_) {
     failed_ = true;
@@ -237,7 +242,7 @@ bool TextReader::StartItem(size_t& p) {
   while (p < data_.size() && IsItemBlank(data_[p])) ++p;
   if (p >= data_.size()) {
     pos_ = p;
-    return Fail("Input past end of file");
+    return FailEndedEarly("Input past end of file");
   }
   return true;
 }
@@ -268,12 +273,16 @@ bool TextReader::ReadNumber(double& value) {
   return true;
 }
 
-bool TextReader::ReadFloat(float& value) {
+bool TextReader::ReadFloat(float& value, std::optional<double>* tooLarge) {
   std::string_view token;
   if (!NumberToken(token)) return false;
   auto v = ParseNumberFormFloat(token);
   if (!v) {
-    if (ParseNumberForm(token)) return Fail("Overflow");
+    if (const std::optional<double> d = ParseNumberForm(token)) {
+      if (tooLarge == nullptr) return Fail("Overflow");
+      *tooLarge = d;
+      return false;
+    }
     return Fail("Type mismatch: a number was expected");
   }
   value = *v;
@@ -306,7 +315,7 @@ bool TextReader::ReadFlag(int16_t& value) {
 bool TextReader::ReadLine(std::string& utf8) {
   itemStart_ = pos_;
   if (failed_) return false;
-  if (pos_ >= data_.size()) return Fail("Input past end of file");
+  if (pos_ >= data_.size()) return FailEndedEarly("Input past end of file");
   size_t p = pos_;
   while (p < data_.size() && !IsLineEnd(data_[p])) ++p;
   utf8 = Latin1ToUtf8(data_.substr(pos_, p - pos_));
@@ -318,7 +327,7 @@ bool TextReader::ReadLine(std::string& utf8) {
 bool TextReader::ReadFixed(std::string& utf8, size_t n) {
   itemStart_ = pos_;
   if (failed_) return false;
-  if (pos_ >= data_.size()) return Fail("Input past end of file");
+  if (pos_ >= data_.size()) return FailEndedEarly("Input past end of file");
   size_t p = pos_;
   while (p < data_.size() && !IsLineEnd(data_[p])) ++p;
   std::string_view line = data_.substr(pos_, std::min(p - pos_, n));
@@ -363,7 +372,7 @@ bool TextReader::ReadSetting(std::optional<double>& value) {
   if (failed_) return false;
   size_t p = pos_;
   while (p < data_.size() && IsItemBlank(data_[p])) ++p;
-  if (p >= data_.size() && pos_ >= data_.size()) return Fail("Input past end of file");
+  if (p >= data_.size() && pos_ >= data_.size()) return FailEndedEarly("Input past end of file");
   if (p >= data_.size() || IsLineEnd(data_[p])) {
     pos_ = p;
     PassLineEnd();

@@ -123,7 +123,9 @@ class TextReader {
   // the line end and must be a whole number form.  After the item the
   // following blanks are passed, and then a comma or the line end.
   bool ReadNumber(double& value);
-  bool ReadFloat(float& value);
+  // A number past the float range fails as an overflow; with `tooLarge`
+  // given it is stored there instead and the caller fails the reading.
+  bool ReadFloat(float& value, std::optional<double>* tooLarge = nullptr);
   bool ReadDouble(double& value) { return ReadNumber(value); }
   // Rounded to the nearest integer (halves to even); out of range fails.
   bool ReadInt16(int16_t& value);
@@ -156,6 +158,12 @@ class TextReader {
   bool Fail(const char* what);
   // The same for a value read before, on `line`.
   bool FailAtLine(const char* what, size_t line);
+  // Marks the reading failed because the data ends before what it must
+  // hold (the end itself, or a count larger than the rest).
+  bool FailEndedEarly(const char* what);
+  // The reading failed that way, not on a value that is there but cannot
+  // be read.
+  bool EndedEarly() const { return failed_ && endedEarly_; }
 
  private:
   template <typename T, typename Round>
@@ -171,6 +179,7 @@ class TextReader {
   size_t pos_ = 0;
   size_t itemStart_ = 0;  // start of the item being read, for error lines
   bool failed_ = false;
+  bool endedEarly_ = false;
   std::string error_;
 };
 

@@ -56,17 +56,18 @@ constexpr std::array<std::pair<Quantity, QuantityLimit>, 15> kQuantities = {{
 using B = Bounded;
 using Q = Quantity;
 using H = HeldUnit;
+using S = Sign;
 
 // clang-format off
 constexpr BoundedField kFields[] = {
-    {B::ElemLength,         "Element length",               Q::Length},
-    {B::ElemWidth,          "Element width",                Q::Length},
-    {B::ElemThickness,      "Element thickness",            Q::Length},
+    {B::ElemLength,         "Element length",               Q::Length,     H::Quantity, false, S::Positive},
+    {B::ElemWidth,          "Element width",                Q::Length,     H::Quantity, false, S::Positive},
+    {B::ElemThickness,      "Element thickness",            Q::Length,     H::Quantity, false, S::Positive},
     {B::ElemRelX,           "Relative X origin",            Q::Length},
     {B::ElemRelY,           "Relative Y origin",            Q::Length},
     {B::ElemRelZ,           "Relative Z origin",            Q::Length},
-    {B::ElemMs,             "Magnetization",                Q::Magnetization},
-    {B::ElemResistivity,    "Resistivity",                  Q::Resistivity},
+    {B::ElemMs,             "Magnetization",                Q::Magnetization, H::Quantity, false, S::NonNegative},
+    {B::ElemResistivity,    "Resistivity",                  Q::Resistivity, H::Quantity, false, S::NonNegative},
     {B::ElemAnisPolar,      "Anisotropy polar angle",       Q::Angle},
     {B::ElemAnisAzim,       "Anisotropy azimuth",           Q::Angle},
     {B::ElemAnisField,      "Anisotropy field",             Q::Field},
@@ -93,7 +94,7 @@ constexpr BoundedField kFields[] = {
     {B::LegRampStart,       "Current ramp start value",     Q::Current},
     {B::LegRampEnd,         "Current ramp end value",       Q::Current},
     {B::DynConvTol,         "Dynamic convergence tolerance", Q::Angle},
-    {B::TimeStep,           "Time step",                    Q::Time},
+    {B::TimeStep,           "Time step",                    Q::Time,       H::Quantity, false, S::NonNegative},
     {B::MaxTime,            "Maximum time",                 Q::Time,       H::Quantity, true},
     {B::StatConvTol,        "Static convergence tolerance", Q::Angle},
     {B::XScale,             "Horizontal scale factor",      Q::ViewScale},
@@ -123,7 +124,7 @@ constexpr BoundedField kFields[] = {
     {B::PulseAzim,          "Pulse azimuth",                Q::Angle},
     {B::ParamStart,         "Parameter start value",        Q::SweptValue},
     {B::ParamEnd,           "Parameter end value",          Q::SweptValue},
-    {B::FieldScale,         "Field scale",                  Q::Field,      H::Display},
+    {B::FieldScale,         "Field scale",                  Q::Field,      H::Display,  false, S::OneOrMore},
 };
 // clang-format on
 
@@ -194,8 +195,11 @@ std::optional<Bounded> Find(const std::pair<Member, Bounded> (&table)[N], Member
   return std::nullopt;
 }
 
-// A file's values may lie this fraction past a limit.
+// A file's values may lie this fraction past a limit.  The comparison
+// allows the rounding of the double arithmetic on top (a value written at
+// exactly the margin, 1.000001E+09 for a limit of 1E+09, is taken).
 constexpr double kReadingMargin = 1e-6;
+constexpr double kRoundingSlack = 1e-12;
 
 // The factor from a display-unit field's held number to oersted, as the
 // unit switch and the entry boxes convert it (4 pi at single precision in
@@ -208,10 +212,16 @@ double ToOersted(const BoundedField& b, int16_t cgsUnits) {
 
 constexpr double kLargestFloat = std::numeric_limits<float>::max();
 
-bool Within(Bounded f, double value, int16_t cgsUnits, double margin) {
+// Typed values are judged exactly; a file's (`reading`) with the margin,
+// and a 0 edge is taken there.
+bool Within(Bounded f, double value, int16_t cgsUnits, bool reading) {
   if (!std::isfinite(value)) return false;
   const BoundedField& b = FieldOf(f);
+  if (b.sign != Sign::Any && value < 0) return false;
+  if (b.sign == Sign::Positive && !reading && value == 0) return false;
+  if (b.sign == Sign::OneOrMore && value < 1) return false;
   if (b.onlyFinite) return std::fabs(value) <= kLargestFloat;
+  const double margin = reading ? kReadingMargin + kRoundingSlack : 0;
   return std::fabs(value * ToOersted(b, cgsUnits)) <= LimitOf(b.quantity).limit * (1 + margin);
 }
 
@@ -225,10 +235,11 @@ std::string ValueText(double v) {
   return FormatGeneral(v);
 }
 
-// A limit as a message writes it: a round limit as it is, any other (a
-// limit in oersted shown in kA/m) rounded down to four digits, so that the
-// number shown is itself taken.
+// A limit as a message writes it: a whole number (32767 points) or a round
+// limit as it is, any other (a limit in oersted shown in kA/m) rounded
+// down to four digits, so that the number shown is itself taken.
 std::string LimitText(double limit) {
+  if (limit == std::floor(limit) && limit < 1e7) return ValueText(limit);
   const double scale = std::pow(10.0, std::floor(std::log10(limit)) - 3);
   const double shown = std::floor(limit / scale) * scale;
   return ValueText(std::fabs(shown - limit) <= limit * 1e-9 ? limit : shown);
@@ -258,42 +269,70 @@ std::string FieldUnit(Bounded f, int16_t cgsUnits) {
 }
 
 bool WithinLimit(Bounded f, double value, int16_t cgsUnits) {
-  return Within(f, value, cgsUnits, 0);
+  return Within(f, value, cgsUnits, false);
 }
 
 bool ReadableValue(Bounded f, double value, int16_t cgsUnits) {
-  return Within(f, value, cgsUnits, kReadingMargin);
+  return Within(f, value, cgsUnits, true);
+}
+
+std::string EntryRangeText(Bounded f, int16_t cgsUnits) {
+  const BoundedField& b = FieldOf(f);
+  const double held = FieldLimit(f, cgsUnits);
+  // A field held in oersted and typed in kA/m: its limit in kA/m first.
+  const bool oerstedTypedInKAm = b.quantity == Quantity::Field && b.held == HeldUnit::Quantity && cgsUnits == 0;
+  const std::string limit = LimitText(oerstedTypedInKAm ? held * static_cast<double>(SiDisplayFactor()) : held);
+  const std::string upper =
+      oerstedTypedInKAm ? limit + " kA/m (" + LimitText(held) + " Oe)" : WithUnit(limit, FieldUnit(f, cgsUnits));
+  switch (b.sign) {
+    case Sign::Positive: return "above 0 and at most " + upper;
+    case Sign::NonNegative: return "between 0 and " + upper;
+    case Sign::OneOrMore: return "between 1 and " + upper;
+    case Sign::Any: break;
+  }
+  return "between -" + limit + " and " + upper;
 }
 
 std::optional<std::string> LimitRefusal(Bounded f, double value, int16_t cgsUnits) {
   if (WithinLimit(f, value, cgsUnits)) return std::nullopt;
-  const BoundedField& b = FieldOf(f);
-  const double held = FieldLimit(f, cgsUnits);
-  // A field held in oersted and typed in kA/m: its limit in kA/m first.
-  if (b.quantity == Quantity::Field && b.held == HeldUnit::Quantity && cgsUnits == 0) {
-    const std::string shown = LimitText(held * static_cast<double>(SiDisplayFactor()));
-    return std::string(b.name) + " must lie between -" + shown + " and " + shown + " kA/m (" +
-           LimitText(held) + " Oe).";
-  }
-  const std::string limit = LimitText(held);
-  return std::string(b.name) + " must lie between -" + limit + " and " +
-         WithUnit(limit, FieldUnit(f, cgsUnits)) + ".";
+  return std::string(FieldOf(f).name) + " must lie " + EntryRangeText(f, cgsUnits) + ".";
+}
+
+std::string NotANumberRefusal(Bounded f, int16_t cgsUnits) {
+  return std::string(FieldOf(f).name) + " must be a number " + EntryRangeText(f, cgsUnits) + ".";
 }
 
 std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits) {
-  return std::string(FieldOf(f).name) + " out of range: " + ValueText(value) + " (at most " +
-         WithUnit(LimitText(FieldLimit(f, cgsUnits)), FieldUnit(f, cgsUnits)) + ")";
+  const BoundedField& b = FieldOf(f);
+  const std::string most = WithUnit(LimitText(FieldLimit(f, cgsUnits)), FieldUnit(f, cgsUnits));
+  const bool negative = b.sign != Sign::Any && value < (b.sign == Sign::OneOrMore ? 1 : 0);
+  return std::string(b.name) + " out of range: " + ValueText(value) + " (" +
+         (negative ? "at least 0 and at most " : "at most ") + most + ")";
+}
+
+void ShowEntryRefusal(const std::string& text) {
+  host().MsgBox(text, "Warning", MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 bool EntryRefused(Bounded f, double value, int16_t cgsUnits) {
   const std::optional<std::string> refusal = LimitRefusal(f, value, cgsUnits);
   if (!refusal) return false;
-  host().MsgBox(*refusal, "Warning", MsgIcon::Exclamation, MsgButtons::Ok);
+  ShowEntryRefusal(*refusal);
   return true;
 }
 
 bool EntryPastRangeRefused(Bounded f, std::string_view text, int16_t cgsUnits) {
   return StrictNumberForm(text) && EntryRefused(f, LenientReading(text), cgsUnits);
+}
+
+void RefuseUnreadEntry(Bounded f, std::string_view text, int16_t cgsUnits) {
+  if (EntryPastRangeRefused(f, text, cgsUnits)) return;
+  ShowEntryRefusal(NotANumberRefusal(f, cgsUnits));
+}
+
+int16_t DialogRunMethod(int16_t runMethod, bool dynamic) {
+  const int16_t listed = dynamic ? 4 : 3;
+  return runMethod >= 0 && runMethod < listed ? runMethod : static_cast<int16_t>(kRunSingle);
 }
 
 std::optional<SweptField> SweptFieldOf(int16_t plotType, int16_t index, int16_t runMethod) {
@@ -327,14 +366,14 @@ double SweptHeldValue(const SweptField& f, float v, int16_t cgsUnits) {
   return v;
 }
 
-std::optional<std::string> ScanEndRefusal(Bounded end, double v, int16_t plotType, int16_t index,
-                                          int16_t runMethod, int16_t cgsUnits) {
-  const double margin = kReadingMargin;
-  if (!Within(end, v, cgsUnits, margin)) return OutOfRangeReason(end, v, cgsUnits);
+namespace {
+
+std::optional<std::string> ScanEndRefusalUnder(Bounded end, double v, int16_t plotType, int16_t index,
+                                               int16_t runMethod, int16_t cgsUnits) {
   const std::optional<SweptField> swept = SweptFieldOf(plotType, index, runMethod);
   if (!swept) return std::nullopt;
   const auto value = static_cast<float>(v);
-  if (Within(swept->field, SweptHeldValue(*swept, value, cgsUnits), cgsUnits, margin))
+  if (Within(swept->field, SweptHeldValue(*swept, value, cgsUnits), cgsUnits, true))
     return std::nullopt;
   // The limit in the scan's own unit: the held limit over the held value
   // of one scan unit.
@@ -343,8 +382,21 @@ std::optional<std::string> ScanEndRefusal(Bounded end, double v, int16_t plotTyp
   if (swept->unit == ScanUnit::Field) unit = cgs ? "Oe" : "kA/m";
   if (swept->unit == ScanUnit::Damping) unit = cgs ? "GHz/Oe" : "GHz/(kA/m)";
   const double limit = FieldLimit(swept->field, cgsUnits) / SweptHeldValue(*swept, 1.0f, cgsUnits);
+  const bool negative = FieldOf(swept->field).sign != Sign::Any && SweptHeldValue(*swept, value, cgsUnits) < 0;
   return std::string(FieldOf(end).name) + " out of range: " + ValueText(v) + " (" +
-         FieldOf(swept->field).name + ": at most " + WithUnit(LimitText(limit), unit) + ")";
+         FieldOf(swept->field).name + ": " + (negative ? "at least 0 and at most " : "at most ") +
+         WithUnit(LimitText(limit), unit) + ")";
+}
+
+}  // namespace
+
+std::optional<std::string> ScanEndRefusal(Bounded end, double v, int16_t plotType, int16_t index,
+                                          int16_t runMethod, bool dynamic, int16_t cgsUnits) {
+  if (!Within(end, v, cgsUnits, true)) return OutOfRangeReason(end, v, cgsUnits);
+  if (auto refusal = ScanEndRefusalUnder(end, v, plotType, index, runMethod, cgsUnits)) return refusal;
+  const int16_t shown = DialogRunMethod(runMethod, dynamic);
+  if (plotType == 0 || shown == runMethod) return std::nullopt;
+  return ScanEndRefusalUnder(end, v, plotType, index, shown, cgsUnits);
 }
 
 std::optional<Bounded> BoundedElementField(float ElemRec::*member) {

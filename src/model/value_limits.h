@@ -84,6 +84,17 @@ enum class Bounded : int {
   Count
 };
 
+// Which signs a field takes.  A size, a magnetization, a resistivity and
+// the time step cannot be negative; an element's edge cannot be 0 either
+// where it is typed, but a design file may hold a 0 edge (an element the
+// run then leaves out), which the reader keeps.
+enum class Sign : int {
+  Any,          // -limit .. limit
+  NonNegative,  // 0 .. limit
+  Positive,     // above 0 .. limit where typed; 0 .. limit in a file
+  OneOrMore,    // 1 .. limit (the field scale, the half-size of the field views)
+};
+
 struct BoundedField {
   Bounded field;
   const char* name;  // as a message names it ("Element length")
@@ -94,6 +105,7 @@ struct BoundedField {
   // a user who means "no limit" may type a large one.  Its quantity gives
   // its unit only.
   bool onlyFinite = false;
+  Sign sign = Sign::Any;
 };
 const BoundedField& FieldOf(Bounded f);
 
@@ -116,12 +128,21 @@ bool WithinLimit(Bounded f, double value, int16_t cgsUnits);
 // it takes writes a file it takes again.
 bool ReadableValue(Bounded f, double value, int16_t cgsUnits);
 
+// The range a value may be typed in, as a message writes it after the
+// field's name: "between -1E+09 and 1E+09 mA", "between 0 and 1E+07
+// kA/m", "above 0 and at most 1E+09 nm", "between -7.957E+07 and
+// 7.957E+07 kA/m (1E+09 Oe)".
+std::string EntryRangeText(Bounded f, int16_t cgsUnits);
 // The refusal of a value past the limit, for a message box:
-// "Element length must lie between -1E+09 and 1E+09 nm."  Nothing when
+// "Element length must lie above 0 and at most 1E+09 nm."  Nothing when
 // the value is within the limit.
 std::optional<std::string> LimitRefusal(Bounded f, double value, int16_t cgsUnits);
+// The refusal of a text that is not a number, for a message box:
+// "Maximum field must be a number between -7.957E+07 and 7.957E+07 kA/m."
+std::string NotANumberRefusal(Bounded f, int16_t cgsUnits);
 // The reason a design file is refused for it: "Element length out of
-// range: 3E+38 (at most 1E+09 nm)"; the reader adds the line.
+// range: 3E+38 (at most 1E+09 nm)", "Element length out of range: -5 (at
+// least 0 and at most 1E+09 nm)"; the reader adds the line.
 std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits);
 
 // An entry rule's refusal: when the value is past the field's limit, a
@@ -132,6 +153,13 @@ bool EntryRefused(Bounded f, double value, int16_t cgsUnits);
 // the single range ("1e999"): refused with the message as past the limit.
 // False, with no message, for any other text.
 bool EntryPastRangeRefused(Bounded f, std::string_view text, int16_t cgsUnits);
+// A text the box's reading does not take: a number past the single range
+// gets the limit's message (EntryPastRangeRefused), any other text the
+// not-a-number message (NotANumberRefusal).  Always a message.
+void RefuseUnreadEntry(Bounded f, std::string_view text, int16_t cgsUnits);
+// A refused entry's message box: the text, titled "Warning", with the
+// exclamation icon and OK.  Every window's entry refusals show theirs so.
+void ShowEntryRefusal(const std::string& text);
 
 // ---- A parametric scan's start and end --------------------------------
 
@@ -148,11 +176,18 @@ struct SweptField {
   ScanUnit unit = ScanUnit::Held;
 };
 
+// The run method the simulation settings dialog shows and so makes the
+// run method: a code its list holds (Single, Loop, Rotation, and Field
+// Pulse under a dynamic calculation), else Single (none chosen, a Field
+// Pulse under a static calculation, any other code a file holds).
+int16_t DialogRunMethod(int16_t runMethod, bool dynamic);
+
 // The field a scan of parameter row `index` writes its values into: an
 // element property (plot type 0: the 18 rows of the property list) or a
 // field setting of the run method (any other plot type: the rows of
 // Single, Loop and Field Pulse).  Nothing for a row that writes no bounded
-// field (the Rotation's rows, an index outside the list).
+// field (the Rotation's rows, an index outside the list, a run method
+// that has no list).
 std::optional<SweptField> SweptFieldOf(int16_t plotType, int16_t index, int16_t runMethod);
 // A scan value as the field holds it, computed as the scan writes it (in
 // single precision).
@@ -165,9 +200,12 @@ double SweptHeldValue(const SweptField& f, float v, int16_t cgsUnits);
 // out of range: 1E+12 (Maximum field: at most 7.957E+07 kA/m)".  The
 // design reader and Apply judge a scan by it (the settings dialog's boxes
 // by the same fields, SweptFieldOf); the values a run computes from taken
-// ends (the step, the present value) are never judged.
+// ends (the step, the present value) are never judged.  A field scan is
+// judged under the stored run method, which Apply sweeps, and under the
+// one the settings dialog makes of it (DialogRunMethod; `dynamic`: the
+// calculation method is dynamic), whose OK then sweeps that one.
 std::optional<std::string> ScanEndRefusal(Bounded end, double v, int16_t plotType, int16_t index,
-                                          int16_t runMethod, int16_t cgsUnits);
+                                          int16_t runMethod, bool dynamic, int16_t cgsUnits);
 
 // The bounded field of a member of the element record or of the run
 // settings (the members a sweep or a settings box writes); nothing for a

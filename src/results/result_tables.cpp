@@ -23,6 +23,9 @@ std::array<bool, 3> fullNoticed{};
 
 bool& FullNoticed(PlotFamily family) { return fullNoticed[static_cast<size_t>(family)]; }
 
+// The simulated time (ns) of the last row a full time table kept.
+double timeTableFullNs = 0;
+
 // The frame flag of the frame being recorded, only while recording and only
 // for a frame the list holds.
 void SetFrameFlag(GroupRec& g, int16_t FrameFlagsRec::*flag, int16_t value) {
@@ -43,6 +46,8 @@ bool AppendRow(GroupRec& g, PlotFamily f, int32_t col, float value) {
   if (t.count >= kMaxTablePoints || t.count < 0) {
     if (!FullNoticed(f)) {
       FullNoticed(f) = true;
+      if (f == PlotFamily::Time && t.count >= 1 && t.table.Has(1, t.count))
+        timeTableFullNs = static_cast<double>(t.table(1, t.count)) / 100.0;
       host().SetStatus(kTableFullText);
     }
     SetFrameFlag(g, t.flag, 0);
@@ -150,9 +155,23 @@ void ResetTimeData(GroupRec& group) {
   group.Spare = 0;
 }
 
+std::string TableFullStatement() {
+  std::string text;
+  const auto add = [&](PlotFamily f, const std::string& what) {
+    if (!FullNoticed(f)) return;
+    text += (text.empty() ? "" : "; ") + what;
+  };
+  add(PlotFamily::Time, "time table full at " + FormatGeneral(timeTableFullNs) + " ns");
+  add(PlotFamily::Field, "field table full");
+  add(PlotFamily::Distance, "distance table full");
+  if (text.empty()) return text;
+  return text + " (" + std::to_string(kMaxTablePoints) + " points): later points were not recorded";
+}
+
 void ResetResultsState() {
   ResultsUi = {};
   fullNoticed = {};
+  timeTableFullNs = 0;
   PrintXMin = PrintXMax = PrintYMin = PrintYMax = 0;
   ResetPlotWindowState();
 }

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "model/design.h"
@@ -78,6 +79,12 @@ void RecordPosPoint(GroupRec& group);    // column 1: GroupRec.Distance (nm)
 void RecordTimePointAt(GroupRec& group, float simTimeNs);
 // The same at the engine's SimTime.
 void RecordTimePoint(GroupRec& group);
+
+// What the tables of the run just made could not hold, for its end status
+// and the headless runner: "" when no table filled, else "time table full
+// at 327.67 ns (32767 points): later points were not recorded" (the time
+// of the last row kept; the field and distance tables likewise).
+std::string TableFullStatement();
 
 void ResetFieldData(GroupRec& group);
 void ResetPosData(GroupRec& group);   // also sets Distance to 0

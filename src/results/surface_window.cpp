@@ -47,6 +47,10 @@ std::string TraceHeading(const SurfaceWindowData& w) {
 
 void CutValueChangeOn(WinHandle h, SurfaceWindowData& w, const std::string& text, int depth) {
   w.Form.CutValueText = text;
+  // The start of a number being typed ("-" of "-10", "." of ".5") stands
+  // as it is, without a beep: the cut keeps its place until the text is a
+  // number.  (Replaced by "0", "-10" became "010".)
+  if (text == "-" || text == "." || text == "-.") return;
   const std::optional<float> v = StrictReadingFloat(text);
   if (!v || !std::isfinite(*v)) {
     host().Beep();

@@ -194,9 +194,14 @@ bool CalcPrefsLeaveBox(CalcPrefsForm& f, CalcPrefBox box) {
                                                       : Bounded::StatConvTol;
   if (!value || (box == CalcPrefBox::NumIter && !count) ||
       (box != CalcPrefBox::NumIter && EntryRefused(bound, *value, CGSUnits))) {
-    // A number past the single range ("1e999") in a time or tolerance box
-    // is past its limit too: the same message says so.
-    if (!value && box != CalcPrefBox::NumIter) EntryPastRangeRefused(bound, text, CGSUnits);
+    // A text that is not a number gets a message naming the box's setting
+    // and its range (a number past the single range, "1e999", its limit's
+    // message); the iteration count its whole-number range.
+    if (box == CalcPrefBox::NumIter) {
+      ShowEntryRefusal("Maximum number of iterations must be a whole number between -32768 and 32767.");
+    } else if (!value) {
+      RefuseUnreadEntry(bound, text, CGSUnits);
+    }
     host().Beep();
     return false;
   }

@@ -88,7 +88,7 @@ std::optional<std::string> ScanEndsRefused() {
   for (const auto& [end, v] : {std::pair{Bounded::ParamStart, r.ParamStart},
                                std::pair{Bounded::ParamEnd, r.ParamEnd}}) {
     if (std::optional<std::string> refusal =
-            ScanEndRefusal(end, v, r.ParamPlotType, r.ParamIndex, r.RunMethod, CGSUnits))
+            ScanEndRefusal(end, v, r.ParamPlotType, r.ParamIndex, r.RunMethod, DynamicCalc != 0, CGSUnits))
       return refusal;
   }
   return std::nullopt;

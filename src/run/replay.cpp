@@ -151,6 +151,9 @@ void Play(bool forward) {
     ~Guard() { playing = false; }
   } guard;
   ClampReplayRange();
+  // A recording with no frame to move to offers no play: the plots keep
+  // what they show (setting them up for the replay would empty them).
+  if (!RecordingPlayable()) return;
   for (;;) {
     ReplayCancel = 0;
     ReplayForwardDir = forward ? -1 : 0;
@@ -359,6 +362,20 @@ void LoadFrameState() {
       for (std::size_t i = 0; i < 18; ++i) *fields[i] = s.Fields[i];
     }
   }
+}
+
+bool RecordingPlayable() {
+  const int32_t held = static_cast<int32_t>(OneBasedCount(ProbDef.FrameFields));
+  return std::min<int32_t>(FrameLast, held) > std::max<int32_t>(FrameFirst, 1);
+}
+
+void OfferRecordedReplay() {
+  const bool playable = RecordingPlayable();
+  SetAnimButtonEnabled(AnimButton::Cancel, true);
+  SetAnimButtonEnabled(AnimButton::ForwardPlay, playable);
+  FwdEnabled = playable ? -1 : 0;
+  SetAnimButtonEnabled(AnimButton::BackPlay, false);
+  BackEnabled = 0;
 }
 
 void EndReplay() {

@@ -87,6 +87,17 @@ int16_t ReplayAtLimit();
 // button, and a play press in progress, paused or not, returns after its
 // current frame, its AutoRepeat alternation included, drawing nothing more.
 // The model keeps the frame last shown.  Nothing while no replay is shown.
+// The recording holds frames to play: at least two in its range, since a
+// replay moves on from the frame it stands at before it shows one (a
+// recording stopped before its first frame, or of one frame, shows none).
+bool RecordingPlayable();
+// The animation strip offering the replay of a recording from its start,
+// after a recorded run: Cancel enabled, Forward Play enabled when the
+// recording is playable, Reverse Play disabled.  FwdEnabled and
+// BackEnabled remember the states given, from which the problem window's
+// Accept restores the buttons after an edit.
+void OfferRecordedReplay();
+
 void EndReplay();
 
 // An edit that drops the recording (ModelHooks.DisableAnimationButtons,

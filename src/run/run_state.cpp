@@ -12,8 +12,10 @@
 #include "model/run_settings.h"
 #include "model/surface_data.h"
 #include "results/plot_drivers.h"
+#include "results/result_tables.h"
 #include "run/device_motion.h"
 #include "run/frame_recording.h"
+#include "run/replay.h"
 #include "run/run_hooks.h"
 #include "ui/host.h"
 
@@ -80,13 +82,13 @@ void ApplyPostPro() {
   RunState = kIdle;
   if (Run.ParamScanOn == 0 && ProbDef.RecordingExists != 0) {
     SaveRecordedScales();
-    SetAnimButtonEnabled(AnimButton::Cancel, true);
-    SetAnimButtonEnabled(AnimButton::ForwardPlay, true);
-    SetAnimButtonEnabled(AnimButton::BackPlay, false);
     if (ProbDef.RecordingOn != 0) {
       FrameCount = FrameCount - 1;
       FrameLast = FrameCount;
     }
+    // The strip offers the replay from its start and remembers so: an
+    // edit's Accept restores the buttons from what is remembered.
+    OfferRecordedReplay();
   }
   ProbDef.RecordingOn = 0;
   // A run changes what the design file keeps, whether it ran to its end or
@@ -100,6 +102,9 @@ void ApplyPostPro() {
   SetRecordCaption("&Record");
   ReplayInit = 0;
   PlotsReinitPending = -1;
+  // A table that filled during the run is said at its end.
+  if (const std::string full = TableFullStatement(); !full.empty())
+    host().SetStatus(host().Status() + " - " + full);
 }
 
 void SScmdPause_Click() {

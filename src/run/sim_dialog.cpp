@@ -167,14 +167,26 @@ std::optional<std::string> LeaveSimBox(SimBox box, std::string_view text) {
     return s.box == box && (s.anyMethod || s.method == Run.RunMethod);
   };
   if (!v) {
-    // A number past the single range ("1e999") is refused as a value past
-    // its setting's limit: the setting keeps its value, which the box shows
-    // again.  Any other text takes the reset text.
-    if (box != SimBox::NumSweeps && box != SimBox::NoDataPoints)
-      for (const SimSetting& s : kSettings)
-        if (const std::optional<Bounded> bound = boundOf(s);
-            ofThisBox(s) && bound && EntryPastRangeRefused(*bound, text, CGSUnits))
-          return Text(Run, s.member);
+    // A text the box's reading does not take is refused with a message
+    // that names the box's setting and its range, and the setting keeps its
+    // value, which the box shows again (the reset text "0" would be stored
+    // at the next leave: Max Field 80 became a Loop to 0).  A number past
+    // the single range ("1e999") gets its limit's message.  A box that
+    // writes nothing under this run method takes the reset text.
+    for (const SimSetting& s : kSettings) {
+      if (!ofThisBox(s)) continue;
+      // Left as it shows the setting (the Rotation field without a value,
+      // an empty box): nothing to take, nothing refused.
+      if (text == Text(Run, s.member)) return std::nullopt;
+      const std::optional<Bounded> bound = boundOf(s);
+      if (box == SimBox::NumSweeps || box == SimBox::NoDataPoints || !bound) {
+        ShowEntryRefusal(std::string(box == SimBox::NumSweeps ? "Number of sweeps" : "Number of points") +
+                         " must be a whole number of at most 32767.");
+      } else {
+        RefuseUnreadEntry(*bound, text, CGSUnits);
+      }
+      return Text(Run, s.member);
+    }
     return std::string(reset);
   }
   for (const SimSetting& s : kSettings) {
@@ -203,7 +215,7 @@ int OpenSimDialog() {
   // Not chosen (99), a Field Pulse under a static calculation or a stored
   // code the list does not hold: the list shows Single, and so the run
   // method is Single, which OK transfers and Apply runs.
-  if (Run.RunMethod < 0 || Run.RunMethod >= SimMethodCount()) Run.RunMethod = kRunSingle;
+  Run.RunMethod = DialogRunMethod(Run.RunMethod, DynamicCalc != 0);
   return Run.RunMethod;
 }
 

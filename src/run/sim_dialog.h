@@ -83,12 +83,13 @@ std::optional<int16_t> ReadPointsBox(std::string_view text);
 std::optional<int16_t> ReadSweepsBox(std::string_view text);
 
 // A box left with text: writes the setting of the present run method and
-// returns nothing, or returns the reset text ("0"; "10" for the sweeps)
-// and writes nothing.  A value past its setting's limit (value_limits.h),
-// or a number past the single range ("1e999") in a box read in single
-// precision, is refused with a message: the setting keeps its value and
-// the text returned is that value's.  A box the run method has no setting for
-// writes nothing.
+// returns nothing, or refuses the text and returns the text to show.  A
+// text the box's reading does not take, or a value past its setting's
+// limit (value_limits.h), is refused with a message naming the setting
+// and its range: the setting keeps its value and the text returned is
+// that value's.  A box the run method has no setting for writes nothing
+// and returns the reset text ("0"; "10" for the sweeps) for a text it
+// does not take.
 std::optional<std::string> LeaveSimBox(SimBox box, std::string_view text);
 
 // The text a setting shows: the shortest text of its single-precision

@@ -85,9 +85,13 @@ int FieldScale_KeyPress(int keyAscii) {
   return 0;
 }
 
-std::string ApplyFieldScale(std::string_view boxText) {
+std::string ApplyFieldScale(std::string_view boxText, bool typed) {
   double value = LenientReading(boxText);
-  if (EntryRefused(Bounded::FieldScale, value, CGSUnits))
+  // A typed scale below 1 (an empty box, "0", a text without a number) is
+  // refused as one past the limit: the scale stays, and the box shows it
+  // again.  The unit switch's conversion may bring the scale below 1: it
+  // becomes 1.
+  if ((typed || value >= 1) && EntryRefused(Bounded::FieldScale, value, CGSUnits))
     return NumberText(static_cast<float>(FieldView.FieldScale));
   const bool belowOne = !(value >= 1);
   if (belowOne) value = 1;
@@ -102,11 +106,19 @@ std::string ApplyFieldScale(std::string_view boxText) {
   return shown;
 }
 
-void FieldScale_LostFocus() {
+namespace {
+
+void ApplyFieldScaleBox(bool typed) {
   const std::string text = DeviceWin.FieldScaleText ? DeviceWin.FieldScaleText() : std::string();
-  const std::string shown = ApplyFieldScale(text);
+  const std::string shown = ApplyFieldScale(text, typed);
   if (shown != text && DeviceWin.SetFieldScaleText) DeviceWin.SetFieldScaleText(shown);
 }
+
+}  // namespace
+
+void FieldScale_LostFocus() { ApplyFieldScaleBox(true); }
+
+void FieldScaleConverted() { ApplyFieldScaleBox(false); }
 
 void DispParam() {
   host().DoEvents();

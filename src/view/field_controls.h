@@ -23,15 +23,18 @@ void XYView_MouseDown(int button, int shift, double x, double y);
 // digits, Backspace (8), "." and Enter pass (the key is returned), any other
 // key is dropped with a beep (0 is returned).
 int FieldScale_KeyPress(int keyAscii);
-// Applies the field-scale box's text (read through DeviceWin, set to "1"
-// there when its value is below 1).
+// Applies the field-scale box's text as the user left it (read through
+// DeviceWin).
 void FieldScale_LostFocus();
+// Applies it after the unit switch converted it: a scale that came below 1
+// becomes 1 (the box shows "1").
+void FieldScaleConverted();
 // The same on a given text: returns the text the box shows afterwards.
-// The text is read leniently (its leading number; 0 when none), so typed
-// and pasted text alike give a scale of at least 1.  A scale past the
-// field limit (value_limits.h) is refused with a message: the scale stays,
-// and the box shows it again.
-std::string ApplyFieldScale(std::string_view boxText);
+// The text is read leniently (its leading number; 0 when none).  A typed
+// scale below 1 or past the field limit (value_limits.h) is refused with a
+// message naming the range: the scale stays, and the box shows it again.
+// A converted one (`typed` false) below 1 becomes 1.
+std::string ApplyFieldScale(std::string_view boxText, bool typed = true);
 
 // Shows FieldMag ("#####0.0###"), AzangleDeg and PangleDeg ("##0.0#") in the
 // read-outs, each from its single-precision value (as the dialogs show

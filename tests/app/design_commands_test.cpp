@@ -308,7 +308,8 @@ TEST_F(DesignCommands, AFileCutAfterEveryStage) {
   EXPECT_EQ(DesignPath, "kept.zel");
 
   // Ending right after the unit flag loads completely; the trailing
-  // settings keep the values held before, and Save As keeps its state.
+  // settings are a freshly started program's, not the values held before,
+  // and Save As keeps its state.
   ProbDef.Dirty = 0;
   qv::Run.PulsePoints = 77;
   qv::Run.ParamName = "before";
@@ -319,8 +320,8 @@ TEST_F(DesignCommands, AFileCutAfterEveryStage) {
   EXPECT_EQ(fake.messages.size(), 2u);
   EXPECT_EQ(ProbDef.Desc, "Rich test design");
   EXPECT_EQ(ProbDef.Groups[1].NumTimePts, 4);
-  EXPECT_EQ(qv::Run.PulsePoints, 77);
-  EXPECT_EQ(qv::Run.ParamName, "before");
+  EXPECT_EQ(qv::Run.PulsePoints, 10);
+  EXPECT_EQ(qv::Run.ParamName, "");
   EXPECT_FALSE(SaveAsMenuEnabled);
 }
 

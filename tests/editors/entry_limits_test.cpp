@@ -52,12 +52,20 @@ TEST_F(EntryLimits, ValuesPastTheirLimitsAreRefusedWithTheirMessage) {
     bool beeps = true;  // the group origin's OK answers with its message alone
   } cases[] = {
       {"element length", [&] { OpenElement(); }, [&](const char* t) { return LeaveWith(B::Length, t); },
-       "3e38", "Element length must lie between -1E+09 and 1E+09 nm.", "1e9",
+       "3e38", "Element length must lie above 0 and at most 1E+09 nm.", "1e9",
        [&] { return ElementOK() == B::Length && EditGroup.Elements[0].Length != 3e38f; }},
+      // An edge of 0 would leave the element out of the run without a word.
+      {"element width 0", [&] { OpenElement(); }, [&](const char* t) { return LeaveWith(B::GWidth, t); },
+       "0", "Element width must lie above 0 and at most 1E+09 nm.", "0.5",
+       [&] { return ElementOK() == B::GWidth; }},
       {"magnetization", [&] { OpenElement(); },
-       [&](const char* t) { return LeaveWith(B::Magnetization, t); }, "-2e7",
-       "Magnetization must lie between -1E+07 and 1E+07 kA/m.", "-1e7",
+       [&](const char* t) { return LeaveWith(B::Magnetization, t); }, "-800",
+       "Magnetization must lie between 0 and 1E+07 kA/m.", "1e7",
        [&] { return ElementOK() == B::Magnetization; }},
+      {"resistivity", [&] { OpenElement(); },
+       [&](const char* t) { return LeaveWith(B::Resistivity, t); }, "2e12",
+       "Resistivity must lie between 0 and 1E+12 micro-ohm cm.", "0",
+       [&] { return ElementOK() == B::Resistivity; }},
       // Typed in kA/m, stored and bounded in oersted.
       {"anisotropy field in S.I.", [&] { OpenElement(); },
        [&](const char* t) { return LeaveWith(B::UMagnitude, t); }, "1e8",

@@ -23,8 +23,8 @@ TEST(FieldRules, LeaveRulesOfTheBoxes) {
       {ElemBox::Length, "5-", "5-", true, true},
       {ElemBox::POrientation, "", "", true, true},
       {ElemBox::POrientation, "1e3", "1000.0", false, false},
-      {ElemBox::txtPerm, "abc", "0", true, true},
-      {ElemBox::txtPerm, "", "0", true, true},
+      {ElemBox::txtPerm, "abc", "abc", true, true},
+      {ElemBox::txtPerm, "", "", true, true},
       {ElemBox::txtPerm, "2.50", "2.50", false, false},
       {ElemBox::txtAmrRatio, "junk", "junk", false, false},
   };

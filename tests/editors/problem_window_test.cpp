@@ -263,9 +263,13 @@ TEST_F(ProblemWindowTest, AcceptSelectsTheFrontViewTheFirstTime) {
   EXPECT_EQ(shows, 2);
 }
 
+// A recording with frames to play offers Forward Play; one stopped before
+// its first frame offers none.
 TEST_F(ProblemWindowTest, ResetRemembersTheReplayButtonsOfARecording) {
   AddGroups(1);
   ProbDef.RecordingExists = -1;
+  ProbDef.FrameFields.resize(4);  // frames 1 to 3
+  FrameFirst = 1, FrameLast = 3;
   ProbDef.Dirty = -1;
   int enabled = 0;
   EditorHooks.EnableReplayButtons = [&] { ++enabled; };
@@ -274,6 +278,10 @@ TEST_F(ProblemWindowTest, ResetRemembersTheReplayButtonsOfARecording) {
   EXPECT_EQ(BackEnabled, 0);
   EXPECT_EQ(enabled, 1);
   EXPECT_EQ(ProbDef.Dirty, 0);
+  FrameLast = 0;  // stopped before the first frame
+  ResetProbDef();
+  EXPECT_EQ(FwdEnabled, 0);
+  EXPECT_EQ(BackEnabled, 0);
 }
 
 }  // namespace

@@ -388,7 +388,7 @@ class EditorsTest : public QObject {
     QTRY_VERIFY(length->hasFocus());
     QCOMPARE(app.host.messages.size(), size_t(1));
     QCOMPARE(app.host.messages[0].text,
-             std::string("Element length must lie between -1E+09 and 1E+09 nm."));
+             std::string("Element length must lie above 0 and at most 1E+09 nm."));
     QCOMPARE(app.host.beeps(), beeps + 1);
     QCOMPARE(length->text(), QString("2000000000.0"));
     app.layer().OK->click();

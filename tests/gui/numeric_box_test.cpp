@@ -37,7 +37,7 @@ class NumericBoxTest : public QObject {
     QTest::newRow("reformat exponent") << r << "1e3"
                                        << "1000.0" << false;
     QTest::newRow("not a number") << z << "x"
-                                  << "0" << true;
+                                  << "x" << true;
     QTest::newRow("number kept") << z << "2.50"
                                  << "2.50" << false;
     QTest::newRow("keep") << int(LeaveMode::KeepText) << "abc"

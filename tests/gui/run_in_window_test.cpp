@@ -33,6 +33,12 @@ namespace {
 // holds (the release of a click whose press is being handled).
 struct ClickQueueHost : qv::gui::QtHost {
   std::function<void()> queuedRelease;
+  std::vector<std::string> said;  // the message boxes, answered at once
+  qv::MsgResult MsgBox(std::string_view text, std::string_view, qv::MsgIcon, qv::MsgButtons,
+                       int) override {
+    said.emplace_back(text);
+    return qv::MsgResult::Ok;
+  }
   void DoEvents() override {
     if (queuedRelease) std::exchange(queuedRelease, nullptr)();
     QtHost::DoEvents();
@@ -121,9 +127,11 @@ class RunInWindowTest : public QObject {
     QTest::addColumn<bool>("refusing");
     QTest::addColumn<double>("scale");  // at the run's first point; 0: no run
     QTest::addColumn<QString>("shown");
+    // A scale below 1 (an empty box too) is refused with a message: the
+    // scale held before (8) stays, the box shows it, and the run goes on.
     QTest::newRow("20") << "20" << false << 20.0 << "20";
-    QTest::newRow("below 1") << "0.5" << false << 1.0 << "1";
-    QTest::newRow("empty") << "" << false << 1.0 << "1";
+    QTest::newRow("below 1") << "0.5" << false << 8.0 << "8";
+    QTest::newRow("empty") << "" << false << 8.0 << "8";
     QTest::newRow("refused") << "." << true << 0.0 << ".";
   }
   void oneClickOnApplyAfterTypingAFieldScale() {
@@ -168,6 +176,8 @@ class RunInWindowTest : public QObject {
       QTRY_COMPARE(d->txtStatus->text(), QString("Ready"));
       QTRY_VERIFY(points >= 10);
       QCOMPARE(scaleAtFirstPoint, scale);
+      QCOMPARE(p.host.said.size(), std::size_t(scale == 8.0 ? 1 : 0));
+      if (scale == 8.0) QCOMPARE(p.host.said[0], std::string("Field scale must lie between 1 and 7.957E+07 kA/m."));
     }
     QCOMPARE(d->FieldScale->text(), shown);
     qv::RunUi.DispParam = disp;

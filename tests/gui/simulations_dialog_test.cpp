@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QListWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -196,7 +198,7 @@ class SimulationsDialogTest : public QObject {
       QCoreApplication::processEvents();
       QVERIFY(d.isVisible());
       QCOMPARE(host.beeps(), 1);
-      QCOMPARE(d.txtMaxField->text(), QString("0"));
+      QCOMPARE(d.txtMaxField->text(), QString("4"));  // the value held before
       QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.txtMaxField));
       QCOMPARE(qv::Run.FieldMag, 0.0);
       qv::test::Type(d.txtMaxField, "7");
@@ -519,6 +521,49 @@ class SimulationsDialogTest : public QObject {
     QCOMPARE(shown, QString("80"));
     QCOMPARE(afterHuge, 80.0);
     QCOMPARE(afterLeave, 80.0);
+  }
+
+  // A design with a Length scan (1000 to 1500 nm, 4 scans) opened, then
+  // one whose file holds no scan: Modify and "Generate parametric data"
+  // show a freshly started program's scan (the first parameter, 10
+  // sweeps), not the design opened before's.
+  void aDesignOpenedAfterAScanDesignHasNoneOfItsScan() {
+    qv::test::ShownMainWindow<> app(1600, 1000);
+    QTemporaryDir dir;
+    OneElementDesign();
+    qv::Run.RunMethod = qv::kRunLoop;
+    const std::string plain = dir.filePath("plain.zel").toStdString();
+    qv::DesignPath = plain;
+    QVERIFY(qv::SaveFileProc());
+    qv::Run.ParamScanOn = 1, qv::Run.ParamPlotType = 0, qv::Run.ParamIndex = 7;
+    qv::Run.ParamStart = 1000, qv::Run.ParamEnd = 1500, qv::Run.ScanCount = 4;
+    qv::Run.ParamName = "Length (element 1 )", qv::Run.ParamUnits = "(nm)";
+    const std::string scan = dir.filePath("scan.zel").toStdString();
+    qv::DesignPath = scan;
+    QVERIFY(qv::SaveFileProc());
+    app.Open(scan);
+    QCOMPARE(qv::Run.ScanCount, int16_t(4));
+    app.Open(plain);
+    QCOMPARE(qv::Run.ParamScanOn, int16_t(0));
+    QString start, sweeps;
+    int row = -1;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<SimulationsDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      shown = true;
+      d->chkParamData->click();
+      row = d->lstPSParam->currentRow();
+      start = d->txtPSStartVal->text();
+      sweeps = d->txtPSNumSweeps->text();
+      d->cmdCancel->click();
+    });
+    app.w.deviceWindow()->SSCmdModify->click();
+    QVERIFY(shown);
+    QCOMPARE(sweeps, QString("10"));
+    QVERIFY2(row != 7, qPrintable(QString::number(row)));
+    QVERIFY2(row != 7, qPrintable(QString::number(row)));  // not the length
+    QCOMPARE(start, QString("800"));  // the first parameter's, the element's magnetization, not 1000 nm
   }
 
   void screenshot() {

@@ -62,6 +62,19 @@ struct SavedRecording : qv::test::ShownMainWindow<> {
   }
 };
 
+// Presses Forward Play: the number of device redraws, one per frame shown.
+int FramesPlayedForward(MainWindow& w) {
+  int frames = 0;
+  const auto draw = qv::RunUi.DrawDevice;
+  qv::RunUi.DrawDevice = [&] {
+    draw();
+    ++frames;
+  };
+  w.SScmdFowardPlay->click();
+  qv::RunUi.DrawDevice = draw;
+  return frames;
+}
+
 }  // namespace
 
 class UnsavedWorkTest : public QObject {
@@ -143,18 +156,67 @@ class UnsavedWorkTest : public QObject {
     QVERIFY(qv::ProbDef.Groups[0] == before);
     QVERIFY(w.SScmdCancel->isEnabled());
     QVERIFY(w.SScmdFowardPlay->isEnabled());
-    int frames = 0;
-    const auto draw = qv::RunUi.DrawDevice;
-    qv::RunUi.DrawDevice = [&] {
-      draw();
-      ++frames;
-    };
-    w.SScmdFowardPlay->click();
-    qv::RunUi.DrawDevice = draw;
-    QCOMPARE(frames, 9);
+    QCOMPARE(FramesPlayedForward(w), 9);
     w.action("mnuexit")->trigger();
     QCOMPARE(QuestionsAsked(app.host), 0);
     QVERIFY(w.programEnded());
+  }
+
+  // Right after a recorded run, with no save and open between: the group
+  // and its element opened and closed with OK, nothing typed.  Forward
+  // Play stays enabled, Reverse Play disabled, and the recording plays its
+  // frames (the group's OK restored the strip from states the run's end had
+  // not recorded, and both play buttons went grey).
+  void freshRecordingKeepsTheStripThroughAnUnchangedEdit() {
+    qv::test::ShownMainWindow<> app(1200, 900);
+    MainWindow& w = app.w;
+    qv::test::RecordLoopInWindow(w);
+    QCOMPARE(qv::FrameLast, 10);
+    QVERIFY(w.SScmdFowardPlay->isEnabled());
+    qv::gui::EditorWindows& e = w.editors();
+    e.problem->lstDeviceGroups->setCurrentRow(0);
+    e.problem->SScmdEdit->click();
+    e.group->LayerBox->setCurrentRow(0);
+    e.group->EditButton->click();
+    e.element->OK->click();
+    e.group->cmdOK->click();
+    QVERIFY(!e.group->isVisible());
+    QCOMPARE(qv::ProbDef.RecordingExists, int16_t(1));
+    QVERIFY(w.SScmdFowardPlay->isEnabled());
+    QVERIFY(!w.SScmdBackPlay->isEnabled());
+    QVERIFY(w.SScmdCancel->isEnabled());
+    QCOMPARE(FramesPlayedForward(w), 9);
+    QVERIFY(w.SScmdBackPlay->isEnabled());
+  }
+
+  // Record pressed and stopped again before the first frame: the recording
+  // holds no frame, so the strip offers no play, and a play press changes
+  // nothing (the plots were set up again for it, and went empty).
+  void anEmptyRecordingOffersNoPlay() {
+    qv::test::ShownMainWindow<> app(1200, 900);
+    MainWindow& w = app.w;
+    qv::test::AcceptLoopDesign(true);
+    int points = 0;
+    const auto disp = qv::RunUi.DispParam;
+    qv::RunUi.DispParam = [&] {
+      disp();
+      if (++points == 1) {
+        w.SScmdRecord->click();
+        w.SScmdRecord->click();
+      }
+    };
+    w.deviceWindow()->ApplyButton->click();
+    qv::RunUi.DispParam = disp;
+    QCOMPARE(qv::ProbDef.RecordingExists, int16_t(1));
+    QCOMPARE(qv::FrameLast, qv::FrameFirst - 1);
+    QVERIFY(!w.SScmdFowardPlay->isEnabled());
+    QVERIFY(!w.SScmdBackPlay->isEnabled());
+    QCOMPARE(qv::FwdEnabled, int16_t(0));
+    const int16_t pending = qv::PlotsReinitPending;
+    qv::frmMain::SScmdFowardPlay_Click();  // as a stale enabled button would
+    QCOMPARE(qv::PlotsReinitPending, pending);  // the plots were not set up again
+    QCOMPARE(int(qv::ReplayMode), 0);
+    QCOMPARE(w.deviceWindow()->txtStatus->text(), QString("Ready"));
   }
 
   // During an AutoRepeat replay the user opens the element in the editors

@@ -68,8 +68,8 @@ TEST_F(DesignFileLimits, AValuePastItsLimitRefusesTheDesignNamingItsLine) {
       // Past the reading's margin of one part in a million.
       {"element size just past the limit", [&](D& d) { elem(d).Thickness = 1.000002e9f; },
        "Element thickness out of range: 1.000002E+09 (at most 1E+09 nm)", " 1.000002E+09 "},
-      {"magnetization", [&](D& d) { elem(d).Ms = -3e38f; },
-       "Magnetization out of range: -3E+38 (at most 1E+07 kA/m)", "-3E+38 "},
+      {"magnetization", [&](D& d) { elem(d).Ms = 3e38f; },
+       "Magnetization out of range: 3E+38 (at most 1E+07 kA/m)", " 3E+38 "},
       {"anisotropy field", [&](D& d) { elem(d).AnisField = 1e10f; },
        "Anisotropy field out of range: 1E+10 (at most 1E+09 Oe)", " 1E+10 "},
       {"damping", [&](D& d) { elem(d).Damping = 3e38f; }, "Damping constant out of range",
@@ -149,10 +149,13 @@ TEST_F(DesignFileLimits, AScansEndsAreJudgedByTheFieldItSweeps) {
       {"damping in GHz/(kA/m)", 0, 17, kRunLoop, 0, 0, 2e4f, 2e4f, 0,
        "Parameter end value out of range: 20000 (Damping constant: at most 12560 GHz/(kA/m))",
        " 20000 "},
+      // A size cannot be negative.
+      {"negative element length", 0, 7, kRunLoop, 1, -1000, 1000, 2000, 0,
+       "Parameter start value out of range: -1000 (Element length: at least 0 and at most 1E+09 nm)",
+       "-1000 "},
       // Ends at the limits of their fields, steps and values past them.
-      {"resistivity from -1e12 to 1e12", 0, 3, kRunLoop, 1, -1e12f, 1e12f, 2e12f, 1e12f, nullptr,
-       nullptr},
-      {"length at its limit, step past it", 0, 7, kRunLoop, 1, -1e9f, 1e9f, 2e9f, 3e12f, nullptr,
+      {"resistivity from 1e12 to 0", 0, 3, kRunLoop, 1, 1e12f, 0, -2e12f, 1e12f, nullptr, nullptr},
+      {"length at its limit, step past it", 0, 7, kRunLoop, 1, 0, 1e9f, 2e9f, 3e12f, nullptr,
        nullptr},
       {"Loop field at its limit", 1, 0, kRunLoop, 1, -1e9f, 1e9f, 2e9f, 1e9f, nullptr, nullptr},
       {"a Rotation, which sweeps nothing", 1, 0, kRunRotation, 1, -1e12f, 1e12f, 2e12f, 0,
@@ -214,6 +217,7 @@ TEST_F(DesignFileLimits, ValuesAtTheirLimitsWriteAndReadBack) {
     d.Run.SingleHSet = at(B::SingleH, -1), d.Run.LoopHMax = at(B::LoopHMax);
     d.Run.LoopHMin = at(B::LoopHMin, -1), d.Run.RotHSet = at(B::RotH);
     d.Run.PulseAmplitude = atF(B::PulseAmplitude), d.Run.RotPointsSet = at(B::RotPoints);
+    d.Run.ParamIndex = -1;  // no parameter chosen: only the scan values' own limit
     d.Run.ParamStart = atF(B::ParamStart, -1);
 
     const std::string bytes = WriteDesignFile(d).bytes;
@@ -223,6 +227,87 @@ TEST_F(DesignFileLimits, ValuesAtTheirLimitsWriteAndReadBack) {
     EXPECT_EQ(back.Design.Groups[1].Elements[0].Ms, atF(B::ElemMs));
     EXPECT_EQ(WriteDesignFile(back).bytes, bytes) << cgs;
   }
+}
+
+// The line (from 1) on which `mark` changes the written design.
+size_t LineChangedBy(const DesignFileData& d, const std::function<void(DesignFileData&)>& mark) {
+  DesignFileData marked = d;
+  mark(marked);
+  const std::vector<std::string> a = Lines(WriteDesignFile(d).bytes), b = Lines(WriteDesignFile(marked).bytes);
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (a[i] != b[i]) return i + 1;
+  return 0;
+}
+
+std::string WithLine(const std::string& bytes, size_t line, const std::string& text) {
+  std::vector<std::string> lines = Lines(bytes);
+  lines[line - 1] = text;
+  std::string out;
+  for (const std::string& l : lines) out += l + "\r\n";
+  return out;
+}
+
+// What the reader refuses, and what it takes, where it reads a value: a
+// number in the trailing sections that cannot be read or overflows its
+// type refuses the design with its line (read quietly, it dropped every
+// setting after it, and Save then lost them); a negative size refuses it
+// wherever it stands; a value within the reading margin past a limit and a
+// 0 edge open; a file that ends early in the trailing sections is an
+// older file, read quietly with what it holds.
+TEST_F(DesignFileLimits, TheReaderRefusesUnreadableTrailingValuesAndNegativeSizes) {
+  using D = DesignFileData;
+  const D rich = test::RichDesign();
+  struct Case {
+    const char* what;
+    std::function<void(D&)> mark;  // changes the value's line
+    const char* text;              // the line as spoiled
+    const char* reason;            // the error's start; nullptr: the design reads
+  } cases[] = {
+      {"static tolerance past the float range", [](D& d) { d.Design.StatConvTol = 0.375f; }, " 1E+39 ",
+       "Static convergence tolerance out of range: 1E+39 (at most 1000000 degrees)"},
+      {"dynamic tolerance infinite", [](D& d) { d.Design.DynConvTol = 0.375f; }, " inf ", "Type mismatch"},
+      {"dynamic tolerance not a number", [](D& d) { d.Design.DynConvTol = 0.375f; }, " NaN ", "Type mismatch"},
+      {"Single field not a number", [](D& d) { d.Run.SingleHSet = 12.375; }, " NaN ", "Type mismatch"},
+      {"Loop maximum not a number", [](D& d) { d.Run.LoopHMax = 77.625; }, "abc", "Type mismatch"},
+      {"run method past 16 bits", [](D& d) { d.Run.RunMethod = 3; }, " 1E+38 ", "Overflow"},
+      {"pulse points past 16 bits", [](D& d) { d.Run.PulsePoints = 77; }, " 40000 ", "Overflow"},
+      {"negative length", [](D& d) { d.Design.Groups[1].Elements[0].Length = 123.5f; }, "-5 ",
+       "Element length out of range: -5 (at least 0 and at most 1E+09 nm)"},
+      {"negative magnetization", [](D& d) { d.Design.Groups[1].Elements[0].Ms = 123.5f; }, "-800 ",
+       "Magnetization out of range: -800 (at least 0 and at most 1E+07 kA/m)"},
+      {"negative resistivity", [](D& d) { d.Design.Groups[1].Elements[0].Resistivity = 123.5f; }, "-1 ",
+       "Resistivity out of range: -1"},
+      {"negative time step", [](D& d) { d.Design.TimeStepNs = 0.375f; }, "-0.5 ", "Time step out of range: -0.5"},
+      {"length within the margin", [](D& d) { d.Design.Groups[1].Elements[0].Length = 123.5f; },
+       " 1000000500 ", nullptr},
+      {"zero thickness", [](D& d) { d.Design.Groups[1].Elements[0].Thickness = 123.5f; }, " 0 ", nullptr},
+  };
+  for (const auto& c : cases) {
+    D d = rich;
+    const size_t line = LineChangedBy(d, c.mark);
+    ASSERT_GT(line, 0u) << c.what;
+    const std::string bytes = WithLine(WriteDesignFile(d).bytes, line, c.text);
+    D back;
+    const DesignReadResult r = Read(bytes, back);
+    if (c.reason != nullptr) {
+      ExpectRefusedAt(r, bytes, c.what, c.reason, c.text);
+      continue;
+    }
+    EXPECT_EQ(r.outcome, DesignReadOutcome::kRead) << c.what << ": " << r.error;
+  }
+  // The length within the margin opens as its float, 1000000512 nm.
+  D d = rich;
+  const size_t line = LineChangedBy(d, [](D& x) { x.Design.Groups[1].Elements[0].Length = 123.5f; });
+  D back;
+  ASSERT_EQ(Read(WithLine(WriteDesignFile(d).bytes, line, " 1000000500 "), back).outcome, DesignReadOutcome::kRead);
+  EXPECT_EQ(back.Design.Groups[1].Elements[0].Length, 1000000512.0f);
+  // Cut in the trailing sections: read quietly with what it holds.
+  const std::string full = WriteDesignFile(d).bytes;
+  const size_t tol = LineChangedBy(d, [](D& x) { x.Design.StatConvTol = 0.375f; });
+  std::string cut;
+  std::vector<std::string> lines = Lines(full);
+  for (size_t i = 0; i < tol; ++i) cut += lines[i] + "\r\n";
+  EXPECT_EQ(Read(cut, back).outcome, DesignReadOutcome::kTrailingStopped);
 }
 
 // A value that is not a number is written as 0, so the file still reads,

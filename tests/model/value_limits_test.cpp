@@ -44,10 +44,20 @@ TEST(ValueLimits, MessagesNameTheFieldItsLimitAndUnit) {
     const char* refusal;  // "" when taken
     const char* reason;
   } cases[] = {
-      {Bounded::ElemThickness, 0, -2e9, "Element thickness must lie between -1E+09 and 1E+09 nm.",
-       "Element thickness out of range: -2E+09 (at most 1E+09 nm)"},
-      {Bounded::ElemMs, 1, 3e38, "Magnetization must lie between -1E+07 and 1E+07 emu/cm^3.",
+      // Sizes cannot be negative, and an edge typed cannot be 0.
+      {Bounded::ElemThickness, 0, -2e9, "Element thickness must lie above 0 and at most 1E+09 nm.",
+       "Element thickness out of range: -2E+09 (at least 0 and at most 1E+09 nm)"},
+      {Bounded::ElemLength, 0, 0, "Element length must lie above 0 and at most 1E+09 nm.", ""},
+      {Bounded::ElemMs, 1, 3e38, "Magnetization must lie between 0 and 1E+07 emu/cm^3.",
        "Magnetization out of range: 3E+38 (at most 1E+07 emu/cm^3)"},
+      {Bounded::ElemResistivity, 1, -1, "Resistivity must lie between 0 and 1E+12 micro-ohm cm.",
+       "Resistivity out of range: -1 (at least 0 and at most 1E+12 micro-ohm cm)"},
+      {Bounded::TimeStep, 1, -0.5, "Time step must lie between 0 and 1E+09 ns.",
+       "Time step out of range: -0.5 (at least 0 and at most 1E+09 ns)"},
+      {Bounded::ElemMs, 1, 0, "", ""},
+      // A whole limit as it is, not rounded to four digits.
+      {Bounded::SweepPoints, 1, 32768, "Number of points must lie between -32767 and 32767.",
+       "Number of points out of range: 32768 (at most 32767)"},
       {Bounded::ElemPinField, 0, 1e300,
        "Pinning field must lie between -7.957E+07 and 7.957E+07 kA/m (1E+09 Oe).",
        "Pinning field out of range: 1E+300 (at most 1E+09 Oe)"},
@@ -61,6 +71,34 @@ TEST(ValueLimits, MessagesNameTheFieldItsLimitAndUnit) {
     if (*c.reason != 0) {
       EXPECT_EQ(OutOfRangeReason(c.field, c.value, c.cgs), c.reason);
     }
+  }
+}
+
+// What a window takes and what a design file may hold: a file takes values
+// up to one part in a million past a limit (1000000500 nm, stored as the
+// float 1000000512 and written as 1.000001E+09), and keeps a 0 edge that
+// the element editor refuses; neither takes a negative size.
+TEST(ValueLimits, AFileTakesTheMarginAndA0EdgeButNoNegativeSize) {
+  struct Case {
+    Bounded field;
+    double value;
+    bool typed, read;
+  } cases[] = {
+      {Bounded::ElemLength, 1e9, true, true},
+      {Bounded::ElemLength, 1000000512.0, false, true},
+      {Bounded::ElemLength, 1.000001e9, false, true},  // as written, exactly at the margin
+      {Bounded::ElemLength, 1.000002e9, false, false},
+      {Bounded::ElemLength, 0, false, true},
+      {Bounded::ElemLength, -5, false, false},
+      {Bounded::ElemMs, 0, true, true},
+      {Bounded::ElemMs, -800, false, false},
+      {Bounded::ElemRelX, -5, true, true},
+      {Bounded::TimeStep, -1e-3, false, false},
+      {Bounded::SweepPoints, 32767, true, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithinLimit(c.field, c.value, 1), c.typed) << FieldOf(c.field).name << " " << c.value;
+    EXPECT_EQ(ReadableValue(c.field, c.value, 1), c.read) << FieldOf(c.field).name << " " << c.value;
   }
 }
 

@@ -80,13 +80,22 @@ TEST_F(SurfaceWindow, SliderAndValueBoxMoveTheCut) {
   SurfaceCutValueChange(h, "1e6");  // far beyond the axis: the slider stops at its end
   EXPECT_EQ(W(h).Form.SliderValue, 10);
 
-  for (const char* bad : {"", "-", "abc", "1e99"}) {
+  for (const char* bad : {"", "abc", "1e99"}) {
     const int beeps = fakeHost.beeps;
     SurfaceCutValueChange(h, bad);
     EXPECT_EQ(fakeHost.beeps, beeps + 1) << bad;
     EXPECT_EQ(W(h).Form.CutValueText, "0");
     EXPECT_FLOAT_EQ(W(h).Control.CutPosition, -5);  // value 0 is the lower bound
   }
+  // "-10" typed key by key: the lone "-" stands, without a beep, and the
+  // cut stays until the text is a number.
+  const int beeps = fakeHost.beeps;
+  for (const char* typed : {"-", "-1", "-10"}) {
+    SurfaceCutValueChange(h, typed);
+    EXPECT_EQ(W(h).Form.CutValueText, typed);
+  }
+  EXPECT_EQ(fakeHost.beeps, beeps);
+  EXPECT_FLOAT_EQ(W(h).Control.CutPosition, CutPositionOf(SurfaceBounds(W(h).Surface), 0, -10.0f));
 }
 
 TEST_F(SurfaceWindow, PlaneAndCurveTypeOptions) {

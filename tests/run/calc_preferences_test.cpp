@@ -138,7 +138,7 @@ TEST_F(CalcPreferences, BadTextsFailForEveryBoxAndOkStopsAtThePendingOne) {
   CalcPrefsForm f = LoadCalcPreferences();
   for (CalcPrefBox box : {CalcPrefBox::TimeStep, CalcPrefBox::MaxTime, CalcPrefBox::ConvTol}) {
     // Past the single range: refused with the limit's message, like a
-    // value past the limit; a text that is no number only beeps.
+    // value past the limit; a text that is no number with the range.
     for (const char* huge : {"1E39", "1e999"}) {
       const std::size_t said = fake.messages.size();
       EXPECT_FALSE(Type(f, box, huge));
@@ -148,7 +148,9 @@ TEST_F(CalcPreferences, BadTextsFailForEveryBoxAndOkStopsAtThePendingOne) {
     }
     const std::size_t said = fake.messages.size();
     EXPECT_FALSE(Type(f, box, "."));
-    EXPECT_EQ(fake.messages.size(), said);
+    ASSERT_EQ(fake.messages.size(), said + 1);
+    EXPECT_NE(fake.messages.back().text.find("must be a number between"), std::string::npos)
+        << fake.messages.back().text;
     f.Text(box) = f.Kept(box);
   }
   EXPECT_EQ(ProbDefCopy.TimeStepNs, 0.0f);
@@ -180,7 +182,7 @@ TEST_F(CalcPreferences, AnyFiniteMaximumTimeIsTakenButNotAnyTimeStep) {
   EXPECT_TRUE(fake.messages.empty());
   EXPECT_FALSE(Type(f, CalcPrefBox::TimeStep, "2.5E+12"));
   ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].text, "Time step must lie between -1E+09 and 1E+09 ns.");
+  EXPECT_EQ(fake.messages[0].text, "Time step must lie between 0 and 1E+09 ns.");
   EXPECT_EQ(ProbDefCopy.TimeStepNs, 0.0f);
 }
 

@@ -22,5 +22,17 @@ TEST(MutatedDesigns, EveryVariationEndsWithFiniteDirections) {
   }
 }
 
+// Variations whose design, saved after the run, did not open again: a
+// field scan's end judged under a run method the list does not hold (6)
+// at reading, and then under Single once the settings dialog had made it
+// so.  The reader now judges it under both.
+TEST(MutatedDesigns, TheSavedDesignOfEachOpensAgain) {
+  for (uint32_t seed : {6259u, 7799u, 10924u, 18269u}) {
+    const DesignMutation m = MutateDesign(seed);
+    const MutationRun r = RunMutation(m, 3000);
+    EXPECT_EQ(r.fault, "") << "seed " << seed << " " << m.description;
+  }
+}
+
 }  // namespace
 }  // namespace qv::test

@@ -51,16 +51,17 @@ TEST(ReopenedScans, AnEndPastTheSweptFieldIsRefusedAndALargeStepIsNot) {
         << r.error;
     EXPECT_NE(r.error.find("(line 3308)"), std::string::npos) << r.error;
   }
-  // The stored resistivity scan from -1e12 to 1e12: a step of 2e12.
-  ASSERT_TRUE(OpenDesignText(Changed({{3307, "-1E+12 "}, {3308, " 1E+12 "}})));
+  // The stored resistivity scan from 0 to 1e12 (a resistivity cannot be
+  // negative): a step of 1e12.
+  ASSERT_TRUE(OpenDesignText(Changed({{3307, " 0 "}, {3308, " 1E+12 "}})));
   EXPECT_EQ(ApplyButton_Click(), RunEnd::Completed);
-  EXPECT_EQ(qv::Run.ParamStep, 2e12f);
+  EXPECT_EQ(qv::Run.ParamStep, 1e12f);
   const DesignWriteResult saved = WriteDesignFile(CaptureDesignFileData());
   ASSERT_TRUE(saved.ok);
   DesignFileData back = CaptureDesignFileData();
   const DesignReadResult r = ReadDesignFile(saved.bytes, back);
   EXPECT_EQ(r.outcome, DesignReadOutcome::kRead) << r.error;
-  EXPECT_EQ(back.Run.ParamStep, 2e12f);
+  EXPECT_EQ(back.Run.ParamStep, 1e12f);
   CloseAllSurfaceWindows();
 }
 

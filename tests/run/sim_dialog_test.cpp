@@ -19,14 +19,23 @@ namespace {
 
 class SimDialogTest : public RunTest {};
 
-TEST_F(SimDialogTest, BoxesReadStrictlyAndResetOnFailure) {
+// A text a box does not take is refused with a message naming the setting
+// and its range, and the box shows the value held before again (the reset
+// text "0" would be stored at the next leave).
+TEST_F(SimDialogTest, BoxesReadStrictlyAndKeepTheValueOnFailure) {
   qv::Run.RunMethod = kRunLoop;
   OpenSettingsDialog();
-  EXPECT_EQ(LeaveSimBox(SimBox::MaxField, "abc"), std::optional<std::string>("0"));
-  EXPECT_EQ(qv::Run.LoopHMaxSet, 0);
+  qv::Run.LoopHMaxSet = 80;
+  EXPECT_EQ(LeaveSimBox(SimBox::MaxField, "abc"), std::optional<std::string>("80"));
+  EXPECT_EQ(qv::Run.LoopHMaxSet, 80);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages.back().text, "Maximum field must be a number between -7.957E+07 and 7.957E+07 kA/m.");
   EXPECT_EQ(LeaveSimBox(SimBox::MaxField, " 12.5 "), std::nullopt);
   EXPECT_EQ(qv::Run.LoopHMaxSet, 12.5);
-  EXPECT_EQ(LeaveSimBox(SimBox::MaxField, "12abc"), std::optional<std::string>("0"));
+  EXPECT_EQ(LeaveSimBox(SimBox::MaxField, "12abc"), std::optional<std::string>("12.5"));
+  EXPECT_EQ(LeaveSimBox(SimBox::NoDataPoints, "32768"), std::optional<std::string>("10"));
+  EXPECT_EQ(host.messages.back().text, "Number of points must be a whole number of at most 32767.");
+  EXPECT_EQ(qv::Run.LoopPointsSet, 10);
   struct Case {
     const char* text;
     std::optional<int16_t> points;
@@ -39,7 +48,9 @@ TEST_F(SimDialogTest, BoxesReadStrictlyAndResetOnFailure) {
   }
   EXPECT_EQ(ReadSweepsBox("-12.6"), std::optional<int16_t>(13));
   EXPECT_EQ(ReadSweepsBox("0.4"), std::optional<int16_t>(0));
-  EXPECT_EQ(LeaveSimBox(SimBox::NumSweeps, "abc"), std::optional<std::string>("10"));
+  qv::Run.ScanCount = 4;
+  EXPECT_EQ(LeaveSimBox(SimBox::NumSweeps, "abc"), std::optional<std::string>("4"));
+  EXPECT_EQ(host.messages.back().text, "Number of sweeps must be a whole number of at most 32767.");
   qv::Run.RunMethod = kRunFieldPulse;
   LeaveSimBox(SimBox::NoDataPoints, "0");
   EXPECT_EQ(qv::Run.PulsePoints, 1);
@@ -87,7 +98,7 @@ TEST_F(SimDialogTest, BoxesRefuseValuesPastTheirLimits) {
        [] { return qv::Run.SinglePolarDegSet == -720; }},
       {"swept length", [] { qv::Run.RunMethod = kRunLoop, qv::Run.ParamScanOn = 1; },
        [](const char* t) { return !LeavePSEndBox(t); }, "1e9", "2e9",
-       "Element length must lie between -1E+09 and 1E+09 nm.",
+       "Element length must lie above 0 and at most 1E+09 nm.",
        [] { return qv::Run.ParamEnd == 1e9f && PSFrame.endText == "1E+09"; }},
       {"swept anisotropy field in S.I.",
        [] { CGSUnits = 0, qv::Run.RunMethod = kRunLoop, qv::Run.ParamScanOn = 1; },
@@ -99,7 +110,7 @@ TEST_F(SimDialogTest, BoxesRefuseValuesPastTheirLimits) {
          prefs.Text(CalcPrefBox::TimeStep) = t;
          return !CalcPrefsLeaveBox(prefs, CalcPrefBox::TimeStep);
        },
-       "1e9", "1e30", "Time step must lie between -1E+09 and 1E+09 ns.",
+       "1e9", "1e30", "Time step must lie between 0 and 1E+09 ns.",
        [] { return ProbDefCopy.TimeStepNs == 1e9f; }},
   };
   for (const auto& c : cases) {

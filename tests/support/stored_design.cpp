@@ -20,7 +20,7 @@ std::string FixtureDesignText(std::string_view name) {
 }
 
 bool OpenDesignText(std::string_view text) {
-  DesignFileData data = CaptureDesignFileData();
+  DesignFileData data = OpeningBase();
   const DesignReadResult read = ReadDesignFile(text, data);
   if (!read.MainPartRead()) return false;
   OpenReadDesign("", data, read.outcome);

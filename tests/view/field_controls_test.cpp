@@ -112,8 +112,7 @@ TEST_F(FieldControls, FieldScaleBox) {
     const char* text;
     const char* shown;
     double scale;
-  } cases[] = {{"0.5", "1", 1}, {"", "1", 1}, {"20", "20", 20}, {"12abc", "12abc", 12},
-               {"abc", "1", 1}, {"1", "1", 1}, {" 3.5", " 3.5", 3.5}};
+  } cases[] = {{"20", "20", 20}, {"12abc", "12abc", 12}, {"1", "1", 1}, {" 3.5", " 3.5", 3.5}};
   for (const Case& c : cases) {
     box = c.text;
     FieldScale_LostFocus();
@@ -136,7 +135,21 @@ TEST_F(FieldControls, FieldScaleBox) {
   EXPECT_EQ(box, "20");
   EXPECT_EQ(FieldView.FieldScale, 20);
   ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].text, "Field scale must lie between -7.957E+07 and 7.957E+07 kA/m.");
+  EXPECT_EQ(fake.messages[0].text, "Field scale must lie between 1 and 7.957E+07 kA/m.");
+  // Below 1 typed (an empty box, "0", no number): refused the same way,
+  // the scale kept; converted by a unit switch, it becomes 1.
+  for (const char* text : {"0.5", "", "0", "abc"}) {
+    box = text;
+    FieldScale_LostFocus();
+    EXPECT_EQ(box, "20") << text;
+    EXPECT_EQ(FieldView.FieldScale, 20) << text;
+  }
+  EXPECT_EQ(fake.messages.size(), 5u);
+  box = "0.6366";
+  FieldScaleConverted();
+  EXPECT_EQ(box, "1");
+  EXPECT_EQ(FieldView.FieldScale, 1);
+  EXPECT_EQ(fake.messages.size(), 5u);
 }
 
 TEST_F(FieldControls, FieldScaleKeys) {
@@ -144,10 +157,10 @@ TEST_F(FieldControls, FieldScaleKeys) {
   EXPECT_EQ(fake.beeps, 0);
   for (int k : {'a', '-', ',', ' '}) EXPECT_EQ(FieldScale_KeyPress(k), 0);
   EXPECT_EQ(fake.beeps, 4);
-  box = "0.2";
+  box = "2.5";
   EXPECT_EQ(FieldScale_KeyPress(13), 13);  // Enter applies first
-  EXPECT_EQ(box, "1");
-  EXPECT_EQ(FieldView.FieldScale, 1);
+  EXPECT_EQ(box, "2.5");
+  EXPECT_EQ(FieldView.FieldScale, 2.5);
 }
 
 TEST_F(FieldControls, ReadoutsAndRunMethodNames) {

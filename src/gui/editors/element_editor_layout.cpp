@@ -37,8 +37,10 @@ NumericBox* ElementEditorWindow::MakeBox(ElemBox b, QWidget* parent, const char*
   box->SetSelectOnEntry(SelectsOnEntry(b));
   // The coupling boxes commit their value, and check it, when they are left
   // (LeaveElemBox); the others check their limit here.
-  if (b != ElemBox::UpperField && b != ElemBox::GMRUpper && BoundOf(b))
+  if (b != ElemBox::UpperField && b != ElemBox::GMRUpper && BoundOf(b)) {
     box->SetEntryLimit([b](const std::string& text) { return ElemBoxTextWithinLimit(b, text); });
+    box->SetUnreadRefusal([b](const std::string& text) { RefuseUnreadElemBox(b, text); });
+  }
   boxes_[b] = box;
   return box;
 }

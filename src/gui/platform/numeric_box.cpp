@@ -148,6 +148,7 @@ bool NumericBox::ApplyLeaveRule() {
       break;
   }
   LeaveOutcome out = LeaveBox(rule, typed);
+  if (out.beep && unreadRefusal_) unreadRefusal_(typed);
   if (out.text != typed) setText(QString::fromStdString(out.text));
   if (!out.refocus && withinLimit_ && !withinLimit_(out.text)) out.beep = out.refocus = true;
   if (out.beep) host().Beep();

@@ -30,7 +30,7 @@ enum class LeaveMode {
   Picture,       // lenient value in the leave picture ("" shows 0)
   Template,      // "" -> "0.0"; "-" keeps the focus; else strict "######0.0#", a failure beeps
   Reformat,      // strict "######0.0#"; a failure (also "") beeps and keeps the focus
-  NumberOrZero,  // not a number: beep, "0", keep the focus; a number stays as typed
+  NumberOrZero,  // not a number: beep, keep the text and the focus; a number stays as typed
 };
 
 class NumericBox : public QLineEdit {
@@ -55,6 +55,9 @@ class NumericBox : public QLineEdit {
   void SetEntryLimit(std::function<bool(const std::string&)> withinLimit) {
     withinLimit_ = std::move(withinLimit);
   }
+  // Says why a text the leave rule refused (not a number) is refused: a
+  // message naming the box's value and its range.
+  void SetUnreadRefusal(std::function<void(const std::string&)> refuse) { unreadRefusal_ = std::move(refuse); }
   // Applies the leave rule now (as leaving the box does).  False when the
   // rule keeps the focus in the box (it is given back at once).
   bool ApplyLeaveRule();
@@ -87,6 +90,7 @@ class NumericBox : public QLineEdit {
   bool refused_ = false;
   bool userEdit_ = false;  // the text change under way is the user's
   std::function<bool(const std::string&)> withinLimit_;
+  std::function<void(const std::string&)> unreadRefusal_;
 };
 
 }  // namespace qv::gui
