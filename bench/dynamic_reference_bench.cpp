@@ -34,6 +34,7 @@
 #include "run/run_commands.h"
 #include "run/run_driver.h"
 #include "run/sim_dialog.h"
+#include "support/capped_run.h"
 #include "support/llg_reference.h"
 
 namespace qv {
@@ -95,21 +96,7 @@ void FilmLoop(double damping) {
 
 void ArrayLoop() {
   NewDesign();
-  GroupRec g;
-  NewGroup(g);
-  g.Title = "Array";
-  g.Elements.clear();
-  for (int row = 0; row < 8; ++row) {
-    for (int col = 0; col < 8; ++col) {
-      ElemRec e = NewElement(g);
-      bench::SetReferenceCell(e, row, col);
-      e.Damping = 0.02f;
-      e.GyroRatio = 2;
-      g.Elements.push_back(e);
-    }
-  }
-  g.NumElems = 64;
-  AppendGroup(ProbDef, g);
+  bench::AppendDynamicArray(0.02f);
   SetCalcMethod(kCalcDynamic);
   ProbDef.IterMethod = 0;
   Run.RunMethod = kRunLoop;
@@ -140,23 +127,10 @@ void TimeApply(benchmark::State& state, Make make) {
     state.PauseTiming();
     make();
     Accept();
-    long steps = 0;
-    bool capped = false;
-    const auto draw = SolverCalls.DrawDevice;
-    SolverCalls.DrawDevice = [&] {
-      if (++steps > kStepCap && !capped) {
-        capped = true;
-        RunState = kStopRequested;
-      }
-      if (draw) draw();
-    };
     state.ResumeTiming();
-    benchmark::DoNotOptimize(ApplyButton_Click());
-    state.PauseTiming();
-    SolverCalls.DrawDevice = draw;
-    settled += capped ? 0 : 1;
+    const test::CappedRun run = test::ApplyCapped(kStepCap);
+    settled += run.Ended() ? 1 : 0;
     ++runs;
-    state.ResumeTiming();
   }
   using C = benchmark::Counter;
   state.counters["field_evals"] = C(

@@ -2,11 +2,11 @@
 // driver, dynamic solver, table updates, motion and time tables), with
 // the design's user-defined time step set to 0.01 ns (as stored), 0.05,
 // 0.1, 0.3 and 1 ns, and 1000 ns: small_v10.zel (a Loop of two elements)
-// and parametric_v10.zel (its two scans).  Longer user steps leave the
-// unit sphere and are retried shorter: these runs time the retries.  The
-// design is opened afresh outside the timed part of every iteration; the
-// counters give the accepted time steps and the norm-rejected attempts
-// per run.
+// and parametric_v10.zel (its two scans).  Steps the frozen field cannot
+// follow are integrated in sub-steps: these runs time them.  The design is
+// opened afresh outside the timed part of every iteration; the counters
+// give the accepted time steps, the norm-rejected attempts and the steps
+// integrated in sub-steps per run.
 //
 // BM_DefaultMethodRun: the default (adaptive) method on the damped
 // element of small_v10.zel as a Single at the convergence tolerances 0.01,
@@ -28,6 +28,7 @@
 #include "run/param_setup.h"
 #include "run/run_commands.h"
 #include "run/sim_dialog.h"
+#include "support/capped_run.h"
 
 namespace qv {
 namespace {
@@ -72,6 +73,9 @@ void BM_DynamicRunUserStep(benchmark::State& state) {
   state.counters["norm_rejections"] =
       benchmark::Counter(static_cast<double>(DynamicCounts.normRejections - before.normRejections),
                          benchmark::Counter::kAvgIterations);
+  state.counters["sub_stepped"] =
+      benchmark::Counter(static_cast<double>(DynamicCounts.subStepped - before.subStepped),
+                         benchmark::Counter::kAvgIterations);
   CloseAllSurfaceWindows();
 }
 BENCHMARK(BM_DynamicRunUserStep)
@@ -108,22 +112,11 @@ void BM_DefaultMethodRun(benchmark::State& state) {
     OpenParamFrame();
     SaveToBackups();
     AcceptSimDialog();
-    long run = 0;
-    bool capped = false;
-    const auto draw = SolverCalls.DrawDevice;
-    SolverCalls.DrawDevice = [&] {
-      if (++run > kStepCap && !capped) {
-        capped = true;
-        RunState = kStopRequested;
-      }
-      if (draw) draw();
-    };
     state.ResumeTiming();
-    benchmark::DoNotOptimize(ApplyButton_Click());
+    const test::CappedRun run = test::ApplyCapped(kStepCap);
     state.PauseTiming();
-    SolverCalls.DrawDevice = draw;
-    steps += run;
-    settled += capped ? 0 : 1;
+    steps += run.steps;
+    settled += run.capped ? 0 : 1;
     simTime += SimTime;
     state.ResumeTiming();
   }

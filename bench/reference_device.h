@@ -3,7 +3,10 @@
 // gaps, placed through relative origins.
 #pragma once
 
+#include "model/design.h"
 #include "model/element.h"
+#include "model/model_ops.h"
+#include "model/program_state.h"
 
 namespace qv::bench {
 
@@ -54,6 +57,26 @@ inline void SetReferenceCell(ElemRec& e, int row, int col, int chainStartRow = -
   e.RelX = x - prevX;
   e.RelY = y - prevY;
   e.RelZ = chainStart ? 0.0f : -kRefThickness;
+}
+
+// The 8 x 8 array appended to the design as one group titled "Array", its
+// elements dynamic with damping d GHz/Oe and g-factor 2.
+inline void AppendDynamicArray(float damping) {
+  GroupRec g;
+  NewGroup(g);
+  g.Title = "Array";
+  g.Elements.clear();
+  for (int row = 0; row < 8; ++row) {
+    for (int col = 0; col < 8; ++col) {
+      ElemRec e = NewElement(g);
+      SetReferenceCell(e, row, col);
+      e.Damping = damping;
+      e.GyroRatio = 2;
+      g.Elements.push_back(e);
+    }
+  }
+  g.NumElems = 64;
+  AppendGroup(ProbDef, g);
 }
 
 }  // namespace qv::bench

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/dynamic_solver.h"
 #include "engine/llg_integrator.h"
@@ -63,6 +64,10 @@ TimeStepStart PrepareTimeStep(DynamicRun& run);
 // and magnitude from the field without its self field (HEff - HDem), its
 // direction before kept in PrevM when keepPrevious.
 void UpdateSoftMagnets(bool keepPrevious);
+
+// UpdateSoftMagnets, then the moving elements, their fields assembled again
+// when a Soft Magnet turned.
+std::vector<MovingElement> SoftMagnetsThenMoving(bool keepPrevious);
 
 // The device motion up to SimTime, the frame and time points of a Single
 // or Field Pulse run, the device redrawn.

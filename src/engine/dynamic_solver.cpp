@@ -206,6 +206,17 @@ void UpdateSoftMagnets(bool keepPrevious) {
   });
 }
 
+std::vector<MovingElement> SoftMagnetsThenMoving(bool keepPrevious) {
+  UpdateSoftMagnets(keepPrevious);
+  std::vector<MovingElement> moving = MovingElements();
+  bool soft = false;
+  ForEachElement([&](const ElemRec& e) { soft = soft || e.MagnetType == kSoftMagnet; });
+  if (soft) {  // the moving elements' fields with the Soft Magnets' new directions
+    for (const MovingElement& m : moving) AssembleDynamicField(*m.e);
+  }
+  return moving;
+}
+
 bool SoftMagnetsSettled(float tol) {
   bool settled = true;
   ForEachElement([&](ElemRec& e) {
@@ -283,13 +294,7 @@ SolveOutcome RunDefaultMethod(DynamicRun& run) {
       HaltOutOfRange(*prepared.outOfRange);
       return SolveOutcome::Halted;
     }
-    UpdateSoftMagnets(true);
-    std::vector<MovingElement> moving = MovingElements();
-    bool soft = false;
-    ForEachElement([&](const ElemRec& e) { soft = soft || e.MagnetType == kSoftMagnet; });
-    if (soft) {  // the moving elements' fields with the Soft Magnets' new directions
-      for (const MovingElement& m : moving) AssembleDynamicField(*m.e);
-    }
+    std::vector<MovingElement> moving = SoftMagnetsThenMoving(true);
     integ.Begin(std::move(moving));
     if (!integ.StartRates()) {
       HaltOutOfRange(*integ.Moving().front().e);

@@ -12,6 +12,7 @@
 // judgement of rest finds it within the tolerance of its rest: a step too
 // short to turn an element far is no sign of rest.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -134,17 +135,6 @@ struct StepCheck {
   RestVerdict rest;     // the judgement of rest at the new directions
 };
 
-double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-// dm/dt (rad/s) at direction m in field h (Oe).
-void Rate(const MovingElement& me, const double* m, const double* h, double* out) {
-  const double c[3] = {m[1] * h[2] - m[2] * h[1], m[2] * h[0] - m[0] * h[2],
-                       m[0] * h[1] - m[1] * h[0]};
-  const double cc[3] = {m[1] * c[2] - m[2] * c[1], m[2] * c[0] - m[0] * c[2],
-                        m[0] * c[1] - m[1] * c[0]};
-  for (int k = 0; k < 3; ++k) out[k] = me.gamma * c[k] - me.alpha * cc[k];
-}
-
 // After an accepted StepLLG step of `seconds`: how far freezing the field
 // at the step's start moved the result, estimated from the change of the
 // rate at the new directions between the frozen field and the field they
@@ -164,13 +154,11 @@ StepCheck CheckFrozenStep(const DynamicRun& run, double seconds) {
   for (std::size_t i = 0; i < moving.size(); ++i) {
     const ElemRec& e = *moving[i].e;
     if (!(e.StepN <= kLongestFrozenStep)) check.error = HUGE_VAL;
-    const double d[3] = {e.Mx, e.My, e.Mz};
-    const double now[3] = {e.HEffX, e.HEffY, e.HEffZ};
-    double a[3], b[3];
-    Rate(moving[i], d, &frozen[3 * i], a);
-    Rate(moving[i], d, now, b);
-    const double diff[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const double err = 0.5 * seconds * std::sqrt(Dot3(diff, diff));
+    const std::array<double, 3> d{e.Mx, e.My, e.Mz};
+    const std::array<double, 3> a =
+        LlgRate(moving[i], d, {frozen[3 * i], frozen[3 * i + 1], frozen[3 * i + 2]});
+    const std::array<double, 3> b = LlgRate(moving[i], d, {e.HEffX, e.HEffY, e.HEffZ});
+    const double err = 0.5 * seconds * std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
     check.error = std::isfinite(err) ? std::max(check.error, err) : HUGE_VAL;
   }
   check.rest = JudgeRest(moving, run.tol);
@@ -187,13 +175,7 @@ enum class SubStepsEnd { Done, Stopped, Halted };
 // judgement of rest at the end.
 SubStepsEnd SubStep(DynamicRun& run, const std::vector<Direction>& start, RestVerdict& rest) {
   ++DynamicCounts.subStepped;
-  UpdateSoftMagnets(false);
-  std::vector<MovingElement> moving = MovingElements();
-  bool soft = false;
-  ForEachElement([&](const ElemRec& e) { soft = soft || e.MagnetType == kSoftMagnet; });
-  if (soft) {
-    for (const MovingElement& m : moving) AssembleDynamicField(*m.e);
-  }
+  const std::vector<MovingElement> moving = SoftMagnetsThenMoving(false);
   std::vector<Direction> from;
   for (const MovingElement& m : moving) from.push_back({m.e->Mx, m.e->My, m.e->Mz});
   LlgIntegrator& integ = run.integrator;

@@ -58,7 +58,24 @@ std::vector<MovingElement> MovingElements() {
   return moving;
 }
 
+std::array<double, 3> LlgRate(const MovingElement& me, const std::array<double, 3>& m,
+                              const std::array<double, 3>& h) {
+  const std::array<double, 3> c{m[1] * h[2] - m[2] * h[1], m[2] * h[0] - m[0] * h[2],
+                                m[0] * h[1] - m[1] * h[0]};
+  const std::array<double, 3> cc{m[1] * c[2] - m[2] * c[1], m[2] * c[0] - m[0] * c[2],
+                                 m[0] * c[1] - m[1] * c[0]};
+  return {me.gamma * c[0] - me.alpha * cc[0], me.gamma * c[1] - me.alpha * cc[1],
+          me.gamma * c[2] - me.alpha * cc[2]};
+}
+
 namespace {
+
+// dm/dt of element me at direction m in the field it holds (HEff), rad/ns.
+std::array<double, 3> RateNs(const MovingElement& me, const std::array<double, 3>& m) {
+  const ElemRec& e = *me.e;
+  const std::array<double, 3> r = LlgRate(me, m, {e.HEffX, e.HEffY, e.HEffZ});
+  return {1e-9 * r[0], 1e-9 * r[1], 1e-9 * r[2]};
+}
 
 // Dormand-Prince 5(4): the stage coefficients, the fifth-order weights (the
 // last stage's row) and the differences of the fifth- and fourth-order
@@ -104,15 +121,7 @@ void LlgIntegrator::Rates(const std::vector<V3>& y, std::vector<V3>& k) {
   Write(y);
   for (const MovingElement& m : moving_) AssembleDynamicField(*m.e);
   k.resize(moving_.size());
-  for (std::size_t i = 0; i < moving_.size(); ++i) {
-    const ElemRec& e = *moving_[i].e;
-    const V3& d = y[i];
-    const double hx = e.HEffX, hy = e.HEffY, hz = e.HEffZ;
-    const V3 c{d[1] * hz - d[2] * hy, d[2] * hx - d[0] * hz, d[0] * hy - d[1] * hx};
-    const V3 cc{d[1] * c[2] - d[2] * c[1], d[2] * c[0] - d[0] * c[2], d[0] * c[1] - d[1] * c[0]};
-    const double g = 1e-9 * moving_[i].gamma, a = 1e-9 * moving_[i].alpha;
-    k[i] = {g * c[0] - a * cc[0], g * c[1] - a * cc[1], g * c[2] - a * cc[2]};
-  }
+  for (std::size_t i = 0; i < moving_.size(); ++i) k[i] = RateNs(moving_[i], y[i]);
 }
 
 void LlgIntegrator::Begin(std::vector<MovingElement> moving) {
@@ -142,13 +151,7 @@ bool LlgIntegrator::StartRates() {
   k.resize(moving_.size());
   bool finite = true;
   for (std::size_t i = 0; i < moving_.size(); ++i) {
-    const ElemRec& e = *moving_[i].e;
-    const V3& d = y0_[i];
-    const double hx = e.HEffX, hy = e.HEffY, hz = e.HEffZ;
-    const V3 c{d[1] * hz - d[2] * hy, d[2] * hx - d[0] * hz, d[0] * hy - d[1] * hx};
-    const V3 cc{d[1] * c[2] - d[2] * c[1], d[2] * c[0] - d[0] * c[2], d[0] * c[1] - d[1] * c[0]};
-    const double g = 1e-9 * moving_[i].gamma, a = 1e-9 * moving_[i].alpha;
-    k[i] = {g * c[0] - a * cc[0], g * c[1] - a * cc[1], g * c[2] - a * cc[2]};
+    k[i] = RateNs(moving_[i], y0_[i]);
     finite = finite && std::isfinite(k[i][0] + k[i][1] + k[i][2]);
   }
   // The 32-bit fields resolve about 1e-6 of their scale.

@@ -42,6 +42,11 @@ struct MovingElement {
   double gamma = 0;  // g', rad/(s Oe)
 };
 
+// dm/dt = g' (m x H) - a' (m x (m x H)) of element me at direction m in the
+// field h (Oe), per second.
+std::array<double, 3> LlgRate(const MovingElement& me, const std::array<double, 3>& m,
+                              const std::array<double, 3>& h);
+
 // a' and g' of an element as the dynamic solver forms them (32-bit products).
 double DampingRate(const ElemRec& e);      // 1/(s Oe)
 double PrecessionRate(const ElemRec& e);  // rad/(s Oe)

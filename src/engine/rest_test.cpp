@@ -221,33 +221,57 @@ bool Damps(std::complex<double> lambda, double s) {
 
 }  // namespace
 
-double DissipativeStep(const std::vector<MovingElement>& moving, double h) {
-  const std::vector<Local> locals = LocalsOf(moving);
+namespace {
+
+// The two rates (1/ns) of an element's linearised motion
+// d(x)/dt = -(g J + a) K x in its normal plane, J the quarter turn about m,
+// for the 2 x 2 stiffness K (row major, Oe per radian) and the rates a, g
+// per ns and Oe.
+std::array<std::complex<double>, 2> LinearRates(double a, double g, const std::array<double, 4>& k) {
+  const double m00 = -(a * k[0] - g * k[2]), m01 = -(a * k[1] - g * k[3]);
+  const double m10 = -(g * k[0] + a * k[2]), m11 = -(g * k[1] + a * k[3]);
+  const double half = 0.5 * (m00 + m11);
+  const std::complex<double> root =
+      std::sqrt(std::complex<double>(half * half - (m00 * m11 - m01 * m10)));
+  return {half + root, half - root};
+}
+
+// The largest rate (1/ns) the couplings of element i to the other moving
+// elements can add to its own: its rate coefficient times the sum of the
+// coupling blocks' sizes.
+double CouplingRate(const std::vector<MovingElement>& moving, const std::vector<Local>& locals,
+                    const std::unordered_map<const ElemRec*, std::size_t>& index, std::size_t i) {
+  std::unordered_map<std::size_t, M3> blocks;
+  AddCouplings(*moving[i].e, locals[i], index, blocks);
+  double sum = 0;
+  for (const auto& [j, block] : blocks) {
+    const std::array<double, 4> p = Project(locals[i], block, locals[j]);
+    sum += std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2] + p[3] * p[3]);
+  }
+  return 1e-9 * std::hypot(moving[i].alpha, moving[i].gamma) * sum;
+}
+
+std::unordered_map<const ElemRec*, std::size_t> IndexOf(const std::vector<MovingElement>& moving) {
   std::unordered_map<const ElemRec*, std::size_t> index;
   for (std::size_t i = 0; i < moving.size(); ++i) index[moving[i].e] = i;
+  return index;
+}
+
+}  // namespace
+
+double DissipativeStep(const std::vector<MovingElement>& moving, double h) {
+  const std::vector<Local> locals = LocalsOf(moving);
+  const auto index = IndexOf(moving);
   double step = h;
   for (std::size_t i = 0; i < moving.size(); ++i) {
-    const ElemRec& e = *moving[i].e;
     const double a = 1e-9 * moving[i].alpha, g = 1e-9 * moving[i].gamma;  // per ns
-    // The linearised motion d(x)/dt = -(g J + a) S x, J the quarter turn
-    // about m in its normal plane.
-    const std::array<double, 4> k = SelfStiffness(e, locals[i]);
-    const double m00 = -(a * k[0] - g * k[2]), m01 = -(a * k[1] - g * k[3]);
-    const double m10 = -(g * k[0] + a * k[2]), m11 = -(g * k[1] + a * k[3]);
-    const double half = 0.5 * (m00 + m11);
-    const std::complex<double> root = std::sqrt(std::complex<double>(half * half - (m00 * m11 - m01 * m10)));
-    // The couplings widen the rates by at most the rates they add.
-    std::unordered_map<std::size_t, M3> blocks;
-    AddCouplings(e, locals[i], index, blocks);
-    double coupling = 0;
-    for (const auto& [j, block] : blocks) {
-      const std::array<double, 4> p = Project(locals[i], block, locals[j]);
-      coupling += std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2] + p[3] * p[3]);
-    }
-    coupling *= std::hypot(a, g);
-    for (const std::complex<double> lambda : {half + root, half - root}) {
+    const double coupling = CouplingRate(moving, locals, index, i);
+    for (const std::complex<double> lambda :
+         LinearRates(a, g, SelfStiffness(*moving[i].e, locals[i]))) {
+      // The couplings widen each rate by at most the rates they add.
       if (lambda.real() > 0 || !(std::abs(lambda) + coupling > 0)) continue;
-      const std::complex<double> widened = lambda * ((std::abs(lambda) + coupling) / std::abs(lambda));
+      const std::complex<double> widened =
+          lambda * ((std::abs(lambda) + coupling) / std::abs(lambda));
       if (!std::isfinite(widened.real()) || !std::isfinite(widened.imag())) continue;
       if (Damps(widened, step)) continue;
       double lo = 0, hi = step;
@@ -263,27 +287,16 @@ double DissipativeStep(const std::vector<MovingElement>& moving, double h) {
 
 double FrozenFieldStep(const std::vector<MovingElement>& moving) {
   const std::vector<Local> locals = LocalsOf(moving);
-  std::unordered_map<const ElemRec*, std::size_t> index;
-  for (std::size_t i = 0; i < moving.size(); ++i) index[moving[i].e] = i;
+  const auto index = IndexOf(moving);
   double step = HUGE_VAL;
   for (std::size_t i = 0; i < moving.size(); ++i) {
-    const ElemRec& e = *moving[i].e;
     const double a = 1e-9 * moving[i].alpha, g = 1e-9 * moving[i].gamma;  // per ns
     // The stiffness of the field's change with the element's own direction.
-    const std::array<double, 4> p = Project(locals[i], SelfJacobian(e, locals[i]), locals[i]);
-    const double k[4] = {-p[0], -p[1], -p[2], -p[3]};
-    const double m00 = -(a * k[0] - g * k[2]), m01 = -(a * k[1] - g * k[3]);
-    const double m10 = -(g * k[0] + a * k[2]), m11 = -(g * k[1] + a * k[3]);
-    const double half = 0.5 * (m00 + m11);
-    const std::complex<double> root =
-        std::sqrt(std::complex<double>(half * half - (m00 * m11 - m01 * m10)));
-    double rate = std::max(std::abs(half + root), std::abs(half - root));
-    std::unordered_map<std::size_t, M3> blocks;
-    AddCouplings(e, locals[i], index, blocks);
-    for (const auto& [j, block] : blocks) {
-      const std::array<double, 4> q = Project(locals[i], block, locals[j]);
-      rate += std::hypot(a, g) * std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-    }
+    const std::array<double, 4> p =
+        Project(locals[i], SelfJacobian(*moving[i].e, locals[i]), locals[i]);
+    const std::array<std::complex<double>, 2> r = LinearRates(a, g, {-p[0], -p[1], -p[2], -p[3]});
+    const double rate =
+        std::max(std::abs(r[0]), std::abs(r[1])) + CouplingRate(moving, locals, index, i);
     if (!(rate > 0)) continue;
     const double share = g > a ? a / g : 1.0;
     step = std::min(step, 0.5 * share / rate);
@@ -381,8 +394,7 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
     v.atRest = true;
     return v;
   }
-  std::unordered_map<const ElemRec*, std::size_t> index;
-  for (std::size_t i = 0; i < n; ++i) index[moving[i].e] = i;
+  const auto index = IndexOf(moving);
   std::vector<FieldTerms> kept;
   std::vector<V3> start;
   for (const MovingElement& m : moving) {

@@ -17,6 +17,7 @@
 #include "model/surface_data.h"
 #include "run/run_driver.h"
 #include "run_fixture.h"
+#include "support/capped_run.h"
 #include "support/stored_design.h"
 
 namespace qv::test {
@@ -44,21 +45,14 @@ class DefaultMethodTest : public RunTest {
     EXPECT_TRUE(OpenDesignText(FixtureDesignText(fixture))) << fixture;
     change();
     AcceptRunSettings();
-    steps = 0;
-    capped = false;
     std::vector<Dir> solved;
     RunUi.DrawAzimNew = [&] {
       if (solved.empty()) solved = Magnetic();
     };
-    const auto draw = SolverCalls.DrawDevice;
-    SolverCalls.DrawDevice = [&, draw] {
-      if (++steps > cap && !capped) {
-        capped = true;
-        RunState = kStopRequested;
-      }
-      if (draw) draw();
-    };
-    end = ApplyButton_Click();
+    const CappedRun run = ApplyCapped(cap);
+    steps = run.steps;
+    capped = run.capped;
+    end = run.end;
     return solved;
   }
 

@@ -20,6 +20,7 @@
 #include "results/result_tables.h"
 #include "run/run_driver.h"
 #include "run_fixture.h"
+#include "support/capped_run.h"
 #include "support/llg_reference.h"
 #include "support/stored_design.h"
 
@@ -39,19 +40,9 @@ class DynamicRunsTest : public RunTest {
   // accepted time steps.  True when it ended by itself.
   bool Apply(long cap) {
     AcceptRunSettings();
-    long steps = 0;
-    bool capped = false;
-    const auto draw = SolverCalls.DrawDevice;
-    SolverCalls.DrawDevice = [&, draw] {
-      if (++steps > cap && !capped) {
-        capped = true;
-        RunState = kStopRequested;
-      }
-      if (draw) draw();
-    };
-    end = ApplyButton_Click();
-    SolverCalls.DrawDevice = draw;
-    return !capped && end == RunEnd::Completed;
+    const CappedRun run = ApplyCapped(cap);
+    end = run.end;
+    return run.Ended();
   }
 
   // Column c of group 0's field table, rows 1 to its point count.
@@ -69,21 +60,14 @@ class DynamicRunsTest : public RunTest {
 // C.G.S. units (fields in Oe); the default method at 0.01 degree; a Loop of
 // 41 points between +3000 and -3000 Oe along its length.
 void FilmLoop(float damping) {
-  GroupRec g;
-  NewGroup(g);
-  g.Elements.clear();
-  ElemRec film = NewElement(g);
-  film.Length = 100, film.Width = 50, film.Thickness = 10;
-  film.MagnetType = kMagnetic;
-  film.Mx = 1, film.My = 0, film.Mz = 0;
-  g.Elements.push_back(film);
-  g.NumElems = 1;
-  g.Plots[kPlotMvsH].CalcOn = 1;  // the magnetization along the field computed
-  AppendGroup(ProbDef, g);
-  ElemRec& e = ProbDef.Groups[0].Elements[0];
+  struct Film : RunTest {
+    static ElemRec& Add() { return El(AddGroup(), 0); }
+  };
+  ElemRec& e = Film::Add();
   e.Ms = 800;
   e.Damping = damping;
   e.GyroRatio = 2;
+  ProbDef.Groups[0].Plots[kPlotMvsH].CalcOn = 1;  // the magnetization along the field computed
   CGSUnits = PrevCGSUnits = 1;
   HToOe = 1;
   SetCalcMethod(kCalcDynamic);
@@ -201,21 +185,7 @@ TEST_F(DynamicRunsTest, StackBuiltInTheEditorsEndsAtRest) {
 // 200 nm gaps), dynamic with damping 0.02 GHz/Oe, a Loop along x on the
 // default method.
 TEST_F(DynamicRunsTest, SixtyFourElementLoopEnds) {
-  GroupRec g;
-  NewGroup(g);
-  g.Title = "Array";
-  g.Elements.clear();
-  for (int row = 0; row < 8; ++row) {
-    for (int col = 0; col < 8; ++col) {
-      ElemRec e = NewElement(g);
-      bench::SetReferenceCell(e, row, col);
-      e.Damping = 0.02f;
-      e.GyroRatio = 2;
-      g.Elements.push_back(e);
-    }
-  }
-  g.NumElems = 64;
-  AppendGroup(ProbDef, g);
+  bench::AppendDynamicArray(0.02f);
   SetCalcMethod(kCalcDynamic);
   ProbDef.IterMethod = 0;
   qv::Run.RunMethod = kRunLoop;
