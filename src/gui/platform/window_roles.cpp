@@ -1,5 +1,6 @@
 #include "gui/platform/window_roles.h"
 
+#include <QEvent>
 #include <QVariant>
 
 namespace qv::gui {
@@ -7,6 +8,33 @@ namespace qv::gui {
 namespace {
 
 constexpr const char* kRoleProperty = "qvStackRole";
+constexpr const char* kWatchedProperty = "qvStackWatched";
+
+// Puts the results windows back above a base window whenever it changes
+// its place in the stacking.  A real click reaches the area through the
+// focus and the window's activation: the area raises the window it
+// activates, announces the activation (the stacking's own handler fixes
+// the order there), and then raises it once more as it notes the window's
+// new state; only this watch sees that last raise.
+class BaseWatch : public QObject {
+ public:
+  explicit BaseWatch(QMdiSubWindow* sub) : QObject(sub) { sub->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ZOrderChange && !busy_) {
+      auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+      if (sub && StackRoleOf(sub) == StackRole::Base) {
+        busy_ = true;
+        KeepAboveBase(sub->mdiArea());
+        busy_ = false;
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool busy_ = false;
+};
+
 
 std::function<std::vector<QRect>()>& BaseControls() {
   static std::function<std::vector<QRect>()> controls;
@@ -16,7 +44,12 @@ std::function<std::vector<QRect>()>& BaseControls() {
 }  // namespace
 
 void SetStackRole(QMdiSubWindow* sub, StackRole role) {
-  if (sub) sub->setProperty(kRoleProperty, static_cast<int>(role));
+  if (!sub) return;
+  sub->setProperty(kRoleProperty, static_cast<int>(role));
+  if (role == StackRole::Base && !sub->property(kWatchedProperty).toBool()) {
+    sub->setProperty(kWatchedProperty, true);
+    new BaseWatch(sub);
+  }
 }
 
 StackRole StackRoleOf(const QMdiSubWindow* sub) {

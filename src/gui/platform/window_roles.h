@@ -6,6 +6,11 @@
 // window (its drawing, its title bar, a refused close during a run) never
 // hides the plots a run opened beside or over it.  Every other window
 // stacks as the user raises it.
+//
+// The base window is watched itself: every change of its place in the
+// stacking (Qt's MDI area raises a window it activates, and raises it once
+// more after the activation is announced, when it notes the window's new
+// state) puts the results windows back above it at once.
 #pragma once
 
 #include <QMdiArea>
@@ -18,6 +23,7 @@ namespace qv::gui {
 
 enum class StackRole { Other, Base, AboveBase };
 
+// A base window is watched from then on (above).
 void SetStackRole(QMdiSubWindow* sub, StackRole role);
 StackRole StackRoleOf(const QMdiSubWindow* sub);
 

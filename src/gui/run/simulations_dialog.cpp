@@ -1,5 +1,7 @@
 #include "gui/run/simulations_dialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -121,6 +123,15 @@ void SimulationsDialog::Build() {
   txtStartAzim =
       rangeBox(fraAzimRange, "lblStartAzim", "Start:", 26, "txtStartAzim", SimBox::StartAzim);
   txtEndAzim = rangeBox(fraAzimRange, "lblEndAzim", "End:", 76, "txtEndAzim", SimBox::EndAzim);
+  // Each range frame as wide as its caption needs ("Azimuth angle range
+  // (Deg.)" whole): the field-data frame, and the run method's column and
+  // the dialog beside it, widen with them.
+  const int polarW = std::max(fraPolarRange->width(), fraPolarRange->minimumSizeHint().width());
+  const int azimW = std::max(fraAzimRange->width(), fraAzimRange->minimumSizeHint().width());
+  fraPolarRange->resize(polarW, fraPolarRange->height());
+  fraAzimRange->setGeometry(fraPolarRange->x() + polarW + 5, fraAzimRange->y(), azimW,
+                            fraAzimRange->height());
+  const int widen = std::max(0, fraAzimRange->geometry().right() + 6 - fraFieldData->width());
 
   lblRunMethod = Label(this, "lblRunMethod", "Run Method:", 360, 14);
   cboRunMethod = new QComboBox(this);
@@ -130,6 +141,12 @@ void SimulationsDialog::Build() {
   chkParamData->setObjectName("chkParamData");
   chkParamData->move(360, 70);
   chkParamData->setEnabled(false);
+  if (widen > 0) {
+    fraFieldData->resize(fraFieldData->width() + widen, fraFieldData->height());
+    for (QWidget* w : std::initializer_list<QWidget*>{lblRunMethod, cboRunMethod, chkParamData})
+      w->move(w->x() + widen, w->y());
+    setFixedSize(width() + widen, height());
+  }
 
   cmdOK = new QPushButton("&OK", this);
   cmdCancel = new QPushButton("&Cancel", this);
