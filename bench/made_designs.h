@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/device_preprocess.h"
 #include "model/design.h"
 #include "model/design_file.h"
 #include "model/model_ops.h"

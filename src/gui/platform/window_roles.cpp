@@ -36,7 +36,7 @@ class BaseWatch : public QObject {
 };
 
 
-std::function<std::vector<QRect>()>& BaseControls() {
+std::function<std::vector<QRect>()>& ControlsSource() {
   static std::function<std::vector<QRect>()> controls;
   return controls;
 }
@@ -59,22 +59,50 @@ StackRole StackRoleOf(const QMdiSubWindow* sub) {
 }
 
 void SetBaseControls(std::function<std::vector<QRect>()> controls) {
-  BaseControls() = std::move(controls);
+  ControlsSource() = std::move(controls);
+}
+
+std::vector<QRect> BaseControls() {
+  return ControlsSource() ? ControlsSource()() : std::vector<QRect>{};
+}
+
+namespace {
+
+// The topmost visible base window in the stacking (bottom first), or -1.
+qsizetype TopBase(const QList<QMdiSubWindow*>& order) {
+  qsizetype base = -1;
+  for (qsizetype i = 0; i < order.size(); ++i)
+    if (StackRoleOf(order[i]) == StackRole::Base && order[i]->isVisible()) base = i;
+  return base;
+}
+
+bool OverBaseControls(const QMdiSubWindow* w, const std::vector<QRect>& controls) {
+  for (const QRect& c : controls)
+    if (w->geometry().intersects(c)) return true;
+  return false;
+}
+
+}  // namespace
+
+void UncoverBaseControls(QMdiArea* area) {
+  if (!area) return;
+  const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::StackingOrder);
+  const qsizetype base = TopBase(order);
+  if (base < 0) return;
+  const std::vector<QRect> controls = BaseControls();
+  for (qsizetype i = base + 1; i < order.size(); ++i)
+    if (StackRoleOf(order[i]) == StackRole::AboveBase && order[i]->isVisible() &&
+        OverBaseControls(order[i], controls))
+      order[i]->stackUnder(order[base]);
 }
 
 void KeepAboveBase(QMdiArea* area) {
   if (!area) return;
   const QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::StackingOrder);  // bottom first
-  qsizetype base = -1;
-  for (qsizetype i = 0; i < order.size(); ++i)
-    if (StackRoleOf(order[i]) == StackRole::Base && order[i]->isVisible()) base = i;
+  const qsizetype base = TopBase(order);
   if (base < 0) return;
-  const std::vector<QRect> controls = BaseControls() ? BaseControls()() : std::vector<QRect>{};
-  auto overControls = [&](const QMdiSubWindow* w) {
-    for (const QRect& c : controls)
-      if (w->geometry().intersects(c)) return true;
-    return false;
-  };
+  const std::vector<QRect> controls = BaseControls();
+  auto overControls = [&](const QMdiSubWindow* w) { return OverBaseControls(w, controls); };
   QList<QMdiSubWindow*> under;
   for (qsizetype i = 0; i < base; ++i)
     if (StackRoleOf(order[i]) == StackRole::AboveBase && !overControls(order[i])) under << order[i];

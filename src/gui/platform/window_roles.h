@@ -30,6 +30,8 @@ StackRole StackRoleOf(const QMdiSubWindow* sub);
 // The parts of the base window that must stay reachable (its run controls),
 // in pixels of the area's viewport; none when unset.
 void SetBaseControls(std::function<std::vector<QRect>()> controls);
+// Those parts now (none when unset).
+std::vector<QRect> BaseControls();
 
 // Puts every results window that stands under a base window just above
 // the topmost base window, keeping their order among themselves and under
@@ -37,6 +39,11 @@ void SetBaseControls(std::function<std::vector<QRect>()> controls);
 // the base window's controls (the device window maximised after its plots
 // opened) stays under it: the controls come first.
 void KeepAboveBase(QMdiArea* area);
+
+// The results windows standing above the base window over its controls
+// (the base fitted into a smaller area under them) go just under it: the
+// run controls come first.
+void UncoverBaseControls(QMdiArea* area);
 
 // Raises sub, then KeepAboveBase.
 void BringToFront(QMdiSubWindow* sub);
