@@ -15,7 +15,6 @@
 #include "maximised_main_window.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
-#include "run/param_setup.h"
 #include "run/run_hooks.h"
 #include "screen_1600.h"
 #include "spin_valve_fixture.h"
@@ -90,13 +89,7 @@ class RunStatusInWindowTest : public QObject {
     App app;
     const qv::test::SpinValveFile file;
     qv::test::OpenSpinValve(app, file, 0.05f);
-    qv::Run.ParamScanOn = 1;
-    qv::Run.ParamPlotType = 0;
-    qv::Run.ParamIndex = 0;
-    qv::SetSysParamData();
-    qv::Run.ParamStart = 600;
-    qv::Run.ParamEnd = 1000;
-    qv::Run.ScanCount = 4;
+    qv::test::ScanFirstElementMs(600, 1000, 4);
     std::vector<std::string> written;
     bool cancelLive = true;
     qv::test::ApplyWatchingRedraws(app.device(), [&](int) {

@@ -28,6 +28,7 @@
 #include "gui/view/device_window.h"
 #include "gui/view/device_window_parts.h"
 #include "loop_run_fixture.h"
+#include "main_window_fixture.h"
 #include "maximised_main_window.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -275,15 +276,7 @@ class RunWindowsTest : public QObject {
   void surfaceWindowsCloseBetweenRunsOnly() {
     App app;
     qv::test::AcceptLoopDesign(true, {qv::kPlotGmrVsH});
-    qv::Run.ParamScanOn = 1;
-    qv::Run.ParamPlotType = 0;
-    qv::Run.ParamGroup = 0;
-    qv::Run.ParamElement = 0;
-    qv::Run.ParamIndex = 0;
-    qv::SetSysParamData();
-    qv::Run.ParamStart = 400;
-    qv::Run.ParamEnd = 800;
-    qv::Run.ScanCount = 2;
+    qv::test::ScanFirstElementMs(400, 800, 2);
     auto surfaces = [&] {
       QList<QMdiSubWindow*> out;
       for (QMdiSubWindow* s : app.area()->subWindowList(QMdiArea::CreationOrder))

@@ -37,7 +37,6 @@
 #include "model/run_settings.h"
 #include "model/surface_data.h"
 #include "results/window_place.h"
-#include "run/param_setup.h"
 #include "screen_1600.h"
 #include "screenshot.h"
 #include "spin_valve_fixture.h"
@@ -225,15 +224,7 @@ class WindowsInViewTest : public QObject {
     App app;
     const qv::test::SpinValveFile file;
     qv::test::OpenSpinValve(app, file, 0.05f);
-    qv::Run.ParamScanOn = 1;
-    qv::Run.ParamPlotType = 0;
-    qv::Run.ParamGroup = 0;
-    qv::Run.ParamElement = 0;
-    qv::Run.ParamIndex = 0;
-    qv::SetSysParamData();
-    qv::Run.ParamStart = 600;
-    qv::Run.ParamEnd = 1000;
-    qv::Run.ScanCount = 4;
+    qv::test::ScanFirstElementMs(600, 1000, 4);
     app.Apply();
     QCOMPARE(qv::RunState, qv::kIdle);
     const int surfaces = static_cast<int>(ResultsShown(app).size());

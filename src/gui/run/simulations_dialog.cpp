@@ -141,12 +141,6 @@ void SimulationsDialog::Build() {
   chkParamData->setObjectName("chkParamData");
   chkParamData->move(360, 70);
   chkParamData->setEnabled(false);
-  if (widen > 0) {
-    fraFieldData->resize(fraFieldData->width() + widen, fraFieldData->height());
-    for (QWidget* w : std::initializer_list<QWidget*>{lblRunMethod, cboRunMethod, chkParamData})
-      w->move(w->x() + widen, w->y());
-    setFixedSize(width() + widen, height());
-  }
 
   cmdOK = new QPushButton("&OK", this);
   cmdCancel = new QPushButton("&Cancel", this);
@@ -160,6 +154,17 @@ void SimulationsDialog::Build() {
   cmdOK->setDefault(true);
   leaving_->SetCancel(cmdCancel);
   BuildParamFrame();
+  if (widen > 0) {
+    // The run method's column moves right, the parametric frame widens and
+    // the buttons stay centred under it.
+    fraFieldData->resize(fraFieldData->width() + widen, fraFieldData->height());
+    fraPSSpecs->resize(fraPSSpecs->width() + widen, fraPSSpecs->height());
+    for (QWidget* w : std::initializer_list<QWidget*>{lblRunMethod, cboRunMethod, chkParamData})
+      w->move(w->x() + widen, w->y());
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdOK, cmdCancel, cmdHelp})
+      w->move(w->x() + widen / 2, w->y());
+    setFixedSize(width() + widen, height());
+  }
   connect(cmdOK, &QPushButton::clicked, this, [this] {
     // By click or by Enter: the box the focus is in counts first, and a
     // refused text keeps the dialog open with the focus on it.
