@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "model/number_format.h"
 #include "results/plot_draw.h"
@@ -295,22 +296,30 @@ class Painter {
     }
   }
 
-  // The picture of the mesh the labels keep off.
-  void NoteMesh() {
+  // The picture of the mesh, and of the three axes from the corner o, that
+  // the labels keep off.
+  void NoteMesh(const Vec& o) {
     mesh_.clear();
-    ForEachMeshLine([&](const Vec& a, const Vec& b, double, double, bool) {
+    axisLines_.clear();
+    auto note = [&](std::vector<Segment>& to, const Vec& a, const Vec& b) {
       Segment s;
       proj_.Project(a, s.u1, s.v1);
       proj_.Project(b, s.u2, s.v2);
-      mesh_.push_back(s);
-    });
+      to.push_back(s);
+    };
+    ForEachMeshLine([&](const Vec& a, const Vec& b, double, double, bool) { note(mesh_, a, b); });
+    for (size_t k = 0; k < 3; ++k) {
+      Vec end = o;
+      end[k] = 1;
+      note(axisLines_, o, end);
+    }
   }
 
   void Axes() {
     c_.SetForeColor(Rgb(0, 0, 0));
     placed_.clear();
-    NoteMesh();
     const Vec o{-1, -1, -1};
+    NoteMesh(o);
     Line3(o, {1, -1, -1});
     Line3(o, {-1, 1, -1});
     Line3(o, {-1, -1, 1});
@@ -363,7 +372,7 @@ class Painter {
   // Prints text centred on (cu, cv), or further along the unit direction
   // (du, dv) in steps of half a line where it would stand close to a text
   // placed before (less than half a letter beside it or a fifth of a line
-  // above or below) or over the mesh; moved inside the picture (a label at
+  // above or below) or over the mesh or an axis; moved inside the picture (a label at
   // the picture's edge is not cut off).
   void PlaceText(double cu, double cv, double du, double dv, std::string_view text) {
     const double w = c_.TextWidth(text), th = c_.TextHeight("0");
@@ -382,34 +391,41 @@ class Painter {
       return x.left < p.right + gapU && p.left < x.right + gapU && x.bottom < p.top + gapV &&
              p.bottom < x.top + gapV;
     };
-    auto overMesh = [&](const TextBox& x) {
-      return std::count_if(mesh_.begin(), mesh_.end(),
+    auto crossing = [&](const std::vector<Segment>& lines, const TextBox& x) {
+      return std::count_if(lines.begin(), lines.end(),
                            [&](const Segment& s) { return SegmentMeets(s, x); });
     };
-    auto meets = [&](const TextBox& x) {
+    auto meets = [&](const TextBox& x, bool axesToo) {
       return std::any_of(placed_.begin(), placed_.end(),
                          [&](const TextBox& p) { return crowds(x, p); }) ||
-             overMesh(x) > 0;
+             crossing(mesh_, x) > 0 || (axesToo && crossing(axisLines_, x) > 0);
     };
-    // Along the direction first, then across it either way; where every
-    // place meets another text or the mesh, the one that covers the least
-    // of the other texts, then of the mesh.
+    // Along the direction first, then across it either way: within three
+    // lines a place clear of the axes too, else further a place clear of
+    // the texts and the mesh (a label crossing an axis line beside its own
+    // axis reads better than one far from it); where every place meets
+    // another text or the mesh, the one that covers the least of the other
+    // texts, then of the mesh, then of the axes.
     auto covered = [&](const TextBox& x) {
       double area = 0;
       for (const TextBox& p : placed_)
         area += std::max(0.0, std::min(x.right, p.right + gapU) - std::max(x.left, p.left - gapU)) *
                 std::max(0.0, std::min(x.top, p.top + gapV) - std::max(x.bottom, p.bottom - gapV));
-      return std::pair(area, overMesh(x));
+      return std::tuple(area, crossing(mesh_, x), crossing(axisLines_, x));
     };
     const double dirs[3][2] = {{du, dv}, {-dv, du}, {dv, -du}};
     TextBox box = boxAt(cu, cv), least = box;
-    for (const auto& d : dirs) {
-      for (int step = 0; step <= 16 && meets(box); ++step) {
-        box = boxAt(cu + d[0] * step * th / 2, cv + d[1] * step * th / 2);
-        if (covered(box) < covered(least)) least = box;
+    for (const auto& [axesToo, steps] : {std::pair{true, 6}, std::pair{false, 16}}) {
+      box = boxAt(cu, cv);
+      for (const auto& d : dirs) {
+        for (int step = 0; step <= steps && meets(box, axesToo); ++step) {
+          box = boxAt(cu + d[0] * step * th / 2, cv + d[1] * step * th / 2);
+          if (covered(box) < covered(least)) least = box;
+        }
       }
+      if (!meets(box, axesToo)) break;
     }
-    if (meets(box)) box = least;
+    if (meets(box, false)) box = least;
     placed_.push_back(box);
     // The text's top-left corner: the box's top in the picture.
     c_.MoveTo(box.left, c_.ScaleHeight() < 0 ? box.top : box.bottom);
@@ -508,7 +524,8 @@ class Painter {
     return true;
   }
   std::vector<TextBox> placed_;  // the axis labels printed so far
-  std::vector<Segment> mesh_;    // the mesh's picture, kept clear by the labels
+  std::vector<Segment> mesh_;       // the mesh's picture, kept clear by the labels
+  std::vector<Segment> axisLines_;  // the three axes', kept clear where there is room
 };
 
 }  // namespace

@@ -115,7 +115,9 @@ class RunStatusInWindowTest : public QObject {
     const qv::test::SpinValveFile file(false, 20);
     qv::test::OpenSpinValve(app, file, 50);
     qv::ProbDef.TimeStepNs = 0.3f;
+    const float start = qv::ProbDef.Groups[0].OriginX;
     RunWatchingStatus(app);
+    QVERIFY(qv::ProbDef.Groups[0].OriginX != start);  // stopped in its motion run
     QVERIFY(!app.host.messages.empty());
     QCOMPARE(QString::fromStdString(app.host.messages.back().title), QString("Warning"));
     QCOMPARE(app.device()->txtStatus->text(), QString("Run terminated: time step too large..."));
