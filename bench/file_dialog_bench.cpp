@@ -42,9 +42,11 @@ const QString& Folder() {
   static bool made = false;
   if (!made) {
     made = true;
-    const char* suffixes[] = {".dat", ".zel", ".txt", ".png", ".csv", ".pdf", ".log", ".xml", ".tar.gz", ""};
+    const char* suffixes[] = {".dat", ".zel", ".txt", ".png",    ".csv",
+                              ".pdf", ".log", ".xml", ".tar.gz", ""};
     for (int i = 1; i <= FileCount(); ++i) {
-      QFile f(dir.filePath(QStringLiteral("data_%1%2").arg(i, 5, 10, QChar('0')).arg(suffixes[i % 10])));
+      QFile f(dir.filePath(
+          QStringLiteral("data_%1%2").arg(i, 5, 10, QChar('0')).arg(suffixes[i % 10])));
       if (!f.open(QIODevice::WriteOnly)) break;
     }
   }

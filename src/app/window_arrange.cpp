@@ -23,7 +23,8 @@ std::vector<AreaRect> CascadeWindows(const std::vector<ArrangedWindow>& windows,
   if (windows.empty()) return out;
   step = std::max(step, 1);
   std::vector<size_t> others, results;
-  for (size_t i = 0; i < windows.size(); ++i) (windows[i].aboveBase ? results : others).push_back(i);
+  for (size_t i = 0; i < windows.size(); ++i)
+    (windows[i].aboveBase ? results : others).push_back(i);
   // The others: one size, the offsets starting again when they would pass
   // 60 % of the area.
   const int n = static_cast<int>(others.size());
@@ -91,7 +92,8 @@ std::vector<AreaRect> SideBySide(const std::vector<ArrangedWindow>& windows, int
   std::vector<int> width(windows.size(), 0);
   std::vector<bool> given(windows.size(), false);
   int left = areaW, open = n;
-  // Those needing more than an equal share of what is left, largest first.
+  // Those needing more than an equal share of what is left get it, until
+  // none does.
   for (bool more = true; more && open > 0;) {
     more = false;
     for (size_t i = 0; i < windows.size(); ++i) {
@@ -102,11 +104,12 @@ std::vector<AreaRect> SideBySide(const std::vector<ArrangedWindow>& windows, int
       }
     }
   }
-  for (size_t i = 0, k = 0; i < windows.size(); ++i)
-    if (!given[i]) {
-      width[i] = (static_cast<int>(k) + 1) * std::max(left, 0) / open - static_cast<int>(k) * std::max(left, 0) / open;
-      ++k;
-    }
+  const int rest = std::max(left, 0);
+  for (size_t i = 0, k = 0; i < windows.size(); ++i) {
+    if (given[i]) continue;
+    const int c = static_cast<int>(k++);
+    width[i] = (c + 1) * rest / open - c * rest / open;
+  }
   std::vector<AreaRect> out;
   int x = 0;
   for (size_t i = 0; i < windows.size(); ++i) {

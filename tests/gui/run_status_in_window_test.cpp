@@ -76,7 +76,8 @@ class RunStatusInWindowTest : public QObject {
     });
     QVERIFY(w.written.size() > 100);
     QCOMPARE(Distinct(w.written), QString("Simulation Running..."));
-    for (const std::string& s : w.shown) QVERIFY2(s != "Ready" && s != "Updating tables...", s.c_str());
+    for (const std::string& s : w.shown)
+      QVERIFY2(s != "Ready" && s != "Updating tables...", s.c_str());
     QCOMPARE(w.shown.back(), std::string("Simulation Running..."));
     QCOMPARE(paused, QString("Paused..."));
     QCOMPARE(continued, QString("Simulation Running..."));

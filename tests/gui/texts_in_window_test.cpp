@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "editors_fixture.h"
 #include "gui/app/main_window.h"
 #include "gui/editors/editor_windows.h"
 #include "gui/editors/group_editor_window.h"
@@ -20,7 +21,6 @@
 #include "gui/results/surface_form.h"
 #include "gui/run/simulations_dialog.h"
 #include "gui/view/device_window.h"
-#include "editors_fixture.h"
 #include "maximised_main_window.h"
 #include "model/number_format.h"
 #include "model/program_state.h"

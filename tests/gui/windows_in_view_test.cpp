@@ -67,8 +67,8 @@ bool OverControls(App& app, const QMdiSubWindow* w) {
 // The run controls the user needs, each wholly in sight and uncovered.
 void ExpectControlsReachable(App& app, const QString& after) {
   LayerDisplay* d = app.device();
-  for (QWidget* c : std::initializer_list<QWidget*>{d->ApplyButton, d->SSCmdModify, d->DispMag,
-                                                    d->txtStatus}) {
+  for (QWidget* c :
+       std::initializer_list<QWidget*>{d->ApplyButton, d->SSCmdModify, d->DispMag, d->txtStatus}) {
     const QRect r = c->rect().adjusted(1, 1, -2, -2);
     for (QPoint p : {r.topLeft(), r.bottomRight(), r.center()})
       QVERIFY2(Reachable(app.w, c, p), qPrintable(after + ": " + c->objectName() + " covered"));
@@ -91,8 +91,8 @@ void ExpectResultsInFront(App& app, const QString& after, int count) {
     if (OverControls(app, p)) continue;
     QVERIFY2(order.indexOf(p) > device, qPrintable(after + ": " + p->windowTitle() + " behind"));
     const QRect r = p->rect().adjusted(2, 2, -3, -3);
-    for (QPoint at : {QPoint(p->width() / 2, 4), r.topLeft(), r.bottomLeft(), r.topRight(),
-                      r.bottomRight()}) {
+    for (QPoint at :
+         {QPoint(p->width() / 2, 4), r.topLeft(), r.bottomLeft(), r.topRight(), r.bottomRight()}) {
       if (!visible.contains(p->mapToParent(at))) continue;
       QWidget* hit = app.w.childAt(p->mapTo(&app.w, at));
       QVERIFY2(hit && hit != app.dev() && !app.dev()->isAncestorOf(hit),
@@ -214,8 +214,8 @@ class WindowsInViewTest : public QObject {
     QTest::mouseClick(problem->SScmdAccept, Qt::LeftButton);
     QCoreApplication::processEvents();
     ExpectResultsInFront(app, "Accept", 5);
-    qv::test::SaveScreenshot(app.w, normal.isEmpty() ? "five_plots_after_accept"
-                                                     : "five_plots_after_accept_900x600");
+    qv::test::SaveScreenshot(
+        app.w, normal.isEmpty() ? "five_plots_after_accept" : "five_plots_after_accept_900x600");
   }
 
   // A four-scan run of the spin valve's magnetization: C.G.S., then the
@@ -254,9 +254,11 @@ class WindowsInViewTest : public QObject {
     QTRY_VERIFY(app.w.width() == 900);
     QTest::qWait(20);
     const QRect visible = app.area()->viewport()->rect();
-    QVERIFY2(visible.contains(app.dev()->geometry()),
-             qPrintable(QString("%1,%2 %3x%4").arg(app.dev()->x()).arg(app.dev()->y())
-                            .arg(app.dev()->width()).arg(app.dev()->height())));
+    QVERIFY2(visible.contains(app.dev()->geometry()), qPrintable(QString("%1,%2 %3x%4")
+                                                                     .arg(app.dev()->x())
+                                                                     .arg(app.dev()->y())
+                                                                     .arg(app.dev()->width())
+                                                                     .arg(app.dev()->height())));
     QVERIFY(app.dev()->width() < before.width());
     ExpectControlsReachable(app, "900 x 600");
     bool beyond = false;
@@ -284,19 +286,22 @@ class WindowsInViewTest : public QObject {
     QVERIFY(d->lblCalc->width() >= d->lblCalc->sizeHint().width());
     QVERIFY2(d->lblCalc->geometry().right() < d->ViewFrame->x(),
              qPrintable(QString("caption to %1, frame from %2")
-                            .arg(d->lblCalc->geometry().right()).arg(d->ViewFrame->x())));
+                            .arg(d->lblCalc->geometry().right())
+                            .arg(d->ViewFrame->x())));
     // A right click on the first element's front face shows its report.
     const qv::ElemRec& el = qv::ProbDef.Groups[0].Elements[0];
     const qv::gui::ImageCanvas& c = d->Layerpic->canvas();
-    const QPoint face(static_cast<int>(std::lround(c.ToDeviceX((el.CornerX[0] + el.CornerX[1]) / 2))),
-                      static_cast<int>(std::lround(c.ToDeviceY((el.CornerY[0] + el.CornerY[6]) / 2))));
+    const QPoint face(
+        static_cast<int>(std::lround(c.ToDeviceX((el.CornerX[0] + el.CornerX[1]) / 2))),
+        static_cast<int>(std::lround(c.ToDeviceY((el.CornerY[0] + el.CornerY[6]) / 2))));
     QTest::mouseClick(d->Layerpic, Qt::RightButton, {}, face);
     QCoreApplication::processEvents();
     QMdiSubWindow* report = nullptr;
     for (QMdiSubWindow* s : ResultsShown(app))
       if (s->windowTitle().startsWith("Group 0: ")) report = s;
     QVERIFY(report);
-    QVERIFY2(!OverControls(app, report), qPrintable(QString("report at %1,%2").arg(report->x()).arg(report->y())));
+    QVERIFY2(!OverControls(app, report),
+             qPrintable(QString("report at %1,%2").arg(report->x()).arg(report->y())));
     QVERIFY(app.area()->viewport()->rect().contains(report->geometry()));
     ExpectResultsInFront(app, "the report after Tile", 6);
     qv::test::SaveScreenshot(app.w, "report_after_tile");

@@ -194,7 +194,8 @@ TEST(SurfacePlot, AxisLabelsStandApartInsideThePicture) {
     for (const auto& scan : c.scans) AddScan(w.Surface, scan);
     w.Control.ShowAxes = true;
     const SurfaceAxes axes = SurfaceBounds(w.Surface);
-    for (const auto& eye : {std::array<float, 3>{3, -3, 2}, {-3, -3, 2}, {3, 3, 1}, {1, -4, 0.5f}}) {
+    using Eye = std::array<float, 3>;
+    for (const Eye& eye : {Eye{3, -3, 2}, Eye{-3, -3, 2}, Eye{3, 3, 1}, Eye{1, -4, 0.5f}}) {
       SCOPED_TRACE(testing::Message() << "seen from " << eye[0] << "," << eye[1] << "," << eye[2]);
       w.Control.ViewX = eye[0], w.Control.ViewY = eye[1], w.Control.ViewZ = eye[2];
       RecordingCanvas canvas;
@@ -218,7 +219,8 @@ TEST(SurfacePlot, AxisLabelsStandApartInsideThePicture) {
         EXPECT_LE(b.hi, yHi + 1e-9) << b.text;
       }
       ASSERT_EQ(boxes.size(), 9u);  // three titles, six end values
-      const double gapU = canvas.TextWidth("0") / 2 - 1e-9, gapV = canvas.TextHeight("0") / 5 - 1e-9;
+      const double gapU = canvas.TextWidth("0") / 2 - 1e-9;
+      const double gapV = canvas.TextHeight("0") / 5 - 1e-9;
       for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = 0; j < i; ++j)
           EXPECT_FALSE(boxes[i].l < boxes[j].r + gapU && boxes[j].l < boxes[i].r + gapU &&
@@ -228,7 +230,9 @@ TEST(SurfacePlot, AxisLabelsStandApartInsideThePicture) {
       // scan and between the same points of neighbouring scans, sampled.
       const SurfaceProjection proj = MakeProjection(w.Control);
       auto inBox = [&](const SurfacePoint& p) {
-        auto n = [&](double v, size_t k) { return 2 * (v - axes.lo[k]) / (axes.hi[k] - axes.lo[k]) - 1; };
+        auto n = [&](double v, size_t k) {
+          return 2 * (v - axes.lo[k]) / (axes.hi[k] - axes.lo[k]) - 1;
+        };
         return std::array<double, 3>{n(p.x, 0), n(p.y, 1), n(p.z, 2)};
       };
       auto keepsOff = [&](const SurfacePoint& a, const SurfacePoint& b) {
@@ -236,10 +240,12 @@ TEST(SurfacePlot, AxisLabelsStandApartInsideThePicture) {
         for (int s = 0; s <= 50; ++s) {
           const double t = s / 50.0;
           double u, v;
-          proj.Project({pa[0] + t * (pb[0] - pa[0]), pa[1] + t * (pb[1] - pa[1]), pa[2] + t * (pb[2] - pa[2])},
-                       u, v);
+          const std::array<double, 3> at{pa[0] + t * (pb[0] - pa[0]), pa[1] + t * (pb[1] - pa[1]),
+                                         pa[2] + t * (pb[2] - pa[2])};
+          proj.Project(at, u, v);
           for (const Box& bx : boxes)
-            EXPECT_FALSE(u > bx.l && u < bx.r && v > bx.lo && v < bx.hi) << bx.text << " on the mesh";
+            EXPECT_FALSE(u > bx.l && u < bx.r && v > bx.lo && v < bx.hi)
+                << bx.text << " on the mesh";
         }
       };
       for (size_t j = 0; j < c.scans.size(); ++j)

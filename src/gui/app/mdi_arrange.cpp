@@ -1,8 +1,8 @@
 #include "gui/app/mdi_arrange.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QStyle>
@@ -73,8 +73,8 @@ void CascadeSubWindows(QMdiArea* area) {
     const StackRole r = StackRoleOf(w);
     return r == StackRole::Other ? 0 : r == StackRole::Base ? 1 : 2;
   };
-  std::stable_sort(windows.begin(), windows.end(),
-                   [&](const QMdiSubWindow* a, const QMdiSubWindow* b) { return rank(a) < rank(b); });
+  auto below = [&](const QMdiSubWindow* a, const QMdiSubWindow* b) { return rank(a) < rank(b); };
+  std::stable_sort(windows.begin(), windows.end(), below);
   const QSize a = area->viewport()->size();
   const int step = std::max(20, area->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
   PlaceAll(windows, CascadeWindows(Described(windows), a.width(), a.height(), step), true);

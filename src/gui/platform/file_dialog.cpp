@@ -58,20 +58,18 @@ NameOnlyIconProvider::Kind NameOnlyIconProvider::KindOf(const QString& suffix) c
     // of a name of this suffix alone, so every file of the suffix gets what
     // the first one got.
     static const QMimeDatabase mimes;
-    const QMimeType mime = mimes.mimeTypeForFile(QStringLiteral("file.") + suffix,
-                                                 QMimeDatabase::MatchExtension);
-    const QMutexLocker lock(&mutex_);
+    const QMimeType mime =
+        mimes.mimeTypeForFile(QStringLiteral("file.") + suffix, QMimeDatabase::MatchExtension);
     if (!mime.isDefault()) {
       kind.type = mime.comment().isEmpty() ? mime.name() : mime.comment();
       // The icon theme's icon for the kind, where a theme has one.
-      kind.icon = QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(), kind.icon));
-    } else if (const auto named = kinds_.constFind(suffix); named != kinds_.cend()) {
-      kind.type = *named;
+      kind.icon = QIcon::fromTheme(mime.iconName(),
+                                   QIcon::fromTheme(mime.genericIconName(), kind.icon));
     } else {
-      kind.type = suffix.toUpper() + QStringLiteral(" File");
+      const QMutexLocker lock(&mutex_);
+      const auto named = kinds_.constFind(suffix);
+      kind.type = named != kinds_.cend() ? *named : suffix.toUpper() + QStringLiteral(" File");
     }
-    learnt_.insert(suffix, kind);
-    return kind;
   }
   const QMutexLocker lock(&mutex_);
   learnt_.insert(suffix, kind);

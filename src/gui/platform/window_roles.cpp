@@ -35,7 +35,6 @@ class BaseWatch : public QObject {
   bool busy_ = false;
 };
 
-
 std::function<std::vector<QRect>()>& ControlsSource() {
   static std::function<std::vector<QRect>()> controls;
   return controls;

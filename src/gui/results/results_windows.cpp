@@ -70,7 +70,8 @@ ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
     QRect place(QPoint(left, top), results_->Size());
     const QRect area = main->mdiArea()->viewport()->rect();
     bool clear = area.contains(place);
-    for (const AreaRect& c : DeviceControlsInArea(*device)) clear = clear && !place.intersects(ToQRect(c));
+    for (const AreaRect& c : DeviceControlsInArea(*device))
+      clear = clear && !place.intersects(ToQRect(c));
     if (!clear) {
       std::vector<AreaRect> open;  // the other results windows shown
       for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
