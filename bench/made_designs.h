@@ -132,8 +132,12 @@ inline int MakeReference(const std::string& path, int groups, int loopPoints, in
 // user-defined 0.001 ns step and 5 ns limit, Single settings 5 kA/m along -x.
 // timePlots: its M, Mx, My and Mz vs time plots wanted; motionSteps > 0: the
 // group moves along +x at 1 m/s in that many timed steps over the 5 ns, its
-// GMR, Mx, My and Mz vs distance plots wanted.
-inline int MakeSpinValve(const std::string& path, bool timePlots, int motionSteps) {
+// GMR, Mx, My and Mz vs distance plots wanted; resultPlots: its M vs H,
+// M vs azimuth, GMR vs H, M vs time and Mx vs time plots wanted (five
+// windows, more than the room beside the drawing holds on a 1600 x 1000
+// screen).
+inline int MakeSpinValve(const std::string& path, bool timePlots, int motionSteps,
+                         bool resultPlots = false) {
   NewProblem(ProbDef);
   GroupRec group;
   NewGroup(group);
@@ -165,6 +169,9 @@ inline int MakeSpinValve(const std::string& path, bool timePlots, int motionStep
   if (timePlots)
     for (int k : {kPlotMvsTime, kPlotMxVsTime, kPlotMyVsTime, kPlotMzVsTime})
       group.Plots[static_cast<size_t>(k)].CurveOn = 1;
+  if (resultPlots)
+    for (int k : {kPlotMvsH, kPlotMvsAzim, kPlotGmrVsH, kPlotMvsTime, kPlotMxVsTime})
+      group.Plots[static_cast<size_t>(k)].CurveOn = 1;
   if (motionSteps > 0) {
     // One leg along +x over the whole run: a step every 5 / N ns, 1 m/s.
     MotionLegRec& leg = group.Legs[0];
@@ -189,8 +196,8 @@ inline int MakeSpinValve(const std::string& path, bool timePlots, int motionStep
   Run.SingleAzimDegSet = 180;
   Run.SinglePolarDegSet = 90;
   if (!PlaceAndSave(path)) return 1;
-  std::printf("wrote %s (spin valve, 3 elements%s%s)\n", path.c_str(),
-              timePlots ? ", four time plots" : "",
+  std::printf("wrote %s (spin valve, 3 elements%s%s%s)\n", path.c_str(),
+              timePlots ? ", four time plots" : "", resultPlots ? ", five result plots" : "",
               motionSteps > 0 ? ", moving, four distance plots" : "");
   return 0;
 }

@@ -25,7 +25,7 @@
 //
 //   run_design --make-reference FILE [--groups 2] [--loop N] [--loop-field F]
 //              [--sweep-length S]
-//   run_design --make-spin-valve FILE [--time-plots] [--motion-steps N]
+//   run_design --make-spin-valve FILE [--time-plots] [--result-plots] [--motion-steps N]
 //   run_design --make-pinned-loop FILE [--loop N]
 //
 // writes the reference device of the speed benchmarks as a design file:
@@ -273,7 +273,7 @@ int Main(int argc, char** argv) {
   bool plain = false;
   int threads = 0;
   std::string reference, pinnedLoop, spinValve;
-  bool timePlots = false;
+  bool timePlots = false, resultPlots = false;
   int motionSteps = 0;
   int referenceGroups = 1;
   int loopPoints = 0;
@@ -308,6 +308,8 @@ int Main(int argc, char** argv) {
       plain = true;
     } else if (a == "--time-plots") {
       timePlots = true;
+    } else if (a == "--result-plots") {
+      resultPlots = true;
     } else if (design.empty() && !a.starts_with("--")) {
       design = a;
     } else {
@@ -318,7 +320,7 @@ int Main(int argc, char** argv) {
   if (!reference.empty()) {
     return MakeReference(reference, referenceGroups, loopPoints, loopField, sweeps);
   }
-  if (!spinValve.empty()) return MakeSpinValve(spinValve, timePlots, motionSteps);
+  if (!spinValve.empty()) return MakeSpinValve(spinValve, timePlots, motionSteps, resultPlots);
   if (!pinnedLoop.empty()) return MakePinnedLoop(pinnedLoop, loopPoints > 0 ? loopPoints : 2000);
   if (design.empty()) {
     return Usage();

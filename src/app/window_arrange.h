@@ -16,14 +16,29 @@ struct ArrangedWindow {
   bool fixedSize = false;          // its size cannot change
   int minWidth = 0, minHeight = 0;  // the least size it takes
   bool base = false;               // the device window: its controls stay whole
+  bool aboveBase = false;          // a results window, standing above the base
+  // A base window's parts: its drawing begins this far below its top (its
+  // title, tool bar and captions above it), and its field controls take
+  // this wide a band along its right edge.
+  int drawingTop = 0, controlsRight = 0;
 };
 
 // Cascade: each window `step` down and right of the previous one, all of
 // one size: the area less the offsets, but at least 60 % of it (the offsets
-// start again at the top-left when they would pass that).
+// start again at the top-left when they would pass that).  The results
+// windows (aboveBase) keep their own sizes and cascade in a series of their
+// own, which starts at the top-left corner of the base window's drawing
+// when a base window is arranged (else where the others' series ends); one
+// that would cover the base window's field controls is made smaller,
+// keeping its proportions and not below its minimum, to end left of them:
+// the results stand above the base window, and Cascade must neither grow
+// them over its run controls nor hide its title, status line and captions.
+// The windows come bottom to top (the editors, the base, the results).
 std::vector<AreaRect> CascadeWindows(const std::vector<ArrangedWindow>& windows, int areaW,
                                      int areaH, int step);
-// Tile: side by side, full height, up to three windows; more share a grid
+// Tile: side by side, full height, up to three windows (a window that needs
+// more than an equal width, its minimum or a fixed window's own width, gets
+// it, the others sharing the rest); more share a grid
 // of rows and columns (the last row may hold fewer), so none becomes a
 // strip.  With four windows and more, the first base window (the device
 // window) keeps the whole height, in a column of its own at the left as

@@ -64,9 +64,11 @@ struct EditorWindowHooks {
   Hook<void()> DrawAndZoomOut;  // DrawDevice in ViewDir, then the zoom-out command
   // The magnitude labels: kA/m shown in S.I. (cgsUnits 0), Oe in C.G.S.
   Hook<void(int16_t cgsUnits)> ShowMagnitudeLabels;
-  // The field-scale box and the magnitude read-out multiplied by factor
-  // (their leading numbers, 0 when none), then the scale re-applied and the
-  // field views redrawn.
+  // After a unit switch, factor the one the field values took (OePerKAm or
+  // KAmPerOe): the field-scale box multiplied by it (its leading number, 0
+  // when none) and the magnitude read-out showing the converted working
+  // magnitude FieldMag; the unit switch then re-applies the scale and
+  // redraws the field views.
   Hook<void(double factor)> RescaleFieldDisplays;
   // Main window.
   Hook<void(bool save, bool saveAs)> SetSaveMenus;

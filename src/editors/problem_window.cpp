@@ -104,8 +104,10 @@ void UnitSwitch(int16_t index) {
     f = OePerKAm;
   else
     return;
-  EditorHooks.RescaleFieldDisplays(index == 0 ? 1.0 / (4 * Pi) : 4 * Pi);
   Scale(Run.FieldMag, f);
+  // The field scale and the magnitude read-out by the factor the values
+  // take, so the read-out and the settings dialog's boxes agree.
+  EditorHooks.RescaleFieldDisplays(f);
   Scale(Run.LoopHMaxSet, f);
   Scale(Run.LoopHMinSet, f);
   Scale(Run.LoopHMax, f);
@@ -171,6 +173,10 @@ bool OpenCopy(int selected, int16_t mode) {
   GroupEditMode = mode;
   CurGroup = static_cast<int16_t>(selected);
   EditGroup = ProbDef.Groups[static_cast<std::size_t>(selected)];
+  // The copy is unchanged as the session begins, whatever modified mark
+  // the group holds (a design file may carry one): Cancel asks only after a
+  // change made in this session.
+  EditGroup.Modified = 0;
   const std::string caption = (mode == kGroupEditClone ? "Copy of " : "") + EntryText(selected);
   const int16_t target =
       mode == kGroupEditClone ? ProbDef.NumGroups : static_cast<int16_t>(selected);

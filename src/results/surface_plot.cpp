@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "model/number_format.h"
 #include "results/plot_draw.h"
@@ -276,10 +277,49 @@ class Painter {
     PlaceText(u + du * th, v + dv * th, du, dv, text);
   }
 
+  // Each line of the mesh, scan by scan: fn(a, b, za, zb, lone) with its
+  // two ends in the box and their values; lone: the one point of a scan of
+  // one point (a and b are that point).
+  template <class Fn>
+  void ForEachMeshLine(Fn fn) const {
+    const std::vector<int16_t> scans = FilledScans(w_.Surface);
+    auto line = [&](const SurfacePoint& p, const SurfacePoint& q, bool lone = false) {
+      fn(Box(p.x, p.y, p.z), Box(q.x, q.y, q.z), p.z, q.z, lone);
+    };
+    for (size_t j = 0; j < scans.size(); ++j) {
+      const auto& a = w_.Surface.Scan(scans[j]);
+      if (a.size() == 1) line(a[0], a[0], true);
+      for (size_t i = 0; i + 1 < a.size(); ++i) line(a[i], a[i + 1]);
+      if (j + 1 >= scans.size()) continue;
+      const auto& b = w_.Surface.Scan(scans[j + 1]);
+      for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) line(a[i], b[i]);
+    }
+  }
+
+  // The picture of the mesh, and of the three axes from the corner o, that
+  // the labels keep off.
+  void NoteMesh(const Vec& o) {
+    mesh_.clear();
+    axisLines_.clear();
+    auto note = [&](std::vector<Segment>& to, const Vec& a, const Vec& b) {
+      Segment s;
+      proj_.Project(a, s.u1, s.v1);
+      proj_.Project(b, s.u2, s.v2);
+      to.push_back(s);
+    };
+    ForEachMeshLine([&](const Vec& a, const Vec& b, double, double, bool) { note(mesh_, a, b); });
+    for (size_t k = 0; k < 3; ++k) {
+      Vec end = o;
+      end[k] = 1;
+      note(axisLines_, o, end);
+    }
+  }
+
   void Axes() {
     c_.SetForeColor(Rgb(0, 0, 0));
     placed_.clear();
     const Vec o{-1, -1, -1};
+    NoteMesh(o);
     Line3(o, {1, -1, -1});
     Line3(o, {-1, 1, -1});
     Line3(o, {-1, -1, 1});
@@ -330,11 +370,13 @@ class Painter {
   }
 
   // Prints text centred on (cu, cv), or further along the unit direction
-  // (du, dv) in steps of half a line where it would meet a text placed
-  // before; moved inside the picture (a label at the picture's edge is
-  // not cut off).
+  // (du, dv) in steps of half a line where it would stand close to a text
+  // placed before (less than half a letter beside it or a fifth of a line
+  // above or below) or over the mesh or an axis; moved inside the picture (a label at
+  // the picture's edge is not cut off).
   void PlaceText(double cu, double cv, double du, double dv, std::string_view text) {
     const double w = c_.TextWidth(text), th = c_.TextHeight("0");
+    const double gapU = c_.TextWidth("0") / 2, gapV = th / 5;
     const double l = c_.ScaleLeft(), r = l + c_.ScaleWidth();
     const double t = c_.ScaleTop(), b = t + c_.ScaleHeight();
     const double xLo = std::min(l, r), xHi = std::max(l, r);
@@ -345,29 +387,45 @@ class Painter {
       const double sy = th <= yHi - yLo ? std::clamp(box.bottom, yLo, yHi - th) - box.bottom : 0;
       return TextBox{box.left + sx, box.right + sx, box.bottom + sy, box.top + sy};
     };
-    auto meets = [&](const TextBox& x) {
-      return std::any_of(placed_.begin(), placed_.end(), [&](const TextBox& p) {
-        return x.left < p.right && p.left < x.right && x.bottom < p.top && p.bottom < x.top;
-      });
+    auto crowds = [&](const TextBox& x, const TextBox& p) {
+      return x.left < p.right + gapU && p.left < x.right + gapU && x.bottom < p.top + gapV &&
+             p.bottom < x.top + gapV;
     };
-    // Along the direction first, then across it either way; where every
-    // place meets another text, the one that covers the least of them.
+    auto crossing = [&](const std::vector<Segment>& lines, const TextBox& x) {
+      return std::count_if(lines.begin(), lines.end(),
+                           [&](const Segment& s) { return SegmentMeets(s, x); });
+    };
+    auto meets = [&](const TextBox& x, bool axesToo) {
+      return std::any_of(placed_.begin(), placed_.end(),
+                         [&](const TextBox& p) { return crowds(x, p); }) ||
+             crossing(mesh_, x) > 0 || (axesToo && crossing(axisLines_, x) > 0);
+    };
+    // Along the direction first, then across it either way: within three
+    // lines a place clear of the axes too, else further a place clear of
+    // the texts and the mesh (a label crossing an axis line beside its own
+    // axis reads better than one far from it); where every place meets
+    // another text or the mesh, the one that covers the least of the other
+    // texts, then of the mesh, then of the axes.
     auto covered = [&](const TextBox& x) {
       double area = 0;
       for (const TextBox& p : placed_)
-        area += std::max(0.0, std::min(x.right, p.right) - std::max(x.left, p.left)) *
-                std::max(0.0, std::min(x.top, p.top) - std::max(x.bottom, p.bottom));
-      return area;
+        area += std::max(0.0, std::min(x.right, p.right + gapU) - std::max(x.left, p.left - gapU)) *
+                std::max(0.0, std::min(x.top, p.top + gapV) - std::max(x.bottom, p.bottom - gapV));
+      return std::tuple(area, crossing(mesh_, x), crossing(axisLines_, x));
     };
     const double dirs[3][2] = {{du, dv}, {-dv, du}, {dv, -du}};
     TextBox box = boxAt(cu, cv), least = box;
-    for (const auto& d : dirs) {
-      for (int step = 0; step <= 16 && meets(box); ++step) {
-        box = boxAt(cu + d[0] * step * th / 2, cv + d[1] * step * th / 2);
-        if (covered(box) < covered(least)) least = box;
+    for (const auto& [axesToo, steps] : {std::pair{true, 6}, std::pair{false, 16}}) {
+      box = boxAt(cu, cv);
+      for (const auto& d : dirs) {
+        for (int step = 0; step <= steps && meets(box, axesToo); ++step) {
+          box = boxAt(cu + d[0] * step * th / 2, cv + d[1] * step * th / 2);
+          if (covered(box) < covered(least)) least = box;
+        }
       }
+      if (!meets(box, axesToo)) break;
     }
-    if (meets(box)) box = least;
+    if (meets(box, false)) box = least;
     placed_.push_back(box);
     // The text's top-left corner: the box's top in the picture.
     c_.MoveTo(box.left, c_.ScaleHeight() < 0 ? box.top : box.bottom);
@@ -375,29 +433,15 @@ class Painter {
   }
 
   void Wire() {
-    const std::vector<int16_t> scans = FilledScans(w_.Surface);
-    const auto zColour = [&](double z1, double z2) {
-      const double lo = axes_.lo[2], hi = axes_.hi[2];
-      return HeightColour(((z1 + z2) / 2 - lo) / (hi - lo));
-    };
-    for (size_t j = 0; j < scans.size(); ++j) {
-      const auto& a = w_.Surface.Scan(scans[j]);
-      if (a.size() == 1) {
-        c_.SetForeColor(zColour(a[0].z, a[0].z));
-        Point3(Box(a[0].x, a[0].y, a[0].z));
+    const double lo = axes_.lo[2], hi = axes_.hi[2];
+    ForEachMeshLine([&](const Vec& a, const Vec& b, double za, double zb, bool lone) {
+      c_.SetForeColor(HeightColour(((za + zb) / 2 - lo) / (hi - lo)));
+      if (lone) {
+        Point3(a);
+      } else {
+        Line3(a, b);
       }
-      for (size_t i = 0; i + 1 < a.size(); ++i) {
-        c_.SetForeColor(zColour(a[i].z, a[i + 1].z));
-        Line3(Box(a[i].x, a[i].y, a[i].z), Box(a[i + 1].x, a[i + 1].y, a[i + 1].z));
-      }
-      if (j + 1 >= scans.size()) continue;
-      const auto& b = w_.Surface.Scan(scans[j + 1]);
-      const size_t n = std::min(a.size(), b.size());
-      for (size_t i = 0; i < n; ++i) {
-        c_.SetForeColor(zColour(a[i].z, b[i].z));
-        Line3(Box(a[i].x, a[i].y, a[i].z), Box(b[i].x, b[i].y, b[i].z));
-      }
-    }
+    });
   }
 
   void CutPlane() {
@@ -453,7 +497,35 @@ class Painter {
   struct TextBox {
     double left, right, bottom, top;
   };
+  // A line of the mesh in the picture, in user units.
+  struct Segment {
+    double u1 = 0, v1 = 0, u2 = 0, v2 = 0;
+  };
+  // Whether the segment has a point inside the box (clipped to the box's
+  // four sides in turn).
+  static bool SegmentMeets(const Segment& s, const TextBox& box) {
+    double t0 = 0, t1 = 1;
+    const double du = s.u2 - s.u1, dv = s.v2 - s.v1;
+    const double p[4] = {-du, du, -dv, dv};
+    const double q[4] = {s.u1 - box.left, box.right - s.u1, s.v1 - box.bottom, box.top - s.v1};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0) {
+        if (q[i] < 0) return false;  // parallel to this side, outside it
+        continue;
+      }
+      const double t = q[i] / p[i];
+      if (p[i] < 0) {
+        t0 = std::max(t0, t);
+      } else {
+        t1 = std::min(t1, t);
+      }
+      if (t0 > t1) return false;
+    }
+    return true;
+  }
   std::vector<TextBox> placed_;  // the axis labels printed so far
+  std::vector<Segment> mesh_;       // the mesh's picture, kept clear by the labels
+  std::vector<Segment> axisLines_;  // the three axes', kept clear where there is room
 };
 
 }  // namespace

@@ -127,6 +127,9 @@ RunEnd ApplyBtnProcParam() {
     }
     for (int16_t scan = 1; scan <= count; ++scan) {
       if (scan == count) PSDisableNextScan();
+      // The status line says which scan runs.
+      SetRunActivity(ScanActivity(scan, count));
+      host().SetStatus(RunActivity());
       // Every scan times its dynamic steps and motion from 0 ns.
       ResetRunClock();
       if (Run.ParamPlotType == 0) {
@@ -157,7 +160,7 @@ RunEnd ApplyBtnProcParam() {
       ProbDef = ProbDefCopy;
     }
     SetSaveCalcResEnabled(true);
-    host().SetStatus("Ready");
+    ShowRunEnd("Ready");
     Close();
     return RunEnd::Completed;
   } catch (...) {

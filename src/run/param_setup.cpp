@@ -65,8 +65,10 @@ struct ElementParam {
 
 // clang-format off
 const ElementParam kElementParams[] = {
+    // The scan axis of an Ms sweep reads "Ms": the value axis of the
+    // magnetization plots reads "M(kA/M)" beside it.
     {{"Magnetization,M (emu/cc)", "Magnetization,M (kA/m)"}, "Magnetization,M",
-     {"emu/cc", "kA/m"}, {"M(emu/cc)", "M(kA/m)"}, 0, &ElemRec::Ms},
+     {"emu/cc", "kA/m"}, {"Ms(emu/cc)", "Ms(kA/m)"}, 0, &ElemRec::Ms},
     {{"M azimuthal orientation (Deg.)"}, "M azimuthal orientation",
      {"Deg."}, {"Azim(Deg.)"}, -1, &ElemRec::MagAzim, PropUnit::MagAzim},
     {{"M polar orientation (Deg.)"}, "M polar orientation",

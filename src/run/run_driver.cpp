@@ -54,6 +54,14 @@ void StartRun() {
   ProbDef.RecordingExists = ProbDef.RecordingOn != 0 ? 1 : 0;
 }
 
+// The end of a run after its motion tail: "Ready" when the tail ran to its
+// end; a tail stopped (by the user, or by the engine on a step it could not
+// make) has shown why, and that stays.
+RunEnd EndAfterTail(RunEnd tail) {
+  if (tail == RunEnd::Completed) ShowRunEnd("Ready");
+  return tail;
+}
+
 // A Single point: solved once, then the motion tail.
 RunEnd RunSingle(float f) {
   StartFrameRecording();
@@ -72,9 +80,7 @@ RunEnd RunSingle(float f) {
   // A solved static point has a report to save, whether or not the motion
   // tail then takes a step (default legs take none).
   if (DynamicCalc == 0) SetSaveCalcResEnabled(true);
-  const RunEnd tail = RunMotionSim();
-  host().SetStatus("Ready");
-  return tail;
+  return EndAfterTail(RunMotionSim());
 }
 
 // After the points of a sweep: field views, device, motion tail, "Ready".
@@ -84,8 +90,7 @@ RunEnd FinishSweep() {
   RunUi.DrawDevice();
   const RunEnd tail = RunMotionSim();
   SetSaveCalcResEnabled(true);
-  host().SetStatus("Ready");
-  return tail;
+  return EndAfterTail(tail);
 }
 
 RunEnd RunLoop(float f) {
@@ -242,7 +247,7 @@ RunEnd ApplyBtnProc() {
         case kRunRotation: end = RunRotation(f); break;
         case kRunFieldPulse: end = RunPulse(f); break;
         default:
-          host().SetStatus("Ready");
+          ShowRunEnd("Ready");
           end = RunEnd::Completed;
           break;
       }

@@ -43,11 +43,14 @@ void Lock() {
 int16_t ApplyPrePro() {
   if (RunState != kIdle) {
     RunState = kStopRequested;
+    // Until the run sees the stop, what its steps write says so.
+    SetRunActivity("Kill signal sent...");
     host().SetStatus("Kill signal sent...");
     SetPauseEnabled(false);
     return kPreProStopSent;
   }
   TakeHaltStatus();  // none left from a run that ended otherwise
+  SetRunActivity("");
   ResetMotionDraw();
   UnloadAllGroupPlots();
   PSUnloadSurfaces();
@@ -58,7 +61,8 @@ int16_t ApplyPrePro() {
     SetBusyCursor(false);
     return kPreProStoppedEarly;
   }
-  host().SetStatus("Simulation Running...");
+  SetRunActivity(kRunningStatus);
+  host().SetStatus(kRunningStatus);
   return kPreProGoOn;
 }
 
@@ -73,6 +77,7 @@ void ApplyPostPro() {
     const std::optional<std::string> last = ReleaseStatus();
     host().SetStatus(last ? *last : PausedStatusText);
   }
+  SetRunActivity("");  // whatever ended the run
   SetApplyCaption("&Apply");
   SetBusyCursor(false);
   SetPauseEnabled(false);
@@ -136,8 +141,18 @@ RunEnd EndOnStop() {
   RunState = kIdle;
   // A stop the engine asked for itself says why.
   const std::string halted = TakeHaltStatus();
-  host().SetStatus(halted.empty() ? "Run terminated..." : halted);
+  ShowRunEnd(halted.empty() ? "Run terminated..." : halted);
   return RunEnd::Stopped;
+}
+
+void ShowRunEnd(std::string_view how) {
+  SetRunActivity("");
+  host().SetStatus(how);
+}
+
+std::string ScanActivity(int scan, int count) {
+  return std::string(kRunningStatus) + " scan " + std::to_string(scan) + " of " +
+         std::to_string(count);
 }
 
 RunEnd StopTest(bool nextScanCounts) {

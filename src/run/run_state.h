@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -32,8 +34,9 @@ enum PreProResult : int16_t {
 // Start of every run driver.  Idle: motion reset and redrawn, plot and
 // surface windows of the previous run closed, RunState 1, the interface
 // locked, the tables built ("Updating tables..."); "Run terminated..." and
-// 2 when a stop came meanwhile, else "Simulation Running..." and 0.  While
-// a run is active: RunState 2, "Kill signal sent...", Pause disabled, 1.
+// 2 when a stop came meanwhile, else "Simulation Running..." (the run's
+// activity from then on) and 0.  While a run is active: RunState 2, "Kill
+// signal sent..." (its activity until it ends), Pause disabled, 1.
 int16_t ApplyPrePro();
 // End of every run driver that got 0 or 2 from ApplyPrePro: the interface
 // unlocked, RunState 0, a pending pause cleared, a recording closed, and a
@@ -51,8 +54,18 @@ void SScmdPause_Click();
 // RunState stays 3); else Completed: go on.  Changes nothing.
 RunEnd RequestedEnd(bool nextScanCounts);
 // Carries out a stop: RunState 0, "Run terminated..." (or the status of the
-// engine's HaltRun when the engine asked for the stop); returns Stopped.
+// engine's HaltRun when the engine asked for the stop) shown as the run's
+// end (ShowRunEnd); returns Stopped.
 RunEnd EndOnStop();
+// The status line at the end of a run, the one place that writes how a run
+// ended ("Ready", "Run terminated...", a halted run's reason): the run's
+// activity ends (SetRunActivity, ui/host.h) and `how` shows.
+void ShowRunEnd(std::string_view how);
+// The activity a run shows while it is active: "Simulation Running...".
+inline constexpr std::string_view kRunningStatus = "Simulation Running...";
+// The activity of scan `scan` of `count` of a parametric run:
+// "Simulation Running... scan 2 of 4".
+std::string ScanActivity(int scan, int count);
 // The stop test at a point of a sequence and at a motion step:
 // RequestedEnd, with a stop carried out at once (EndOnStop).
 RunEnd StopTest(bool nextScanCounts);

@@ -206,7 +206,9 @@ std::string SettingText(double value) {
 }
 
 std::string SettingText(const std::optional<double>& value) {
-  return value ? SettingText(*value) : std::string();
+  // A setting not yet given (the Rotation's field until it is first set)
+  // shows the 0 a run reads for it.
+  return SettingText(value.value_or(0));
 }
 
 int SimMethodCount() { return DynamicCalc != 0 ? 4 : 3; }

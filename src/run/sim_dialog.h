@@ -98,7 +98,7 @@ std::optional<std::string> LeaveSimBox(SimBox box, std::string_view text);
 // shows no digits the box could not take.  A double beyond the float range
 // shows its own 15 digits.
 std::string SettingText(double value);
-std::string SettingText(const std::optional<double>& value);  // "" without a value
+std::string SettingText(const std::optional<double>& value);  // "0" without a value
 
 // Number of entries of the run-method list: 4 with a dynamic calculation.
 int SimMethodCount();

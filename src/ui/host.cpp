@@ -1,5 +1,6 @@
 #include "ui/host.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qv {
@@ -31,6 +32,17 @@ Host* current = &silent;
 bool statusHeld = false;
 std::optional<std::string> heldStatus;
 
+// What the active run is doing; "" between runs.
+std::string runActivity;
+
+// A step's progress text stands for the run's activity while one is set.
+std::string_view Shown(std::string_view text) {
+  if (runActivity.empty()) return text;
+  const bool step = std::find(std::begin(kStepProgressTexts), std::end(kStepProgressTexts), text) !=
+                    std::end(kStepProgressTexts);
+  return step ? std::string_view(runActivity) : text;
+}
+
 }  // namespace
 
 MsgResult DefaultAnswer(MsgButtons buttons, int defaultButton) {
@@ -46,7 +58,8 @@ MsgResult DefaultAnswer(MsgButtons buttons, int defaultButton) {
   return MsgResult::Ok;
 }
 
-void Host::SetStatus(std::string_view text) {
+void Host::SetStatus(std::string_view written) {
+  const std::string_view text = Shown(written);
   if (statusHeld) {
     heldStatus = std::string(text);
     return;
@@ -67,6 +80,9 @@ std::optional<std::string> ReleaseStatus() {
 }
 
 bool StatusHeld() { return statusHeld; }
+
+void SetRunActivity(std::string_view text) { runActivity = text; }
+const std::string& RunActivity() { return runActivity; }
 
 Host& host() { return *current; }
 

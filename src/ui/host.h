@@ -85,6 +85,19 @@ void HoldStatus();
 std::optional<std::string> ReleaseStatus();
 bool StatusHeld();
 
+// What a run is doing, for the status line while it is active ("Simulation
+// Running...", "Simulation Running... scan 2 of 4", "Kill signal sent...").
+// While one is set, the texts the table update and the solvers write at
+// every step (kStepProgressTexts) show it instead: the line says what the
+// run does, rather than "Ready" between two steps or a frozen "Updating
+// tables..." while the solver goes on, and does not flicker between them.
+// Every other text (a stop, a pause, a warning's status, a read-out) shows
+// as written.  "" ends it.
+void SetRunActivity(std::string_view text);
+const std::string& RunActivity();
+inline constexpr std::string_view kStepProgressTexts[] = {"Updating tables...", "Ready",
+                                                          "Simulation Running..."};
+
 // The answer of a message box closed with its default button (1, 2 or 3).
 MsgResult DefaultAnswer(MsgButtons buttons, int defaultButton);
 

@@ -72,6 +72,10 @@ FieldFrameLayout LayoutFieldFrame(const FieldFrameMetrics& m);
 
 // The longest text a field read-out shows in the "#####0.0###" picture.
 inline constexpr const char* kLongestReadoutText = "-99999.9999";
+// The longest calculation caption: a dynamic run's total time in the
+// general format's longest form (0.01 ns).
+inline constexpr const char* kLongestCalcCaption =
+    "[Dynamic Calculation]: Total time (0.01 ns) =  1.234568E+07";
 
 // The view window becomes the whole drawing surface centred on x = 0:
 // WinLeft = -width / 2, WinRight = width / 2, WinTop = 0, WinBottom =

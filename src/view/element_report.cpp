@@ -167,7 +167,7 @@ void ShowElementReport(int16_t g, int16_t e) {
       ElementReportText(ProbDef.Groups[static_cast<std::size_t>(g)], e, CGSUnits, DynamicCalc != 0);
   // The placement getters are the window's; nothing of the design is
   // referenced across them.
-  const int left = ReportPlace.LayerpicWidth ? ReportPlace.LayerpicWidth() : 0;
+  const int left = ReportPlace.PictureRight ? ReportPlace.PictureRight() : 0;
   const int top =
       ReportPlace.ScreenHeight ? static_cast<int>(ReportPlace.ScreenHeight() * 1.5 / 7) : 0;
   if (ViewToResults.ShowReportText) ViewToResults.ShowReportText(caption, text, left, top);

@@ -25,11 +25,13 @@ struct ViewResultsHooks {
 
 extern ViewResultsHooks ViewToResults;
 
-// Where the report window goes: left = the width of the device picture,
-// top = 1.5/7 of the screen height (pixels).  Bound by the device window;
+// Where the report window goes: beside the device picture, left = the
+// picture's right edge, top = 1.5/7 of the screen height (pixels of the
+// main window's area; the window moves it clear of the device window's
+// controls where that place would cover them).  Bound by the device window;
 // unbound, 0.
 struct ReportPlacementHooks {
-  std::function<int()> LayerpicWidth;
+  std::function<int()> PictureRight;
   std::function<int()> ScreenHeight;
 };
 

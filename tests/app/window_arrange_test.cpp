@@ -18,9 +18,9 @@ const std::vector<ArrangedWindow> kWindows = {
 TEST(WindowArrange, TileGivesEachWindowItsShareAndKeepsFixedSizes) {
   const std::vector<AreaRect> tiled = TileWindows(kWindows, 1200, 900);
   const std::vector<AreaRect> expected = {
-      {0, 0, 460, 420},    // fixed: its own size at its share's corner
-      {400, 0, 500, 900},  // a share of 400 widened to its minimum
-      {800, 0, 400, 900},
+      {0, 0, 460, 420},    // fixed: its own size, its column as wide
+      {460, 0, 500, 900},  // a share of 400 widened to its minimum
+      {960, 0, 240, 900},  // the rest, so none overlaps another
   };
   EXPECT_EQ(tiled, expected);
   // Four and more share a grid; a fixed window too large for the last
@@ -53,9 +53,11 @@ TEST(WindowArrange, TileKeepsTheDeviceWindowWhole) {
   // A device window wider than a column keeps its minimum width.
   seven[1].minWidth = 700;
   EXPECT_EQ(TileWindows(seven, 1600, 950)[1], (AreaRect{0, 0, 700, 950}));
-  // Three windows or fewer still stand side by side.
+  // Three windows or fewer still stand side by side, the others sharing
+  // what the device window leaves.
   const std::vector<ArrangedWindow> three(seven.begin(), seven.begin() + 3);
-  EXPECT_EQ(TileWindows(three, 1500, 900)[1], (AreaRect{500, 0, 700, 900}));
+  EXPECT_EQ(TileWindows(three, 1500, 900),
+            (std::vector<AreaRect>{{0, 0, 400, 900}, {400, 0, 700, 900}, {1100, 0, 400, 900}}));
 }
 
 TEST(WindowArrange, CascadeStepsEachWindowAndKeepsFixedSizes) {
@@ -77,6 +79,36 @@ TEST(WindowArrange, CascadeStepsEachWindowAndKeepsFixedSizes) {
     EXPECT_LE(r.left + r.width, 1000);
   }
   EXPECT_EQ(wrapped[9], wrapped[0]);
+}
+
+// The results windows keep their sizes and cascade from the top-left
+// corner of the device window's drawing (its title, tool bar and captions
+// in sight); one that would reach over its field controls (the 200-pixel
+// band at its right) is made smaller in its proportions to end left of
+// them; a fixed-size one (a surface window) keeps its size.
+TEST(WindowArrange, CascadeKeepsResultsWindowsOffTheRunControls) {
+  ArrangedWindow device{{0, 0, 900, 600}, false, 500, 340, true};
+  device.drawingTop = 120;
+  device.controlsRight = 200;
+  ArrangedWindow plot{{700, 0, 400, 400}, false, 100, 100, false, true};
+  ArrangedWindow wide = plot;
+  wide.now = {0, 0, 1100, 550};
+  ArrangedWindow surface = plot;
+  surface.fixedSize = true;
+  surface.now = {0, 0, 530, 450};
+  const std::vector<ArrangedWindow> windows = {plot, kWindows[0], device, wide, surface};
+  const std::vector<AreaRect> cascaded = CascadeWindows(windows, 1200, 900, 24);
+  ASSERT_EQ(cascaded.size(), 5u);
+  const AreaRect& base = cascaded[2];
+  EXPECT_EQ(base, (AreaRect{24, 24, 1176, 876}));  // in front of the editor
+  const AreaRect controls{base.right() - 200, base.top, 200, base.height};
+  EXPECT_EQ(cascaded[0], (AreaRect{24, 144, 400, 400}));  // its size, from the drawing's corner
+  EXPECT_EQ(cascaded[3].left, 48);
+  EXPECT_EQ(cascaded[3].top, 168);
+  EXPECT_EQ(cascaded[3].right(), controls.left);  // narrowed to end left of the controls
+  EXPECT_NEAR(cascaded[3].height, 550.0 * cascaded[3].width / 1100, 1);
+  EXPECT_EQ(cascaded[4], (AreaRect{72, 192, 530, 450}));
+  for (size_t i : {size_t{0}, size_t{3}}) EXPECT_FALSE(cascaded[i].Meets(controls)) << i;
 }
 
 }  // namespace

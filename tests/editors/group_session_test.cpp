@@ -76,6 +76,18 @@ TEST_F(GroupSessionTest, CancelAsksOnlyWhenTheCopyChanged) {
   EditSession(g, 0);
   EXPECT_FALSE(GroupCancel());
   EXPECT_EQ(host.beeps, 1);
+  RunState = kIdle;
+  // A group that holds a modified mark (design files carry one) opens
+  // unchanged: Cancel right away asks nothing.  Edit and Clone alike.
+  AppendGroup(ProbDef, g);
+  ProbDef.Groups[0].Modified = -1;  // as a file may hold it
+  host.messages.clear();
+  for (bool clone : {false, true}) {
+    ASSERT_TRUE(clone ? ProbCloneGroup(0) : ProbEditGroup(0));
+    EXPECT_TRUE(GroupCancel());
+    EXPECT_TRUE(host.messages.empty());
+  }
+  EXPECT_EQ(ProbDef.Groups[0].Modified, -1);  // the design keeps what it holds
 }
 
 TEST_F(GroupSessionTest, CancelGivesTheSaveMenusBackToTheDesign) {

@@ -222,8 +222,8 @@ TEST_F(ProblemWindowTest, UnitSwitchRoundTrip) {
   EXPECT_NEAR(qv::Run.FieldMag, 100, 1e-4);
   EXPECT_NEAR(qv::Run.LoopHMaxSet, 50, 1e-4);
   EXPECT_NEAR(*qv::Run.RotHSet, 8, 1e-5);
-  ASSERT_EQ(factors.size(), 2u);
-  EXPECT_NEAR(factors[0] * factors[1], 1.0, 1e-12);
+  // The displays take the factors the values took.
+  EXPECT_EQ(factors, (std::vector<double>{OePerKAm, KAmPerOe}));
   EXPECT_EQ(ProbDef.Dirty, 0);
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QScreen>
+#include <QMdiSubWindow>
 #include <QtTest>
 #include <string>
 #include <vector>
@@ -155,7 +156,10 @@ class DevicePickingTest : public QObject {
     QTest::mouseClick(f.device->Layerpic, Qt::RightButton, {}, f.At(0, 1000));
     QCOMPARE(static_cast<int>(shown.size()), 1);
     QCOMPARE(QString::fromStdString(shown[0].caption), "Group 0: Free layer" + QString(40, ' '));
-    QCOMPARE(shown[0].left, f.device->Layerpic->width());
+    // Beside the picture: its right edge in the main window's area.
+    QMdiSubWindow* sub = f.device->subWindow();
+    QCOMPARE(shown[0].left,
+             f.device->Layerpic->mapTo(sub, QPoint(f.device->Layerpic->width(), 0)).x() + sub->x());
     QCOMPARE(shown[0].top,
              static_cast<int>(QApplication::primaryScreen()->geometry().height() * 1.5 / 7));
     QVERIFY(QString::fromStdString(shown[0].text).startsWith("DESCRIPTION: Free layer"));

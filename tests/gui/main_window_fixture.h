@@ -11,6 +11,8 @@
 #include "gui/view/device_window.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
+#include "model/run_settings.h"
+#include "run/param_setup.h"
 #include "run/run_hooks.h"
 #include "scripted_qt_host.h"
 
@@ -61,6 +63,21 @@ inline GroupRec OneElementGroup(const std::string& title) {
 inline void AddGroup(const std::string& title = "Group A") {
   GroupRec g = OneElementGroup(title);
   AppendGroup(ProbDef, g);
+}
+
+// A parametric scan of the magnetization of element 0 of group 0 from
+// `start` to `end` (display units) in `scans` scans, its name, units and
+// axis label as the settings dialog sets them.
+inline void ScanFirstElementMs(float start, float end, int16_t scans) {
+  Run.ParamScanOn = 1;
+  Run.ParamPlotType = 0;
+  Run.ParamGroup = 0;
+  Run.ParamElement = 0;
+  Run.ParamIndex = 0;
+  SetSysParamData();
+  Run.ParamStart = start;
+  Run.ParamEnd = end;
+  Run.ScanCount = scans;
 }
 
 }  // namespace qv::test

@@ -220,10 +220,12 @@ class MainWindowTest : public QObject {
     QCOMPARE(fake.beeps, 0);
   }
 
+  // (A main window wide enough for the problem window and the device window
+  // at its least width, which holds the calculation caption whole.)
   void tileSideBySide() {
     qv::test::FakeHost fake;
     MainWindow w;
-    w.resize(1000, 700);
+    w.resize(1100, 700);
     w.show();
     w.deviceWindow()->ShowWindow();
     const QSize fixed = w.problemWindow()->size();

@@ -1,4 +1,5 @@
-// The main window shown maximised, as the window-placement tests use it:
+// The main window shown maximised (or at a given size), as the
+// window-placement tests use it:
 // the device window, the MDI area, the visible plot windows and the
 // stacking order; Apply with a step run at the run's first point; and the
 // pointer actions on sub-windows' title bars (a hover, a title click, the
@@ -28,6 +29,13 @@ struct MaximisedMainWindow {
   MaximisedMainWindow() {
     w.BindHost(host);
     w.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+  }
+  // Shown in its normal state at `size` instead (a smaller main window).
+  explicit MaximisedMainWindow(QSize size) {
+    w.BindHost(host);
+    w.resize(size);
+    w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
   }
   gui::LayerDisplay* device() { return w.deviceWindow(); }

@@ -28,6 +28,7 @@
 #include "gui/view/device_window.h"
 #include "gui/view/device_window_parts.h"
 #include "loop_run_fixture.h"
+#include "main_window_fixture.h"
 #include "maximised_main_window.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -154,16 +155,21 @@ class RunWindowsTest : public QObject {
   }
 
   // The read-out of a plot (caption, then y and x) shows whole in the
-  // status line, and the status line is not covered; in a device window
-  // too narrow for the whole text (after Window > Tile) the caption is cut
-  // short in its middle and the values still show.
+  // status line, and the status line is not covered, also in the device
+  // window after Window > Tile made as narrow as it goes (a text too long
+  // would be cut short in its middle, the values still shown).
   void plotReadoutShowsWhole() {
     App app;
     FourPlotLoop();
     app.Apply();
-    bool cut = false;  // a read-out too long for the tiled device window
+    bool cut = false;  // a read-out cut in its middle
     for (bool tiled : {false, true}) {
-      if (tiled) app.w.mnutile_Click();
+      if (tiled) {
+        // Tiled, then as narrow as it goes (the calculation caption whole).
+        app.w.mnutile_Click();
+        app.dev()->resize(app.dev()->minimumSizeHint().expandedTo(app.dev()->minimumSize()).width(),
+                          app.dev()->height());
+      }
       for (QMdiSubWindow* p : app.Plots()) {
         auto* plot = qobject_cast<qv::gui::PlotWindow*>(p->widget());
         QTest::mousePress(plot, Qt::LeftButton, {}, plot->rect().center());
@@ -187,7 +193,9 @@ class RunWindowsTest : public QObject {
       }
       if (tiled) qv::test::SaveScreenshot(*app.device()->subWindow(), "run_windows_readout_tiled");
     }
-    QVERIFY(cut);
+    // The narrowest device window (as wide as its calculation caption
+    // needs) still shows every read-out whole.
+    QVERIFY(!cut);
   }
 
   // A press on a window's title brings it in front and moves no other
@@ -268,15 +276,7 @@ class RunWindowsTest : public QObject {
   void surfaceWindowsCloseBetweenRunsOnly() {
     App app;
     qv::test::AcceptLoopDesign(true, {qv::kPlotGmrVsH});
-    qv::Run.ParamScanOn = 1;
-    qv::Run.ParamPlotType = 0;
-    qv::Run.ParamGroup = 0;
-    qv::Run.ParamElement = 0;
-    qv::Run.ParamIndex = 0;
-    qv::SetSysParamData();
-    qv::Run.ParamStart = 400;
-    qv::Run.ParamEnd = 800;
-    qv::Run.ScanCount = 2;
+    qv::test::ScanFirstElementMs(400, 800, 2);
     auto surfaces = [&] {
       QList<QMdiSubWindow*> out;
       for (QMdiSubWindow* s : app.area()->subWindowList(QMdiArea::CreationOrder))

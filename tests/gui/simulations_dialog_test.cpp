@@ -139,7 +139,13 @@ class SimulationsDialogTest : public QObject {
     QVERIFY(d.fraPolarRange->isVisible());
     QVERIFY(!d.txtFieldPolar->isVisible());
     QVERIFY(!d.chkParamData->isEnabled());
-    QCOMPARE(d.txtMaxField->text(), QString());  // no Rotation field entered yet
+    // No Rotation field entered yet: the 0 a run takes, in "Field (kA/m):".
+    QCOMPARE(d.txtMaxField->text(), QString("0"));
+    QVERIFY(d.lblField->isVisible());
+    // Both range frames show their whole captions.
+    for (QGroupBox* f : {d.fraPolarRange, d.fraAzimRange})
+      QVERIFY2(f->width() >= f->minimumSizeHint().width(), qPrintable(f->title()));
+    QVERIFY(d.fraAzimRange->geometry().right() < d.fraFieldData->width());
   }
 
   void focusOutChecksWithResetTexts() {

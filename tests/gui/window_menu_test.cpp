@@ -16,6 +16,7 @@
 #include "gui/app/window_links.h"
 #include "gui/app/notice_windows.h"
 #include "gui/platform/print_target.h"
+#include "gui/platform/window_roles.h"
 #include "gui/platform/printer_canvas.h"
 #include "gui/view/device_window.h"
 #include "model/model_ops.h"
@@ -80,14 +81,17 @@ class WindowMenuTest : public QObject {
 
   // Cascade and Tile: a window of fixed size (the problem-definition
   // window, the results text window) keeps its size and only moves; every
-  // other window takes its share.
+  // other window takes its share, but Cascade leaves the plot windows at
+  // their sizes (at most).
   void cascadeAndTileKeepFixedWindowsAtTheirSize() {
     Busy b;
     qv::gui::Links().ShowResultsText("Layer", "report");  // a fixed-size window too
     const QSize area = b.w.mdiArea()->viewport()->size();
-    QMap<QMdiSubWindow*, QSize> fixed;
-    for (QMdiSubWindow* w : b.Visible())
+    QMap<QMdiSubWindow*, QSize> fixed, results;
+    for (QMdiSubWindow* w : b.Visible()) {
       if (qv::gui::IsFixedSize(w)) fixed[w] = w->size();
+      if (qv::gui::StackRoleOf(w) == qv::gui::StackRole::AboveBase) results[w] = w->size();
+    }
     QVERIFY(fixed.contains(b.w.problemWindow()));
     QCOMPARE(fixed.size(), 2);
 
@@ -97,6 +101,11 @@ class WindowMenuTest : public QObject {
     for (QMdiSubWindow* w : windows) {
       if (fixed.contains(w)) {
         QCOMPARE(w->size(), fixed[w]);
+        continue;
+      }
+      if (results.contains(w)) {
+        QVERIFY2(w->width() <= results[w].width() && w->height() <= results[w].height(),
+                 qPrintable(w->windowTitle()));
         continue;
       }
       QVERIFY2(w->width() >= 0.6 * area.width() - 1, qPrintable(w->windowTitle()));
@@ -115,8 +124,10 @@ class WindowMenuTest : public QObject {
         QCOMPARE(w->size(), fixed[w]);
         continue;
       }
-      // (The device window keeps a column of the whole height.)
-      QVERIFY(w->width() >= area.width() / 5 - 1);
+      // (The device window keeps a column of the whole height, at least as
+      // wide as its calculation caption needs; the six others share the
+      // rest of the 1200 pixels.)
+      QVERIFY(w->width() >= area.width() / 6 - 1);
       QVERIFY(w->height() >= area.height() / 3 - 1);
     }
     for (int i = 0; i < n; ++i)

@@ -30,7 +30,8 @@ class SurfaceTest : public ::testing::Test {
 };
 
 // Appends a scan of the points to the surface.
-inline void AddScan(SurfaceData& s, std::initializer_list<SurfacePoint> points) {
+template <class Points>
+inline void AddScan(SurfaceData& s, const Points& points) {
   const int16_t scan = static_cast<int16_t>(s.NumScans() + 1);
   s.SetNumScans(scan);
   s.SetCurrentScan(scan);
@@ -40,6 +41,9 @@ inline void AddScan(SurfaceData& s, std::initializer_list<SurfacePoint> points) 
     s.SetY(i, p.y);
     s.SetZ(i, p.z);
   }
+}
+inline void AddScan(SurfaceData& s, std::initializer_list<SurfacePoint> points) {
+  AddScan<std::initializer_list<SurfacePoint>>(s, points);
 }
 
 // A hysteresis scan at parameter y: up from x = -10 to 10 with the

@@ -164,48 +164,96 @@ TEST(SurfacePlot, AxisLabelsNameTheEndsOfTheRanges) {
   }
 }
 
-// The labels of "Show axes" never overlap and lie inside the picture: the
-// three low ends of the common corner ("-666.67", "2", "-80"), the end
-// labels beside the axis titles ("90" by "Azimuth(Deg.)"), and the x
-// axis's title at the picture's bottom edge; from the start view and from
-// other sides.
+// The labels of "Show axes" stand apart (half a letter beside, a fifth of a
+// line above or below each other), lie inside the picture and keep off the
+// mesh: the three low ends of the common corner ("-666.67", "2", "-80"; an
+// Ms scan's "600", "-80", "115.38"), the end labels beside the axis titles
+// ("90" by "Azimuth(Deg.)"), and the x axis's title at the picture's bottom
+// edge; from the start view and from other sides.
 TEST(SurfacePlot, AxisLabelsStandApartInsideThePicture) {
-  SurfaceWindowData w;
-  w.xLabel = "H(kA/m)";
-  w.yLabel = "Azimuth(Deg.)";
-  w.zLabel = "M(kA/m)";
-  AddScan(w.Surface, {{-666.67f, 2, -80}, {0, 2, 0}, {666.67f, 2, 80}});
-  AddScan(w.Surface, {{-666.67f, 90, -80}, {0, 90, 10}, {666.67f, 90, 80}});
-  w.Control.ShowAxes = true;
-  for (const auto& eye : {std::array<float, 3>{3, -3, 2}, {-3, -3, 2}, {3, 3, 1}, {1, -4, 0.5f}}) {
-    w.Control.ViewX = eye[0], w.Control.ViewY = eye[1], w.Control.ViewZ = eye[2];
-    RecordingCanvas canvas;
-    canvas.SetDeviceSize(420, 300);
-    DrawSurface(canvas, w);
-    struct Box {
-      std::string text;
-      double l, r, lo, hi;
-    };
-    std::vector<Box> boxes;
-    const double yLo = std::min(canvas.ScaleTop(), canvas.ScaleTop() + canvas.ScaleHeight());
-    const double yHi = std::max(canvas.ScaleTop(), canvas.ScaleTop() + canvas.ScaleHeight());
-    for (const Primitive& p : canvas.OfKind(Primitive::Text)) {
-      const double h = canvas.TextHeight(p.text);
-      // The text's top-left corner at (x1, y1); y runs up the picture.
-      boxes.push_back({p.text, p.x1, p.x1 + canvas.TextWidth(p.text), p.y1 - h, p.y1});
-      const Box& b = boxes.back();
-      EXPECT_GE(b.l, canvas.ScaleLeft() - 1e-9) << b.text;
-      EXPECT_LE(b.r, canvas.ScaleLeft() + canvas.ScaleWidth() + 1e-9) << b.text;
-      EXPECT_GE(b.lo, yLo - 1e-9) << b.text;
-      EXPECT_LE(b.hi, yHi + 1e-9) << b.text;
+  struct Case {
+    const char* name;
+    const char* yLabel;
+    std::vector<std::vector<SurfacePoint>> scans;
+  };
+  const Case cases[] = {
+      {"azimuth scan", "Azimuth(Deg.)",
+       {{{-666.67f, 2, -80}, {0, 2, 0}, {666.67f, 2, 80}},
+        {{-666.67f, 90, -80}, {0, 90, 10}, {666.67f, 90, 80}}}},
+      {"Ms scan", "Ms(kA/m)",
+       {{{-115.38f, 600, -80}, {0, 600, 40}, {115.38f, 600, 80}},
+        {{-115.38f, 800, -60}, {0, 800, 20}, {115.38f, 800, 70}},
+        {{-115.38f, 1000, -40}, {0, 1000, 0}, {115.38f, 1000, 60}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfaceWindowData w;
+    w.xLabel = "H(kA/m)";
+    w.yLabel = c.yLabel;
+    w.zLabel = "M(kA/M)";
+    for (const auto& scan : c.scans) AddScan(w.Surface, scan);
+    w.Control.ShowAxes = true;
+    const SurfaceAxes axes = SurfaceBounds(w.Surface);
+    using Eye = std::array<float, 3>;
+    for (const Eye& eye : {Eye{3, -3, 2}, Eye{-3, -3, 2}, Eye{3, 3, 1}, Eye{1, -4, 0.5f}}) {
+      SCOPED_TRACE(testing::Message() << "seen from " << eye[0] << "," << eye[1] << "," << eye[2]);
+      w.Control.ViewX = eye[0], w.Control.ViewY = eye[1], w.Control.ViewZ = eye[2];
+      RecordingCanvas canvas;
+      canvas.SetDeviceSize(420, 300);
+      DrawSurface(canvas, w);
+      struct Box {
+        std::string text;
+        double l, r, lo, hi;
+      };
+      std::vector<Box> boxes;
+      const double yLo = std::min(canvas.ScaleTop(), canvas.ScaleTop() + canvas.ScaleHeight());
+      const double yHi = std::max(canvas.ScaleTop(), canvas.ScaleTop() + canvas.ScaleHeight());
+      for (const Primitive& p : canvas.OfKind(Primitive::Text)) {
+        const double h = canvas.TextHeight(p.text);
+        // The text's top-left corner at (x1, y1); y runs up the picture.
+        boxes.push_back({p.text, p.x1, p.x1 + canvas.TextWidth(p.text), p.y1 - h, p.y1});
+        const Box& b = boxes.back();
+        EXPECT_GE(b.l, canvas.ScaleLeft() - 1e-9) << b.text;
+        EXPECT_LE(b.r, canvas.ScaleLeft() + canvas.ScaleWidth() + 1e-9) << b.text;
+        EXPECT_GE(b.lo, yLo - 1e-9) << b.text;
+        EXPECT_LE(b.hi, yHi + 1e-9) << b.text;
+      }
+      ASSERT_EQ(boxes.size(), 9u);  // three titles, six end values
+      const double gapU = canvas.TextWidth("0") / 2 - 1e-9;
+      const double gapV = canvas.TextHeight("0") / 5 - 1e-9;
+      for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+          EXPECT_FALSE(boxes[i].l < boxes[j].r + gapU && boxes[j].l < boxes[i].r + gapU &&
+                       boxes[i].lo < boxes[j].hi + gapV && boxes[j].lo < boxes[i].hi + gapV)
+              << boxes[i].text << " crowds " << boxes[j].text;
+      // No label on the mesh: the lines between neighbouring points of a
+      // scan and between the same points of neighbouring scans, sampled.
+      const SurfaceProjection proj = MakeProjection(w.Control);
+      auto inBox = [&](const SurfacePoint& p) {
+        auto n = [&](double v, size_t k) {
+          return 2 * (v - axes.lo[k]) / (axes.hi[k] - axes.lo[k]) - 1;
+        };
+        return std::array<double, 3>{n(p.x, 0), n(p.y, 1), n(p.z, 2)};
+      };
+      auto keepsOff = [&](const SurfacePoint& a, const SurfacePoint& b) {
+        const auto pa = inBox(a), pb = inBox(b);
+        for (int s = 0; s <= 50; ++s) {
+          const double t = s / 50.0;
+          double u, v;
+          const std::array<double, 3> at{pa[0] + t * (pb[0] - pa[0]), pa[1] + t * (pb[1] - pa[1]),
+                                         pa[2] + t * (pb[2] - pa[2])};
+          proj.Project(at, u, v);
+          for (const Box& bx : boxes)
+            EXPECT_FALSE(u > bx.l && u < bx.r && v > bx.lo && v < bx.hi)
+                << bx.text << " on the mesh";
+        }
+      };
+      for (size_t j = 0; j < c.scans.size(); ++j)
+        for (size_t i = 0; i < c.scans[j].size(); ++i) {
+          if (i + 1 < c.scans[j].size()) keepsOff(c.scans[j][i], c.scans[j][i + 1]);
+          if (j + 1 < c.scans.size()) keepsOff(c.scans[j][i], c.scans[j + 1][i]);
+        }
     }
-    ASSERT_EQ(boxes.size(), 9u);  // three titles, six end values
-    for (size_t i = 0; i < boxes.size(); ++i)
-      for (size_t j = 0; j < i; ++j)
-        EXPECT_FALSE(boxes[i].l < boxes[j].r && boxes[j].l < boxes[i].r &&
-                     boxes[i].lo < boxes[j].hi && boxes[j].lo < boxes[i].hi)
-            << boxes[i].text << " over " << boxes[j].text << " seen from " << eye[0] << ","
-            << eye[1] << "," << eye[2];
   }
 }
 

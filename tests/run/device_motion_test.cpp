@@ -321,7 +321,8 @@ TEST_F(DeviceMotionTest, StopInTheMotionTailEndsItAfterTheSolve) {
   };
   EXPECT_EQ(ApplyButton_Click(), RunEnd::Stopped);
   EXPECT_FLOAT_EQ(Grp(0).OriginX, 30);  // the step after the press was solved, then the tail ended
-  EXPECT_EQ(host.Status(), "Ready");    // the Single branch still finishes normally
+  // The Single branch finishes, and the status still says how the run ended.
+  EXPECT_EQ(host.Status(), "Run terminated...");
   EXPECT_EQ(RunState, kIdle);
 }
 

@@ -64,6 +64,10 @@ TEST_F(ParamSetupTest, ElementPropertyListAndChoices) {
   EXPECT_EQ(PSFrame.startText, "120");
   EXPECT_EQ(PSFrame.endText, "120");
 
+  // An Ms sweep's axis is told from the magnetization axis of its surface.
+  PSParamClick(0);
+  EXPECT_EQ(qv::Run.ParamAxisLabel, "Ms(kA/m)");
+
   El(0, 0).Mx = 0, El(0, 0).My = 1, El(0, 0).Mz = 0;
   PSParamClick(1);
   EXPECT_NEAR(qv::Run.ParamStart, 90, 1e-4);

@@ -191,7 +191,7 @@ TEST_F(SimDialogTest, CancelRestoresEveryValueAtItsPrecision) {
   EXPECT_EQ(SettingText(qv::Run.SingleHSet), "3.1415927");
   EXPECT_EQ(SettingText(50.0 * 12.566370964050293), "628.31854");
   EXPECT_EQ(SettingText(static_cast<double>(0.1f)), "0.1");
-  EXPECT_EQ(SettingText(std::optional<double>()), "");
+  EXPECT_EQ(SettingText(std::optional<double>()), "0");  // the 0 a run reads
 }
 
 TEST_F(SimDialogTest, OkInFieldPulseGivesTheTimeStepAndMarksTheDesign) {

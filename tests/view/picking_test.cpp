@@ -35,7 +35,7 @@ class Picking : public ViewTest {
                                           int tp) {
       reports.push_back({c, t, l, tp});
     };
-    ReportPlace.LayerpicWidth = [] { return 700; };
+    ReportPlace.PictureRight = [] { return 700; };
     ReportPlace.ScreenHeight = [] { return 1400; };
     ViewToEditors.ElementEditorOpen = [this] { return elementEditorOpen; };
     ViewToEditors.EditGroup = [this](int16_t g) {

@@ -76,6 +76,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   // editors); a press on any child window brings it in front, and a change
   // of the active window moves no other window.
   mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+  // A window reaching past the area's visible part (the main window made
+  // smaller, a plot placed on a larger screen) stays reachable by the
+  // area's scroll bars; the device window is fitted into it as well.
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   stacking_ = std::make_unique<WindowStacking>(mdi_);
   closeKey_ = std::make_unique<CloseKey>(mdi_);
   setCentralWidget(mdi_);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QStyle>
@@ -11,6 +12,7 @@
 
 #include "app/window_arrange.h"
 #include "gui/platform/window_roles.h"
+#include "gui/view/device_window.h"
 
 namespace qv::gui {
 
@@ -29,8 +31,15 @@ std::vector<ArrangedWindow> Described(const QList<QMdiSubWindow*>& windows) {
   for (QMdiSubWindow* w : windows) {
     const QRect g = w->geometry();
     const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
-    out.push_back({{g.left(), g.top(), g.width(), g.height()}, IsFixedSize(w), least.width(),
-                   least.height(), StackRoleOf(w) == StackRole::Base});
+    ArrangedWindow a{{g.left(), g.top(), g.width(), g.height()}, IsFixedSize(w), least.width(),
+                     least.height(), StackRoleOf(w) == StackRole::Base,
+                     StackRoleOf(w) == StackRole::AboveBase};
+    if (const auto* d = qobject_cast<const LayerDisplay*>(w->widget()); d && a.base) {
+      // Where its drawing begins, and the band of its field controls.
+      a.drawingTop = d->Layerpic->mapTo(w, QPoint(0, 0)).y();
+      a.controlsRight = w->width() - d->ViewFrame->mapTo(w, QPoint(0, 0)).x();
+    }
+    out.push_back(a);
   }
   return out;
 }
@@ -56,8 +65,16 @@ bool IsFixedSize(const QMdiSubWindow* sub) {
 }
 
 void CascadeSubWindows(QMdiArea* area) {
-  const QList<QMdiSubWindow*> windows = ArrangedWindows(area);
+  QList<QMdiSubWindow*> windows = ArrangedWindows(area);
   if (windows.isEmpty()) return;
+  // Bottom to top: the editors, the device window in front of them (its
+  // title and tool bar in sight), the results windows above it.
+  auto rank = [](const QMdiSubWindow* w) {
+    const StackRole r = StackRoleOf(w);
+    return r == StackRole::Other ? 0 : r == StackRole::Base ? 1 : 2;
+  };
+  auto below = [&](const QMdiSubWindow* a, const QMdiSubWindow* b) { return rank(a) < rank(b); };
+  std::stable_sort(windows.begin(), windows.end(), below);
   const QSize a = area->viewport()->size();
   const int step = std::max(20, area->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
   PlaceAll(windows, CascadeWindows(Described(windows), a.width(), a.height(), step), true);

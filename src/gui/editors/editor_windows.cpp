@@ -47,10 +47,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Scaled(const QString& text, double f) {
   return Q(NumberText(static_cast<float>(LenientReading(text.toStdString()) * f)));
 }
-// The magnitude read-out multiplied by f, in its picture.
-QString ScaledReadout(const QString& text, double f) {
-  return Q(FormatPicture(static_cast<float>(LenientReading(text.toStdString()) * f), "#####0.0###"));
-}
 
 }  // namespace
 
@@ -161,7 +157,8 @@ void EditorWindows::BindCore() {
               [device](int16_t) { device->ShowMagnitudeCaption(); });
   hooks_.Bind(EditorHooks.RescaleFieldDisplays, [device](double f) {
     device->FieldScale->setText(Scaled(device->FieldScale->text(), f));
-    device->DispMag->setText(ScaledReadout(device->DispMag->text(), f));
+    device->DispMag->setText(
+        Q(FormatPicture(static_cast<float>(Run.FieldMag), "#####0.0###")));
   });
   hooks_.Bind(EditorHooks.EnableReplayButtons, [main] {
     main->SScmdFowardPlay->setEnabled(FwdEnabled != 0);

@@ -46,39 +46,61 @@ QIcon NameOnlyIconProvider::icon(IconType type) const {
   return style->standardIcon(QStyle::SP_FileIcon);
 }
 
+NameOnlyIconProvider::Kind NameOnlyIconProvider::KindOf(const QString& suffix) const {
+  {
+    const QMutexLocker lock(&mutex_);
+    if (const auto known = learnt_.constFind(suffix); known != learnt_.cend()) return *known;
+  }
+  Kind kind{QStringLiteral("File"), icon(File)};
+  if (!suffix.isEmpty()) {
+    // By the name only: reading a file's first bytes to learn its kind can
+    // block for ever (a device or kernel file with nothing to read).  Asked
+    // of a name of this suffix alone, so every file of the suffix gets what
+    // the first one got.
+    static const QMimeDatabase mimes;
+    const QMimeType mime =
+        mimes.mimeTypeForFile(QStringLiteral("file.") + suffix, QMimeDatabase::MatchExtension);
+    if (!mime.isDefault()) {
+      kind.type = mime.comment().isEmpty() ? mime.name() : mime.comment();
+      // The icon theme's icon for the kind, where a theme has one.
+      kind.icon = QIcon::fromTheme(mime.iconName(),
+                                   QIcon::fromTheme(mime.genericIconName(), kind.icon));
+    } else {
+      const QMutexLocker lock(&mutex_);
+      const auto named = kinds_.constFind(suffix);
+      kind.type = named != kinds_.cend() ? *named : suffix.toUpper() + QStringLiteral(" File");
+    }
+  }
+  const QMutexLocker lock(&mutex_);
+  learnt_.insert(suffix, kind);
+  return kind;
+}
+
 QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const {
   if (IsRoot(info)) return icon(Drive);
   if (info.isDir()) return icon(Folder);
-  // The icon theme's icon for the kind the name gives, where a theme has one.
-  static const QMimeDatabase mimes;
-  const QMimeType kind = mimes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
-  const QIcon plain = icon(File);
-  if (kind.isDefault()) return plain;
-  return QIcon::fromTheme(kind.iconName(), QIcon::fromTheme(kind.genericIconName(), plain));
+  return KindOf(info.suffix().toLower()).icon;
 }
 
 QString NameOnlyIconProvider::type(const QFileInfo& info) const {
   if (IsRoot(info)) return QStringLiteral("Drive");
   if (info.isDir()) return QStringLiteral("Folder");
-  // By the name only: reading a file's first bytes to learn its kind can
-  // block for ever (a device or kernel file with nothing to read).
-  static const QMimeDatabase mimes;
-  const QMimeType kind = mimes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
-  if (!kind.isDefault()) return kind.comment().isEmpty() ? kind.name() : kind.comment();
-  const QString suffix = info.suffix();
-  if (suffix.isEmpty()) return QStringLiteral("File");
-  if (const auto known = kinds_.constFind(suffix.toLower()); known != kinds_.cend()) return *known;
-  return suffix.toUpper() + QStringLiteral(" File");
+  return KindOf(info.suffix().toLower()).type;
 }
 
 void NameOnlyIconProvider::LearnKinds(const QStringList& filters) {
   static const QRegularExpression named(QStringLiteral("^\\s*(.*\\S)\\s*\\([^()]*\\)\\s*$"));
+  const QMutexLocker lock(&mutex_);
   for (const QString& filter : filters) {
     const QRegularExpressionMatch m = named.match(filter);
     if (!m.hasMatch()) continue;
     for (const QString& p : FilterPatterns(filter))
-      if (p.startsWith("*.") && !p.mid(2).contains('*') && !p.mid(2).contains('?'))
-        kinds_.insert(p.mid(2).toLower(), m.captured(1));
+      if (p.startsWith("*.") && !p.mid(2).contains('*') && !p.mid(2).contains('?')) {
+        const QString suffix = p.mid(2).toLower();
+        if (kinds_.value(suffix) == m.captured(1)) continue;
+        kinds_.insert(suffix, m.captured(1));
+        learnt_.remove(suffix);  // its kind is learnt again, with this name
+      }
   }
 }
 

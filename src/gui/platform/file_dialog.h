@@ -13,6 +13,8 @@
 #include <QAbstractFileIconProvider>
 #include <QFileDialog>
 #include <QHash>
+#include <QIcon>
+#include <QMutex>
 #include <QStringList>
 #include <optional>
 
@@ -21,9 +23,13 @@ class QFileSystemModel;
 namespace qv::gui {
 
 // Icons and types from a file's name and its file-system record (folder,
-// file, root) alone: the provider never reads a file.  A suffix the
+// file, root) alone: the provider never reads a file.  A file's kind is
+// that of its last suffix, learnt once per suffix (the system's type
+// tables and the icon theme are asked for the first file of each suffix
+// only, so a folder of thousands of files lists at once).  A suffix the
 // system's type tables do not know takes the name of the program's filter
-// for it ("Micromagnetics Data" for ".zel"), else "ZEL File".
+// for it ("Micromagnetics Data" for ".zel"), else "ZEL File"; a name
+// without a suffix is a "File".
 class NameOnlyIconProvider : public QAbstractFileIconProvider {
  public:
   QIcon icon(IconType type) const override;
@@ -33,7 +39,16 @@ class NameOnlyIconProvider : public QAbstractFileIconProvider {
   void LearnKinds(const QStringList& filters);
 
  private:
+  struct Kind {
+    QString type;
+    QIcon icon;
+  };
+  // The kind of a file of this lower-case suffix, learnt at the first ask.
+  Kind KindOf(const QString& suffix) const;
+
   QHash<QString, QString> kinds_;  // lower-case suffix -> the filter's name
+  mutable QMutex mutex_;           // the model may ask from its own thread
+  mutable QHash<QString, Kind> learnt_;  // lower-case suffix -> its kind
 };
 
 // The one provider of every file dialog, alive for the whole run.

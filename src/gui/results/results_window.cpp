@@ -61,6 +61,11 @@ void ResultsWindowHost::Place(int left, int top) {
   if (sub_) sub_->move(left, top);
 }
 
+QSize ResultsWindowHost::Size() {
+  EnsureLoaded();
+  return sub_ ? sub_->size() : QSize();
+}
+
 void ResultsWindowHost::Close() {
   if (sub_) {
     sub_->close();

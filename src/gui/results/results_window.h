@@ -30,6 +30,8 @@ class ResultsWindowHost {
   void Show(const std::string& caption, const std::string& text);
   // Left and top in the MDI area, pixels; the size stays.
   void Place(int left, int top);
+  // Its size (loaded first when needed).
+  QSize Size();
   void Close();
   ResultsWindow* window() const { return window_; }
   QMdiSubWindow* subWindow() const { return sub_; }

@@ -60,11 +60,29 @@ ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
   });
   hooks_.Bind(links.ShowGroupOutput, [main] { ShowGroupOutputDialog(main); });
   // The device window's element report shows in the same text window.
-  hooks_.Bind(ViewToResults.ShowReportText,
-              [this](const std::string& caption, const std::string& text, int left, int top) {
-                results_->Show(caption, text);
-                results_->Place(left, top);
-              });
+  // Beside the device picture, unless that place covers the device
+  // window's controls (a narrow window, after Window > Tile) or leaves the
+  // area: then where a new results window goes, clear of the controls.
+  hooks_.Bind(ViewToResults.ShowReportText, [this, main, device](const std::string& caption,
+                                                                 const std::string& text, int left,
+                                                                 int top) {
+    results_->Show(caption, text);
+    QRect place(QPoint(left, top), results_->Size());
+    const QRect area = main->mdiArea()->viewport()->rect();
+    bool clear = area.contains(place);
+    for (const AreaRect& c : DeviceControlsInArea(*device))
+      clear = clear && !place.intersects(ToQRect(c));
+    if (!clear) {
+      std::vector<AreaRect> open;  // the other results windows shown
+      for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
+        if (s != results_->subWindow() && s->isVisible() &&
+            StackRoleOf(s) == StackRole::AboveBase)
+          open.push_back({s->x(), s->y(), s->width(), s->height()});
+      place = NewResultsWindowPlace(*main->mdiArea(), std::nullopt, place.size(), false,
+                                    DeviceClearOfResults(*device), std::move(open));
+    }
+    results_->Place(place.left(), place.top());
+  });
 
   // Written at every time point of a dynamic run: painted by the frame clock.
   hooks_.Bind(ResultsUi.SetCalcLabel, [device](std::string_view text) {

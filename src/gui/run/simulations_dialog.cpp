@@ -1,5 +1,7 @@
 #include "gui/run/simulations_dialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -121,6 +123,15 @@ void SimulationsDialog::Build() {
   txtStartAzim =
       rangeBox(fraAzimRange, "lblStartAzim", "Start:", 26, "txtStartAzim", SimBox::StartAzim);
   txtEndAzim = rangeBox(fraAzimRange, "lblEndAzim", "End:", 76, "txtEndAzim", SimBox::EndAzim);
+  // Each range frame as wide as its caption needs ("Azimuth angle range
+  // (Deg.)" whole): the field-data frame, and the run method's column and
+  // the dialog beside it, widen with them.
+  const int polarW = std::max(fraPolarRange->width(), fraPolarRange->minimumSizeHint().width());
+  const int azimW = std::max(fraAzimRange->width(), fraAzimRange->minimumSizeHint().width());
+  fraPolarRange->resize(polarW, fraPolarRange->height());
+  fraAzimRange->setGeometry(fraPolarRange->x() + polarW + 5, fraAzimRange->y(), azimW,
+                            fraAzimRange->height());
+  const int widen = std::max(0, fraAzimRange->geometry().right() + 6 - fraFieldData->width());
 
   lblRunMethod = Label(this, "lblRunMethod", "Run Method:", 360, 14);
   cboRunMethod = new QComboBox(this);
@@ -143,6 +154,17 @@ void SimulationsDialog::Build() {
   cmdOK->setDefault(true);
   leaving_->SetCancel(cmdCancel);
   BuildParamFrame();
+  if (widen > 0) {
+    // The run method's column moves right, the parametric frame widens and
+    // the buttons stay centred under it.
+    fraFieldData->resize(fraFieldData->width() + widen, fraFieldData->height());
+    fraPSSpecs->resize(fraPSSpecs->width() + widen, fraPSSpecs->height());
+    for (QWidget* w : std::initializer_list<QWidget*>{lblRunMethod, cboRunMethod, chkParamData})
+      w->move(w->x() + widen, w->y());
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdOK, cmdCancel, cmdHelp})
+      w->move(w->x() + widen / 2, w->y());
+    setFixedSize(width() + widen, height());
+  }
   connect(cmdOK, &QPushButton::clicked, this, [this] {
     // By click or by Enter: the box the focus is in counts first, and a
     // refused text keeps the dialog open with the focus on it.

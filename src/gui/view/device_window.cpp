@@ -22,6 +22,7 @@
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "results/plot_windows.h"
+#include "results/window_place.h"
 #include "run/run_commands.h"
 #include "run/run_hooks.h"
 #include "run/run_state.h"
@@ -94,6 +95,10 @@ void LayerDisplay::Attach(QMdiArea* area) {
   sub_->setWindowTitle("Device");
   sub_->installEventFilter(this);
   sub_->hide();
+  // The area's own resizes (the main window's), not those of its visible
+  // part when a scroll bar comes or goes.
+  area_ = area;
+  area->installEventFilter(this);
   Bind();
 }
 
@@ -216,7 +221,11 @@ void LayerDisplay::BindPicking() {
     else
       Layerpic->unsetCursor();
   });
-  hooks_.Bind(ReportPlace.LayerpicWidth, [this] { return Layerpic->width(); });
+  hooks_.Bind(ReportPlace.PictureRight, [this] {
+    // The picture's right edge in the area (the window at 0, 0: its width).
+    if (!sub_) return Layerpic->width();
+    return Layerpic->mapTo(sub_, QPoint(Layerpic->width(), 0)).x() + sub_->x();
+  });
   hooks_.Bind(ReportPlace.ScreenHeight, [] {
     const QScreen* screen = QApplication::primaryScreen();
     return screen ? screen->geometry().height() : 1024;
@@ -282,6 +291,22 @@ void LayerDisplay::PlaceWindow() {
                     static_cast<int>(0.8 * screen.height()));
 }
 
+bool LayerDisplay::FitIntoArea() {
+  if (!sub_ || !sub_->mdiArea() || !sub_->isVisible()) return false;
+  if (sub_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) return false;
+  const QRect area = sub_->mdiArea()->viewport()->rect();
+  const QRect now = sub_->geometry();
+  if (area.isEmpty() || area.contains(now)) return false;
+  const QSize least = sub_->minimumSizeHint().expandedTo(sub_->minimumSize());
+  const QSize size = now.size().boundedTo(area.size()).expandedTo(least);
+  const AreaRect fitted =
+      FitInsideArea({now.x(), now.y(), size.width(), size.height()}, area.width(), area.height());
+  sub_->setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
+  // The results windows the fit brought over its controls go under it.
+  UncoverBaseControls(sub_->mdiArea());
+  return true;
+}
+
 void LayerDisplay::ShowMagnitudeCaption() {
   lblMagnitude2->setVisible(CGSUnits == 0);
   lblMagnitude->setVisible(CGSUnits != 0);
@@ -316,6 +341,15 @@ bool LayerDisplay::eventFilter(QObject* watched, QEvent* event) {
     event->ignore();
     RequestClose();
     return true;
+  }
+  if (event->type() == QEvent::Resize && watched == area_ && !fitPending_) {
+    // Once the area has its new size (and its scroll bars).
+    fitPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      fitPending_ = false;
+      // Once more when the scroll bars the fit made needed have come.
+      if (FitIntoArea()) QTimer::singleShot(0, this, [this] { FitIntoArea(); });
+    });
   }
   if (watched == Toolbar1) {
     // Only the tool bar's own background hides the tip (moves over its

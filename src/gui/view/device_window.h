@@ -60,6 +60,12 @@ class LayerDisplay : public QWidget {
   // Left 0, top a twentieth of the screen height, 0.8 of the screen's width
   // and height (bounded by the MDI area).
   void PlaceWindow();
+  // A window in its normal state that reaches past the MDI area's visible
+  // part (the main window made smaller) is fitted into it: moved in and,
+  // where it is larger, shrunk to it, never below its minimum size, so its
+  // tool bar, Apply, Modify and the read-outs stay in sight.  The area's
+  // resizes (the main window's) call it.  True when it moved the window.
+  bool FitIntoArea();
   // Shows "Magnitude (kA/m):" in S.I. units, "Magnitude (Oe):" in C.G.S.
   void ShowMagnitudeCaption();
   // Re-runs the resize layout for the current size.
@@ -124,6 +130,8 @@ class LayerDisplay : public QWidget {
   DeviceWindowMetrics Metrics() const;
 
   QPointer<QMdiSubWindow> sub_;
+  QPointer<QMdiArea> area_;         // watched for its resizes
+  bool fitPending_ = false;         // a fit into the area is queued
   bool loaded_ = false;
   bool redrawPending_ = false;  // a redraw after a resize is queued
   bool fieldScalePending_ = false;  // the field scale box was left, its scale not applied yet

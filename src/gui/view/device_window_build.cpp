@@ -252,9 +252,13 @@ void LayerDisplay::SizeFieldFrame() {
     r->setGeometry(Px(l.readoutLeft), r->y(), Px(l.readoutWidth), r->height());
   ViewFrame->resize(Px(l.frameWidth), ViewFrame->height());
   // The least size that keeps the tool bar's row and the whole frame, its
-  // read-outs at its foot, beside a drawing half as wide as the window
-  // (Window > Tile and Cascade give the window no less).
-  setMinimumSize(static_cast<int>(std::ceil(ViewFrame->width() / 0.49)),
+  // read-outs at its foot, beside a drawing half as wide as the window, and
+  // the calculation caption whole left of the frame at its longest (a
+  // dynamic run's total time) (Window > Tile and Cascade give the window no
+  // less).  The frame stands at 0.99 of the width from the left.
+  const int caption = lblCalc->fontMetrics().horizontalAdvance(kLongestCalcCaption) + 8;
+  setMinimumSize(static_cast<int>(std::ceil(std::max(ViewFrame->width() / 0.49,
+                                                     (ViewFrame->width() + caption) / 0.99))),
                  Px(456) + ViewFrame->height() + 4);
 }
 
