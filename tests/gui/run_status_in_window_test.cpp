@@ -2,7 +2,7 @@
 // real main window: "Simulation Running..." all through a dynamic run (not
 // "Ready" or "Updating tables..." between its steps), "Paused..." while
 // paused, the scan a parametric run is in, and how a run ended: "Ready",
-// or why a motion run stopped ("Run terminated: time step too large...",
+// or why a motion run stopped ("Run terminated: number out of range...",
 // "Run terminated...") rather than "Ready" after it.
 #include <QMdiArea>
 #include <QtTest>
@@ -108,8 +108,9 @@ class RunStatusInWindowTest : public QObject {
   }
 
   // The spin valve moving in 20 steps over 50 ns at a user step of 0.3 ns:
-  // its motion run stops on a step too large, with the warning, and the
-  // status keeps saying so; a stop pressed during a motion run keeps
+  // once it has moved, its free layer's damping is made too large for the
+  // calculation, so its motion run stops with the engine's warning, and the
+  // status keeps saying why; a stop pressed during a motion run keeps
   // "Run terminated...".
   void stoppedMotionRunSaysWhy() {
     App app;
@@ -117,11 +118,17 @@ class RunStatusInWindowTest : public QObject {
     qv::test::OpenSpinValve(app, file, 50);
     qv::ProbDef.TimeStepNs = 0.3f;
     const float start = qv::ProbDef.Groups[0].OriginX;
-    RunWatchingStatus(app);
-    QVERIFY(qv::ProbDef.Groups[0].OriginX != start);  // stopped in its motion run
+    bool spoiled = false;
+    qv::test::ApplyWatchingRedraws(app.device(), [&](int) {
+      if (spoiled || qv::RunState == qv::kIdle || qv::ProbDef.Groups[0].OriginX == start) return;
+      qv::ProbDef.Groups[0].Elements[2].Damping = 3e38f;  // its rate overflows the floats
+      spoiled = true;
+    });
+    QVERIFY(spoiled);  // stopped in its motion run
     QVERIFY(!app.host.messages.empty());
     QCOMPARE(QString::fromStdString(app.host.messages.back().title), QString("Warning"));
-    QCOMPARE(app.device()->txtStatus->text(), QString("Run terminated: time step too large..."));
+    QCOMPARE(app.device()->txtStatus->text(), QString("Run terminated: number out of range..."));
+    qv::ProbDef.Groups[0].Elements[2].Damping = 0.02f;
 
     // The user's stop in the motion run, at the fourth redraw.
     qv::ProbDef.TimeStepNs = 0.001f;
