@@ -60,6 +60,11 @@ struct TimeStepStart {
 // not a finite number (that element keeps the field terms it held before).
 TimeStepStart PrepareTimeStep(DynamicRun& run);
 
+// The start of a time step: the pulse field of a Field Pulse run, then
+// PrepareTimeStep.  False, with the ending in end, when the pulse is over
+// or a field is out of range (the run is then ended, HaltOutOfRange).
+bool BeginTimeStep(DynamicRun& run, SolveOutcome& end);
+
 // A time point is due in every group; every Soft Magnet takes its direction
 // and magnitude from the field without its self field (HEff - HDem), its
 // direction before kept in PrevM when keepPrevious.

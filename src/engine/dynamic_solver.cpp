@@ -191,6 +191,20 @@ TimeStepStart PrepareTimeStep(DynamicRun& run) {
   return start;
 }
 
+bool BeginTimeStep(DynamicRun& run, SolveOutcome& end) {
+  if (Run.RunMethod == kRunFieldPulse && ApplyPulseField(run)) {
+    end = SolveOutcome::PulseOver;
+    return false;
+  }
+  const TimeStepStart prepared = PrepareTimeStep(run);
+  if (prepared.outOfRange) {
+    HaltOutOfRange(*prepared.outOfRange);
+    end = SolveOutcome::Halted;
+    return false;
+  }
+  return true;
+}
+
 void UpdateSoftMagnets(bool keepPrevious) {
   for (GroupRec& g : Groups(ProbDef)) g.TimePending = -1;
   // The permeable response to HEff - HDem: the field without the self
@@ -288,12 +302,7 @@ SolveOutcome RunDefaultMethod(DynamicRun& run) {
   LlgIntegrator& integ = run.integrator;
   double h = 0;  // the next step, ns (0: none yet)
   for (;;) {
-    if (Run.RunMethod == kRunFieldPulse && ApplyPulseField(run)) return SolveOutcome::PulseOver;
-    const TimeStepStart prepared = PrepareTimeStep(run);
-    if (prepared.outOfRange) {
-      HaltOutOfRange(*prepared.outOfRange);
-      return SolveOutcome::Halted;
-    }
+    if (SolveOutcome end{}; !BeginTimeStep(run, end)) return end;
     std::vector<MovingElement> moving = SoftMagnetsThenMoving(true);
     integ.Begin(std::move(moving));
     if (!integ.StartRates()) {

@@ -244,12 +244,7 @@ bool CheckConvergence(const DynamicRun& run, bool atRest) {
 
 SolveOutcome RunUserMethod(DynamicRun& run) {
   for (;;) {
-    if (Run.RunMethod == kRunFieldPulse && ApplyPulseField(run)) return SolveOutcome::PulseOver;
-    const TimeStepStart prepared = PrepareTimeStep(run);
-    if (prepared.outOfRange) {
-      HaltOutOfRange(*prepared.outOfRange);
-      return SolveOutcome::Halted;
-    }
+    if (SolveOutcome end{}; !BeginTimeStep(run, end)) return end;
     const std::vector<Direction> start = Directions();
     const double frozenLimit = FrozenFieldStep(MovingElements());  // ns
     const Attempts attempts = RunAttempts(run, start);
