@@ -25,7 +25,6 @@
 #include "engine/run_control.h"
 #include "model/element.h"
 #include "model/program_state.h"
-#include "model/run_settings.h"
 
 namespace qv {
 namespace {
