@@ -18,7 +18,6 @@ namespace qv {
 // The settings of one call, read once at its start, and the state its time
 // steps carry from one to the next.
 struct DynamicRun {
-  float pi = 0;             // 4 atan(1) in 32 bits, for every degree conversion
   float fieldFactor = 1;    // display field unit to Oe: 4 pi in S.I., 1 in C.G.S.
   bool userMethod = false;  // ProbDef.IterMethod != 0: fixed step and time limit
   float tol = 0;            // convergence tolerance, radians

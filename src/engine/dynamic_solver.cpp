@@ -42,14 +42,14 @@ void Call(const std::function<void()>& hook) {
 bool SetUp(DynamicRun& run) {
   host().SetStatus("Simulation Running...");
   StepShrink = 1.0f;
-  run.pi = static_cast<float>(4.0 * std::atan(1.0));
-  run.fieldFactor = CGSUnits == 0 ? 4 * run.pi : 1.0f;
+  const auto pi = static_cast<float>(4.0 * std::atan(1.0));  // for every degree conversion
+  run.fieldFactor = CGSUnits == 0 ? 4 * pi : 1.0f;
   run.userMethod = ProbDef.IterMethod != 0;
   if (run.userMethod && !(ProbDef.TimeStepNs > 0)) return false;
-  run.L0 = 5 * run.pi / 180;
+  run.L0 = 5 * pi / 180;
   run.f = static_cast<float>(1e-9 * ProbDef.TimeStepNs);
   run.angle.L = run.L0;
-  run.tol = run.pi * std::fabs(ProbDef.DynConvTol) / 180;
+  run.tol = pi * std::fabs(ProbDef.DynConvTol) / 180;
   run.time = SimTime;
 
   // About x, then y, then z, each by half the tolerance (at least by the

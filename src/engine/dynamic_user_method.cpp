@@ -130,18 +130,20 @@ Attempts RunAttempts(DynamicRun& run, const std::vector<Direction>& start) {
 }
 
 struct StepCheck {
-  double error = 0;     // largest change freezing the field caused, radians
-  RestVerdict rest;     // the judgement of rest at the new directions
+  bool faithful = false;  // the step stands
+  RestVerdict rest;       // faithful: the judgement of rest at the new directions
 };
 
-// After an accepted StepLLG step of `seconds`: how far freezing the field
-// at the step's start moved the result, estimated from the change of the
-// rate at the new directions between the frozen field and the field they
-// produce (half the step times that change; infinite when a normalised
-// step was longer than kLongestFrozenStep), and the judgement of rest
-// there.  The elements keep the fields of the step's start.
-StepCheck CheckFrozenStep(const DynamicRun& run, double seconds) {
+// After an accepted StepLLG step of `seconds`: whether it is faithful, that
+// is shorter than frozenLimit ns, no normalised step longer than
+// kLongestFrozenStep, and freezing the field at the step's start moved the
+// result by at most kFrozenFieldError (half the step times the change of
+// the rate at the new directions between the frozen field and the field
+// they produce); if so, the judgement of rest there.  The elements keep
+// the fields of the step's start.
+StepCheck CheckFrozenStep(const DynamicRun& run, double seconds, double frozenLimit) {
   StepCheck check;
+  if (!(seconds / 1e-9 <= frozenLimit)) return check;
   const std::vector<MovingElement> moving = MovingElements();
   std::vector<FieldTerms> kept;
   std::vector<double> frozen;
@@ -150,17 +152,19 @@ StepCheck CheckFrozenStep(const DynamicRun& run, double seconds) {
     frozen.insert(frozen.end(), {m.e->HEffX, m.e->HEffY, m.e->HEffZ});
   }
   for (const MovingElement& m : moving) AssembleDynamicField(*m.e);
+  double error = 0;
   for (std::size_t i = 0; i < moving.size(); ++i) {
     const ElemRec& e = *moving[i].e;
-    if (!(e.StepN <= kLongestFrozenStep)) check.error = HUGE_VAL;
+    if (!(e.StepN <= kLongestFrozenStep)) error = HUGE_VAL;
     const std::array<double, 3> d{e.Mx, e.My, e.Mz};
     const std::array<double, 3> a =
         LlgRate(moving[i], d, {frozen[3 * i], frozen[3 * i + 1], frozen[3 * i + 2]});
     const std::array<double, 3> b = LlgRate(moving[i], d, {e.HEffX, e.HEffY, e.HEffZ});
     const double err = 0.5 * seconds * std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
-    check.error = std::isfinite(err) ? std::max(check.error, err) : HUGE_VAL;
+    error = std::isfinite(err) ? std::max(error, err) : HUGE_VAL;
   }
-  check.rest = JudgeRest(moving, run.tol);
+  check.faithful = error <= kFrozenFieldError;
+  if (check.faithful) check.rest = JudgeRest(moving, run.tol);
   for (std::size_t i = 0; i < moving.size(); ++i) kept[i].Into(*moving[i].e);
   return check;
 }
@@ -257,8 +261,8 @@ SolveOutcome RunUserMethod(DynamicRun& run) {
     RestVerdict rest;
     bool subStep = attempts.end == AttemptsEnd::SubSteps;
     if (!subStep) {
-      const StepCheck check = CheckFrozenStep(run, seconds);
-      subStep = !(check.error <= kFrozenFieldError) || !(seconds / 1e-9 <= frozenLimit);
+      const StepCheck check = CheckFrozenStep(run, seconds, frozenLimit);
+      subStep = !check.faithful;
       rest = check.rest;
       if (subStep) Restore(start);
     }

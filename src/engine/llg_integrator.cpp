@@ -125,15 +125,18 @@ void LlgIntegrator::Rates(const std::vector<V3>& y, std::vector<V3>& k) {
 }
 
 void LlgIntegrator::Begin(std::vector<MovingElement> moving) {
+  // The double state held from before, where the element still holds its
+  // 32-bit value.
+  const std::vector<MovingElement> before = std::move(moving_);
+  const std::vector<V3> held = std::move(y0_);
   moving_ = std::move(moving);
   y0_.resize(moving_.size());
   for (std::size_t i = 0; i < moving_.size(); ++i) {
     const ElemRec& e = *moving_[i].e;
     V3 d{e.Mx, e.My, e.Mz};
-    // The kept double state where the element still holds its 32-bit value.
-    for (std::size_t j = 0; j < keptFor_.size(); ++j) {
-      if (keptFor_[j] != &e) continue;
-      const V3& s = kept_[j];
+    for (std::size_t j = 0; j < before.size() && j < held.size(); ++j) {
+      if (before[j].e != &e) continue;
+      const V3& s = held[j];
       if (static_cast<float>(s[0]) == e.Mx && static_cast<float>(s[1]) == e.My &&
           static_cast<float>(s[2]) == e.Mz) {
         d = s;
@@ -210,7 +213,6 @@ StepTrial LlgIntegrator::Try(double h) {
       t.error = e;
       t.worst = i;
     }
-    t.largestTurn = std::max(t.largestTurn, turn);
   }
   if (!t.finite) t.error = HUGE_VAL;
   return t;
@@ -232,17 +234,9 @@ void LlgIntegrator::Accept() {
   }
   y0_ = y5_;
   k_[0] = k_[6];
-  keptFor_.clear();
-  kept_ = y5_;
-  for (const MovingElement& m : moving_) keptFor_.push_back(m.e);
 }
 
 void LlgIntegrator::Reject() { Write(y0_); }
-
-void LlgIntegrator::Forget() {
-  keptFor_.clear();
-  kept_.clear();
-}
 
 double LlgIntegrator::FirstStep(double hMax) const {
   const double rate = LargestStartRate();
@@ -301,7 +295,6 @@ LlgIntegrator::AdvanceEnd LlgIntegrator::Advance(double duration, double hMax,
   }
   if (end == AdvanceEnd::Done) return end;
   y0_ = start;
-  Forget();
   // After a pump the element pointers may no longer be valid: the caller
   // puts the directions back.
   if (end == AdvanceEnd::Failed) Write(y0_);

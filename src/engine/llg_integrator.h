@@ -59,7 +59,6 @@ std::vector<MovingElement> MovingElements();
 struct StepTrial {
   bool finite = true;   // every stage rate and the result are finite numbers
   double error = 0;     // estimated local error over the allowed error (accept when <= 1)
-  double largestTurn = 0;  // largest angle an element turned, radians
   std::size_t worst = 0;   // index of the element with the largest error
 };
 
@@ -78,8 +77,8 @@ class LlgIntegrator {
   static constexpr double kRelativeError = 1e-3;
 
   // Takes the moving elements of the design for the next step.  Their
-  // directions start from the double state kept from the last accepted step
-  // where the element still holds that state's 32-bit value, else from the
+  // directions start from the double state held from the last step where
+  // the element still holds that state's 32-bit value, else from the
   // element's own direction (a first step, or a direction changed since,
   // as by a nudge).
   void Begin(std::vector<MovingElement> moving);
@@ -123,9 +122,6 @@ class LlgIntegrator {
   // The step after a trial with the given error, at most hMax ns.
   static double NextStep(double h, double error, bool afterRejection, double hMax);
 
-  // The state of the last accepted step and the elements it was written to.
-  void Forget();
-
  private:
   using V3 = std::array<double, 3>;
   void Rates(const std::vector<V3>& y, std::vector<V3>& k);
@@ -133,11 +129,8 @@ class LlgIntegrator {
 
   std::vector<MovingElement> moving_;
   std::vector<double> noise_;  // per element: the rate the 32-bit fields resolve, rad/ns
-  std::vector<V3> y0_, y5_, stage_;
+  std::vector<V3> y0_, y5_, stage_;  // the state (double) at the step's start, its result, a stage
   std::array<std::vector<V3>, 7> k_;
-  // The double state of the last accepted step, per element record.
-  std::vector<const ElemRec*> keptFor_;
-  std::vector<V3> kept_;
   std::size_t failedAt_ = 0;
 };
 

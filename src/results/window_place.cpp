@@ -8,6 +8,14 @@
 
 namespace qv {
 
+bool ClearInArea(const AreaRect& r, int areaW, int areaH, const std::vector<AreaRect>& keepClear) {
+  if (r.left < 0 || r.top < 0 || r.right() > areaW || r.bottom() > areaH) return false;
+  for (const AreaRect& c : keepClear) {
+    if (r.Meets(c)) return false;
+  }
+  return true;
+}
+
 AreaRect FitInsideArea(AreaRect r, int areaW, int areaH) {
   if (areaW <= 0 || areaH <= 0) return r;
   r.width = std::clamp(r.width, 0, areaW);

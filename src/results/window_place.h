@@ -34,6 +34,10 @@ struct AreaRect {
 // without size leaves the rectangle as it is.
 AreaRect FitInsideArea(AreaRect r, int areaW, int areaH);
 
+// Whether the rectangle lies wholly inside an area of areaW x areaH and
+// meets none of `keepClear`.
+bool ClearInArea(const AreaRect& r, int areaW, int areaH, const std::vector<AreaRect>& keepClear);
+
 // The largest rectangles of the area that meet none of `keepClear` (each
 // one as wide and as tall as it can be), largest first.  Without anything
 // to keep clear: the whole area.

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "engine/dynamic_solver.h"
-#include "engine/effective_field.h"
 #include "engine/table_update.h"
 #include "model/surface_data.h"
 #include "run/run_driver.h"
 #include "run_fixture.h"
 #include "support/capped_run.h"
+#include "support/llg_reference.h"
 #include "support/stored_design.h"
 
 namespace qv::test {
@@ -66,13 +66,9 @@ class DefaultMethodTest : public RunTest {
     return d;
   }
 
-  // The fine fixed-step reference of the same change: the design opened
-  // afresh, its tables built and the Single's field written as Apply does,
-  // then the Landau-Lifshitz equation dm/dt = g (m x H) - a (m x (m x H))
-  // integrated in double precision by RK4 at 0.5 ps a step for 20 ns, the
-  // field of each element (its five terms and its self field) recomputed
-  // at every stage from its own stage direction and the others' present
-  // ones.
+  // The fine integration of the same change (support/llg_reference.h):
+  // the design opened afresh, its tables built and the Single's field
+  // written as Apply does, then settled.
   std::vector<Dir> Reference(const char* fixture, const std::function<void()>& change) {
     Clean();
     InstallRunControl();
@@ -81,52 +77,10 @@ class DefaultMethodTest : public RunTest {
     AcceptRunSettings();
     UpdateTables();
     WriteAppliedField(RunFieldFactor(), false);
-    std::vector<ElemRec*> solved;
-    for (GroupRec& g : ProbDef.Groups) {
-      for (ElemRec& e : g.Elements) {
-        if (e.MagnetType == kMagnetic) solved.push_back(&e);
-      }
-    }
+    LlgReference reference;
+    EXPECT_TRUE(reference.Settle()) << fixture;
     std::vector<Dir> m;
-    for (ElemRec* e : solved) m.push_back({e->Mx, e->My, e->Mz});
-    auto slope = [](ElemRec& e, const Dir& d) {
-      e.Mx = static_cast<float>(d.x);
-      e.My = static_cast<float>(d.y);
-      e.Mz = static_cast<float>(d.z);
-      CalcFieldTerms(e);
-      const float dx = -e.Nx * e.Mx * e.Ms, dy = -e.Ny * e.My * e.Ms, dz = -e.Nz * e.Mz * e.Ms;
-      const float p = e.Mx * dx + e.My * dy + e.Mz * dz;
-      e.HDemX = dx - e.Mx * p;
-      e.HDemY = dy - e.My * p;
-      e.HDemZ = dz - e.Mz * p;
-      const FieldVector h = ConditionedWithSelfField(e);
-      const double a = 1e9 * e.Damping, g = 8793311.0 * e.GyroRatio;
-      const Dir c{d.y * h.z - d.z * h.y, d.z * h.x - d.x * h.z, d.x * h.y - d.y * h.x};
-      const Dir cc{d.y * c.z - d.z * c.y, d.z * c.x - d.x * c.z, d.x * c.y - d.y * c.x};
-      return Dir{g * c.x - a * cc.x, g * c.y - a * cc.y, g * c.z - a * cc.z};
-    };
-    const double dt = 0.5e-12;  // s
-    auto plus = [](const Dir& a, const Dir& b, double s) {
-      return Dir{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z};
-    };
-    for (int step = 0; step < 40000; ++step) {
-      for (std::size_t i = 0; i < solved.size(); ++i) {
-        ElemRec& e = *solved[i];
-        const Dir m0 = m[i];
-        const Dir k1 = slope(e, m0);
-        const Dir k2 = slope(e, plus(m0, k1, dt / 2));
-        const Dir k3 = slope(e, plus(m0, k2, dt / 2));
-        const Dir k4 = slope(e, plus(m0, k3, dt));
-        Dir n{m0.x + dt / 6 * (k1.x + 2 * k2.x + 2 * k3.x + k4.x),
-              m0.y + dt / 6 * (k1.y + 2 * k2.y + 2 * k3.y + k4.y),
-              m0.z + dt / 6 * (k1.z + 2 * k2.z + 2 * k3.z + k4.z)};
-        const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-        m[i] = {n.x / len, n.y / len, n.z / len};
-        e.Mx = static_cast<float>(m[i].x);
-        e.My = static_cast<float>(m[i].y);
-        e.Mz = static_cast<float>(m[i].z);
-      }
-    }
+    for (const RefDir& d : reference.Directions()) m.push_back({d[0], d[1], d[2]});
     return m;
   }
 
@@ -154,9 +108,8 @@ TEST_F(DefaultMethodTest, DampedElementSettlesWhereTheFineIntegrationRests) {
     float tolerance;  // degrees
     double bound;     // of the distance from the reference
   };
-  // A tolerance of 1 degree lets a step pass for rest that turns the
-  // element by up to 1 degree per unit of its own time: it stops within
-  // about that angle of its rest.
+  // A solve ends within its tolerance of the rest: at 1 degree, within
+  // about that angle.
   const Case cases[] = {
       {"small_v10.zel", 0.01f, 1e-3},
       {"small_v10.zel", 0.05f, 1e-3},

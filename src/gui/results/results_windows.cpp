@@ -69,10 +69,8 @@ ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
     results_->Show(caption, text);
     QRect place(QPoint(left, top), results_->Size());
     const QRect area = main->mdiArea()->viewport()->rect();
-    bool clear = area.contains(place);
-    for (const AreaRect& c : DeviceControlsInArea(*device))
-      clear = clear && !place.intersects(ToQRect(c));
-    if (!clear) {
+    if (!ClearInArea({place.x(), place.y(), place.width(), place.height()}, area.width(),
+                     area.height(), DeviceControlsInArea(*device))) {
       std::vector<AreaRect> open;  // the other results windows shown
       for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
         if (s != results_->subWindow() && s->isVisible() &&
