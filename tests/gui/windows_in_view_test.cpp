@@ -252,13 +252,13 @@ class WindowsInViewTest : public QObject {
     app.w.showNormal();
     app.w.resize(900, 600);
     QTRY_VERIFY(app.w.width() == 900);
-    QTest::qWait(20);
+    // The fit runs on zero-timers after the resize: wait until it has moved
+    // the device window into the smaller area.
+    const auto fitted = [&] {
+      return app.area()->viewport()->rect().contains(app.dev()->geometry());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(fitted(), 10000);
     const QRect visible = app.area()->viewport()->rect();
-    QVERIFY2(visible.contains(app.dev()->geometry()), qPrintable(QString("%1,%2 %3x%4")
-                                                                     .arg(app.dev()->x())
-                                                                     .arg(app.dev()->y())
-                                                                     .arg(app.dev()->width())
-                                                                     .arg(app.dev()->height())));
     QVERIFY(app.dev()->width() < before.width());
     ExpectControlsReachable(app, "900 x 600");
     bool beyond = false;
