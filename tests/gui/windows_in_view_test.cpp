@@ -17,6 +17,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSlider>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -30,6 +35,7 @@
 #include "gui/editors/editor_windows.h"
 #include "gui/editors/problem_window.h"
 #include "gui/platform/window_roles.h"
+#include "gui/results/surface_form.h"
 #include "gui/results/window_placing.h"
 #include "gui/view/device_window.h"
 #include "maximised_main_window.h"
@@ -238,6 +244,44 @@ class WindowsInViewTest : public QObject {
     QCoreApplication::processEvents();
     ExpectResultsInFront(app, "C.G.S. and Accept", surfaces);
     qv::test::SaveScreenshot(app.w, "surfaces_after_cgs_accept");
+  }
+
+  // The stored scan design opened: its surface window (placed before the
+  // problem's Accept places the device window) stands clear of the device
+  // window's controls, its cut controls in reach, and its units label shows
+  // the stored "Pinning field, Hp" whole (on two lines beside the value box).
+  void surfaceFromAFileStaysInReach() {
+    App app;
+    app.host.openNames.push_back(std::string(QV_FIXTURES_DIR) + "/design/parametric_v10.zel");
+    app.w.action("mnuopen")->trigger();
+    QVERIFY(app.host.messages.empty());
+    const QList<qv::gui::SurfaceForm*> forms = app.area()->findChildren<qv::gui::SurfaceForm*>();
+    QCOMPARE(forms.size(), 1);
+    qv::gui::SurfaceForm* f = forms.first();
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    QVERIFY(sub);
+    QTRY_VERIFY_WITH_TIMEOUT(!OverControls(app, sub), 10000);
+    for (QWidget* c : std::initializer_list<QWidget*>{f->chkCplane, f->txtCutValue, f->Slider1,
+                                                       f->txtParamValue, f->cmdCancel}) {
+      const QRect r = c->rect().adjusted(1, 1, -2, -2);
+      for (QPoint p : {r.topLeft(), r.bottomRight()})
+        QVERIFY2(Reachable(app.w, c, p), qPrintable(c->objectName() + " covered"));
+    }
+    ExpectControlsReachable(app, "a surface opened");
+    QLabel* units = f->lblParamUnits;
+    QCOMPARE(units->text(), QString("Pinning field, Hp"));
+    const QRect needed = units->fontMetrics().boundingRect(QRect(0, 0, units->width(), 1000),
+                                                           Qt::TextWordWrap, units->text());
+    QVERIFY2(needed.width() <= units->width() && needed.height() <= units->height(),
+             qPrintable(QString("%1 x %2 in %3 x %4")
+                            .arg(needed.width())
+                            .arg(needed.height())
+                            .arg(units->width())
+                            .arg(units->height())));
+    QVERIFY(units->parentWidget()->contentsRect().contains(units->geometry()));
+    for (QWidget* beside : std::initializer_list<QWidget*>{f->picCurve, f->txtParamValue, f->lblParamName})
+      QVERIFY2(!units->geometry().intersects(beside->geometry()), qPrintable(beside->objectName()));
+    qv::test::SaveScreenshot(app.w, "surface_opened_from_file");
   }
 
   // Maximised, run, then the main window made 900 x 600: the device window
