@@ -142,8 +142,9 @@ int Holds(const AreaRect& in, int k, int minW, int minH) {
 
 // The fixed-size windows in rows from the top-left corner of `in`, each
 // row as high as its tallest window; the free parts are the room right of
-// each row and the room below them all.  A window that fits in no row
-// (wider than `in`, or below its foot) gets no place.
+// each row and the room below them all.  A window wider than `in` takes a
+// row of its own and reaches past its right edge; one for which no row is
+// left above the foot of `in` gets no place.
 struct Shelves {
   std::vector<std::optional<AreaRect>> places;
   std::vector<AreaRect> free;
@@ -159,7 +160,8 @@ Shelves PackFixed(const std::vector<AreaRect>& sizes, const AreaRect& in) {
   };
   for (const AreaRect& w : sizes) {
     if (x > in.left && x + w.width > in.right()) endRow();
-    if (w.width > in.width || top + w.height > in.bottom()) {
+    // One wider than `in` takes a row of its own and reaches past its edge.
+    if (top + w.height > in.bottom()) {
       s.places.push_back(std::nullopt);
       continue;
     }
@@ -275,15 +277,20 @@ std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, in
   std::vector<AreaRect> sizes;
   for (size_t i : fixed) sizes.push_back(windows[i].now);
   const Shelves shelves = PackFixed(sizes, rest);
+  int unplaced = 0;
   for (size_t j = 0; j < fixed.size(); ++j) {
     const ArrangedWindow& w = windows[fixed[j]];
-    // One that fits in no row stands at the rest's bottom-right corner,
-    // inside the area, away from the rows' start.
-    out[fixed[j]] = shelves.places[j]
-                        ? *shelves.places[j]
-                        : FitInsideArea({rest.right() - w.now.width, rest.bottom() - w.now.height,
-                                         w.now.width, w.now.height},
-                                        areaW, areaH);
+    if (shelves.places[j]) {
+      out[fixed[j]] = *shelves.places[j];
+      continue;
+    }
+    // One for which no row is left stands at the rest's bottom-right
+    // corner, away from the rows' start (the next such one a caption
+    // further up and left), inside the area.
+    const int back = kCascadeStep * unplaced++;
+    out[fixed[j]] = FitInsideArea({rest.right() - w.now.width - back,
+                                   rest.bottom() - w.now.height - back, w.now.width, w.now.height},
+                                  areaW, areaH);
   }
   // The others share the free parts.
   std::vector<const ArrangedWindow*> rows;

@@ -118,6 +118,19 @@ TEST(WindowArrange, TileKeepsTheFixedWindowClear) {
   EXPECT_EQ(rows[3], (AreaRect{533, 420, 521, 420}));
   EXPECT_EQ(rows[4], (AreaRect{1054, 420, 521, 420}));
   EXPECT_EQ(rows[5], (AreaRect{1079, 460, 521, 420}));
+  // A fixed window wider than the room beside the device window stands
+  // right of it and reaches past the area (its scroll bar reaches it); the
+  // others share the room below it.
+  std::vector<ArrangedWindow> narrow(fixed.begin(), fixed.begin() + 2);
+  for (int i = 0; i < 2; ++i) narrow.push_back(fixed.back());
+  const std::vector<AreaRect> past = TileWindows(narrow, 900, 700);
+  EXPECT_EQ(past[0], (AreaRect{0, 0, 520, 700}));
+  EXPECT_EQ(past[1], (AreaRect{520, 0, 466, 410}));
+  for (size_t i : {size_t{2}, size_t{3}}) {
+    EXPECT_GE(past[i].top, 410);
+    EXPECT_GE(past[i].left, 520);
+    EXPECT_FALSE(past[i].Meets(past[2 + 3 - i]));
+  }
 }
 
 TEST(WindowArrange, CascadeStepsEachWindowAndKeepsFixedSizes) {

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QMdiArea>
@@ -311,6 +312,51 @@ class WindowsInViewTest : public QObject {
     QVERIFY(app.area()->horizontalScrollBar()->isVisible() ||
             app.area()->verticalScrollBar()->isVisible());
     qv::test::SaveScreenshot(app.w, "main_window_900x600");
+  }
+
+  // Window > Tile with seven windows (the device window, the problem window
+  // and five plots) on a 1600 x 1000 screen and in a 1024 x 768 main
+  // window: no window overlaps another, the problem window's controls and
+  // the device window's run controls are in reach, and every plot's title.
+  void tileOfSevenLeavesEveryWindowInReach_data() {
+    QTest::addColumn<QSize>("normal");
+    QTest::newRow("maximised on 1600 x 1000") << QSize();
+    QTest::newRow("1024 x 768") << QSize(1024, 768);
+  }
+  void tileOfSevenLeavesEveryWindowInReach() {
+    QFETCH(QSize, normal);
+    auto made = normal.isEmpty() ? std::make_unique<App>() : std::make_unique<App>(normal);
+    App& app = *made;
+    const qv::test::SpinValveFile file;
+    qv::test::OpenSpinValve(app, file);
+    app.Apply();
+    QCOMPARE(app.Plots().size(), 5);
+    QMdiSubWindow* problemSub = app.w.problemWindow();
+    QVERIFY(problemSub->isVisible());
+    app.w.mnutile_Click();
+    QCoreApplication::processEvents();
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* s : app.area()->subWindowList())
+      if (s->isVisible()) shown << s;
+    QCOMPARE(shown.size(), 7);
+    const QRect visible = app.area()->viewport()->rect();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+      QVERIFY2(visible.contains(shown[i]->geometry()), qPrintable(shown[i]->windowTitle()));
+      for (qsizetype j = 0; j < i; ++j)
+        QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()),
+                 qPrintable(shown[i]->windowTitle() + " over " + shown[j]->windowTitle()));
+    }
+    qv::gui::ProbDefWindow* problem = app.w.editors().problem;
+    for (QWidget* c : std::initializer_list<QWidget*>{
+             problem->SScmdNew, problem->SScmdEdit, problem->SScmdDelete, problem->SScmdClone,
+             problem->SScmdSave, problem->SScmdClose, problem->SScmdAccept, problem->optMagUnits[0],
+             problem->optMagUnits[1], problem->cboCalcMethod, problem->SScmdEditShields})
+      QVERIFY2(Reachable(app.w, c), qPrintable(c->objectName() + " covered"));
+    QVERIFY(Reachable(app.w, problemSub, QPoint(problemSub->width() / 2, 4)));
+    for (QMdiSubWindow* p : app.Plots())
+      QVERIFY2(Reachable(app.w, p, QPoint(p->width() / 2, 4)), qPrintable(p->windowTitle()));
+    ExpectControlsReachable(app, "Tile");
+    qv::test::SaveScreenshot(app.w, normal.isEmpty() ? "tile_seven_1600x1000" : "tile_seven_1024x768");
   }
 
   // Tile: the calculation caption stays whole beside the field controls,

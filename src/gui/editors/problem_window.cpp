@@ -101,13 +101,22 @@ ProbDefWindow::ProbDefWindow(QWidget* parent) : EditorWindow(parent) {
   });
 }
 
+namespace {
+
+// The least width of the window in pixels: its description box shows most
+// of the 50 characters, and Window > Tile still sets it beside the device
+// window at its least width in a 1024-pixel wide main window.
+constexpr int kProblemWindowWidth = 400;
+
+}  // namespace
+
 void ProbDefWindow::Attach(QMdiArea* area) {
   // Its close box and the system menu's Close go through Close (refused
   // during a run, else hidden), as the window's own button does.
   AttachSubWindow(area, "Problem Definition...", true);
   // A fixed border: the size that holds every control, with the two shield
   // labels shown as well.
-  QSize size = sub_->sizeHint().expandedTo(QSize(460, 0));
+  QSize size = sub_->sizeHint().expandedTo(QSize(kProblemWindowWidth, 0));
   txtTopShieldSelect->show();
   txtBottomShieldSelect->show();
   size = size.expandedTo(sub_->sizeHint());
