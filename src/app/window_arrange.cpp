@@ -174,6 +174,24 @@ Shelves PackFixed(const std::vector<AreaRect>& sizes, const AreaRect& in) {
   return s;
 }
 
+// The largest of the four pieces of `part` beside `cover` (left of it,
+// right of it, above it, below it); the part itself where they do not meet.
+AreaRect LargestPieceBeside(const AreaRect& part, const AreaRect& cover) {
+  if (!part.Meets(cover)) return part;
+  const AreaRect pieces[] = {
+      {part.left, part.top, cover.left - part.left, part.height},
+      {cover.right(), part.top, part.right() - cover.right(), part.height},
+      {part.left, part.top, part.width, cover.top - part.top},
+      {part.left, cover.bottom(), part.width, part.bottom() - cover.bottom()},
+  };
+  AreaRect best{part.left, part.top, 0, 0};
+  for (const AreaRect& p : pieces)
+    if (p.width > 0 && p.height > 0 &&
+        static_cast<long>(p.width) * p.height > static_cast<long>(best.width) * best.height)
+      best = p;
+  return best;
+}
+
 // Counts for the free parts: k windows shared in proportion to the parts'
 // areas, no part given more than it holds (`holds`); the largest
 // remainders take the windows left over.  Where the parts hold fewer than
@@ -292,11 +310,15 @@ std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, in
                                    rest.bottom() - w.now.height - back, w.now.width, w.now.height},
                                   areaW, areaH);
   }
-  // The others share the free parts.
+  // The others share the free parts, less what the fixed windows without
+  // a row cover.
   std::vector<const ArrangedWindow*> rows;
   for (size_t i : others) rows.push_back(&windows[i]);
   std::vector<AreaRect> parts = shelves.free;
   if (parts.empty()) parts.push_back(rest);
+  for (size_t j = 0; j < fixed.size(); ++j)
+    if (!shelves.places[j])
+      for (AreaRect& p : parts) p = LargestPieceBeside(p, out[fixed[j]]);
   const std::vector<AreaRect> placed = IntoParts(rows, parts, areaW, areaH);
   for (size_t j = 0; j < others.size(); ++j) out[others[j]] = placed[j];
   return out;

@@ -47,8 +47,12 @@ std::vector<AreaRect> CascadeWindows(const std::vector<ArrangedWindow>& windows,
 // of the rest; the others share the room left beside and below those rows,
 // each part in proportion to its area and in a grid whose cells are as
 // square as they can be.  So no window overlaps another while the area
-// holds them at their minimum sizes; where it does not, the others overlap
-// one another inside their part before they reach over a placed window.
+// holds them at their minimum sizes.  Where it does not: a fixed window
+// wider than the room beside the device window takes a row of its own and
+// reaches past the area's right edge (the area's scroll bar reaches it);
+// one for which no row is left stands at the bottom-right corner, over the
+// other fixed windows, and the others keep off it; the others overlap one
+// another inside their part before they reach over a placed window.
 std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, int areaW, int areaH);
 
 }  // namespace qv
