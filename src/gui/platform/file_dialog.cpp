@@ -248,7 +248,10 @@ FileDialog::FileDialog(QWidget* parent, ChooserMode mode, const QString& title,
     const QFontMetrics fm = details->fontMetrics();
     const QString date = QLocale().toString(QDateTime(QDate(2000, 12, 30), QTime(23, 59, 59)),
                                             QLocale::ShortFormat);
-    const int needed[] = {fm.horizontalAdvance("000.00 KiB"), fm.horizontalAdvance("Micromagnetics Data"),
+    // (The types are the tables' texts for whole names: "Tar archive
+    // (gzip-compressed)" among the longer ones.)
+    const int needed[] = {fm.horizontalAdvance("000.00 KiB"),
+                          fm.horizontalAdvance("Tar archive (gzip-compressed)"),
                           fm.horizontalAdvance(date)};
     QHeaderView* header = details->header();
     for (int column = 1; column <= 3; ++column)
