@@ -114,8 +114,8 @@ std::vector<AreaRect> GridIn(int m, const AreaRect& in) {
   double bestSide = -1;
   for (int cols = 1; cols <= m; ++cols) {
     const int rows = (m + cols - 1) / cols;
-    const double side = std::min(static_cast<double>(in.width) / cols,
-                                 static_cast<double>(in.height) / rows);
+    const double side =
+        std::min(static_cast<double>(in.width) / cols, static_cast<double>(in.height) / rows);
     if (side > bestSide) bestSide = side, bestCols = cols;
   }
   const int rows = (m + bestCols - 1) / bestCols;
@@ -196,7 +196,8 @@ AreaRect LargestPieceBeside(const AreaRect& part, const AreaRect& cover) {
 // areas, no part given more than it holds (`holds`); the largest
 // remainders take the windows left over.  Where the parts hold fewer than
 // k, the rest goes to the parts by area all the same.
-std::vector<int> ShareOut(int k, const std::vector<AreaRect>& parts, const std::vector<int>& holds) {
+std::vector<int> ShareOut(int k, const std::vector<AreaRect>& parts,
+                          const std::vector<int>& holds) {
   std::vector<int> count(parts.size(), 0);
   for (int pass = 0; pass < 2 && k > 0; ++pass) {
     // First pass: within what each part holds; second: beyond it.
@@ -240,7 +241,8 @@ std::vector<int> ShareOut(int k, const std::vector<AreaRect>& parts, const std::
 std::vector<AreaRect> IntoParts(const std::vector<const ArrangedWindow*>& others,
                                 const std::vector<AreaRect>& parts, int areaW, int areaH) {
   int minW = 0, minH = 0;
-  for (const ArrangedWindow* w : others) minW = std::max(minW, w->minWidth), minH = std::max(minH, w->minHeight);
+  for (const ArrangedWindow* w : others)
+    minW = std::max(minW, w->minWidth), minH = std::max(minH, w->minHeight);
   const int k = static_cast<int>(others.size());
   std::vector<int> holds;
   for (const AreaRect& p : parts) holds.push_back(Holds(p, k, minW, minH));
@@ -249,7 +251,8 @@ std::vector<AreaRect> IntoParts(const std::vector<const ArrangedWindow*>& others
   for (size_t i = 0; i < parts.size(); ++i) {
     for (const AreaRect& cell : GridIn(counts[i], parts[i])) {
       const ArrangedWindow& w = *others[out.size()];
-      AreaRect r{cell.left, cell.top, std::max(cell.width, w.minWidth), std::max(cell.height, w.minHeight)};
+      AreaRect r{cell.left, cell.top, std::max(cell.width, w.minWidth),
+                 std::max(cell.height, w.minHeight)};
       if (r.width <= parts[i].width && r.height <= parts[i].height) {
         r.left = std::min(r.left, parts[i].right() - r.width);
         r.top = std::min(r.top, parts[i].bottom() - r.height);
@@ -270,7 +273,8 @@ std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, in
   const int n = static_cast<int>(windows.size());
   if (n <= 3) {
     const std::vector<AreaRect> shares = SideBySide(windows, areaW, areaH);
-    for (size_t i = 0; i < windows.size(); ++i) out.push_back(Fill(windows[i], shares[i], areaW, areaH));
+    for (size_t i = 0; i < windows.size(); ++i)
+      out.push_back(Fill(windows[i], shares[i], areaW, areaH));
     return out;
   }
   out.resize(windows.size());

@@ -75,8 +75,8 @@ TEST(WindowArrange, TileKeepsTheFixedWindowClear) {
     int areaW, areaH, plotMin;
     bool overlapping;  // the plots must overlap one another
   };
-  for (const Case& c : {Case{1600, 880, 100, false}, Case{1024, 640, 100, false},
-                        Case{1024, 640, 150, true}}) {
+  for (const Case& c :
+       {Case{1600, 880, 100, false}, Case{1024, 640, 100, false}, Case{1024, 640, 150, true}}) {
     std::vector<ArrangedWindow> seven = {
         {{0, 50, 1280, 800}, false, 520, 340, true},
         {{0, 0, 466, 410}, true, 466, 410},

@@ -14,10 +14,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 #include "app/design_commands.h"
@@ -53,15 +53,15 @@ enum class ProblemShow { F7, Menu, NewThenF7 };
 
 // The sub-window shown with its window inside it, and each control wholly
 // in sight: a click at its corners and centre reaches it.
-void ExpectWhole(App& app, QMdiSubWindow* sub, const QList<QWidget*>& controls,
-                 const char* what) {
+void ExpectWhole(App& app, QMdiSubWindow* sub, const QList<QWidget*>& controls, const char* what) {
   QVERIFY2(sub->isVisible(), what);
   QVERIFY2(sub->widget()->isVisible(), what);
   for (QWidget* c : controls) {
     QVERIFY2(c->isVisible(), qPrintable(QString(what) + ": " + c->objectName() + " hidden"));
     const QRect r = c->rect().adjusted(1, 1, -2, -2);
     for (QPoint p : {r.topLeft(), r.bottomRight(), r.center()})
-      QVERIFY2(Reachable(app.w, c, p), qPrintable(QString(what) + ": " + c->objectName() + " covered"));
+      QVERIFY2(Reachable(app.w, c, p),
+               qPrintable(QString(what) + ": " + c->objectName() + " covered"));
   }
 }
 
@@ -114,9 +114,15 @@ class KeptWindowsTest : public QObject {
     QMdiSubWindow* sub = app.w.problemWindow();
     QTRY_VERIFY(sub->isVisible());
     switch (close) {
-      case ProblemClose::Box: CloseSub(app, sub, CloseBy::Box); break;
-      case ProblemClose::CtrlF4: CloseSub(app, sub, CloseBy::CtrlF4); break;
-      case ProblemClose::Menu: CloseSub(app, sub, CloseBy::Menu); break;
+      case ProblemClose::Box:
+        CloseSub(app, sub, CloseBy::Box);
+        break;
+      case ProblemClose::CtrlF4:
+        CloseSub(app, sub, CloseBy::CtrlF4);
+        break;
+      case ProblemClose::Menu:
+        CloseSub(app, sub, CloseBy::Menu);
+        break;
       case ProblemClose::Button:
         QTest::mouseClick(problem->SScmdClose, Qt::LeftButton);
         QTRY_VERIFY(!sub->isVisible());
@@ -133,10 +139,10 @@ class KeptWindowsTest : public QObject {
     }
     QTRY_VERIFY(sub->isVisible());
     ExpectWhole(app, sub,
-                QList<QWidget*>{problem->txtDesc, problem->lstDeviceGroups, problem->SScmdNew, problem->SScmdEdit,
-                 problem->SScmdDelete, problem->SScmdClone, problem->SScmdClose,
-                 problem->SScmdAccept, problem->optMagUnits[1], problem->cboCalcMethod,
-                 problem->SScmdEditShields},
+                QList<QWidget*>{problem->txtDesc, problem->lstDeviceGroups, problem->SScmdNew,
+                                problem->SScmdEdit, problem->SScmdDelete, problem->SScmdClone,
+                                problem->SScmdClose, problem->SScmdAccept, problem->optMagUnits[1],
+                                problem->cboCalcMethod, problem->SScmdEditShields},
                 "the problem window");
     // Its commands work: New asks for the name and opens the group editor.
     app.host.inputs.push_back("Group B");
@@ -170,9 +176,10 @@ class KeptWindowsTest : public QObject {
     CloseSub(app, group->subWindow(), how);
     QVERIFY(!qv::GroupEdit.open);
     openGroup();
-    ExpectWhole(app, group->subWindow(),
-                QList<QWidget*>{group->tbTitle, group->LayerBox, group->AddButton, group->CancelButton},
-                "the group editor");
+    ExpectWhole(
+        app, group->subWindow(),
+        QList<QWidget*>{group->tbTitle, group->LayerBox, group->AddButton, group->CancelButton},
+        "the group editor");
 
     auto openElement = [&] {
       QTest::mouseClick(group->AddButton, Qt::LeftButton);
@@ -183,7 +190,8 @@ class KeptWindowsTest : public QObject {
     CloseSub(app, element->subWindow(), how);
     QVERIFY(!qv::ElemEdit.open);
     openElement();
-    ExpectWhole(app, element->subWindow(), QList<QWidget*>{element->LayerName, element->OK, element->Cancel},
+    ExpectWhole(app, element->subWindow(),
+                QList<QWidget*>{element->LayerName, element->OK, element->Cancel},
                 "the element editor");
   }
 
@@ -200,7 +208,8 @@ class KeptWindowsTest : public QObject {
     QTest::mouseClick(app.w.editors().problem->SScmdAccept, Qt::LeftButton);
     QTRY_VERIFY(dev->isVisible());
     qv::gui::LayerDisplay* d = app.device();
-    ExpectWhole(app, dev, QList<QWidget*>{d->Layerpic, d->ApplyButton, d->SSCmdModify, d->txtStatus},
+    ExpectWhole(app, dev,
+                QList<QWidget*>{d->Layerpic, d->ApplyButton, d->SSCmdModify, d->txtStatus},
                 "the device window");
   }
 

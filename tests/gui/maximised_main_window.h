@@ -132,7 +132,9 @@ void TryClose(App& app, QMdiSubWindow* sub, CloseBy how) {
       app.area()->setActiveSubWindow(sub);
       QTest::keyClick(sub->widget(), Qt::Key_F4, Qt::ControlModifier);
       break;
-    case CloseBy::Menu: CloseAction(sub)->trigger(); break;
+    case CloseBy::Menu:
+      CloseAction(sub)->trigger();
+      break;
   }
   QCoreApplication::processEvents();
 }

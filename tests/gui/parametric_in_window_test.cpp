@@ -10,18 +10,18 @@
 
 #include "app/design_commands.h"
 #include "gui/app/main_window.h"
-#include "gui/results/surface_form.h"
 #include "gui/platform/image_canvas.h"
+#include "gui/results/surface_form.h"
 #include "gui/view/device_window.h"
+#include "loop_run_fixture.h"
+#include "main_window_fixture.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "model/surface_data.h"
-#include "view/device_drawing.h"
 #include "run/param_setup.h"
-#include "loop_run_fixture.h"
-#include "main_window_fixture.h"
 #include "scripted_qt_host.h"
+#include "view/device_drawing.h"
 
 using qv::gui::MainWindow;
 using qv::gui::SurfaceForm;
@@ -38,7 +38,8 @@ QRectF DeviceBox(qv::gui::LayerDisplay* d) {
       for (size_t k = 0; k < 8; ++k) {
         const qv::ElemRec& el = g.Elements[static_cast<size_t>(e)];
         const QPointF p(c.ToDeviceX(el.CornerX[k]), c.ToDeviceY(el.CornerY[k]));
-        box = box.isNull() ? QRectF(p, QSizeF(0.01, 0.01)) : box.united(QRectF(p, QSizeF(0.01, 0.01)));
+        box = box.isNull() ? QRectF(p, QSizeF(0.01, 0.01))
+                           : box.united(QRectF(p, QSizeF(0.01, 0.01)));
       }
   return box;
 }

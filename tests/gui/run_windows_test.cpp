@@ -52,10 +52,10 @@ using App = qv::test::MaximisedMainWindow;
 using qv::test::CloseAction;
 using qv::test::CloseBox;
 using qv::test::CloseBy;
-using qv::test::TryClose;
 using qv::test::Hover;
 using qv::test::Reachable;
 using qv::test::TitleClick;
+using qv::test::TryClose;
 
 // A Loop of one group with four plots.
 void FourPlotLoop() {

@@ -15,18 +15,18 @@
 //   keeps the plots at their sizes and off the run controls, and the
 //   element report opens clear of the tiled device window's controls.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QPushButton>
-#include <QSlider>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
@@ -263,7 +263,7 @@ class WindowsInViewTest : public QObject {
     QVERIFY(sub);
     QTRY_VERIFY_WITH_TIMEOUT(!OverControls(app, sub), 10000);
     for (QWidget* c : std::initializer_list<QWidget*>{f->chkCplane, f->txtCutValue, f->Slider1,
-                                                       f->txtParamValue, f->cmdCancel}) {
+                                                      f->txtParamValue, f->cmdCancel}) {
       const QRect r = c->rect().adjusted(1, 1, -2, -2);
       for (QPoint p : {r.topLeft(), r.bottomRight()})
         QVERIFY2(Reachable(app.w, c, p), qPrintable(c->objectName() + " covered"));
@@ -280,7 +280,8 @@ class WindowsInViewTest : public QObject {
                             .arg(units->width())
                             .arg(units->height())));
     QVERIFY(units->parentWidget()->contentsRect().contains(units->geometry()));
-    for (QWidget* beside : std::initializer_list<QWidget*>{f->picCurve, f->txtParamValue, f->lblParamName})
+    for (QWidget* beside :
+         std::initializer_list<QWidget*>{f->picCurve, f->txtParamValue, f->lblParamName})
       QVERIFY2(!units->geometry().intersects(beside->geometry()), qPrintable(beside->objectName()));
     qv::test::SaveScreenshot(app.w, "surface_opened_from_file");
   }
@@ -356,7 +357,8 @@ class WindowsInViewTest : public QObject {
     for (QMdiSubWindow* p : app.Plots())
       QVERIFY2(Reachable(app.w, p, QPoint(p->width() / 2, 4)), qPrintable(p->windowTitle()));
     ExpectControlsReachable(app, "Tile");
-    qv::test::SaveScreenshot(app.w, normal.isEmpty() ? "tile_seven_1600x1000" : "tile_seven_1024x768");
+    qv::test::SaveScreenshot(app.w,
+                             normal.isEmpty() ? "tile_seven_1600x1000" : "tile_seven_1024x768");
   }
 
   // Tile: the calculation caption stays whole beside the field controls,

@@ -171,8 +171,9 @@ TEST_F(ResultTables, AFullTimeTableIsSaidWithItsLastTimeRounded) {
   g.NumFieldPts = kMaxTablePoints;
   g.FieldPending = -1;
   RecordFieldPoint(g);
-  EXPECT_EQ(TableFullStatement(), "time table full at 6.551218 ns; field table full (32767 points): "
-                                  "later points were not recorded");
+  EXPECT_EQ(TableFullStatement(),
+            "time table full at 6.551218 ns; field table full (32767 points): "
+            "later points were not recorded");
 }
 
 TEST_F(ResultTables, ResetsLeaveTheSingleZeroRow) {

@@ -2,24 +2,24 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QHeaderView>
-#include <QLocale>
-#include <QTreeView>
-#include <algorithm>
-#include <vector>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTreeView>
+#include <algorithm>
+#include <vector>
 
 namespace qv::gui {
 
@@ -83,8 +83,9 @@ class NamePatterns {
     QRegularExpression match;
   };
   NamePatterns() {
-    const QStringList databases = QStandardPaths::locateAll(
-        QStandardPaths::GenericDataLocation, QStringLiteral("mime"), QStandardPaths::LocateDirectory);
+    const QStringList databases =
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("mime"),
+                                  QStandardPaths::LocateDirectory);
     // Without the shared database's main package Qt adds its built-in
     // database, whose patterns no list here holds.
     if (std::none_of(databases.begin(), databases.end(), [](const QString& folder) {
@@ -114,9 +115,11 @@ class NamePatterns {
     }
     qsizetype last = first;
     for (qsizetype i = first; i < pattern.size(); ++i)
-      if (pattern[i] == '*' || pattern[i] == '?' || pattern[i] == '[' || pattern[i] == ']') last = i;
-    globs_.push_back({pattern.left(first), pattern.mid(last + 1),
-                      QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern))});
+      if (pattern[i] == '*' || pattern[i] == '?' || pattern[i] == '[' || pattern[i] == ']')
+        last = i;
+    globs_.push_back(
+        {pattern.left(first), pattern.mid(last + 1),
+         QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern))});
   }
 
   bool known_ = false;

@@ -9,13 +9,13 @@
 #include <algorithm>
 
 #include "gui/app/main_window.h"
+#include "gui/platform/print_target.h"
 #include "gui/platform/printer_canvas.h"
+#include "gui/platform/window_roles.h"
 #include "gui/results/surface_form.h"
 #include "gui/results/window_placing.h"
 #include "model/program_state.h"
 #include "model/surface_data.h"
-#include "gui/platform/print_target.h"
-#include "gui/platform/window_roles.h"
 #include "results/plot_files.h"
 #include "results/plot_windows.h"
 #include "results/surface_window.h"
