@@ -28,6 +28,15 @@ namespace qv {
 // magnitude HEffAbs, and HSum, the conditioned field without the self field.
 void AssembleDynamicField(ElemRec& e);
 
+// The effective field of e at the direction m (Oe, m as held, not
+// necessarily of unit length): the six terms e holds, conditioned (32-bit,
+// as assembled), plus the self field less its part along m, conditioned,
+// computed in double from m.  In 32 bits that part is the small difference
+// of two vectors of the size of the whole self field (N m Ms, up to
+// thousands of Oe), whose roundings are a torque that moves the rest of a
+// weakly held element by up to a few tenths of a milliradian.
+std::array<double, 3> DynamicField(const ElemRec& e, const std::array<double, 3>& m);
+
 // The sum of the magnitudes of the field terms acting on e (Oe): applied,
 // pinning, interaction, current, anisotropy, exchange and the whole self
 // field N m Ms.  Its 32-bit roundings set the finest torque the calculation
