@@ -9,6 +9,7 @@
 // is leaving its well.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -161,8 +162,14 @@ struct Step {
 const Step kSteps[] = {{1e-6f, 2e-3f}, {0.001f, 0.5f}, {0.01f, 3}, {0.05f, 5},
                        {0.3f, 15},     {1, 30},        {10, 80}};
 
+// The Long configuration (QV_LONG_TESTS set) runs every design; the
+// default run every fourth, whose fine integrations take seconds, not tens.
+bool LongRun() { return std::getenv("QV_LONG_TESTS") != nullptr; }
+
 TEST_F(UserReferenceTest, EveryRecordedPointFollowsTheFineIntegration) {
-  for (const Design& d : Designs()) {
+  const std::vector<Design> designs = Designs();
+  for (std::size_t n = 0; n < designs.size(); n += LongRun() ? 1 : 4) {
+    const Design& d = designs[n];
     for (const Step& s : kSteps) {
       char what[160];
       std::snprintf(what, sizeof what, "%s (damping %g, tol %g deg), step %g ns", d.name.c_str(),
@@ -185,6 +192,163 @@ TEST_F(UserReferenceTest, EveryRecordedPointFollowsTheFineIntegration) {
       }
       EXPECT_LE(worst, bound) << what << ": point " << at + 1 << " of " << points.size();
     }
+  }
+}
+
+// Designs whose long user-method runs ended in the other well: each ends
+// within the tolerance + 0.01 rad of the rest the fine integration reaches.
+TEST_F(UserReferenceTest, LongRunsEndInTheWellTheFineIntegrationEndsIn) {
+  struct Case {
+    Design design;
+    float stepNs, maxNs;
+  };
+  const RefDir f = Unit(104.41, 97.03);
+  const Case cases[] = {
+      {{"film 358 x 706.6 x 4.2 nm",
+        {{358, 706.6f, 4.2f, 282.7f, 220.3f, Unit(124.13, 341.1), {0, 0, 1}}},
+        {1.51 * f[0], 1.51 * f[1], 1.51 * f[2]},
+        0.001532158f,
+        5},
+       0.001f,
+       2},
+      {{"needle 25.4 x 614.7 x 54.3 nm",
+        {{25.4f, 614.7f, 54.3f, 283.2f, 171.6f, Unit(151.27, 270.98), {1, 0, 0}}},
+        {-1823.84, 0, 0},
+        0.01568362f,
+        0},
+       0.01f,
+       50},
+  };
+  for (const Case& c : cases) {
+    Build(c.design, c.stepNs, c.maxNs);
+    LlgReference reference;
+    ASSERT_TRUE(reference.Settle()) << c.design.name;
+    Build(c.design, c.stepNs, c.maxNs);
+    Run();
+    const ElemRec& e = El(0, 0);
+    const RefDir& rest = reference.Directions()[0];
+    EXPECT_LE(LlgReference::Angle({e.Mx, e.My, e.Mz}, rest), c.design.tolDeg * kRad + 0.01)
+        << c.design.name << ": (" << e.Mx << ", " << e.My << ", " << e.Mz << ") against ("
+        << rest[0] << ", " << rest[1] << ", " << rest[2] << ")";
+  }
+}
+
+// A 40 Oe pulse along -x (rise 0.25, flat 1, fall 0.5 ns, 10 points) on a
+// square film held along +x by 10 Oe of anisotropy switches it, whatever
+// the user step: a step of 50 ns follows the pulse within the step.
+TEST_F(UserReferenceTest, PulseActsWithinAStepLongerThanThePulse) {
+  for (const float step : {0.0f, 0.1f, 1.0f, 50.0f}) {  // 0: the default method
+    const Design d{"square film", {{100, 100, 5, 800, 10, {1, 0, 0}, Unit(90, 10)}}, {}, 0.2f, 0.1f};
+    Build(d, step == 0 ? 1.0f : step, 1000);
+    ProbDef.IterMethod = step == 0 ? 0 : 1;
+    qv::Run.RunMethod = kRunFieldPulse;
+    qv::Run.PulseAmplitude = 40;  // Oe (C.G.S.)
+    qv::Run.PulseRiseTime = 0.25f;
+    qv::Run.PulsePeakTime = 1;
+    qv::Run.PulseFallTime = 0.5f;
+    qv::Run.PulsePoints = 10;
+    qv::Run.PulseTimeStep = 0.175f;
+    qv::Run.FieldPolar = std::numbers::pi / 2;
+    qv::Run.FieldAzim = std::numbers::pi;
+    CGSUnits = 1;
+    // Ended by the pulse, or at rest once its field is back at 0.
+    const SolveOutcome end = Run();
+    EXPECT_TRUE(end == SolveOutcome::PulseOver || end == SolveOutcome::Converged) << step;
+    EXPECT_LT(El(0, 0).Mx, -0.9f) << step << ": " << El(0, 0).Mx << " " << El(0, 0).My;
+  }
+}
+
+// Time is counted in double precision: user steps far below the 32-bit
+// spacing of the time they are added to still add up, and each step is
+// recorded, the last one too.
+TEST_F(UserReferenceTest, UserTimeAddsUpOverEveryStep) {
+  struct Case {
+    double start;  // SimTime at the solve's start, ns
+    float stepNs, maxNs;
+  };
+  const Case cases[] = {
+      {0, 0.25f, 1},            // the fifth step passes the limit
+      {0.03125, 1e-9f, 1e-7f},  // a step below half the spacing of 0.03125
+      {16777216, 1, 10},        // 2^24 ns: a 32-bit sum of 1 ns steps stands still there
+      {0, 0.1f, 1e5f},          // a million steps (the Long configuration only)
+      {100000, 0.1f, 1e5f},     // and a million more: 200,000 ns
+  };
+  for (const Case& c : cases) {
+    if (c.maxNs > 1e4f && !LongRun()) continue;
+    // Undamped precession in 100 Oe: never at rest.
+    const Design d{"precessing", {{10, 10, 10, 0, 0, {1, 0, 0}, {1, 0, 0}}}, {0, 0, 100}, 0, 0};
+    Build(d, c.stepNs, c.maxNs);
+    SimTime = static_cast<float>(c.start);
+    EXPECT_EQ(Run(), SolveOutcome::TimeLimit) << c.stepNs;
+    long due = 1;
+    while (!(due * static_cast<double>(c.stepNs) > static_cast<double>(c.maxNs))) ++due;
+    ASSERT_EQ(static_cast<long>(times.size()), due) << c.stepNs;
+    for (long k = 0; k < due; ++k) {
+      EXPECT_EQ(times[static_cast<std::size_t>(k)],
+                static_cast<float>(c.start + (k + 1) * static_cast<double>(c.stepNs)))
+          << c.stepNs << ", step " << k + 1;
+    }
+  }
+}
+
+// Where the restoring stiffness is weak against the self field (which
+// exerts no torque along M), the tolerance is still an angle to the rest:
+// a cube with 89.6 Oe of anisotropy at 0.001 degree, a square film with
+// 0.1 Oe at 0.01 degree, on both methods.
+TEST_F(UserReferenceTest, ToleranceHonouredWhereTheStiffnessIsWeak) {
+  struct Case {
+    Design design;
+    bool alongX;  // the rest lies along +x (the square film, by its symmetry)
+  };
+  const Case cases[] = {
+      {{"cube", {{140.2f, 137.5f, 141.8f, 547.4f, 89.6f, {1, 0, 0}, Unit(90, 30)}}, {}, 0.05f, 0.001f},
+       false},
+      {{"film", {{100, 100, 5, 800, 0.1f, {1, 0, 0}, Unit(90, 30)}}, {}, 1, 0.01f}, true},
+  };
+  for (const Case& c : cases) {
+    const Design& d = c.design;
+    RefDir rest{1, 0, 0};
+    if (!c.alongX) {
+      Build(d, 1, 1e5);
+      LlgReference reference;
+      ASSERT_TRUE(reference.Settle(1e5)) << d.name;
+      rest = reference.Directions()[0];
+    }
+    for (const int16_t method : {0, 1}) {
+      Build(d, 1, 1e5);
+      ProbDef.IterMethod = method;
+      EXPECT_EQ(Run(), SolveOutcome::Converged) << d.name << method;
+      const ElemRec& e = El(0, 0);
+      const double off = LlgReference::Angle({e.Mx, e.My, e.Mz}, rest);
+      EXPECT_LE(off, d.tolDeg * kRad) << d.name << ", method " << method << ": " << off / kRad
+                                      << " degrees from the rest";
+    }
+  }
+}
+
+// A Permalloy film 200 x 100 x 10 nm at damping 1e-4 in 35 kA/m at azimuth
+// 182 degrees, from 4 degrees out of the plane along +x: the energy of the
+// tilt carries it over into the other well.  A tolerance of 5 degrees must
+// not stop it near +x while it leaves.
+TEST_F(UserReferenceTest, ToleranceOfDegreesDoesNotStopAMotionLeavingItsWell) {
+  const double h = 35 * 4 * std::numbers::pi;  // Oe
+  const RefDir f = Unit(90, 182);
+  const Design d{"film",
+                 {{200, 100, 10, 800, 0, {1, 0, 0}, Unit(86, 0)}},
+                 {h * f[0], h * f[1], h * f[2]},
+                 1e-4f,
+                 5};
+  Build(d, 1, 1e5);
+  LlgReference reference;
+  ASSERT_TRUE(reference.Settle(1e5));
+  ASSERT_LT(reference.Directions()[0][0], 0);  // the fine integration goes on to -x
+  for (const int16_t method : {0, 1}) {
+    Build(d, 0.01f, 1e5);
+    ProbDef.IterMethod = method;
+    EXPECT_EQ(Run(), SolveOutcome::Converged) << method;
+    const ElemRec& e = El(0, 0);
+    EXPECT_LE(LlgReference::Angle({e.Mx, e.My, e.Mz}, reference.Directions()[0]), 5 * kRad + 0.01)
+        << method << ": (" << e.Mx << ", " << e.My << ", " << e.Mz << ")";
   }
 }
 
