@@ -122,10 +122,14 @@ struct Couplings {
   std::vector<M3> block;
 };
 
-Couplings CouplingsOf(const std::vector<MovingElement>& moving) {
-  Couplings c;
+// Fills c (its storage kept from call to call: on a large device the
+// arrays hold millions of entries, and fresh memory costs more to touch than
+// to fill).
+void CouplingsOf(const std::vector<MovingElement>& moving, Couplings& c) {
   const std::size_t n = moving.size();
   c.start.assign(n + 1, 0);
+  c.src.clear();
+  c.block.clear();
   // The moving index of every element of the design, by group and element.
   std::unordered_map<const ElemRec*, std::size_t> byPointer;
   for (std::size_t i = 0; i < n; ++i) byPointer[moving[i].e] = i;
@@ -176,19 +180,17 @@ Couplings CouplingsOf(const std::vector<MovingElement>& moving) {
     }
     c.start[i + 1] = c.src.size();
   }
-  return c;
 }
 
 // The couplings projected into the normal planes at the locals' frames:
 // P_ij = E_i^T B_ij E_j, one per entry.
-std::vector<B2> Projected(const Couplings& c, const std::vector<Local>& locals) {
-  std::vector<B2> p(c.block.size());
+void Projected(const Couplings& c, const std::vector<Local>& locals, std::vector<B2>& p) {
+  p.resize(c.block.size());
   for (std::size_t i = 0; i + 1 < c.start.size(); ++i) {
     for (std::size_t k = c.start[i]; k < c.start[i + 1]; ++k) {
       p[k] = Project(locals[i], c.block[k], locals[c.src[k]]);
     }
   }
-  return p;
 }
 
 // Solves A x = b in place (A n x n, row major) by Gaussian elimination with
@@ -375,8 +377,11 @@ namespace {
 constexpr int kNewtonSteps = 8;
 constexpr double kConverged = 1e-7;
 
-// Conjugate-gradient iterations of one solve on the sparse couplings.
+// Conjugate-gradient iterations of one solve on the sparse couplings, and
+// of the search for a mode of negative curvature (the extreme modes show
+// within a few iterations, as in a Lanczos process).
 constexpr int kIterations = 60;
+constexpr int kStabilityIterations = 12;
 
 // The linear system of one Newton step at the locals: every element's
 // stiffness against itself and the projected couplings, and the weights
@@ -390,22 +395,21 @@ struct System {
   double shift = 0;  // a few roundings of the fields, weighted: curvature below counts as none
 };
 
-System SystemAt(const std::vector<MovingElement>& moving, const std::vector<Local>& locals,
-                const Couplings& c) {
-  System s;
+void SystemAt(const std::vector<MovingElement>& moving, const std::vector<Local>& locals,
+              const Couplings& c, System& s) {
   s.couplings = &c;
   const std::size_t n = moving.size();
   s.self.resize(n);
   for (std::size_t i = 0; i < n; ++i) s.self[i] = SelfStiffness(*moving[i].e, locals[i]);
-  s.coupled = Projected(c, locals);
+  Projected(c, locals, s.coupled);
   double heaviest = 0;
   for (const Local& l : locals) heaviest = std::max(heaviest, l.weight);
   s.w.assign(n, 1);
+  s.shift = 0;
   for (std::size_t i = 0; i < n; ++i) {
     s.w[i] = heaviest > 0 && locals[i].weight > 0 ? locals[i].weight / heaviest : 1;
     s.shift = std::max(s.shift, 1e-6 * s.w[i] * locals[i].scale);
   }
-  return s;
 }
 
 // S as a dense matrix (2n x 2n, row major).
@@ -478,7 +482,7 @@ struct Iterated {
 // curvature is not positive, or a direction of negative curvature met on
 // the way, makes the curvature indefinite (the system is then left).
 Iterated SolveSparse(const System& s, const std::vector<double>& r, double accuracy,
-                     std::vector<double>& y) {
+                     std::vector<double>& y, int iterations = kIterations) {
   Iterated out;
   const std::size_t n = s.self.size(), dim = 2 * n;
   std::vector<B2> inverse(n);
@@ -516,7 +520,7 @@ Iterated SolveSparse(const System& s, const std::vector<double>& r, double accur
   p = z;
   double rz = 0;
   for (std::size_t k = 0; k < dim; ++k) rz += res[k] * z[k];
-  for (int it = 0; it < kIterations; ++it) {
+  for (int it = 0; it < iterations; ++it) {
     if (largestTurn(z) <= accuracy) {
       out.solved = true;
       return out;
@@ -544,18 +548,44 @@ Iterated SolveSparse(const System& s, const std::vector<double>& r, double accur
   return out;
 }
 
+// Whether every element's own curvature exceeds what its couplings can take
+// from it (block Gershgorin: its softest own curvature above the sum of the
+// norms of its coupling blocks, both halves of the symmetric curvature):
+// then the curvature is positive definite without a search.
+bool BlockDominant(const System& s) {
+  const Couplings& c = *s.couplings;
+  const std::size_t n = s.self.size();
+  std::vector<double> taken(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t e = c.start[i]; e < c.start[i + 1]; ++e) {
+      const B2& p = s.coupled[e];
+      const double norm = 0.5 * s.w[i] * std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2] + p[3] * p[3]);
+      taken[i] += norm;
+      taken[c.src[e]] += norm;
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const B2& k = s.self[i];
+    const double a = s.w[i] * k[0], b = s.w[i] * 0.5 * (k[1] + k[2]), d = s.w[i] * k[3];
+    const double softest = 0.5 * (a + d) - std::hypot(0.5 * (a - d), b) + s.shift;
+    if (!(softest > taken[i])) return false;
+  }
+  return true;
+}
+
 // Whether the curvature has no mode of negative stiffness, on the sparse
 // couplings: a solve with a spread right-hand side meets no direction of
 // negative curvature (an indefinite curvature shows one within a few
 // iterations of any right-hand side with a part along its negative mode).
 bool StableSparse(const System& s) {
   if (s.shift == 0) return true;
+  if (BlockDominant(s)) return true;
   const std::size_t n = s.self.size();
   std::vector<double> r(2 * n), y;
   for (std::size_t k = 0; k < r.size(); ++k) {
     r[k] = std::sin(1.7 * static_cast<double>(k) + 0.3) / (s.w[k / 2] > 0 ? s.w[k / 2] : 1);
   }
-  return !SolveSparse(s, r, 0, y).indefinite;
+  return !SolveSparse(s, r, 0, y, kStabilityIterations).indefinite;
 }
 
 // Every element's motion about its rest stays within tol: its turn x to the
@@ -641,20 +671,25 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
       e.Mz = static_cast<float>(start[i][2]);
     }
   };
-  const Couplings couplings = CouplingsOf(moving);
+  // The arrays of the last judgement, reused.
+  thread_local Couplings couplings;
+  thread_local System system;
+  CouplingsOf(moving, couplings);
   const std::vector<Local> first = locals;
   std::vector<B2> firstSelf(n);
   for (std::size_t i = 0; i < n; ++i) firstSelf[i] = SelfStiffness(*moving[i].e, first[i]);
   std::vector<V3> now;
   for (const Local& l : locals) now.push_back(l.m);
-  System system = SystemAt(moving, locals, couplings);
   bool found = false;
+  bool systemDue = true;  // the system at the present iterate is still to be built
   for (int step = 0; step < kNewtonSteps; ++step) {
     std::vector<double> x;
     if (Torques(locals, x)) {
       found = true;
       break;
     }
+    SystemAt(moving, locals, couplings, system);
+    systemDue = false;
     if (dense) {
       std::vector<double> A = Dense(system);
       if (!Solve(A, x, dim)) break;
@@ -682,13 +717,14 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
       e.My = static_cast<float>(now[i][1]);
       e.Mz = static_cast<float>(now[i][2]);
     }
-    for (const MovingElement& m : moving) AssembleDynamicField(*m.e);
-    for (std::size_t i = 0; i < n; ++i) locals[i] = LocalOf(*moving[i].e, now[i]);  // the double iterate
-    system = SystemAt(moving, locals, couplings);
+    // A correction this small moves no field noticeably: the iterate is the rest.
     if (largest < kConverged) {
       found = true;
       break;
     }
+    for (const MovingElement& m : moving) AssembleDynamicField(*m.e);
+    for (std::size_t i = 0; i < n; ++i) locals[i] = LocalOf(*moving[i].e, now[i]);  // the double iterate
+    systemDue = true;
   }
   if (!found) {
     v.distance = HUGE_VAL;
@@ -701,6 +737,7 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
   }
   v.atRest = OrbitWithin(first, firstSelf, now, tol);
   if (v.atRest) {
+    if (systemDue) SystemAt(moving, locals, couplings, system);
     v.stable = dense ? StableDense(system, Dense(system)) : StableSparse(system);
     // Near an unstable rest the motion carries the device away by itself
     // (it may be passing a saddle on its way to a well): only one that
