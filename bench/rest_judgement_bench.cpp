@@ -90,7 +90,12 @@ void BM_JudgeRestNearRest(benchmark::State& state) {
   state.counters["at_rest"] = v.atRest ? 1 : 0;
   state.counters["distance_mrad"] = 1e3 * v.distance;
 }
-BENCHMARK(BM_JudgeRestNearRest)->ArgName("n")->Arg(8)->Arg(14)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JudgeRestNearRest)
+    ->ArgName("n")
+    ->Arg(8)
+    ->Arg(14)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_JudgeRestFar(benchmark::State& state) {
   test::FakeHost host;
@@ -106,7 +111,12 @@ void BM_DissipativeStep(benchmark::State& state) {
   const std::vector<MovingElement> moving = MovingElements();
   for (auto _ : state) benchmark::DoNotOptimize(DissipativeStep(moving, 1.0));
 }
-BENCHMARK(BM_DissipativeStep)->ArgName("n")->Arg(8)->Arg(14)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DissipativeStep)
+    ->ArgName("n")
+    ->Arg(8)
+    ->Arg(14)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond);
 
 // One field evaluation of every moving element, for scale.
 void BM_FieldEvaluation(benchmark::State& state) {
@@ -117,7 +127,12 @@ void BM_FieldEvaluation(benchmark::State& state) {
     for (const MovingElement& m : moving) AssembleDynamicField(*m.e);
   }
 }
-BENCHMARK(BM_FieldEvaluation)->ArgName("n")->Arg(8)->Arg(14)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldEvaluation)
+    ->ArgName("n")
+    ->Arg(8)
+    ->Arg(14)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DefaultMethodSteps(benchmark::State& state) {
   double gap = 0, perStep = 0;
@@ -150,7 +165,13 @@ void BM_DefaultMethodSteps(benchmark::State& state) {
   state.counters["ms_per_step"] = perStep;
   state.counters["max_pump_gap_ms"] = gap;
 }
-BENCHMARK(BM_DefaultMethodSteps)->ArgName("n")->Arg(8)->Arg(14)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DefaultMethodSteps)
+    ->ArgName("n")
+    ->Arg(8)
+    ->Arg(14)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace qv

@@ -42,9 +42,9 @@ SolveOutcome RunDynamicCalc();
 // Counts of the dynamic solver's attempts since the program started:
 // instrumentation for tests and benchmarks.
 struct DynamicStepCounts {
-  long acceptedSteps = 0;    // accepted time steps
-  long errorRejections = 0;  // steps of the embedded pair rejected by its error estimate
-  long subSteps = 0;         // user method: accepted steps of the pair within user steps
+  long acceptedSteps = 0;          // accepted time steps
+  long errorRejections = 0;        // steps of the embedded pair rejected by its error estimate
+  long subSteps = 0;               // user method: accepted steps of the pair within user steps
   long long fieldEvaluations = 0;  // fields of one element assembled (AssembleDynamicField)
 };
 extern DynamicStepCounts DynamicCounts;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <complex>
 #include <cstddef>
 #include <unordered_map>
 
@@ -11,32 +10,14 @@
 #include "engine/effective_field.h"
 #include "engine/elements.h"
 #include "engine/llg_integrator.h"
+#include "engine/rest_stiffness.h"
 
 namespace qv {
+
+namespace rest {
 namespace {
-
-using V3 = std::array<double, 3>;
-using M3 = std::array<V3, 3>;  // [row = field component][column = direction component]
-using B2 = std::array<double, 4>;  // a 2 x 2 block in the normal planes, row major
-
-double Dot(const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-double Norm(const V3& a) { return std::sqrt(Dot(a, a)); }
-V3 Cross(const V3& a, const V3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-V3 Times(const M3& j, const V3& v) { return {Dot(j[0], v), Dot(j[1], v), Dot(j[2], v)}; }
 double Magnitude(double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); }
-
-// One moving element as the judgement sees it: its direction m with two
-// unit vectors e1, e2 normal to it, its effective field F there (Oe), the
-// torque resolution (Oe) and its moment's weight.
-struct Local {
-  V3 m{}, e1{}, e2{}, F{};
-  V3 cond{1, 1, 1};    // the condition factor of each field component
-  double floor = 0;    // Oe
-  double weight = 0;   // |Ms| x volume
-  double scale = 0;    // sum of the magnitudes of the terms that exert a torque, Oe
-};
+}  // namespace
 
 Local LocalOf(const ElemRec& e, const V3& direction) {
   Local l;
@@ -64,13 +45,6 @@ Local LocalOf(const ElemRec& e, const V3& direction) {
   l.floor = kTorqueResolution * l.scale;
   l.weight = std::fabs(ms) * static_cast<double>(e.Length) * e.Width * e.Thickness;
   return l;
-}
-
-std::vector<Local> LocalsOf(const std::vector<MovingElement>& moving) {
-  std::vector<Local> locals;
-  locals.reserve(moving.size());
-  for (const MovingElement& m : moving) locals.push_back(LocalOf(*m.e, {m.e->Mx, m.e->My, m.e->Mz}));
-  return locals;
 }
 
 // The derivative of the element's own effective field by its own direction
@@ -107,6 +81,30 @@ B2 SelfStiffness(const ElemRec& e, const Local& l) {
   const B2 p = Project(l, SelfJacobian(e, l), l);
   const double mf = Dot(l.m, l.F);
   return {mf - p[0], -p[1], -p[2], mf - p[3]};
+}
+
+}  // namespace rest
+
+namespace {
+
+using rest::B2;
+using rest::Cross;
+using rest::Dot;
+using rest::Local;
+using rest::LocalOf;
+using rest::M3;
+using rest::Norm;
+using rest::Project;
+using rest::SelfStiffness;
+using rest::Times;
+using rest::V3;
+
+std::vector<Local> LocalsOf(const std::vector<MovingElement>& moving) {
+  std::vector<Local> locals;
+  locals.reserve(moving.size());
+  for (const MovingElement& m : moving)
+    locals.push_back(LocalOf(*m.e, {m.e->Mx, m.e->My, m.e->Mz}));
+  return locals;
 }
 
 // The couplings between the moving elements, in flat arrays: for each
@@ -161,7 +159,8 @@ void CouplingsOf(const std::vector<MovingElement>& moving, Couplings& c) {
       for (int f = 0; f < 6; ++f) {
         for (std::size_t r = 0; r < 3; ++r) {
           const double coef = entry.Coef[static_cast<std::size_t>(3 * f) + 1 + r];
-          for (std::size_t col = 0; col < 3; ++col) b[r][col] += cond[r] * ms * coef * FaceNormal[f][col];
+          for (std::size_t col = 0; col < 3; ++col)
+            b[r][col] += cond[r] * ms * coef * FaceNormal[f][col];
         }
       }
       c.src.push_back(static_cast<std::size_t>(j));
@@ -260,115 +259,7 @@ bool Torques(const std::vector<Local>& locals, std::vector<double>& r) {
   return none;
 }
 
-// Magnitude of the embedded pair's fifth-order stability function at z.
-double Amplification(std::complex<double> z) {
-  const std::complex<double> r =
-      1.0 + z * (1.0 + z * (1.0 / 2 + z * (1.0 / 6 + z * (1.0 / 24 + z * (1.0 / 120 + z / 600.0)))));
-  return std::abs(r);
-}
-
-// Whether a step s (ns) damps the mode of rate lambda (1/ns, Re <= 0) at
-// least half as fast as the mode decays.
-bool Damps(std::complex<double> lambda, double s) {
-  const std::complex<double> z = s * lambda;
-  return Amplification(z) <= std::exp(0.5 * z.real());
-}
-
-// The two rates (1/ns) of an element's linearised motion
-// d(x)/dt = -(g J + a) K x in its normal plane, J the quarter turn about m,
-// for the 2 x 2 stiffness K (row major, Oe per radian) and the rates a, g
-// per ns and Oe.
-std::array<std::complex<double>, 2> LinearRates(double a, double g, const B2& k) {
-  const double m00 = -(a * k[0] - g * k[2]), m01 = -(a * k[1] - g * k[3]);
-  const double m10 = -(g * k[0] + a * k[2]), m11 = -(g * k[1] + a * k[3]);
-  const double half = 0.5 * (m00 + m11);
-  const std::complex<double> root =
-      std::sqrt(std::complex<double>(half * half - (m00 * m11 - m01 * m10)));
-  return {half + root, half - root};
-}
-
-// Per moving element, a bound on the stiffness (Oe per radian) its
-// couplings to the other moving elements add: the sum of the Frobenius
-// norms of its coupling blocks (a projection into the normal planes only
-// shrinks them), read from the entries without building the blocks.
-std::vector<double> CouplingStiffness(const std::vector<MovingElement>& moving) {
-  std::unordered_map<const ElemRec*, double> msOf;
-  for (const MovingElement& m : moving) msOf[m.e] = ActingMs(*m.e);
-  std::vector<std::vector<double>> ms(static_cast<std::size_t>(GroupCount()));
-  bool any = false;
-  for (int g = 0; g < GroupCount(); ++g) {
-    auto& row = ms[static_cast<std::size_t>(g)];
-    row.assign(static_cast<std::size_t>(GroupElemCount(g)), NAN);
-    for (int k = 0; k < GroupElemCount(g); ++k) {
-      const auto it = msOf.find(ElemAt(g, k));
-      if (it == msOf.end()) continue;
-      row[static_cast<std::size_t>(k)] = it->second;
-      any = true;
-    }
-  }
-  std::vector<double> sum(moving.size(), 0);
-  if (!any) return sum;
-  auto movingMs = [&](int g, int k) {
-    if (g < 0 || static_cast<std::size_t>(g) >= ms.size()) return static_cast<double>(NAN);
-    const auto& row = ms[static_cast<std::size_t>(g)];
-    if (k < 0 || static_cast<std::size_t>(k) >= row.size()) return static_cast<double>(NAN);
-    return row[static_cast<std::size_t>(k)];
-  };
-  for (std::size_t i = 0; i < moving.size(); ++i) {
-    const ElemRec& e = *moving[i].e;
-    const double cond[3] = {ConditionFactor(e.CondX), ConditionFactor(e.CondY),
-                            ConditionFactor(e.CondZ)};
-    const long ni = OneBasedHeld(e.NumInteractions, e.Interactions);
-    for (long k = 1; k <= ni; ++k) {
-      const InteractionEntry& entry = e.Interactions[static_cast<std::size_t>(k)];
-      const double s = movingMs(entry.SrcGroup, entry.SrcElem);
-      if (std::isnan(s)) continue;
-      const float* c = &entry.Coef[1];  // face f, component r at 3 f + r
-      double f2 = 0;
-      for (std::size_t r = 0; r < 3; ++r) {
-        const double x = c[6 + r] - c[r], y = c[9 + r] - c[3 + r], z = c[12 + r] - c[15 + r];
-        f2 += cond[r] * cond[r] * (x * x + y * y + z * z);
-      }
-      sum[i] += std::fabs(s) * std::sqrt(f2);
-    }
-    const long nx = OneBasedHeld(e.NumXC, e.XCouplings);
-    for (long k = 1; k <= nx; ++k) {
-      const XCouplingRec& xc = e.XCouplings[static_cast<std::size_t>(k)];
-      if (std::isnan(movingMs(xc.PartnerGroup, xc.PartnerElem))) continue;
-      const double w = std::fabs(static_cast<double>(xc.Field) * xc.Overlap);
-      sum[i] += w * std::sqrt(cond[0] * cond[0] + cond[1] * cond[1] + cond[2] * cond[2]);
-    }
-  }
-  return sum;
-}
-
 }  // namespace
-
-double DissipativeStep(const std::vector<MovingElement>& moving, double h) {
-  const std::vector<double> couplings = CouplingStiffness(moving);
-  double step = h;
-  for (std::size_t i = 0; i < moving.size(); ++i) {
-    const ElemRec& e = *moving[i].e;
-    const Local l = LocalOf(e, {e.Mx, e.My, e.Mz});
-    const double a = 1e-9 * moving[i].alpha, g = 1e-9 * moving[i].gamma;  // per ns
-    const double coupling = std::hypot(a, g) * couplings[i];
-    for (const std::complex<double> lambda : LinearRates(a, g, SelfStiffness(e, l))) {
-      // The couplings widen each rate by at most the rates they add.
-      if (lambda.real() > 0 || !(std::abs(lambda) + coupling > 0)) continue;
-      const std::complex<double> widened =
-          lambda * ((std::abs(lambda) + coupling) / std::abs(lambda));
-      if (!std::isfinite(widened.real()) || !std::isfinite(widened.imag())) continue;
-      if (Damps(widened, step)) continue;
-      double lo = 0, hi = step;
-      for (int it = 0; it < 40; ++it) {
-        const double mid = 0.5 * (lo + hi);
-        (Damps(widened, mid) ? lo : hi) = mid;
-      }
-      step = lo;
-    }
-  }
-  return step;
-}
 
 namespace {
 
@@ -507,7 +398,8 @@ Iterated SolveSparse(const System& s, const std::vector<double>& r, double accur
   };
   auto largestTurn = [&](const std::vector<double>& z) {
     double largest = 0;
-    for (std::size_t i = 0; i < n; ++i) largest = std::max(largest, std::hypot(z[2 * i], z[2 * i + 1]));
+    for (std::size_t i = 0; i < n; ++i)
+      largest = std::max(largest, std::hypot(z[2 * i], z[2 * i + 1]));
     return largest;
   };
   std::vector<double> res(dim), z, p, q;
@@ -559,7 +451,8 @@ bool BlockDominant(const System& s) {
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t e = c.start[i]; e < c.start[i + 1]; ++e) {
       const B2& p = s.coupled[e];
-      const double norm = 0.5 * s.w[i] * std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2] + p[3] * p[3]);
+      const double norm =
+          0.5 * s.w[i] * std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2] + p[3] * p[3]);
       taken[i] += norm;
       taken[c.src[e]] += norm;
     }
@@ -699,7 +592,8 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
       x = std::move(y);
     }
     double largest = 0;
-    for (std::size_t i = 0; i < n; ++i) largest = std::max(largest, std::hypot(x[2 * i], x[2 * i + 1]));
+    for (std::size_t i = 0; i < n; ++i)
+      largest = std::max(largest, std::hypot(x[2 * i], x[2 * i + 1]));
     if (step == 0 && !(largest <= 3 * tol + 0.02)) {
       v.distance = largest;
       restore();
@@ -709,7 +603,8 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
     for (std::size_t i = 0; i < n; ++i) {
       const Local& l = locals[i];
       V3 m{};
-      for (std::size_t c = 0; c < 3; ++c) m[c] = l.m[c] + x[2 * i] * l.e1[c] + x[2 * i + 1] * l.e2[c];
+      for (std::size_t c = 0; c < 3; ++c)
+        m[c] = l.m[c] + x[2 * i] * l.e1[c] + x[2 * i + 1] * l.e2[c];
       const double len = Norm(m);
       now[i] = {m[0] / len, m[1] / len, m[2] / len};
       ElemRec& e = *moving[i].e;
@@ -723,7 +618,8 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
       break;
     }
     for (const MovingElement& m : moving) AssembleDynamicField(*m.e);
-    for (std::size_t i = 0; i < n; ++i) locals[i] = LocalOf(*moving[i].e, now[i]);  // the double iterate
+    for (std::size_t i = 0; i < n; ++i)
+      locals[i] = LocalOf(*moving[i].e, now[i]);  // the double iterate
     systemDue = true;
   }
   if (!found) {

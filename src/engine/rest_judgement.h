@@ -32,10 +32,10 @@ namespace qv {
 inline constexpr double kUnstableRest = 1e-5;
 
 struct RestVerdict {
-  bool atRest = false;   // every moving element's motion within the tolerance of its rest
-                         // (within kUnstableRest of an unstable one)
-  bool stable = true;    // (at rest) no mode of negative stiffness: a minimum of the energy
-  double distance = 0;   // largest estimated angle from rest, radians (infinity: none found)
+  bool atRest = false;  // every moving element's motion within the tolerance of its rest
+                        // (within kUnstableRest of an unstable one)
+  bool stable = true;   // (at rest) no mode of negative stiffness: a minimum of the energy
+  double distance = 0;  // largest estimated angle from rest, radians (infinity: none found)
 };
 
 // The torque (field normal to M) below which the calculation resolves

@@ -9,9 +9,9 @@
 // is leaving its well.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 #include <random>
 #include <string>
@@ -135,8 +135,11 @@ std::vector<Design> Designs() {
     p.m = direction();
     const double h = u(rng) < 0.3 ? 0.0 : 2000 * u(rng);
     const RefDir f = direction();
-    Design d{"element " + std::to_string(i), {p}, {h * f[0], h * f[1], h * f[2]},
-             static_cast<float>(std::pow(10.0, -3 + 3 * u(rng))), tolerances[i % 5]};
+    Design d{"element " + std::to_string(i),
+             {p},
+             {h * f[0], h * f[1], h * f[2]},
+             static_cast<float>(std::pow(10.0, -3 + 3 * u(rng))),
+             tolerances[i % 5]};
     designs.push_back(d);
   }
   for (int i = 0; i < 8; ++i) {
@@ -146,7 +149,8 @@ std::vector<Design> Designs() {
       d.parts.push_back({100, 50, 5, 800, 0, {1, 0, 0}, direction(), 0, 70.0f * k, 0});
     }
     const double h = 300 * u(rng);
-    d.field = {h * std::cos(2 * std::numbers::pi * u(rng)), h * std::sin(2 * std::numbers::pi * u(rng)), 0};
+    d.field = {h * std::cos(2 * std::numbers::pi * u(rng)),
+               h * std::sin(2 * std::numbers::pi * u(rng)), 0};
     d.damping = static_cast<float>(std::pow(10.0, -2 + 2 * u(rng)));
     d.tolDeg = tolerances[i % 3];
     designs.push_back(d);
@@ -238,7 +242,8 @@ TEST_F(UserReferenceTest, LongRunsEndInTheWellTheFineIntegrationEndsIn) {
 // the user step: a step of 50 ns follows the pulse within the step.
 TEST_F(UserReferenceTest, PulseActsWithinAStepLongerThanThePulse) {
   for (const float step : {0.0f, 0.1f, 1.0f, 50.0f}) {  // 0: the default method
-    const Design d{"square film", {{100, 100, 5, 800, 10, {1, 0, 0}, Unit(90, 10)}}, {}, 0.2f, 0.1f};
+    const Design d{
+        "square film", {{100, 100, 5, 800, 10, {1, 0, 0}, Unit(90, 10)}}, {}, 0.2f, 0.1f};
     Build(d, step == 0 ? 1.0f : step, 1000);
     ProbDef.IterMethod = step == 0 ? 0 : 1;
     qv::Run.RunMethod = kRunFieldPulse;
@@ -301,7 +306,11 @@ TEST_F(UserReferenceTest, ToleranceHonouredWhereTheStiffnessIsWeak) {
     bool alongX;  // the rest lies along +x (the square film, by its symmetry)
   };
   const Case cases[] = {
-      {{"cube", {{140.2f, 137.5f, 141.8f, 547.4f, 89.6f, {1, 0, 0}, Unit(90, 30)}}, {}, 0.05f, 0.001f},
+      {{"cube",
+        {{140.2f, 137.5f, 141.8f, 547.4f, 89.6f, {1, 0, 0}, Unit(90, 30)}},
+        {},
+        0.05f,
+        0.001f},
        false},
       {{"film", {{100, 100, 5, 800, 0.1f, {1, 0, 0}, Unit(90, 30)}}, {}, 1, 0.01f}, true},
   };
@@ -320,8 +329,8 @@ TEST_F(UserReferenceTest, ToleranceHonouredWhereTheStiffnessIsWeak) {
       EXPECT_EQ(Run(), SolveOutcome::Converged) << d.name << method;
       const ElemRec& e = El(0, 0);
       const double off = LlgReference::Angle({e.Mx, e.My, e.Mz}, rest);
-      EXPECT_LE(off, d.tolDeg * kRad) << d.name << ", method " << method << ": " << off / kRad
-                                      << " degrees from the rest";
+      EXPECT_LE(off, d.tolDeg * kRad)
+          << d.name << ", method " << method << ": " << off / kRad << " degrees from the rest";
     }
   }
 }

@@ -271,9 +271,9 @@ TEST_F(DeviceMotionTest, DistanceRowsFollowTheMotionStepByStep) {
     // The fine integration: the precession about z, damped toward it.
     const double gamma = 8793311.0 * 2 * 100 * 1e-9, alpha = 1e9 * 0.002 * 100 * 1e-9;  // per ns
     for (int r = 1; r <= 20; ++r) {
-      const double t = r;  // ns: the time its step fell due
+      const double t = r;                                        // ns: the time its step fell due
       const double theta = 2 * std::atan(std::exp(-alpha * t));  // from +z
-      const double phi = -gamma * t;  // clockwise seen from +z
+      const double phi = -gamma * t;                             // clockwise seen from +z
       const double want[3] = {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
                               std::cos(theta)};
       for (int c = 0; c < 3; ++c) {
