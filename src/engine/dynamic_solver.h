@@ -26,14 +26,22 @@ namespace qv {
 // step (waiting there while paused) and again when the device has not yet
 // converged; returns Stopped when RunState is then 2 or 3.
 //
+// Every step of the embedded pair (and every pair step within a user step)
+// ends where SolverCalls.NextMotionStep says the next motion step falls
+// due; a motion step due within a user step is taken there
+// (StepGroupsDyn), and a Field Pulse's field is taken anew at the start of
+// each pair step.  The user-defined method counts its steps in double
+// precision from the solve's start and records the step that passes its
+// time limit before it returns.
+//
 // A user-defined time step that is not a positive number of ns lets no
 // time be integrated: the solver returns TimeLimit at once, leaving the
 // elements and SimTime unchanged.
 //
 // The device is at rest when the rest Newton's method finds on its torque
-// balance lies within the tolerance of every moving element
-// (engine/rest_judgement.h); a stable rest ends the solve, an unstable one is
-// left by a small turn of every Magnetic element.  When the steps shrink to
+// balance holds the motion of every moving element within the tolerance
+// (engine/rest_judgement.h); a stable rest ends the solve, an unstable one
+// is left by a small turn of every Magnetic element.  When the steps shrink to
 // nothing, or a field, rate or the simulated time is not a finite number,
 // the solver ends the run (HaltRun: a "Warning" naming the element,
 // RunState 2) and returns Halted, keeping the last accepted state.
