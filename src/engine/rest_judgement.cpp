@@ -526,6 +526,21 @@ double UncoupledDistance(const std::vector<MovingElement>& moving,
   return largest;
 }
 
+// Below a tolerance finer than the resolution's angle the torques count
+// down to a tenth of the tolerance times the element's softest stiffness,
+// but not below the roundings of its 32-bit terms (kTorqueNoise of their
+// sum): a tolerance is honoured as an angle down to what the fields resolve.
+void FinerFloors(const std::vector<MovingElement>& moving, double tol, std::vector<Local>& locals) {
+  if (!(tol > 0)) return;
+  for (std::size_t i = 0; i < locals.size(); ++i) {
+    Local& l = locals[i];
+    const B2 k = SelfStiffness(*moving[i].e, l);
+    const double a = k[0], b = 0.5 * (k[1] + k[2]), c = k[3];
+    const double softest = std::fabs(0.5 * (a + c) - std::hypot(0.5 * (a - c), b));
+    l.floor = std::max(kTorqueNoise * l.scale, std::min(l.floor, 0.1 * tol * softest));
+  }
+}
+
 }  // namespace
 
 // The rest nearest the present directions found by Newton's method on the
@@ -543,6 +558,7 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
   }
   const bool dense = n <= kDenseRest;
   std::vector<Local> locals = LocalsOf(moving);
+  FinerFloors(moving, tol, locals);
   // A large device whose elements are each far from their rest with the
   // others held is not at rest: the coupled solve is left out.
   if (!dense && !(UncoupledDistance(moving, locals) <= 4 * tol + 1e-3)) {
@@ -620,6 +636,7 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
     for (const MovingElement& m : moving) AssembleDynamicField(*m.e);
     for (std::size_t i = 0; i < n; ++i)
       locals[i] = LocalOf(*moving[i].e, now[i]);  // the double iterate
+    FinerFloors(moving, tol, locals);
     systemDue = true;
   }
   if (!found) {

@@ -44,6 +44,10 @@ struct RestVerdict {
 // part along M, which is computed in double): a few tens of roundings of
 // its 32-bit terms.
 inline constexpr double kTorqueResolution = 1e-6;
+// A tolerance finer than that angle counts torques down to a tenth of the
+// tolerance times the element's softest stiffness, and at least down to
+// kTorqueNoise of the same sum: a few roundings of its 32-bit terms.
+inline constexpr double kTorqueNoise = 2e-7;
 
 // Judges the moving elements as they stand: their directions and the fields
 // they hold (assembled for those directions).  tol in radians; 0 asks for

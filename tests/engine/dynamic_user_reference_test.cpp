@@ -298,8 +298,8 @@ TEST_F(UserReferenceTest, UserTimeAddsUpOverEveryStep) {
 
 // Where the restoring stiffness is weak against the self field (which
 // exerts no torque along M), the tolerance is still an angle to the rest:
-// a cube with 89.6 Oe of anisotropy at 0.001 degree, a square film with
-// 0.1 Oe at 0.01 degree, on both methods.
+// a cube with 89.6 Oe of anisotropy at 0.001 and at 1e-5 degree, a square
+// film with 0.1 Oe at 0.01 degree, on both methods.
 TEST_F(UserReferenceTest, ToleranceHonouredWhereTheStiffnessIsWeak) {
   struct Case {
     Design design;
@@ -313,6 +313,13 @@ TEST_F(UserReferenceTest, ToleranceHonouredWhereTheStiffnessIsWeak) {
         0.001f},
        false},
       {{"film", {{100, 100, 5, 800, 0.1f, {1, 0, 0}, Unit(90, 30)}}, {}, 1, 0.01f}, true},
+      // Down to an angle the fields resolve: 1e-5 degree, 1.7e-7 rad.
+      {{"cube",
+        {{140.2f, 137.5f, 141.8f, 547.4f, 89.6f, {1, 0, 0}, Unit(90, 30)}},
+        {},
+        0.05f,
+        1e-5f},
+       false},
   };
   for (const Case& c : cases) {
     const Design& d = c.design;
