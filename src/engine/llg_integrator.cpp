@@ -15,6 +15,10 @@ namespace qv {
 void AssembleDynamicField(ElemRec& e) {
   ++DynamicCounts.fieldEvaluations;
   CalcFieldTerms(e);
+  FinishDynamicField(e);
+}
+
+void FinishDynamicField(ElemRec& e) {
   const float ms = ActingMs(e);
   const float dx = -e.Nx * e.Mx * ms;
   const float dy = -e.Ny * e.My * ms;
@@ -119,7 +123,7 @@ void LlgIntegrator::Write(const std::vector<V3>& y) {
 // the elements, then every moving element's field assembled from them.
 void LlgIntegrator::Rates(const std::vector<V3>& y, std::vector<V3>& k) {
   Write(y);
-  for (const MovingElement& m : moving_) AssembleDynamicField(*m.e);
+  couplings_.Assemble();
   k.resize(moving_.size());
   for (std::size_t i = 0; i < moving_.size(); ++i) k[i] = RateNs(moving_[i], y[i]);
 }
@@ -130,18 +134,22 @@ void LlgIntegrator::Begin(std::vector<MovingElement> moving) {
   const std::vector<MovingElement> before = std::move(moving_);
   const std::vector<V3> held = std::move(y0_);
   moving_ = std::move(moving);
+  if (!couplings_.Matches(moving_)) couplings_.Build(moving_);
+  couplings_.Refresh();
   y0_.resize(moving_.size());
+  const std::size_t heldCount = std::min(before.size(), held.size());
   for (std::size_t i = 0; i < moving_.size(); ++i) {
     const ElemRec& e = *moving_[i].e;
     V3 d{e.Mx, e.My, e.Mz};
-    for (std::size_t j = 0; j < before.size() && j < held.size(); ++j) {
-      if (before[j].e != &e) continue;
+    // Mostly the same elements in the same order as before.
+    std::size_t j = i < heldCount && before[i].e == &e ? i : 0;
+    while (j < heldCount && before[j].e != &e) ++j;
+    if (j < heldCount) {
       const V3& s = held[j];
       if (static_cast<float>(s[0]) == e.Mx && static_cast<float>(s[1]) == e.My &&
           static_cast<float>(s[2]) == e.Mz) {
         d = s;
       }
-      break;
     }
     const double n = std::sqrt(Dot(d, d));
     if (n > 0) d = {d[0] / n, d[1] / n, d[2] / n};

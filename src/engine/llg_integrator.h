@@ -18,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/moving_couplings.h"
 #include "model/element.h"
 
 namespace qv {
@@ -28,19 +29,16 @@ namespace qv {
 // magnitude HEffAbs, and HSum, the conditioned field without the self field.
 void AssembleDynamicField(ElemRec& e);
 
+// The rest of AssembleDynamicField once the five terms are in e: HDem from
+// e's direction, HEff, HSum and HEffAbs.
+void FinishDynamicField(ElemRec& e);
+
 // The sum of the magnitudes of the field terms acting on e (Oe): applied,
 // pinning, interaction, current, anisotropy, exchange and the whole self
 // field N m Ms.  Its 32-bit roundings set the finest torque the calculation
 // resolves.
 double FieldScale(const ElemRec& e);
 
-// A Magnetic element that a dynamic step moves: one with damping or
-// precession.  The pointer is valid until the next event pump.
-struct MovingElement {
-  ElemRec* e = nullptr;
-  double alpha = 0;  // a', 1/(s Oe)
-  double gamma = 0;  // g', rad/(s Oe)
-};
 
 // dm/dt = g' (m x H) - a' (m x (m x H)) of element me at direction m in the
 // field h (Oe), per second.
@@ -85,6 +83,11 @@ class LlgIntegrator {
 
   const std::vector<MovingElement>& Moving() const { return moving_; }
 
+  // The couplings of the moving elements in flat arrays, rebuilt by Begin
+  // when the moving elements or the tables changed and refreshed at every
+  // Begin: valid from Begin until the next event pump.
+  const MovingCouplings& Couplings() const { return couplings_; }
+
   // The first stage: the rates at the present directions, from the fields
   // the elements hold (assembled by the caller for this state).  False when
   // a rate is not a finite number.
@@ -128,6 +131,7 @@ class LlgIntegrator {
   void Write(const std::vector<V3>& y);
 
   std::vector<MovingElement> moving_;
+  MovingCouplings couplings_;
   std::vector<double> noise_;  // per element: the rate the 32-bit fields resolve, rad/ns
   std::vector<V3> y0_, y5_, stage_;  // the state (double) at the step's start, its result, a stage
   std::array<std::vector<V3>, 7> k_;
