@@ -196,6 +196,23 @@ void BM_StageFields(benchmark::State& state) {
       us / (static_cast<double>(state.iterations()) * static_cast<double>(moving.size())));
   state.SetLabel(std::to_string(moving.size()) + (flat ? " flat" : " element by element"));
 }
+// The flat arrays built for the moving elements (range(0): the shape).
+void BM_BuildCouplings(benchmark::State& state) {
+  const Shape& shape = kShapes[state.range(0)];
+  test::FakeHost host;
+  MakeArray(shape, true);
+  UpdateTables();
+  const std::vector<MovingElement> moving = MovingElements();
+  MovingCouplings couplings;
+  for (auto _ : state) {
+    couplings.Build(moving);
+    couplings.Refresh();
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(std::to_string(moving.size()));
+}
+BENCHMARK(BM_BuildCouplings)->ArgName("shape")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_StageFields)
     ->ArgNames({"shape", "flat"})
     ->ArgsProduct({{0, 1, 2}, {0, 1}})

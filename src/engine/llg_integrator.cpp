@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/design_access.h"
 #include "engine/dynamic_solver.h"
@@ -126,6 +127,58 @@ void LlgIntegrator::Rates(const std::vector<V3>& y, std::vector<V3>& k) {
   couplings_.Assemble();
   k.resize(moving_.size());
   for (std::size_t i = 0; i < moving_.size(); ++i) k[i] = RateNs(moving_[i], y[i]);
+}
+
+HeldFields::Fields HeldFields::Of(const ElemRec& e) {
+  Fields f{};
+  std::memcpy(f.data(), &e.HIntX, 24 * sizeof(float));
+  f[24] = e.HEffAbs;
+  return f;
+}
+
+void HeldFields::Into(const Fields& f, ElemRec& e) {
+  std::memcpy(&e.HIntX, f.data(), 24 * sizeof(float));
+  e.HEffAbs = f[24];
+}
+
+void HeldFields::AssembleInto(ElemRec& e) {
+  // The loop visits the elements in running order, as they are held.
+  while (next_ < elems_.size() && elems_[next_] != &e) ++next_;
+  if (next_ < elems_.size()) {
+    Into(fields_[next_++], e);
+    return;
+  }
+  next_ = 0;
+  while (next_ < elems_.size() && elems_[next_] != &e) ++next_;
+  if (next_ < elems_.size()) {
+    Into(fields_[next_++], e);
+    return;
+  }
+  AssembleDynamicField(e);
+}
+
+HeldFields LlgIntegrator::FieldsAhead() {
+  HeldFields held;
+  const std::vector<MovingElement> moving = MovingElements();
+  CouplingsFor(moving);
+  couplings_.Refresh();
+  std::vector<HeldFields::Fields> kept;
+  kept.reserve(moving.size());
+  for (const MovingElement& m : moving) kept.push_back(HeldFields::Of(*m.e));
+  couplings_.Assemble();
+  held.elems_.reserve(moving.size());
+  held.fields_.reserve(moving.size());
+  for (std::size_t i = 0; i < moving.size(); ++i) {
+    held.elems_.push_back(moving[i].e);
+    held.fields_.push_back(HeldFields::Of(*moving[i].e));
+    HeldFields::Into(kept[i], *moving[i].e);
+  }
+  return held;
+}
+
+const MovingCouplings& LlgIntegrator::CouplingsFor(const std::vector<MovingElement>& moving) {
+  if (!couplings_.Matches(moving)) couplings_.Build(moving);
+  return couplings_;
 }
 
 void LlgIntegrator::Begin(std::vector<MovingElement> moving) {
@@ -273,7 +326,7 @@ LlgIntegrator::AdvanceEnd LlgIntegrator::Advance(double duration, double hMax,
         end = AdvanceEnd::Done;
         break;
       }
-      h = DissipativeStep(moving_, h);
+      h = DissipativeStep(moving_, h, &couplings_);
       const bool last = h >= left;
       if (last) h = left;
       const StepTrial t = Try(h);

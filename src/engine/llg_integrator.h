@@ -53,6 +53,26 @@ double PrecessionRate(const ElemRec& e);  // rad/(s Oe)
 // order.
 std::vector<MovingElement> MovingElements();
 
+// The fields of the moving elements assembled ahead of a loop over the
+// solved elements that stores them element by element (the start of a time
+// step): AssembleInto(e) gives e the fields AssembleDynamicField(e) gives
+// it, taken from those held where e is one of the moving elements (in
+// running order), assembled there otherwise.
+class HeldFields {
+ public:
+  void AssembleInto(ElemRec& e);
+
+ private:
+  friend class LlgIntegrator;
+  // What AssembleDynamicField writes: HIntX..HDemZ and HEffAbs.
+  using Fields = std::array<float, 25>;
+  static Fields Of(const ElemRec& e);
+  static void Into(const Fields& f, ElemRec& e);
+  std::vector<const ElemRec*> elems_;
+  std::vector<Fields> fields_;
+  std::size_t next_ = 0;
+};
+
 // Outcome of one attempted step.
 struct StepTrial {
   bool finite = true;   // every stage rate and the result are finite numbers
@@ -87,6 +107,16 @@ class LlgIntegrator {
   // when the moving elements or the tables changed and refreshed at every
   // Begin: valid from Begin until the next event pump.
   const MovingCouplings& Couplings() const { return couplings_; }
+
+  // The flat couplings of the given moving elements: the held ones, built
+  // anew for them when they were built for other elements or tables (not
+  // refreshed: their blocks hold, their fields are those of Begin).
+  const MovingCouplings& CouplingsFor(const std::vector<MovingElement>& moving);
+
+  // The fields of the moving elements of the design from the directions all
+  // elements hold, from the flat arrays (built for them when needed and
+  // refreshed), without storing them: the elements keep their fields.
+  HeldFields FieldsAhead();
 
   // The first stage: the rates at the present directions, from the fields
   // the elements hold (assembled by the caller for this state).  False when

@@ -114,7 +114,23 @@ void AppendCouplingInputs(const ElemRec& e, std::vector<float>& out) {
   }
 }
 
+// The storage of the two large arrays of the last couplings that ended: a
+// solve builds its arrays anew, and taking the memory of the last one's
+// spares the first touch of every page of it.
+std::vector<float> spareCoef;
+std::vector<MovingCouplings::Source> spareSources;
+
 }  // namespace
+
+MovingCouplings::~MovingCouplings() {
+  if (coef_.capacity() > spareCoef.capacity()) spareCoef.swap(coef_);
+  if (sources_.capacity() > spareSources.capacity()) spareSources.swap(sources_);
+}
+
+void MovingCouplings::TakeSpare() {
+  if (spareCoef.capacity() > coef_.capacity()) spareCoef.swap(coef_);
+  if (spareSources.capacity() > sources_.capacity()) spareSources.swap(sources_);
+}
 
 void MovingCouplings::Build(const std::vector<MovingElement>& moving) {
   const DesignIndex d = IndexDesign();
@@ -122,6 +138,7 @@ void MovingCouplings::Build(const std::vector<MovingElement>& moving) {
   targets_.resize(n);
   slotRunning_.clear();
   std::vector<int32_t> slotOfRunning(d.elems.size(), -1);
+  std::vector<int32_t> blockOf(n, -1);  // per moving source: its block of the target at hand
   const auto byAddress = ByAddress(d);
   for (std::size_t i = 0; i < n; ++i) {
     targets_[i] = moving[i].e;
@@ -147,17 +164,20 @@ void MovingCouplings::Build(const std::vector<MovingElement>& moving) {
   // Slots of every source and partner, and the rows of each lane group.
   const std::size_t groups = (n + L - 1) / L;
   rowStart_.assign(groups + 1, 0);
+  std::size_t movingSources = 0;  // at least the blocks
   for (std::size_t i = 0; i < n; ++i) {
     const ElemRec& e = *targets_[i];
     const long ni = OneBasedHeld(e.NumInteractions, e.Interactions);
     for (long k = 1; k <= ni; ++k) {
       const InteractionEntry& entry = e.Interactions[static_cast<std::size_t>(k)];
-      slotOf(entry.SrcGroup, entry.SrcElem);
+      const int32_t s = slotOf(entry.SrcGroup, entry.SrcElem);
+      if (s >= 0 && static_cast<std::size_t>(s) < n) ++movingSources;
     }
     const long nx = OneBasedHeld(e.NumXC, e.XCouplings);
     for (long c = 1; c <= nx; ++c) {
       const XCouplingRec& xc = e.XCouplings[static_cast<std::size_t>(c)];
-      slotOf(xc.PartnerGroup, xc.PartnerElem);
+      const int32_t s = slotOf(xc.PartnerGroup, xc.PartnerElem);
+      if (s >= 0 && static_cast<std::size_t>(s) < n) ++movingSources;
     }
     std::size_t& rows = rowStart_[i / L + 1];
     rows = std::max(rows, static_cast<std::size_t>(ni));
@@ -169,6 +189,7 @@ void MovingCouplings::Build(const std::vector<MovingElement>& moving) {
   charge_.assign(6 * slots, 0.0f);
   dir_.assign(3 * slots, 0.0f);
 
+  TakeSpare();
   // The rows: coefficients -0 and the empty slot (no charge) where a lane
   // has no entry, so that its sum takes -0 (+0 x -0), which changes no sum.
   const std::size_t rows = rowStart_[groups];
@@ -182,29 +203,44 @@ void MovingCouplings::Build(const std::vector<MovingElement>& moving) {
   sources_.clear();
   targetInputs_.resize(n);
   builtWeights_.clear();
-  std::vector<int32_t> blockOf(n, -1);
-  std::vector<Source> blocks;
+  sources_.reserve(movingSources);
+  // The coefficients, row by row of each lane group (the rows are written
+  // in storage order).
+  for (std::size_t g = 0; g < groups; ++g) {
+    const std::size_t real = std::min(L, n - g * L);
+    for (std::size_t k = 0; k < rowStart_[g + 1] - rowStart_[g]; ++k) {
+      const std::size_t row = rowStart_[g] + k;
+      for (std::size_t lane = 0; lane < real; ++lane) {
+        const ElemRec& e = *targets_[g * L + lane];
+        if (static_cast<long>(k) >= OneBasedHeld(e.NumInteractions, e.Interactions)) continue;
+        const InteractionEntry& entry = e.Interactions[k + 1];
+        const int32_t s = slotOf(entry.SrcGroup, entry.SrcElem);
+        if (s < 0) continue;
+        rowSlots_[row * L + lane] = static_cast<uint32_t>(s);
+        float* c = coef_.data() + row * 18 * L + lane;
+        for (std::size_t m = 0; m < 18; ++m) c[m * L] = entry.Coef[m + 1];
+      }
+    }
+  }
+  // Per target: the entries of sources that do not move, the exchange
+  // couplings and the blocks of the moving sources.
   for (std::size_t i = 0; i < n; ++i) {
     const ElemRec& e = *targets_[i];
-    const std::size_t first = rowStart_[i / L], lane = i % L;
     const V3 cond{ConditionFactor(e.CondX), ConditionFactor(e.CondY), ConditionFactor(e.CondZ)};
-    blocks.clear();
+    const std::size_t start = sources_.size();
     auto blockFor = [&](uint32_t j) -> M3& {
       int32_t& b = blockOf[j];
       if (b < 0) {
-        b = static_cast<int32_t>(blocks.size());
-        blocks.push_back({j, M3{}});
+        b = static_cast<int32_t>(sources_.size() - start);
+        sources_.push_back({j, M3{}});
       }
-      return blocks[static_cast<std::size_t>(b)].block;
+      return sources_[start + static_cast<std::size_t>(b)].block;
     };
     const long ni = OneBasedHeld(e.NumInteractions, e.Interactions);
     for (long k = 1; k <= ni; ++k) {
       const InteractionEntry& entry = e.Interactions[static_cast<std::size_t>(k)];
       const int32_t s = slotOf(entry.SrcGroup, entry.SrcElem);
       if (s < 0) continue;
-      const std::size_t row = first + static_cast<std::size_t>(k - 1);
-      rowSlots_[row * L + lane] = static_cast<uint32_t>(s);
-      for (std::size_t m = 0; m < 18; ++m) coef_[(row * 18 + m) * L + lane] = entry.Coef[m + 1];
       if (static_cast<std::size_t>(s) >= n) {
         FixedEntry fe{static_cast<uint32_t>(i), static_cast<uint32_t>(s), {}};
         std::copy(entry.Coef.begin() + 1, entry.Coef.begin() + 19, fe.coef.begin());
@@ -234,10 +270,11 @@ void MovingCouplings::Build(const std::vector<MovingElement>& moving) {
       for (std::size_t r = 0; r < 3; ++r) b[r][r] += cond[r] * w;
     }
     exchangeStart_[i + 1] = exchange_.size();
-    std::sort(blocks.begin(), blocks.end(),
-              [](const Source& a, const Source& b) { return a.j < b.j; });
-    for (const Source& b : blocks) blockOf[b.j] = -1;
-    sources_.insert(sources_.end(), blocks.begin(), blocks.end());
+    // Lists name their sources in running order: mostly sorted already.
+    const auto begin = sources_.begin() + static_cast<std::ptrdiff_t>(start);
+    for (auto it = begin; it != sources_.end(); ++it) blockOf[it->j] = -1;
+    const auto byJ = [](const Source& x, const Source& y) { return x.j < y.j; };
+    if (!std::is_sorted(begin, sources_.end(), byJ)) std::sort(begin, sources_.end(), byJ);
     sourceStart_[i + 1] = sources_.size();
     targetInputs_[i] = TargetInputs(e);
     AppendCouplingInputs(e, builtWeights_);
@@ -255,6 +292,7 @@ void MovingCouplings::Build(const std::vector<MovingElement>& moving) {
     }
   }
   fixed_.assign(n, V3{});
+  currentsHeld_ = false;
   constantTerms_.resize(n);
   anisAxis_.resize(n);
   tableChanges_ = TableChanges();
@@ -295,10 +333,25 @@ void MovingCouplings::Refresh() {
     dir_[3 * s + 1] = e ? e->My : 0.0f;
     dir_[3 * s + 2] = e ? e->Mz : 0.0f;
   }
+  // The current field sums every element's current over the whole
+  // device: formed again only when a current changed.
+  bool sameCurrents = currentsHeld_ && currents_.size() == d.elems.size();
+  currents_.resize(d.elems.size());
+  for (std::size_t k = 0; k < d.elems.size(); ++k) {
+    const float c = d.elems[k]->Current * d.elems[k]->CurShare;
+    sameCurrents = sameCurrents && std::bit_cast<uint32_t>(c) == std::bit_cast<uint32_t>(currents_[k]);
+    currents_[k] = c;
+  }
+  currentsHeld_ = true;
   for (std::size_t i = 0; i < n; ++i) {
     const ElemRec& e = *targets_[i];
-    const FieldVector pin = PinningTerm(e), cur = CurrentTerm(e);
-    constantTerms_[i] = {pin.x, pin.y, pin.z, cur.x, cur.y, cur.z};
+    const FieldVector pin = PinningTerm(e);
+    std::array<float, 6>& t = constantTerms_[i];
+    t[0] = pin.x, t[1] = pin.y, t[2] = pin.z;
+    if (!sameCurrents) {
+      const FieldVector cur = CurrentTerm(e);
+      t[3] = cur.x, t[4] = cur.y, t[5] = cur.z;
+    }
     anisAxis_[i] = AnisotropyAxis(e);
     fixed_[i] = V3{};
   }

@@ -49,6 +49,14 @@ class MovingCouplings {
     M3 block{};
   };
 
+  MovingCouplings() = default;
+  MovingCouplings(const MovingCouplings&) = default;
+  MovingCouplings(MovingCouplings&&) = default;
+  MovingCouplings& operator=(const MovingCouplings&) = default;
+  MovingCouplings& operator=(MovingCouplings&&) = default;
+  // Leaves its largest arrays' memory to the next Build.
+  ~MovingCouplings();
+
   // Builds the arrays for the moving elements from the interaction lists,
   // exchange couplings, Ms and condition flags the elements hold now.
   void Build(const std::vector<MovingElement>& moving);
@@ -92,6 +100,8 @@ class MovingCouplings {
   static constexpr int kLanes = 16;
 
  private:
+  void TakeSpare();
+
   struct Exchange {
     uint32_t slot;
     float w;  // Field x Overlap, Oe
@@ -127,6 +137,11 @@ class MovingCouplings {
   // Per target, set by Refresh: pinning and current terms, anisotropy axis.
   std::vector<std::array<float, 6>> constantTerms_;
   std::vector<V3> anisAxis_;
+  // The current of every element (Current x CurShare, mA, by running index)
+  // the current terms were formed with: they are formed again only when
+  // one of them changed.
+  std::vector<float> currents_;
+  bool currentsHeld_ = false;
 
   // What Matches compares: the table changes, the design's element count,
   // and per target Ms and the condition flags; the exchange weights.
