@@ -35,8 +35,8 @@ inline FaceCharges FaceChargesOf(const ElemRec& s) {
   const float ms = ActingMs(s);
   FaceCharges q{};
   for (int f = 0; f < 6; ++f) {
-    q[static_cast<std::size_t>(f)] = ms * (s.Mx * FaceNormal[f][0] + s.My * FaceNormal[f][1] +
-                                           s.Mz * FaceNormal[f][2]);
+    q[static_cast<std::size_t>(f)] =
+        ms * (s.Mx * FaceNormal[f][0] + s.My * FaceNormal[f][1] + s.Mz * FaceNormal[f][2]);
   }
   return q;
 }
@@ -65,7 +65,6 @@ FieldVector ExchangeTerm(const ElemRec& e);
 // sources and coupling partners that name no element of the design are
 // skipped.  Pumps no events.
 void CalcFieldTerms(ElemRec& e);
-
 
 // One component h of a field, conditioned by its ignore flag (CondX, CondY,
 // CondZ): h x ConditionFactor(flag), that is h (1 - flag); an ignored

@@ -39,7 +39,6 @@ void FinishDynamicField(ElemRec& e);
 // resolves.
 double FieldScale(const ElemRec& e);
 
-
 // dm/dt = g' (m x H) - a' (m x (m x H)) of element me at direction m in the
 // field h (Oe), per second.
 std::array<double, 3> LlgRate(const MovingElement& me, const std::array<double, 3>& m,

@@ -55,8 +55,9 @@ struct DesignIndex {
     return first + e;
   }
   ElemRec* At(int32_t ri) const {
-    return ri >= 0 && static_cast<std::size_t>(ri) < elems.size() ? elems[static_cast<std::size_t>(ri)]
-                                                                   : nullptr;
+    return ri >= 0 && static_cast<std::size_t>(ri) < elems.size()
+               ? elems[static_cast<std::size_t>(ri)]
+               : nullptr;
   }
 };
 
@@ -74,14 +75,16 @@ DesignIndex IndexDesign() {
 std::vector<std::pair<const ElemRec*, int32_t>> ByAddress(const DesignIndex& d) {
   std::vector<std::pair<const ElemRec*, int32_t>> a;
   a.reserve(d.elems.size());
-  for (std::size_t i = 0; i < d.elems.size(); ++i) a.emplace_back(d.elems[i], static_cast<int32_t>(i));
+  for (std::size_t i = 0; i < d.elems.size(); ++i)
+    a.emplace_back(d.elems[i], static_cast<int32_t>(i));
   std::sort(a.begin(), a.end(), [](const auto& x, const auto& y) {
     return std::less<const ElemRec*>()(x.first, y.first);
   });
   return a;
 }
 
-int32_t RunningOfAddress(const std::vector<std::pair<const ElemRec*, int32_t>>& a, const ElemRec* e) {
+int32_t RunningOfAddress(const std::vector<std::pair<const ElemRec*, int32_t>>& a,
+                         const ElemRec* e) {
   const auto it = std::lower_bound(a.begin(), a.end(), e, [](const auto& x, const ElemRec* p) {
     return std::less<const ElemRec*>()(x.first, p);
   });
@@ -315,7 +318,8 @@ bool MovingCouplings::Matches(const std::vector<MovingElement>& moving) const {
   }
   if (weights.size() != builtWeights_.size()) return false;
   for (std::size_t k = 0; k < weights.size(); ++k) {
-    if (std::bit_cast<uint32_t>(weights[k]) != std::bit_cast<uint32_t>(builtWeights_[k])) return false;
+    if (std::bit_cast<uint32_t>(weights[k]) != std::bit_cast<uint32_t>(builtWeights_[k]))
+      return false;
   }
   return true;
 }
@@ -339,7 +343,8 @@ void MovingCouplings::Refresh() {
   currents_.resize(d.elems.size());
   for (std::size_t k = 0; k < d.elems.size(); ++k) {
     const float c = d.elems[k]->Current * d.elems[k]->CurShare;
-    sameCurrents = sameCurrents && std::bit_cast<uint32_t>(c) == std::bit_cast<uint32_t>(currents_[k]);
+    sameCurrents =
+        sameCurrents && std::bit_cast<uint32_t>(c) == std::bit_cast<uint32_t>(currents_[k]);
     currents_[k] = c;
   }
   currentsHeld_ = true;
@@ -366,7 +371,8 @@ void MovingCouplings::Refresh() {
     for (std::size_t x = exchangeStart_[i]; x < exchangeStart_[i + 1]; ++x) {
       const Exchange& ex = exchange_[x];
       if (ex.slot < n) continue;
-      for (std::size_t c = 0; c < 3; ++c) fixed_[i][c] += static_cast<double>(ex.w) * dir_[3 * ex.slot + c];
+      for (std::size_t c = 0; c < 3; ++c)
+        fixed_[i][c] += static_cast<double>(ex.w) * dir_[3 * ex.slot + c];
     }
   }
 }

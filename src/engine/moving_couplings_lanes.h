@@ -22,7 +22,7 @@ struct LaneRows {
   const uint32_t* slots;   // rows x kLanes source slots
   const int32_t* uniform;  // rows: the slot every lane reads, or -1
   std::size_t rows;
-  const float* charge;     // 6 face charges per slot
+  const float* charge;  // 6 face charges per slot
 };
 void SumLaneRows(const LaneRows& rows, float* hx, float* hy, float* hz);
 void SumLaneRowsAvx2(const LaneRows& rows, float* hx, float* hy, float* hz);

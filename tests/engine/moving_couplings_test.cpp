@@ -108,8 +108,7 @@ const std::vector<Device>& Devices() {
       {"mixed", MixedMoving, {}},
       {"array of 35", [] { FilmArray(5, 7); }, {}},
       {"stack of 20", [] { Stack(20); }, {}},
-      {"lists with a source outside the design and a source twice",
-       [] { FilmArray(3, 6); },
+      {"lists with a source outside the design and a source twice", [] { FilmArray(3, 6); },
        [] {
          El(0, 0).Interactions[2].SrcGroup = 9;
          El(0, 5).Interactions[4] = El(0, 5).Interactions[1];
@@ -146,10 +145,10 @@ void Prepare(const Device& d) {
 
 // The bits of every field the assembly writes.
 std::vector<uint32_t> Fields(const ElemRec& e) {
-  const float v[] = {e.HIntX,  e.HIntY,  e.HIntZ,  e.HPinX,  e.HPinY,  e.HPinZ,  e.HCurX,
-                     e.HCurY,  e.HCurZ,  e.HAnisX, e.HAnisY, e.HAnisZ, e.HExchX, e.HExchY,
-                     e.HExchZ, e.HDemX,  e.HDemY,  e.HDemZ,  e.HEffX,  e.HEffY,  e.HEffZ,
-                     e.HSumX,  e.HSumY,  e.HSumZ,  e.HEffAbs};
+  const float v[] = {e.HIntX,  e.HIntY, e.HIntZ,  e.HPinX,  e.HPinY,  e.HPinZ,  e.HCurX,
+                     e.HCurY,  e.HCurZ, e.HAnisX, e.HAnisY, e.HAnisZ, e.HExchX, e.HExchY,
+                     e.HExchZ, e.HDemX, e.HDemY,  e.HDemZ,  e.HEffX,  e.HEffY,  e.HEffZ,
+                     e.HSumX,  e.HSumY, e.HSumZ,  e.HEffAbs};
   std::vector<uint32_t> bits;
   for (float f : v) bits.push_back(std::bit_cast<uint32_t>(f));
   return bits;
@@ -164,8 +163,10 @@ std::vector<std::vector<uint32_t>> ElementByElement(const std::vector<MovingElem
   return fields;
 }
 
-std::vector<std::vector<uint32_t>> Flat(MovingCouplings& c, const std::vector<MovingElement>& moving) {
-  for (const MovingElement& m : moving) m.e->HIntX = m.e->HEffY = m.e->HExchZ = m.e->HCurX = 1234.5f;
+std::vector<std::vector<uint32_t>> Flat(MovingCouplings& c,
+                                        const std::vector<MovingElement>& moving) {
+  for (const MovingElement& m : moving)
+    m.e->HIntX = m.e->HEffY = m.e->HExchZ = m.e->HCurX = 1234.5f;
   c.Assemble();
   std::vector<std::vector<uint32_t>> fields;
   for (const MovingElement& m : moving) fields.push_back(Fields(*m.e));
@@ -252,7 +253,8 @@ TEST_F(MovingCouplingsTest, BlocksAndFixedFieldAreTheLinearCoupledField) {
         }
       }
       for (int r = 0; r < 3; ++r) {
-        EXPECT_NEAR(model[r], cond[r] * coupled[r], 1e-5 * scale) << "element " << i << " row " << r;
+        EXPECT_NEAR(model[r], cond[r] * coupled[r], 1e-5 * scale)
+            << "element " << i << " row " << r;
       }
     }
     // The block by finite change: turning one source changes the field of
