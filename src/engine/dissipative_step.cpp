@@ -9,6 +9,7 @@
 #include "engine/design_access.h"
 #include "engine/effective_field.h"
 #include "engine/elements.h"
+#include "engine/moving_couplings.h"
 #include "engine/rest_judgement.h"
 #include "engine/rest_stiffness.h"
 
@@ -102,8 +103,21 @@ std::vector<double> CouplingStiffness(const std::vector<MovingElement>& moving) 
 
 }  // namespace
 
-double DissipativeStep(const std::vector<MovingElement>& moving, double h) {
-  const std::vector<double> couplings = CouplingStiffness(moving);
+double DissipativeStep(const std::vector<MovingElement>& moving, double h,
+                       const MovingCouplings* given) {
+  std::vector<double> couplings;
+  if (given && given->Matches(moving)) {
+    couplings.assign(moving.size(), 0);
+    for (std::size_t i = 0; i < moving.size(); ++i) {
+      for (const MovingCouplings::Source& s : given->SourcesOf(i)) {
+        double f2 = 0;
+        for (const auto& row : s.block) f2 += row[0] * row[0] + row[1] * row[1] + row[2] * row[2];
+        couplings[i] += std::sqrt(f2);
+      }
+    }
+  } else {
+    couplings = CouplingStiffness(moving);
+  }
   double step = h;
   for (std::size_t i = 0; i < moving.size(); ++i) {
     const ElemRec& e = *moving[i].e;

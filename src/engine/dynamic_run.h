@@ -53,7 +53,7 @@ void WritePulseField(const DynamicRun& run);
 // elements hold.  Returns the first solved element whose field or rate is
 // not a finite number (that element keeps the field terms it held before),
 // else nullptr.
-const ElemRec* PrepareTimeStep();
+const ElemRec* PrepareTimeStep(DynamicRun& run);
 
 // The start of a time step: the pulse field of a Field Pulse run, then
 // PrepareTimeStep.  False, with the ending in end, when the pulse is over

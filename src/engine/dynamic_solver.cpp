@@ -160,9 +160,10 @@ void WritePulseField(const DynamicRun& run) {
   }
 }
 
-const ElemRec* PrepareTimeStep() {
+const ElemRec* PrepareTimeStep(DynamicRun& run) {
   const ElemRec* outOfRange = nullptr;
   UpdateTables();
+  HeldFields held = run.integrator.FieldsAhead();
   ForEachElement([&](ElemRec& e) {
     const float alpha = 1e9f * e.Damping;          // 1/(s Oe)
     const float gamma = 8793311.0f * e.GyroRatio;  // rad/(s Oe)
@@ -179,7 +180,7 @@ const ElemRec* PrepareTimeStep() {
     }
     const FieldTerms before = FieldTerms::Of(e);
     normalise();
-    AssembleDynamicField(e);
+    held.AssembleInto(e);
     e.Rate = std::fabs(c * e.HEffAbs);
     if (!FieldsFinite(e)) {
       before.Into(e);
@@ -194,7 +195,7 @@ bool BeginTimeStep(DynamicRun& run, SolveOutcome& end) {
     end = SolveOutcome::PulseOver;
     return false;
   }
-  if (const ElemRec* bad = PrepareTimeStep()) {
+  if (const ElemRec* bad = PrepareTimeStep(run)) {
     HaltOutOfRange(*bad);
     end = SolveOutcome::Halted;
     return false;
@@ -305,7 +306,7 @@ SolveOutcome RunDefaultMethod(DynamicRun& run) {
     }
     const double hMax = LongestStep();
     h = h > 0 ? std::min(h, hMax) : integ.FirstStep(hMax);
-    h = DissipativeStep(integ.Moving(), h);
+    h = DissipativeStep(integ.Moving(), h, &integ.Couplings());
     // A step ends where the next motion step falls due.
     const double due = NextMotionStep(run.time);
     bool rejected = false;
@@ -341,7 +342,10 @@ SolveOutcome RunDefaultMethod(DynamicRun& run) {
     // settled.  Pumps may have changed the element set: look them up again.
     const bool softSettled = SoftMagnetsSettled(run.tol);
     RestVerdict verdict;
-    if (softSettled) verdict = JudgeRest(MovingElements(), run.tol);
+    if (softSettled) {
+      const std::vector<MovingElement> moving = MovingElements();
+      verdict = JudgeRest(moving, run.tol, &integ.CouplingsFor(moving));
+    }
     if (!verdict.atRest) {
       if (PumpAndCheckStop()) return SolveOutcome::Stopped;
       continue;

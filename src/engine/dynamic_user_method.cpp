@@ -114,7 +114,7 @@ bool UserStep::FollowPulse(double t) {
 }
 
 bool UserStep::Restart() {
-  if (const ElemRec* bad = PrepareTimeStep()) {
+  if (const ElemRec* bad = PrepareTimeStep(run_)) {
     HaltOutOfRange(*bad);
     return false;
   }
@@ -129,7 +129,7 @@ bool UserStep::Restart() {
 bool UserStep::MaySkip(double now) {
   if (Run.RunMethod == kRunFieldPulse && !pulseOver_) return false;
   if (NextMotionStep(now) <= end_) return false;
-  const RestVerdict v = JudgeRest(integ_.Moving(), run_.tol);
+  const RestVerdict v = JudgeRest(integ_.Moving(), run_.tol, &integ_.Couplings());
   return v.atRest && v.stable;
 }
 
@@ -155,7 +155,7 @@ StepEnd UserStep::Integrate() {
   while (now < end_) {
     const double due = NextMotionStep(now);
     const double segmentEnd = std::min(end_, due);
-    h = DissipativeStep(integ_.Moving(), std::min(h, hMax));
+    h = DissipativeStep(integ_.Moving(), std::min(h, hMax), &integ_.Couplings());
     const bool last = now + h >= segmentEnd;
     const double taken = last ? segmentEnd - now : h;
     const StepTrial trial = integ_.Try(taken);
@@ -217,7 +217,7 @@ StepEnd UserStep::Integrate() {
 // The device has converged when every moving element turned by at most
 // tol over the step (at least by the finest turn the directions resolve),
 // every Soft Magnet settled, and the judgement of rest finds it at rest.
-RestVerdict Converged(const DynamicRun& run) {
+RestVerdict Converged(DynamicRun& run) {
   const float tol = std::max(run.tol, kFinestTurn);
   bool turned = false;
   const std::vector<MovingElement> moving = MovingElements();
@@ -229,7 +229,7 @@ RestVerdict Converged(const DynamicRun& run) {
     e.PrevMz = e.Mz;
   });
   if (turned || !softSettled) return {};
-  return JudgeRest(moving, run.tol);
+  return JudgeRest(moving, run.tol, &run.integrator.CouplingsFor(moving));
 }
 
 }  // namespace

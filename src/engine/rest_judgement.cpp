@@ -4,12 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <unordered_map>
 
 #include "engine/design_access.h"
 #include "engine/effective_field.h"
 #include "engine/elements.h"
 #include "engine/llg_integrator.h"
+#include "engine/moving_couplings.h"
 #include "engine/rest_stiffness.h"
 
 namespace qv {
@@ -107,87 +107,35 @@ std::vector<Local> LocalsOf(const std::vector<MovingElement>& moving) {
   return locals;
 }
 
-// The couplings between the moving elements, in flat arrays: for each
-// target i, the entries start[i] .. start[i + 1] - 1, each the derivative of
-// i's effective field by the direction of the moving source src (Oe per
-// unit of m, rows conditioned): the interaction entries (the face charges
-// Ms (m . n) times their coefficients) and the exchange couplings (field
-// times overlap, along the partner's direction).  Sources that do not move
-// are left out.
+// The couplings between the moving elements as the judgement reads them:
+// the blocks of the flat arrays (MovingCouplings, built once per table
+// update), for each target i the entries start[i] .. start[i + 1] - 1 of
+// one run, each the derivative of i's effective field by the direction of
+// a moving source.
 struct Couplings {
+  const MovingCouplings::Source* base = nullptr;
   std::vector<std::size_t> start;
-  std::vector<std::size_t> src;
-  std::vector<M3> block;
+  const MovingCouplings::Source& operator[](std::size_t k) const { return base[k]; }
+  std::size_t Count() const { return start.empty() ? 0 : start.back(); }
 };
 
-// Fills c (its storage kept from call to call: on a large device the
-// arrays hold millions of entries, and fresh memory costs more to touch than
-// to fill).
-void CouplingsOf(const std::vector<MovingElement>& moving, Couplings& c) {
-  const std::size_t n = moving.size();
+void ViewOf(const MovingCouplings& mc, std::size_t n, Couplings& c) {
   c.start.assign(n + 1, 0);
-  c.src.clear();
-  c.block.clear();
-  // The moving index of every element of the design, by group and element.
-  std::unordered_map<const ElemRec*, std::size_t> byPointer;
-  for (std::size_t i = 0; i < n; ++i) byPointer[moving[i].e] = i;
-  std::vector<std::vector<long>> index(static_cast<std::size_t>(GroupCount()));
-  for (int g = 0; g < GroupCount(); ++g) {
-    auto& row = index[static_cast<std::size_t>(g)];
-    row.assign(static_cast<std::size_t>(GroupElemCount(g)), -1);
-    for (int k = 0; k < GroupElemCount(g); ++k) {
-      const auto it = byPointer.find(ElemAt(g, k));
-      if (it != byPointer.end()) row[static_cast<std::size_t>(k)] = static_cast<long>(it->second);
-    }
-  }
-  auto movingIndex = [&](int g, int k) -> long {
-    if (g < 0 || static_cast<std::size_t>(g) >= index.size()) return -1;
-    const auto& row = index[static_cast<std::size_t>(g)];
-    if (k < 0 || static_cast<std::size_t>(k) >= row.size()) return -1;
-    return row[static_cast<std::size_t>(k)];
-  };
+  c.base = n > 0 ? mc.SourcesOf(0).data() : nullptr;
   for (std::size_t i = 0; i < n; ++i) {
-    const ElemRec& e = *moving[i].e;
-    const V3 cond{ConditionFactor(e.CondX), ConditionFactor(e.CondY), ConditionFactor(e.CondZ)};
-    const long ni = OneBasedHeld(e.NumInteractions, e.Interactions);
-    for (long k = 1; k <= ni; ++k) {
-      const InteractionEntry& entry = e.Interactions[static_cast<std::size_t>(k)];
-      const long j = movingIndex(entry.SrcGroup, entry.SrcElem);
-      if (j < 0) continue;
-      const double ms = ActingMs(*moving[static_cast<std::size_t>(j)].e);
-      M3 b{};
-      for (int f = 0; f < 6; ++f) {
-        for (std::size_t r = 0; r < 3; ++r) {
-          const double coef = entry.Coef[static_cast<std::size_t>(3 * f) + 1 + r];
-          for (std::size_t col = 0; col < 3; ++col)
-            b[r][col] += cond[r] * ms * coef * FaceNormal[f][col];
-        }
-      }
-      c.src.push_back(static_cast<std::size_t>(j));
-      c.block.push_back(b);
-    }
-    const long nx = OneBasedHeld(e.NumXC, e.XCouplings);
-    for (long k = 1; k <= nx; ++k) {
-      const XCouplingRec& xc = e.XCouplings[static_cast<std::size_t>(k)];
-      const long j = movingIndex(xc.PartnerGroup, xc.PartnerElem);
-      if (j < 0) continue;
-      const double w = static_cast<double>(xc.Field) * xc.Overlap;
-      M3 b{};
-      for (std::size_t r = 0; r < 3; ++r) b[r][r] = cond[r] * w;
-      c.src.push_back(static_cast<std::size_t>(j));
-      c.block.push_back(b);
-    }
-    c.start[i + 1] = c.src.size();
+    const auto sources = mc.SourcesOf(i);
+    c.start[i] = static_cast<std::size_t>(sources.data() - c.base);
+    c.start[i + 1] = c.start[i] + sources.size();
   }
 }
 
 // The couplings projected into the normal planes at the locals' frames:
 // P_ij = E_i^T B_ij E_j, one per entry.
 void Projected(const Couplings& c, const std::vector<Local>& locals, std::vector<B2>& p) {
-  p.resize(c.block.size());
+  p.resize(c.Count());
   for (std::size_t i = 0; i + 1 < c.start.size(); ++i) {
     for (std::size_t k = c.start[i]; k < c.start[i + 1]; ++k) {
-      p[k] = Project(locals[i], c.block[k], locals[c.src[k]]);
+      p[k] = Project(locals[i], c[k].block, locals[c[k].j]);
     }
   }
 }
@@ -315,7 +263,7 @@ std::vector<double> Dense(const System& s) {
     S[(2 * i + 1) * dim + 2 * i] += k[2];
     S[(2 * i + 1) * dim + 2 * i + 1] += k[3];
     for (std::size_t e = c.start[i]; e < c.start[i + 1]; ++e) {
-      const std::size_t j = c.src[e];
+      const std::size_t j = c[e].j;
       const B2& p = s.coupled[e];
       S[(2 * i) * dim + 2 * j] -= p[0];
       S[(2 * i) * dim + 2 * j + 1] -= p[1];
@@ -351,7 +299,7 @@ void Curvature(const System& s, const std::vector<double>& x, std::vector<double
     y[2 * i] += w * (k[0] * a + 0.5 * (k[1] + k[2]) * b) + s.shift * a;
     y[2 * i + 1] += w * (0.5 * (k[1] + k[2]) * a + k[3] * b) + s.shift * b;
     for (std::size_t e = c.start[i]; e < c.start[i + 1]; ++e) {
-      const std::size_t j = c.src[e];
+      const std::size_t j = c[e].j;
       const B2& p = s.coupled[e];
       const double h = 0.5 * w;
       y[2 * i] -= h * (p[0] * x[2 * j] + p[1] * x[2 * j + 1]);
@@ -454,7 +402,7 @@ bool BlockDominant(const System& s) {
       const double norm =
           0.5 * s.w[i] * std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2] + p[3] * p[3]);
       taken[i] += norm;
-      taken[c.src[e]] += norm;
+      taken[c[e].j] += norm;
     }
   }
   for (std::size_t i = 0; i < n; ++i) {
@@ -549,7 +497,8 @@ void FinerFloors(const std::vector<MovingElement>& moving, double tol, std::vect
 // largest angle between an element's direction and its rest.  A first step
 // already far beyond the tolerance ends the search: the device is not at
 // rest.
-RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
+RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
+                      const MovingCouplings* given) {
   RestVerdict v;
   const std::size_t n = moving.size(), dim = 2 * n;
   if (n == 0) {
@@ -581,9 +530,15 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
     }
   };
   // The arrays of the last judgement, reused.
+  thread_local MovingCouplings built;
   thread_local Couplings couplings;
   thread_local System system;
-  CouplingsOf(moving, couplings);
+  const MovingCouplings* flat = given;
+  if (!flat || !flat->Matches(moving)) {
+    if (!built.Matches(moving)) built.Build(moving);
+    flat = &built;
+  }
+  ViewOf(*flat, n, couplings);
   const std::vector<Local> first = locals;
   std::vector<B2> firstSelf(n);
   for (std::size_t i = 0; i < n; ++i) firstSelf[i] = SelfStiffness(*moving[i].e, first[i]);

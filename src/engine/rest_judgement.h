@@ -57,7 +57,12 @@ inline constexpr double kTorqueNoise = 2e-7;
 // sources.  Up to kDenseRest moving elements the linear systems are solved
 // directly; above, by conjugate gradients on the sparse couplings, each
 // iteration costing about one evaluation of the interaction fields.
-RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol);
+//
+// The coupling blocks come from the flat arrays given (those of the
+// integrator) where they were built for these elements and tables, else
+// from arrays built for the call; likewise below.
+RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
+                      const MovingCouplings* couplings = nullptr);
 inline constexpr std::size_t kDenseRest = 64;
 
 // The longest step (ns, at most h) over which the embedded pair damps the
@@ -67,6 +72,7 @@ inline constexpr std::size_t kDenseRest = 64;
 // element (the pair's stability function exceeds 1 on the imaginary axis
 // beyond about one radian a step).  Each element's own stiffness gives its
 // two rates exactly; its couplings to the other moving elements widen them.
-double DissipativeStep(const std::vector<MovingElement>& moving, double h);
+double DissipativeStep(const std::vector<MovingElement>& moving, double h,
+                       const MovingCouplings* couplings = nullptr);
 
 }  // namespace qv
