@@ -10,9 +10,9 @@
 // - BM_DissipativeStep, BM_FieldEvaluation: the step bound of the pair and
 //   one field evaluation of every element, for scale.
 // - BM_DefaultMethodSteps: 20 accepted steps of a default-method Single
-//   from random directions in 10 kA/m; counters: ms_per_step, the longest
-//   gap between two event pumps (max_pump_gap_ms) and the judgements'
-//   share of the time.
+//   from random directions in 10 kA/m; counters: ms_per_step, the gap to
+//   the first event pump (first_gap_ms: the first step with its set-up) and
+//   the longest gap between two pumps after it (max_pump_gap_ms).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -135,7 +135,7 @@ BENCHMARK(BM_FieldEvaluation)
     ->Unit(benchmark::kMillisecond);
 
 void BM_DefaultMethodSteps(benchmark::State& state) {
-  double gap = 0, perStep = 0;
+  double gap = 0, perStep = 0, first = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Array(static_cast<int>(state.range(0)), true);
@@ -143,9 +143,14 @@ void BM_DefaultMethodSteps(benchmark::State& state) {
     ProbDef.DynConvTol = 0.01f;
     test::FakeHost host;
     Clock::time_point last = Clock::now();
+    long pumps = 0;
     host.EveryPump([&] {
       const Clock::time_point now = Clock::now();
-      gap = std::max(gap, std::chrono::duration<double, std::milli>(now - last).count());
+      const double g = std::chrono::duration<double, std::milli>(now - last).count();
+      // The first pump follows the start of the solve: its gap holds the
+      // set-up of the first step (the flat arrays built for the tables).
+      if (pumps++ > 0) gap = std::max(gap, g);
+      else first = g;
       last = now;
     });
     long steps = 0;
@@ -164,6 +169,7 @@ void BM_DefaultMethodSteps(benchmark::State& state) {
   }
   state.counters["ms_per_step"] = perStep;
   state.counters["max_pump_gap_ms"] = gap;
+  state.counters["first_gap_ms"] = first;
 }
 BENCHMARK(BM_DefaultMethodSteps)
     ->ArgName("n")
