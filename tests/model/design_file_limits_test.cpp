@@ -251,7 +251,7 @@ std::string WithLine(const std::string& bytes, size_t line, const std::string& t
 // number in the trailing sections that cannot be read or overflows its
 // type refuses the design with its line (read quietly, it dropped every
 // setting after it, and Save then lost them); a negative size refuses it
-// wherever it stands; a value within the reading margin past a limit and a
+// wherever it stands (a negative magnetization is taken); a value within the reading margin past a limit and a
 // 0 edge open; a file that ends early in the trailing sections is an
 // older file, read quietly with what it holds.
 TEST_F(DesignFileLimits, TheReaderRefusesUnreadableTrailingValuesAndNegativeSizes) {
@@ -273,8 +273,10 @@ TEST_F(DesignFileLimits, TheReaderRefusesUnreadableTrailingValuesAndNegativeSize
       {"pulse points past 16 bits", [](D& d) { d.Run.PulsePoints = 77; }, " 40000 ", "Overflow"},
       {"negative length", [](D& d) { d.Design.Groups[1].Elements[0].Length = 123.5f; }, "-5 ",
        "Element length out of range: -5 (at least 0 and at most 1E+09 nm)"},
-      {"negative magnetization", [](D& d) { d.Design.Groups[1].Elements[0].Ms = 123.5f; }, "-800 ",
-       "Magnetization out of range: -800 (at least 0 and at most 1E+07 kA/m)"},
+      // A negative Ms gives a negative SoftMs: stored designs hold them.
+      {"negative magnetization", [](D& d) { d.Design.Groups[1].Elements[0].Ms = 123.5f; }, "-800 ", nullptr},
+      {"magnetization past its limit", [](D& d) { d.Design.Groups[1].Elements[0].Ms = 123.5f; }, "-2E+07 ",
+       "Magnetization out of range: -2E+07 (at most 1E+07 kA/m)"},
       {"negative resistivity", [](D& d) { d.Design.Groups[1].Elements[0].Resistivity = 123.5f; }, "-1 ",
        "Resistivity out of range: -1"},
       {"negative time step", [](D& d) { d.Design.TimeStepNs = 0.375f; }, "-0.5 ", "Time step out of range: -0.5"},
