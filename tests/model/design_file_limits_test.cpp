@@ -4,6 +4,7 @@
 // and named in the write's notes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -640,6 +641,41 @@ TEST_F(DesignFileLimitsLongRun, GroupsAndElementsReadAndWriteAt32767AndAreRefuse
     const std::string bytes = WithLine(w.bytes, line, " 32768 ");
     ExpectRefusedAt(Read(bytes, back), bytes, what, "Overflow", " 32768 ");
   }
+}
+
+// A version -3 file cut right after a scan's end value pairs it with the
+// parameter held before (the magnetization of a freshly opened program):
+// the reading stops quietly there, and the next save writes that pair.  A
+// magnetization end of -100 is taken, so the file and its save open; one
+// past the magnetization's limit refuses the file at its line (it read,
+// and its save was refused).  The fuzz corpus keeps the first file.
+TEST_F(DesignFileLimits, ACutScanBlockReadsOnlyWhereItsSaveReadsAgain) {
+  DesignFileData d = CaptureDesignFileData();
+  NewProblem(d.Design);
+  d.Design.NumGroups = 1;
+  d.Design.Groups.assign(1, GroupRec{});
+  NewGroup(d.Design.Groups[0]);
+  d.Design.Groups[0].Title = "Group 1";
+  d.Design.Groups[0].NumElems = 0;
+  d.Design.Groups[0].Elements.clear();
+  d.Run.ParamScanOn = 1, d.Run.ScanCount = 2, d.Run.ParamStart = 100, d.Run.ParamEnd = -100;
+  d.Run.ParamPlotType = 0, d.Run.ParamIndex = 3;  // resistivity, not read back
+  const std::string full = WriteDesignFileAsVersion(d, -3).bytes;
+  const size_t at = full.find("\n-100 \r\n") + 1;  // the only negative value
+  ASSERT_GT(at, 0u);
+  std::string cut = full.substr(0, at + 7);
+  const size_t end = static_cast<size_t>(std::count(cut.begin(), cut.end(), '\n'));
+  DesignFileData back;
+  ASSERT_EQ(Read(cut, back).outcome, DesignReadOutcome::kTrailingStopped);
+  EXPECT_EQ(back.Run.ParamEnd, -100);
+  ASSERT_EQ(back.Run.ParamIndex, 0);  // the magnetization, from before
+  ApplyDesignFileData(back, true);
+  const std::string saved = WriteDesignFile(CaptureDesignFileData()).bytes;
+  EXPECT_EQ(Read(saved, back).outcome, DesignReadOutcome::kRead);
+
+  cut = WithLine(cut, end, "-2E+07 ");
+  ExpectRefusedAt(Read(cut, back), cut, "past the limit",
+                  "Parameter end value out of range: -2E+07 (Magnetization: at most 1E+07 emu/cm^3)", "-2E+07 ");
 }
 }  // namespace
 }  // namespace qv
