@@ -177,7 +177,8 @@ void WalkElement(IO& io, ElemRec& e) {
   if (!io.ok()) return;
 
   const int16_t ni = OneBasedList(io, e.NumInteractions, e.Interactions, 20);
-  for (int k = 1; k <= ni && io.ok(); ++k) WalkInteraction(io, e.Interactions[static_cast<size_t>(k)]);
+  for (int k = 1; k <= ni && io.ok(); ++k)
+    WalkInteraction(io, e.Interactions[static_cast<size_t>(k)]);
   WalkInteraction(io, e.SpareInteraction);
   WalkDirGrid(io, e.FieldProj, "Field-projection table");
   WalkDirGrid(io, e.SelfEnergy, "Shape self-energy table");

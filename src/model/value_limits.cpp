@@ -305,7 +305,8 @@ std::string NotANumberRefusal(Bounded f, int16_t cgsUnits) {
 std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits, bool anySign) {
   const BoundedField& b = FieldOf(f);
   const std::string most = WithUnit(LimitText(FieldLimit(f, cgsUnits)), FieldUnit(f, cgsUnits));
-  const bool negative = !anySign && b.sign != Sign::Any && value < (b.sign == Sign::OneOrMore ? 1 : 0);
+  const bool negative =
+      !anySign && b.sign != Sign::Any && value < (b.sign == Sign::OneOrMore ? 1 : 0);
   return std::string(b.name) + " out of range: " + ValueText(value) + " (" +
          (negative ? "at least 0 and at most " : "at most ") + most + ")";
 }

@@ -272,9 +272,9 @@ std::string WithLine(std::string bytes, size_t line, const std::string& text) {
 // number in the trailing sections that cannot be read or overflows its
 // type refuses the design with its line (read quietly, it dropped every
 // setting after it, and Save then lost them); a negative size refuses it
-// wherever it stands (a negative magnetization is taken); a value within the reading margin past a limit and a
-// 0 edge open; a file that ends early in the trailing sections is an
-// older file, read quietly with what it holds.
+// wherever it stands (a negative magnetization is taken); a value within the reading margin past a
+// limit and a 0 edge open; a file that ends early in the trailing sections is an older file, read
+// quietly with what it holds.
 TEST_F(DesignFileLimits, TheReaderRefusesUnreadableTrailingValuesAndNegativeSizes) {
   using D = DesignFileData;
   const D rich = test::RichDesign();
@@ -284,26 +284,32 @@ TEST_F(DesignFileLimits, TheReaderRefusesUnreadableTrailingValuesAndNegativeSize
     const char* text;              // the line as spoiled
     const char* reason;            // the error's start; nullptr: the design reads
   } cases[] = {
-      {"static tolerance past the float range", [](D& d) { d.Design.StatConvTol = 0.375f; }, " 1E+39 ",
-       "Static convergence tolerance out of range: 1E+39 (at most 1000000 degrees)"},
-      {"dynamic tolerance infinite", [](D& d) { d.Design.DynConvTol = 0.375f; }, " inf ", "Type mismatch"},
-      {"dynamic tolerance not a number", [](D& d) { d.Design.DynConvTol = 0.375f; }, " NaN ", "Type mismatch"},
-      {"Single field not a number", [](D& d) { d.Run.SingleHSet = 12.375; }, " NaN ", "Type mismatch"},
+      {"static tolerance past the float range", [](D& d) { d.Design.StatConvTol = 0.375f; },
+       " 1E+39 ", "Static convergence tolerance out of range: 1E+39 (at most 1000000 degrees)"},
+      {"dynamic tolerance infinite", [](D& d) { d.Design.DynConvTol = 0.375f; }, " inf ",
+       "Type mismatch"},
+      {"dynamic tolerance not a number", [](D& d) { d.Design.DynConvTol = 0.375f; }, " NaN ",
+       "Type mismatch"},
+      {"Single field not a number", [](D& d) { d.Run.SingleHSet = 12.375; }, " NaN ",
+       "Type mismatch"},
       {"Loop maximum not a number", [](D& d) { d.Run.LoopHMax = 77.625; }, "abc", "Type mismatch"},
       {"run method past 16 bits", [](D& d) { d.Run.RunMethod = 3; }, " 1E+38 ", "Overflow"},
       {"pulse points past 16 bits", [](D& d) { d.Run.PulsePoints = 77; }, " 40000 ", "Overflow"},
       {"negative length", [](D& d) { d.Design.Groups[1].Elements[0].Length = 123.5f; }, "-5 ",
        "Element length out of range: -5 (at least 0 and at most 1E+09 nm)"},
       // A negative Ms gives a negative SoftMs: stored designs hold them.
-      {"negative magnetization", [](D& d) { d.Design.Groups[1].Elements[0].Ms = 123.5f; }, "-800 ", nullptr},
-      {"magnetization past its limit", [](D& d) { d.Design.Groups[1].Elements[0].Ms = 123.5f; }, "-2E+07 ",
-       "Magnetization out of range: -2E+07 (at most 1E+07 kA/m)"},
-      {"negative resistivity", [](D& d) { d.Design.Groups[1].Elements[0].Resistivity = 123.5f; }, "-1 ",
-       "Resistivity out of range: -1"},
-      {"negative time step", [](D& d) { d.Design.TimeStepNs = 0.375f; }, "-0.5 ", "Time step out of range: -0.5"},
+      {"negative magnetization", [](D& d) { d.Design.Groups[1].Elements[0].Ms = 123.5f; }, "-800 ",
+       nullptr},
+      {"magnetization past its limit", [](D& d) { d.Design.Groups[1].Elements[0].Ms = 123.5f; },
+       "-2E+07 ", "Magnetization out of range: -2E+07 (at most 1E+07 kA/m)"},
+      {"negative resistivity", [](D& d) { d.Design.Groups[1].Elements[0].Resistivity = 123.5f; },
+       "-1 ", "Resistivity out of range: -1"},
+      {"negative time step", [](D& d) { d.Design.TimeStepNs = 0.375f; }, "-0.5 ",
+       "Time step out of range: -0.5"},
       {"length within the margin", [](D& d) { d.Design.Groups[1].Elements[0].Length = 123.5f; },
        " 1000000500 ", nullptr},
-      {"zero thickness", [](D& d) { d.Design.Groups[1].Elements[0].Thickness = 123.5f; }, " 0 ", nullptr},
+      {"zero thickness", [](D& d) { d.Design.Groups[1].Elements[0].Thickness = 123.5f; }, " 0 ",
+       nullptr},
   };
   for (const auto& c : cases) {
     D d = rich;
@@ -359,7 +365,6 @@ TEST_F(DesignFileLimits, ValuesThatAreNotNumbersAreWrittenAsZeroAndNamed) {
   EXPECT_EQ(back.Design.Groups[0].Elements[1].My, d.Design.Groups[0].Elements[1].My);
   EXPECT_TRUE(WriteDesignFile(back).nonFinite.empty());
 }
-
 
 // ---- Every stored count at its largest ----------------------------------
 
@@ -537,9 +542,10 @@ TEST_F(DesignFileLimits, TheTrailingMarkerIsReadOrRefusedWithItsLine) {
     const char* text;
     const char* reason;
   } refused[] = {
-      {"abc", "Type mismatch"}, {" NaN ", "Type mismatch"}, {" inf ", "Type mismatch"},
-      {" 1e400 ", "Type mismatch"}, {"", "Type mismatch"},  // a blank line with the sections after it
-      {" 1E+39 ", "Overflow"}, {" 40000 ", "Overflow"}, {" 1e10 ", "Overflow"},
+      {"abc", "Type mismatch"},     {" NaN ", "Type mismatch"}, {" inf ", "Type mismatch"},
+      {" 1e400 ", "Type mismatch"}, {"", "Type mismatch"},  // a blank line with the sections after
+                                                            // it
+      {" 1E+39 ", "Overflow"},      {" 40000 ", "Overflow"},    {" 1e10 ", "Overflow"},
   };
   for (const auto& c : refused) {
     const std::string bytes = WithLine(full, marker, c.text);
@@ -594,8 +600,8 @@ TEST_F(DesignFileLimits, ANegativeTimeStepOpensOnlyUnderTheDefaultMethod) {
     EXPECT_EQ(Lines(WriteDesignFile(CaptureDesignFileData()).bytes)[line - 1], "-0.5 ");
     // Past its magnitude it is refused under either method.
     const std::string past = WithLine(bytes, line, "-2E+09 ");
-    ExpectRefusedAt(Read(past, back), past, "default method", "Time step out of range: -2E+09 (at most 1E+09 ns)",
-                    "-2E+09 ");
+    ExpectRefusedAt(Read(past, back), past, "default method",
+                    "Time step out of range: -2E+09 (at most 1E+09 ns)", "-2E+09 ");
   }
 }
 
@@ -633,7 +639,9 @@ TEST_F(DesignFileLimitsLongRun, GroupsAndElementsReadAndWriteAt32767AndAreRefuse
     D back;
     const DesignReadResult r = Read(w.bytes, back);
     ASSERT_EQ(r.outcome, DesignReadOutcome::kRead) << what << ": " << r.error;
-    EXPECT_EQ(std::string(what) == "groups" ? back.Design.NumGroups : back.Design.Groups[1].NumElems, 32767);
+    EXPECT_EQ(
+        std::string(what) == "groups" ? back.Design.NumGroups : back.Design.Groups[1].NumElems,
+        32767);
     EXPECT_TRUE(WriteDesignFile(back).bytes == w.bytes) << what;
     back = D{};
     const size_t line = FirstDifferentLine(w.bytes, WriteDesignFile(fewer).bytes);
@@ -674,8 +682,10 @@ TEST_F(DesignFileLimits, ACutScanBlockReadsOnlyWhereItsSaveReadsAgain) {
   EXPECT_EQ(Read(saved, back).outcome, DesignReadOutcome::kRead);
 
   cut = WithLine(cut, end, "-2E+07 ");
-  ExpectRefusedAt(Read(cut, back), cut, "past the limit",
-                  "Parameter end value out of range: -2E+07 (Magnetization: at most 1E+07 emu/cm^3)", "-2E+07 ");
+  ExpectRefusedAt(
+      Read(cut, back), cut, "past the limit",
+      "Parameter end value out of range: -2E+07 (Magnetization: at most 1E+07 emu/cm^3)",
+      "-2E+07 ");
 }
 }  // namespace
 }  // namespace qv

@@ -91,9 +91,12 @@ TEST(PlotFiles, TheLargestScanCountIsWrittenScanByScan) {
   w.Surface.SetX(w.Surface.AddPoint(), 7);
   const std::string text = SurfaceDataText(w, 0, 1);
   size_t scans = 0;
-  for (size_t at = text.find("\r\nScan "); at != std::string::npos; at = text.find("\r\nScan ", at + 1)) ++scans;
+  for (size_t at = text.find("\r\nScan "); at != std::string::npos;
+       at = text.find("\r\nScan ", at + 1))
+    ++scans;
   EXPECT_EQ(scans, 32767u);
-  EXPECT_NE(text.find("Scan 32767, N = 1\r\nX             Y             Z\r\n 7  0  0 \r\n"), std::string::npos);
+  EXPECT_NE(text.find("Scan 32767, N = 1\r\nX             Y             Z\r\n 7  0  0 \r\n"),
+            std::string::npos);
 }
 
 class PlotFileCommands : public ::testing::Test {

@@ -513,7 +513,6 @@ TEST_F(ParamDriverTest, SettersWriteElementPropertiesAndFieldSettings) {
   EXPECT_EQ(qv::Run.FieldPolar, 0);
 }
 
-
 // A scan of the magnetization through 0 runs (its negative start was
 // refused before anything ran), and each scan's Soft Magnet takes the
 // SoftMs of its Ms's sign.  Reference: a cube's demagnetizing factors are
