@@ -8,7 +8,7 @@
 #include "engine/dynamic_solver.h"
 #include "engine/effective_field.h"
 #include "engine/elements.h"
-#include "engine/rest_test.h"
+#include "engine/rest_judgement.h"
 #include "model/angles.h"
 
 namespace qv {
@@ -38,6 +38,16 @@ void FinishDynamicField(ElemRec& e) {
   e.HSumZ = sum.z;
   e.HEffAbs = static_cast<float>(
       std::sqrt(static_cast<double>(e.HEffX * e.HEffX + e.HEffY * e.HEffY + e.HEffZ * e.HEffZ)));
+}
+
+std::array<double, 3> DynamicField(const ElemRec& e, const std::array<double, 3>& m) {
+  const FieldVector t = ConditionedSum(e);
+  const double ms = ActingMs(e);
+  const double dx = -e.Nx * m[0] * ms, dy = -e.Ny * m[1] * ms, dz = -e.Nz * m[2] * ms;
+  const double p = m[0] * dx + m[1] * dy + m[2] * dz;
+  return {t.x + ConditionFactor(e.CondX) * (dx - m[0] * p),
+          t.y + ConditionFactor(e.CondY) * (dy - m[1] * p),
+          t.z + ConditionFactor(e.CondZ) * (dz - m[2] * p)};
 }
 
 double FieldScale(const ElemRec& e) {
@@ -75,10 +85,10 @@ std::array<double, 3> LlgRate(const MovingElement& me, const std::array<double, 
 
 namespace {
 
-// dm/dt of element me at direction m in the field it holds (HEff), rad/ns.
+// dm/dt of element me at direction m in its effective field there
+// (DynamicField, from the terms it holds), rad/ns.
 std::array<double, 3> RateNs(const MovingElement& me, const std::array<double, 3>& m) {
-  const ElemRec& e = *me.e;
-  const std::array<double, 3> r = LlgRate(me, m, {e.HEffX, e.HEffY, e.HEffZ});
+  const std::array<double, 3> r = LlgRate(me, m, DynamicField(*me.e, m));
   return {1e-9 * r[0], 1e-9 * r[1], 1e-9 * r[2]};
 }
 

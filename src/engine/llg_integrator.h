@@ -29,6 +29,15 @@ namespace qv {
 // magnitude HEffAbs, and HSum, the conditioned field without the self field.
 void AssembleDynamicField(ElemRec& e);
 
+// The effective field of e at the direction m (Oe, m as held, not
+// necessarily of unit length): the six terms e holds, conditioned (32-bit,
+// as assembled), plus the self field less its part along m, conditioned,
+// computed in double from m.  In 32 bits that part is the small difference
+// of two vectors of the size of the whole self field (N m Ms, up to
+// thousands of Oe), whose roundings are a torque that moves the rest of a
+// weakly held element by up to a few tenths of a milliradian.
+std::array<double, 3> DynamicField(const ElemRec& e, const std::array<double, 3>& m);
+
 // The rest of AssembleDynamicField once the five terms are in e: HDem from
 // e's direction, HEff, HSum and HEffAbs.
 void FinishDynamicField(ElemRec& e);
