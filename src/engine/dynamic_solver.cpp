@@ -164,6 +164,7 @@ TimeStepStart PrepareTimeStep(DynamicRun& run) {
   TimeStepStart start;
   float& largestRate = start.largestRate;
   UpdateTables();
+  HeldFields held = run.integrator.FieldsAhead();
   ForEachElement([&](ElemRec& e) {
     const float alpha = 1e9f * e.Damping;          // 1/(s Oe)
     const float gamma = 8793311.0f * e.GyroRatio;  // rad/(s Oe)
@@ -180,7 +181,7 @@ TimeStepStart PrepareTimeStep(DynamicRun& run) {
     }
     const FieldTerms before = FieldTerms::Of(e);
     normalise();
-    AssembleDynamicField(e);
+    held.AssembleInto(e);
     e.Rate = std::fabs(c * e.HEffAbs);
     if (e.Rate > largestRate) largestRate = e.Rate;
     if (!FieldsFinite(e)) {
@@ -311,7 +312,7 @@ SolveOutcome RunDefaultMethod(DynamicRun& run) {
     }
     const double hMax = LongestStep();
     h = h > 0 ? std::min(h, hMax) : integ.FirstStep(hMax);
-    h = DissipativeStep(integ.Moving(), h);
+    h = DissipativeStep(integ.Moving(), h, &integ.Couplings());
     bool rejected = false;
     StepTrial trial;
     for (;;) {
@@ -348,7 +349,7 @@ SolveOutcome RunDefaultMethod(DynamicRun& run) {
       atRest = false;
     }
     if (atRest) {
-      verdict = JudgeRest(moving, run.tol);
+      verdict = JudgeRest(moving, run.tol, &integ.CouplingsFor(moving));
       atRest = verdict.atRest;
     }
     if (!atRest) {

@@ -164,7 +164,7 @@ StepCheck CheckFrozenStep(const DynamicRun& run, double seconds, double frozenLi
     error = std::isfinite(err) ? std::max(error, err) : HUGE_VAL;
   }
   check.faithful = error <= kFrozenFieldError;
-  if (check.faithful) check.rest = JudgeRest(moving, run.tol);
+  if (check.faithful) check.rest = JudgeRest(moving, run.tol, &run.integrator.Couplings());
   for (std::size_t i = 0; i < moving.size(); ++i) kept[i].Into(*moving[i].e);
   return check;
 }
@@ -188,7 +188,7 @@ SubStepsEnd SubStep(DynamicRun& run, const std::vector<Direction>& start, RestVe
   // already at a stable rest skips the rest of the step.
   const auto poll = [&run, &integ] {
     if (PumpAndCheckStop()) return LlgIntegrator::Poll::Stop;
-    const RestVerdict v = JudgeRest(integ.Moving(), run.tol);
+    const RestVerdict v = JudgeRest(integ.Moving(), run.tol, &integ.Couplings());
     return v.atRest && v.stable ? LlgIntegrator::Poll::Settled : LlgIntegrator::Poll::Continue;
   };
   const auto end = integ.Advance(ns, std::min(1.0, ns), poll);
@@ -217,7 +217,7 @@ SubStepsEnd SubStep(DynamicRun& run, const std::vector<Direction>& start, RestVe
     e.StepN = 0;
     StepLLG(e);
   });
-  rest = JudgeRest(moving, run.tol);
+  rest = JudgeRest(moving, run.tol, &integ.CouplingsFor(moving));
   return SubStepsEnd::Done;
 }
 
@@ -249,7 +249,8 @@ SolveOutcome RunUserMethod(DynamicRun& run) {
   for (;;) {
     if (SolveOutcome end{}; !BeginTimeStep(run, end)) return end;
     const std::vector<Direction> start = Directions();
-    const double frozenLimit = FrozenFieldStep(MovingElements());  // ns
+    const std::vector<MovingElement> moving = MovingElements();
+    const double frozenLimit = FrozenFieldStep(moving, &run.integrator.CouplingsFor(moving));  // ns
     const Attempts attempts = RunAttempts(run, start);
     if (attempts.end == AttemptsEnd::OutOfRange) {
       HaltOutOfRange(*attempts.element);

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
-#include <unordered_map>
 
 #include "engine/design_access.h"
 #include "engine/effective_field.h"
 #include "engine/elements.h"
 #include "engine/llg_integrator.h"
+#include "engine/moving_couplings.h"
 
 namespace qv {
 namespace {
@@ -81,41 +81,6 @@ M3 SelfJacobian(const ElemRec& e, const Local& l) {
     }
   }
   return j;
-}
-
-// Adds to blocks[j] the derivative of e's effective field by the direction
-// of every moving source j: the interaction entries (the face charges
-// ms (m . n) times their coefficients) and the exchange couplings (field
-// times overlap, along the partner's direction).  Sources that do not move
-// add nothing.
-void AddCouplings(const ElemRec& e, const Local& l,
-                  const std::unordered_map<const ElemRec*, std::size_t>& index,
-                  std::unordered_map<std::size_t, M3>& blocks) {
-  const long ni = OneBasedHeld(e.NumInteractions, e.Interactions);
-  for (long i = 1; i <= ni; ++i) {
-    const InteractionEntry& entry = e.Interactions[static_cast<std::size_t>(i)];
-    const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
-    const auto it = s ? index.find(s) : index.end();
-    if (it == index.end()) continue;
-    const double ms = ActingMs(*s);
-    M3& b = blocks[it->second];
-    for (int f = 0; f < 6; ++f) {
-      for (std::size_t r = 0; r < 3; ++r) {
-        const double coef = entry.Coef[static_cast<std::size_t>(3 * f) + 1 + r];
-        for (std::size_t c = 0; c < 3; ++c) b[r][c] += l.cond[r] * ms * coef * FaceNormal[f][c];
-      }
-    }
-  }
-  const long nx = OneBasedHeld(e.NumXC, e.XCouplings);
-  for (long c = 1; c <= nx; ++c) {
-    const XCouplingRec& xc = e.XCouplings[static_cast<std::size_t>(c)];
-    const ElemRec* p = ElemAt(xc.PartnerGroup, xc.PartnerElem);
-    const auto it = p ? index.find(p) : index.end();
-    if (it == index.end()) continue;
-    const double w = static_cast<double>(xc.Field) * xc.Overlap;
-    M3& b = blocks[it->second];
-    for (std::size_t r = 0; r < 3; ++r) b[r][r] += l.cond[r] * w;
-  }
 }
 
 // The 2 x 2 block E_i^T J E_j.
@@ -240,32 +205,35 @@ std::array<std::complex<double>, 2> LinearRates(double a, double g, const std::a
 // elements can add to its own: its rate coefficient times the sum of the
 // coupling blocks' sizes.
 double CouplingRate(const std::vector<MovingElement>& moving, const std::vector<Local>& locals,
-                    const std::unordered_map<const ElemRec*, std::size_t>& index, std::size_t i) {
-  std::unordered_map<std::size_t, M3> blocks;
-  AddCouplings(*moving[i].e, locals[i], index, blocks);
+                    const MovingCouplings& couplings, std::size_t i) {
   double sum = 0;
-  for (const auto& [j, block] : blocks) {
-    const std::array<double, 4> p = Project(locals[i], block, locals[j]);
+  for (const MovingCouplings::Source& s : couplings.SourcesOf(i)) {
+    const std::array<double, 4> p = Project(locals[i], s.block, locals[s.j]);
     sum += std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2] + p[3] * p[3]);
   }
   return 1e-9 * std::hypot(moving[i].alpha, moving[i].gamma) * sum;
 }
 
-std::unordered_map<const ElemRec*, std::size_t> IndexOf(const std::vector<MovingElement>& moving) {
-  std::unordered_map<const ElemRec*, std::size_t> index;
-  for (std::size_t i = 0; i < moving.size(); ++i) index[moving[i].e] = i;
-  return index;
+// The flat couplings of the moving elements: the given ones where they were
+// built for these elements and tables, else built into local.
+const MovingCouplings& CouplingsFor(const std::vector<MovingElement>& moving,
+                                    const MovingCouplings* given, MovingCouplings& local) {
+  if (given && given->Matches(moving)) return *given;
+  local.Build(moving);
+  return local;
 }
 
 }  // namespace
 
-double DissipativeStep(const std::vector<MovingElement>& moving, double h) {
+double DissipativeStep(const std::vector<MovingElement>& moving, double h,
+                       const MovingCouplings* given) {
   const std::vector<Local> locals = LocalsOf(moving);
-  const auto index = IndexOf(moving);
+  MovingCouplings local;
+  const MovingCouplings& couplings = CouplingsFor(moving, given, local);
   double step = h;
   for (std::size_t i = 0; i < moving.size(); ++i) {
     const double a = 1e-9 * moving[i].alpha, g = 1e-9 * moving[i].gamma;  // per ns
-    const double coupling = CouplingRate(moving, locals, index, i);
+    const double coupling = CouplingRate(moving, locals, couplings, i);
     for (const std::complex<double> lambda :
          LinearRates(a, g, SelfStiffness(*moving[i].e, locals[i]))) {
       // The couplings widen each rate by at most the rates they add.
@@ -285,9 +253,10 @@ double DissipativeStep(const std::vector<MovingElement>& moving, double h) {
   return step;
 }
 
-double FrozenFieldStep(const std::vector<MovingElement>& moving) {
+double FrozenFieldStep(const std::vector<MovingElement>& moving, const MovingCouplings* given) {
   const std::vector<Local> locals = LocalsOf(moving);
-  const auto index = IndexOf(moving);
+  MovingCouplings local;
+  const MovingCouplings& couplings = CouplingsFor(moving, given, local);
   double step = HUGE_VAL;
   for (std::size_t i = 0; i < moving.size(); ++i) {
     const double a = 1e-9 * moving[i].alpha, g = 1e-9 * moving[i].gamma;  // per ns
@@ -296,7 +265,7 @@ double FrozenFieldStep(const std::vector<MovingElement>& moving) {
         Project(locals[i], SelfJacobian(*moving[i].e, locals[i]), locals[i]);
     const std::array<std::complex<double>, 2> r = LinearRates(a, g, {-p[0], -p[1], -p[2], -p[3]});
     const double rate =
-        std::max(std::abs(r[0]), std::abs(r[1])) + CouplingRate(moving, locals, index, i);
+        std::max(std::abs(r[0]), std::abs(r[1])) + CouplingRate(moving, locals, couplings, i);
     if (!(rate > 0)) continue;
     const double share = g > a ? a / g : 1.0;
     step = std::min(step, 0.5 * share / rate);
@@ -326,8 +295,7 @@ namespace {
 // The stiffness S (2n x 2n, Oe per radian) of the moving elements in their
 // normal planes, at the directions and fields they hold.
 std::vector<double> Stiffness(const std::vector<MovingElement>& moving,
-                              const std::vector<Local>& locals,
-                              const std::unordered_map<const ElemRec*, std::size_t>& index) {
+                              const std::vector<Local>& locals, const MovingCouplings& couplings) {
   const std::size_t n = moving.size(), dim = 2 * n;
   std::vector<double> S(dim * dim, 0);
   for (std::size_t i = 0; i < n; ++i) {
@@ -338,10 +306,9 @@ std::vector<double> Stiffness(const std::vector<MovingElement>& moving,
     S[(2 * i) * dim + 2 * i + 1] += self[1];
     S[(2 * i + 1) * dim + 2 * i] += self[2];
     S[(2 * i + 1) * dim + 2 * i + 1] += self[3];
-    std::unordered_map<std::size_t, M3> blocks;
-    AddCouplings(e, li, index, blocks);
-    for (const auto& [j, block] : blocks) {
-      const std::array<double, 4> p = Project(li, block, locals[j]);
+    for (const MovingCouplings::Source& src : couplings.SourcesOf(i)) {
+      const std::size_t j = src.j;
+      const std::array<double, 4> p = Project(li, src.block, locals[j]);
       S[(2 * i) * dim + 2 * j] -= p[0];
       S[(2 * i) * dim + 2 * j + 1] -= p[1];
       S[(2 * i + 1) * dim + 2 * j] -= p[2];
@@ -387,14 +354,16 @@ constexpr double kConverged = 1e-7;
 // largest angle between an element's direction and its rest.  A first step
 // already far beyond the tolerance ends the search: the device is not at
 // rest.
-RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
+RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
+                      const MovingCouplings* given) {
   RestVerdict v;
   const std::size_t n = moving.size(), dim = 2 * n;
   if (n == 0) {
     v.atRest = true;
     return v;
   }
-  const auto index = IndexOf(moving);
+  MovingCouplings local;
+  const MovingCouplings& couplings = CouplingsFor(moving, given, local);
   std::vector<FieldTerms> kept;
   std::vector<V3> start;
   for (const MovingElement& m : moving) {
@@ -414,7 +383,7 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
   std::vector<V3> now;
   for (const Local& l : locals) now.push_back(l.m);
   const std::vector<V3> from = now;
-  std::vector<double> S = Stiffness(moving, locals, index);
+  std::vector<double> S = Stiffness(moving, locals, couplings);
   bool found = false;
   for (int step = 0; step < kNewtonSteps; ++step) {
     std::vector<double> x;
@@ -446,7 +415,7 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol) {
     for (const MovingElement& m : moving) AssembleDynamicField(*m.e);
     locals = LocalsOf(moving);
     for (std::size_t i = 0; i < n; ++i) locals[i].m = now[i];  // the double iterate
-    S = Stiffness(moving, locals, index);
+    S = Stiffness(moving, locals, couplings);
     if (largest < kConverged) {
       found = true;
       break;

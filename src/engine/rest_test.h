@@ -45,7 +45,12 @@ inline constexpr double kTorqueResolution = 1e-5;
 // kTorqueResolution).  Elements that do not move (Fixed Magnets, Soft
 // Magnets, Magnetic elements without damping and precession) act as fixed
 // sources.
-RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol);
+//
+// The coupling blocks come from the flat arrays given (those of the
+// integrator) where they were built for these elements and tables, else
+// from arrays built for the call; likewise below.
+RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
+                      const MovingCouplings* couplings = nullptr);
 
 // The longest step (ns, at most h) over which the embedded pair damps the
 // linearised motion of every moving element about its present direction
@@ -54,7 +59,8 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol);
 // element (the pair's stability function exceeds 1 on the imaginary axis
 // beyond about one radian a step).  Each element's own stiffness gives its
 // two rates exactly; its couplings to the other moving elements widen them.
-double DissipativeStep(const std::vector<MovingElement>& moving, double h);
+double DissipativeStep(const std::vector<MovingElement>& moving, double h,
+                       const MovingCouplings* couplings = nullptr);
 
 // The longest step (ns) that a step with the field frozen at its start
 // (StepLLG) integrates faithfully: the field's own change with the
@@ -63,7 +69,8 @@ double DissipativeStep(const std::vector<MovingElement>& moving, double h);
 // does: the step must stay below half of 1 / |mu|, and for a precessing
 // element (damping a' below precession g') below a' / (2 g' |mu|), or the
 // frozen field feeds the precession more energy than the damping takes out.
-double FrozenFieldStep(const std::vector<MovingElement>& moving);
+double FrozenFieldStep(const std::vector<MovingElement>& moving,
+                       const MovingCouplings* couplings = nullptr);
 
 // The same judgement with each element coupled only to itself (the
 // interaction and exchange with the other elements taken as fixed): a
