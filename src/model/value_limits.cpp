@@ -66,7 +66,7 @@ constexpr BoundedField kFields[] = {
     {B::ElemRelX,           "Relative X origin",            Q::Length},
     {B::ElemRelY,           "Relative Y origin",            Q::Length},
     {B::ElemRelZ,           "Relative Z origin",            Q::Length},
-    {B::ElemMs,             "Magnetization",                Q::Magnetization, H::Quantity, false, S::NonNegative},
+    {B::ElemMs,             "Magnetization",                Q::Magnetization},
     {B::ElemResistivity,    "Resistivity",                  Q::Resistivity, H::Quantity, false, S::NonNegative},
     {B::ElemAnisPolar,      "Anisotropy polar angle",       Q::Angle},
     {B::ElemAnisAzim,       "Anisotropy azimuth",           Q::Angle},
@@ -311,10 +311,11 @@ std::string NotANumberRefusal(Bounded f, int16_t cgsUnits) {
   return std::string(FieldOf(f).name) + " must be a number " + EntryRangeText(f, cgsUnits) + ".";
 }
 
-std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits) {
+std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits, bool anySign) {
   const BoundedField& b = FieldOf(f);
   const std::string most = WithUnit(LimitText(FieldLimit(f, cgsUnits)), FieldUnit(f, cgsUnits));
-  const bool negative = b.sign != Sign::Any && value < (b.sign == Sign::OneOrMore ? 1 : 0);
+  const bool negative =
+      !anySign && b.sign != Sign::Any && value < (b.sign == Sign::OneOrMore ? 1 : 0);
   return std::string(b.name) + " out of range: " + ValueText(value) + " (" +
          (negative ? "at least 0 and at most " : "at most ") + most + ")";
 }

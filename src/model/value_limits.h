@@ -84,8 +84,10 @@ enum class Bounded : int {
   Count
 };
 
-// Which signs a field takes.  A size, a magnetization, a resistivity and
-// the time step cannot be negative; an element's edge cannot be 0 either
+// Which signs a field takes.  A size, a resistivity and the time step
+// cannot be negative (a magnetization can: a negative Ms points the
+// element's moment against its direction, and a Soft Magnet's SoftMs takes
+// its sign); an element's edge cannot be 0 either
 // where it is typed, but a design file may hold a 0 edge (an element the
 // run then leaves out), which the reader keeps.
 enum class Sign : int {
@@ -142,8 +144,9 @@ std::optional<std::string> LimitRefusal(Bounded f, double value, int16_t cgsUnit
 std::string NotANumberRefusal(Bounded f, int16_t cgsUnits);
 // The reason a design file is refused for it: "Element length out of
 // range: 3E+38 (at most 1E+09 nm)", "Element length out of range: -5 (at
-// least 0 and at most 1E+09 nm)"; the reader adds the line.
-std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits);
+// least 0 and at most 1E+09 nm)"; the reader adds the line.  With
+// `anySign` a negative value is named past its magnitude ("at most ...").
+std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits, bool anySign = false);
 
 // An entry rule's refusal: when the value is past the field's limit, a
 // message box ("Warning") says so (LimitRefusal) and true is returned; the

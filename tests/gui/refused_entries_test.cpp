@@ -304,7 +304,8 @@ class RefusedEntriesTest : public QObject {
   // The element editor on a length of 100.5: "0" and an empty box are
   // refused naming the text (the box showed "0.0" and the message named the
   // range only), and the box shows 100.5 again; a lone "-" in Magnetization
-  // and a pinning azimuth that is no number say so too.  OK pressed with a
+  // (which takes a negative value) and a pinning azimuth that is no number
+  // say so too.  OK pressed with a
   // lone "-" in the box names it and waits (it did nothing, without a
   // word); the next OK stores the values before.
   void elementEditorKeepsTheValuesBefore() {
@@ -330,9 +331,9 @@ class RefusedEntriesTest : public QObject {
         {"length empty", box(B::Length), "100.5", "",
          "Element length must lie above 0 and at most 1E+09 nm, not an empty box.", form(B::Length),
          100.5},
-        {"magnetization -", box(B::Magnetization), "750.0", "-",
-         "Magnetization must be a number between 0 and 1E+07 kA/m, not \"-\".",
-         form(B::Magnetization), 750},
+        {"magnetization -", box(B::Magnetization), "-750.0", "-",
+         "Magnetization must be a number between -1E+07 and 1E+07 kA/m, not \"-\".",
+         form(B::Magnetization), -750},
         {"pinning azimuth", box(B::POrientation), "12.5", "1.2.3",
          "Pinning field azimuth must be a number between -1000000 and 1000000 degrees, not "
          "\"1.2.3\".",
@@ -343,16 +344,16 @@ class RefusedEntriesTest : public QObject {
     qv::test::Type(layer.box(B::Magnetization), "-");
     QTest::mouseClick(layer.OK, Qt::LeftButton);
     QCOMPARE(SaidSince(app.host, from),
-             std::string("Magnetization must be a number between 0 and 1E+07 kA/m, not \"-\"."));
+             std::string("Magnetization must be a number between -1E+07 and 1E+07 kA/m, not \"-\"."));
     QVERIFY(layer.isVisible());
-    QCOMPARE(layer.box(B::Magnetization)->text(), QString("750.0"));
+    QCOMPARE(layer.box(B::Magnetization)->text(), QString("-750.0"));
     QTRY_VERIFY(layer.box(B::Magnetization)->hasFocus());
     QTest::mouseClick(layer.OK, Qt::LeftButton);
     QVERIFY(!layer.isVisible());
     QCOMPARE(app.host.messages.size(), from + 1);
     const qv::ElemRec& stored = qv::EditGroup.Elements[0];
     QCOMPARE(stored.Length, 100.5f);
-    QCOMPARE(stored.Ms, 750.0f);
+    QCOMPARE(stored.Ms, -750.0f);  // a negative magnetization is taken
     QCOMPARE(stored.PinAzim, 12.5f);
     e.group->CancelButton->click();
   }
