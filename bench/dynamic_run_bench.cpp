@@ -70,11 +70,11 @@ void BM_DynamicRunUserStep(benchmark::State& state) {
   state.counters["steps"] =
       benchmark::Counter(static_cast<double>(DynamicCounts.acceptedSteps - before.acceptedSteps),
                          benchmark::Counter::kAvgIterations);
-  state.counters["norm_rejections"] =
-      benchmark::Counter(static_cast<double>(DynamicCounts.normRejections - before.normRejections),
-                         benchmark::Counter::kAvgIterations);
-  state.counters["sub_stepped"] =
-      benchmark::Counter(static_cast<double>(DynamicCounts.subStepped - before.subStepped),
+  state.counters["error_rejections"] = benchmark::Counter(
+      static_cast<double>(DynamicCounts.errorRejections - before.errorRejections),
+      benchmark::Counter::kAvgIterations);
+  state.counters["sub_steps"] =
+      benchmark::Counter(static_cast<double>(DynamicCounts.subSteps - before.subSteps),
                          benchmark::Counter::kAvgIterations);
   CloseAllSurfaceWindows();
 }

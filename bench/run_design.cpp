@@ -405,9 +405,9 @@ int Main(int argc, char** argv) {
     std::printf("accepted steps    %ld (%.0f per second)\n", accepted,
                 static_cast<double>(accepted) / (Ms(t1 - t0) / 1000.0));
   }
-  if (DynamicCounts.normRejections + DynamicCounts.angleRejections > 0) {
-    std::printf("rejected attempts %ld by the norm check, %ld by the angle check\n",
-                DynamicCounts.normRejections, DynamicCounts.angleRejections);
+  if (DynamicCounts.errorRejections > 0) {
+    std::printf("rejected attempts %ld by the error estimate of the embedded pair\n",
+                DynamicCounts.errorRejections);
   }
   std::printf("pumps             %ld\n", counting.pumps);
   std::printf("longest pump gap  %10.3f ms (from %.3f ms into the run, status \"%s\" to \"%s\")\n",

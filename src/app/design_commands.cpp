@@ -270,6 +270,10 @@ std::string OpenRefusedText(const std::string& path, const std::string& reason) 
          "\n\nThe design open before is unchanged.";
 }
 
+std::string WrongFormatText(const std::string& path) {
+  return "Wrong input file format!\n\n" + path + "\n\nThe design open before is unchanged.";
+}
+
 void OpenCommand() {
   if (!MayReplaceDesign()) return;
   FileRequest request;
@@ -279,7 +283,7 @@ void OpenCommand() {
   if (!chosen) return;  // cancelled: nothing read, nothing changed
   const OpenResult result = OpenDesignAt(*chosen);
   if (result.outcome == DesignReadOutcome::kWrongFormat) {
-    host().MsgBox("Wrong input file format!", "", MsgIcon::Exclamation, MsgButtons::Ok);
+    host().MsgBox(WrongFormatText(*chosen), "", MsgIcon::Exclamation, MsgButtons::Ok);
   } else if (!result.MainPartRead()) {
     host().MsgBox(OpenRefusedText(*chosen, result.description), "", MsgIcon::None, MsgButtons::Ok);
   }

@@ -118,6 +118,10 @@ void OpenReadDesign(const std::string& path, DesignFileData& data, DesignReadOut
 // ("Count larger than the rest of the file (line 120)") and that the design
 // open before is unchanged.
 std::string OpenRefusedText(const std::string& path, const std::string& reason);
+// The message of an Open whose file is no design file (its first line is no
+// version marker taken): "Wrong input file format!", the file and that the
+// design open before is unchanged.
+std::string WrongFormatText(const std::string& path);
 
 // Copies the position and size of every open plot window (wanted and
 // loaded) into its PlotDesc, rounded to 16-bit integers and clamped to their

@@ -31,10 +31,12 @@ bool DynamicPropertiesEnabled();
 // index outside 0..2 (possible in files) selects no entry.
 DynPropForm LoadDynProp(const DynamicProps& values);
 // OK: the damping text is read strictly, converted to GHz/Oe with the unit
-// system of the opening and limited to -1000..1000; the ratio is the entry
-// selected (no entry keeps the ratio).  A damping text that is not a
-// number beeps, changes nothing and returns false: the dialog puts the
-// focus back into the box and stays open.
+// system of the opening and limited to -1000..1000; a number typed beyond
+// the limits shown (one past the single range too) is limited with a
+// "Warning" that says so.  The ratio is the entry selected (no entry keeps
+// the ratio).  A damping text that is not a number is refused with a
+// message naming it, beeps, changes nothing and returns false: the dialog
+// puts the focus back into the box and stays open.
 bool AcceptDynProp(const DynPropForm& form, DynamicProps& values);
 
 }  // namespace qv

@@ -14,6 +14,7 @@
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "model/value_limits.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -117,6 +118,7 @@ void Show(const Kind<Rec>& k, int n) {
   const Rec& c = (*k.list)[static_cast<std::size_t>(n)];
   k.frame->plane = CouplingPlaneOf(c.Plane);
   ElemEdit.form[k.valueBox] = ValueText(c);
+  ElemEdit.taken[static_cast<std::size_t>(k.valueBox)] = ElemEdit.form[k.valueBox];
 }
 
 // The element's couplings into the working list and the frame.
@@ -183,7 +185,17 @@ void CloseSession() {
   LayerBox_GotFocus();  // the group editor's list takes the focus
 }
 
-bool BadTemplate(const std::string& t) { return !t.empty() && !StrictReadingFloat(t); }
+std::string& Taken(B b) { return ElemEdit.taken[static_cast<std::size_t>(b)]; }
+
+// A refused text: its message, a beep unless `quiet`, and the box back at
+// the text it took.
+LeaveOutcome Refuse(B box, const std::string& said, bool quiet = false) {
+  ShowEntryRefusal(said);
+  if (!quiet) host().Beep();
+  std::string& text = ElemEdit.form[box];
+  text = Taken(box);
+  return LeaveOutcome{text, !quiet, true};
+}
 
 // Whether a stored element equals the element before the store in every
 // field but the field-projection direction, which the store resets for the
@@ -249,6 +261,7 @@ void LoadInfo() {
   if (AddingElement != -1 && InsertingElement != -1) {
     FillElemForm();
     ElemEdit.loaded = ElemEdit.form;
+    ElemEdit.taken = ElemEdit.form.box;
     return;
   }
   // Add and insert (a clone too) take the next outline colour, once per
@@ -265,6 +278,7 @@ void LoadInfo() {
     if (const ElemRec* src = ElemAt(EditGroup, ElemEdit.recordToEdit))
       ElemEdit.form[B::LayerName] = "Copy of " + src->Name.Trimmed();
   }
+  ElemEdit.taken = ElemEdit.form.box;
 }
 
 void FillElemForm() {
@@ -321,8 +335,8 @@ void FillElemForm() {
 void SelectMaterial(const std::string& material) {
   ElemEdit.form.material = material;
   if (auto p = PresetOf(material)) {
-    ElemEdit.form[B::Magnetization] = p->magnetization;
-    ElemEdit.form[B::Resistivity] = p->resistivity;
+    ElemEdit.form[B::Magnetization] = Taken(B::Magnetization) = p->magnetization;
+    ElemEdit.form[B::Resistivity] = Taken(B::Resistivity) = p->resistivity;
     SelectMagnetType(p->magnetType);
     ElemEdit.form.gmrEnabled = p->gmrEnabled;
   }
@@ -344,89 +358,60 @@ void SelectCurrentMode(bool independent) { ElemEdit.form.independent = independe
 
 LeaveOutcome LeaveElemBox(ElemBox box) {
   std::string& text = ElemEdit.form[box];
+  // The text it took before (the element's own value from a design file
+  // too, which a typed one may not match) stands as it is.
+  if (text == Taken(box)) return LeaveOutcome{text, false, false};
+  // A lone "-" is left without a beep, as a box holds it.
+  if (const auto refusal = ElemBoxRefusal(box, text, ElemEdit.units))
+    return Refuse(box, *refusal, text == "-");
   if (box == B::UpperField || box == B::GMRUpper) {
-    LeaveOutcome out{text, false, false};
+    // The shown coupling's field or ratio; a text that reads as the
+    // coupling's value shown keeps the value (an exchange field shown in
+    // kA/m is not rounded through the unit factor).
     const bool isX = box == B::UpperField;
     CouplingFrame& fr = isX ? ElemEdit.x : ElemEdit.g;
     const int16_t count = isX ? ElemEdit.pnumECE : ElemEdit.pnumGCE;
-    if (!fr.enabled || fr.hot < 1 || fr.hot > count) return out;
-    const auto v = StrictReadingFloat(text);
-    if (!v) RefuseUnreadElemBox(box, text);
-    if (!v || !ElemBoxTextWithinLimit(box, text)) {
-      host().Beep();
-      out.beep = out.refocus = true;
-      return out;
+    const std::optional<float> v = StrictReadingFloat(text);
+    if (fr.enabled && fr.hot >= 1 && fr.hot <= count && v) {
+      if (isX && fr.hot <= OneBasedCount(EditXCouplings)) {
+        XCouplingRec& c = EditXCouplings[static_cast<std::size_t>(fr.hot)];
+        if (StrictReadingFloat(ValueText(c)) != v) c.Field = StoreOe(*v);
+      }
+      if (!isX && fr.hot <= OneBasedCount(EditGCouplings)) {
+        GCouplingRec& c = EditGCouplings[static_cast<std::size_t>(fr.hot)];
+        if (StrictReadingFloat(ValueText(c)) != v) c.Ratio = *v;
+      }
     }
-    // A text that reads as the coupling's value shown keeps the value (an
-    // exchange field shown in kA/m is not rounded through the unit factor).
-    if (isX && fr.hot <= OneBasedCount(EditXCouplings)) {
-      XCouplingRec& c = EditXCouplings[static_cast<std::size_t>(fr.hot)];
-      if (StrictReadingFloat(ValueText(c)) != v) c.Field = StoreOe(*v);
-    }
-    if (!isX && fr.hot <= OneBasedCount(EditGCouplings)) {
-      GCouplingRec& c = EditGCouplings[static_cast<std::size_t>(fr.hot)];
-      if (StrictReadingFloat(ValueText(c)) != v) c.Ratio = *v;
-    }
-    return out;
+    Taken(box) = text;
+    return LeaveOutcome{text, false, false};
   }
-  LeaveOutcome out = LeaveBox(box, text);
-  if (out.beep) RefuseUnreadElemBox(box, text);
-  text = out.text;
-  if (!out.refocus && !ElemBoxTextWithinLimit(box, text)) out.beep = out.refocus = true;
-  if (out.beep) host().Beep();
+  const LeaveOutcome out = LeaveBox(box, text);
+  text = Taken(box) = out.text;
   return out;
-}
-
-void RefuseUnreadElemBox(ElemBox box, const std::string& text) {
-  if (const std::optional<Bounded> bound = BoundOf(box)) RefuseUnreadEntry(*bound, text, ElemEdit.units);
-}
-
-bool ElemBoxTextWithinLimit(ElemBox box, const std::string& text) {
-  const std::optional<std::string> refusal = ElemBoxRefusal(box, text, ElemEdit.units);
-  if (!refusal) return true;
-  host().MsgBox(*refusal, "Warning", MsgIcon::Exclamation, MsgButtons::Ok);
-  return false;
 }
 
 std::optional<ElemBox> FirstBadBox() {
   const ElementForm& f = ElemEdit.form;
-  static const B kOrder[] = {B::txtAmrRatio,
-                             B::Magnetization,
-                             B::Resistivity,
-                             B::txtPerm,
-                             B::Length,
-                             B::GWidth,
-                             B::Thickness,
-                             B::x,
-                             B::y,
-                             B::z,
-                             B::txtMagAzim,
-                             B::txtMagPolar,
-                             B::UOrientation,
-                             B::AzimuthalCoord,
-                             B::UMagnitude,
-                             B::POrientation,
-                             B::txtPinPolar,
-                             B::PMagnitude,
-                             B::CurrentField};
-  const auto pastLimit = [&](B b) { return ElemBoxRefusal(b, f[b], ElemEdit.units).has_value(); };
+  static const B kOrder[] = {B::txtAmrRatio, B::Magnetization, B::Resistivity, B::txtPerm,
+                             B::Length, B::GWidth, B::Thickness, B::x, B::y, B::z, B::txtMagAzim,
+                             B::txtMagPolar, B::UOrientation, B::AzimuthalCoord, B::UMagnitude,
+                             B::POrientation, B::txtPinPolar, B::PMagnitude, B::CurrentField,
+                             // The shown coupling's field and ratio are
+                             // committed on leaving their box; a text left
+                             // there that is not a number would be lost.
+                             B::UpperField, B::GMRUpper};
   for (B b : kOrder) {
-    const LeaveRule rule = LeaveRuleOf(b);
-    const bool bad = rule == LeaveRule::Template ? BadTemplate(f[b]) : !StrictReadingFloat(f[b]);
-    if (bad || pastLimit(b)) return b;
-  }
-  // The shown coupling's field and ratio are committed on leaving their
-  // box; a text left there that is not a number would be lost silently.
-  for (B b : {B::UpperField, B::GMRUpper}) {
-    const bool shown = b == B::UpperField ? ElemEdit.x.enabled : ElemEdit.g.enabled;
-    if (shown && (!StrictReadingFloat(f[b]) || pastLimit(b))) return b;
+    if ((b == B::UpperField && !ElemEdit.x.enabled) || (b == B::GMRUpper && !ElemEdit.g.enabled))
+      continue;
+    if (f[b] != Taken(b) && ElemBoxRefusal(b, f[b], ElemEdit.units)) return b;
   }
   return std::nullopt;
 }
 
 std::optional<ElemBox> AcceptInfo() {
   if (auto bad = FirstBadBox()) {
-    host().Beep();
+    if (auto refusal = ElemBoxRefusal(*bad, ElemEdit.form[*bad], ElemEdit.units))
+      Refuse(*bad, *refusal);
     return bad;
   }
   const ElementForm& f = ElemEdit.form;

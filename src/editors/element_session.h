@@ -47,6 +47,9 @@ struct ElementSession {
   // The form as the load of an existing element left it (edit mode): a box
   // whose text still reads as it did there keeps the element's value.
   ElementForm loaded;
+  // The text each box last took (from the load, a material preset, the
+  // coupling shown or a leave that took it): a refused text gives way to it.
+  std::array<std::string, static_cast<std::size_t>(ElemBox::Count)> taken{};
   int16_t recordToEdit = -1;
   int16_t newElemNumber = 1;
   float damping = 0, gyroRatio = 2;
@@ -76,23 +79,20 @@ void SelectPermOption(int16_t option);             // optPerm_Click
 void SelectCurrentMode(bool independent);          // btnIndependent / btnCommon
 
 // Leaving a box: its leave rule on the form's text (the coupling boxes
-// also commit the shown coupling's field or ratio), then its limit: a
-// value past it is refused with a message, a beep and the focus back, the
-// text as typed (nothing is stored; the store refuses it too).
+// also commit the shown coupling's field or ratio).  A text the rule
+// refuses (not a number, a lone "-") or whose value lies past its field's
+// limit is refused with a message naming the text and the range, a beep
+// (none for a lone "-") and the focus back, and the box shows the text it
+// took before, whose value the element keeps.  A text equal to that one
+// is taken as it stands (an element's own value from a design file).
 LeaveOutcome LeaveElemBox(ElemBox box);
-// The limit step alone, on a box's text: false when the value stored from
-// it would lie past its field's limit; the message has been shown.
-bool ElemBoxTextWithinLimit(ElemBox box, const std::string& text);
-// A box's text that is not a number (or past the single range) refused
-// on leaving: the message names the box's value and its range.
-void RefuseUnreadElemBox(ElemBox box, const std::string& text);
 
-// The first box whose text the store cannot read (strict readings; a lone
-// "-" fails) or whose value lies past its limit, in the window's order;
-// none when the form can be stored.
+// The first box, in the window's order, whose text differs from the one it
+// took and is refused (ElemBoxRefusal); none when the form can be stored.
 std::optional<ElemBox> FirstBadBox();
-// The store step.  Refused (beep, nothing stored) when a box is bad; the
-// bad box is returned for the focus.  In edit mode a box whose text reads
+// The store step.  Refused when a box is bad: its message, a beep, the box
+// back at the text it took, and nothing stored; the bad box is returned
+// for the focus.  In edit mode a box whose text reads
 // as the load showed it keeps the element's value (no rounding to the
 // box's format or through the unit factor), and a store that then changes
 // no value of the element changes nothing: the working group is not marked

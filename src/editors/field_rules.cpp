@@ -93,11 +93,16 @@ std::optional<double> StoredValue(ElemBox b, const std::string& text, int16_t un
   return inOersted ? DisplayToOe(*v, units) : *v;
 }
 
-std::optional<std::string> ElemBoxRefusal(ElemBox b, const std::string& text, int16_t units) {
+std::optional<std::string> ElemBoxRefusal(ElemBox b, const std::string& typed, int16_t units) {
   const std::optional<Bounded> bound = BoundOf(b);
-  const std::optional<double> v = StoredValue(b, text, units);
-  if (!bound || !v) return std::nullopt;
-  return LimitRefusal(*bound, *v, units);
+  if (!bound) return std::nullopt;
+  // What the box's leave rule makes of the text: a text it refuses (not a
+  // number, a lone "-") or one no strict reading takes (a box without a
+  // rule of its own, which the store reads strictly) is no number.
+  const LeaveOutcome out = LeaveBox(b, typed);
+  const std::optional<double> v = out.refocus ? std::nullopt : StoredValue(b, out.text, units);
+  if (!v) return UnreadRefusal(*bound, typed, units);
+  return TypedLimitRefusal(*bound, *v, units, typed);
 }
 
 LeaveOutcome LeaveBox(LeaveRule rule, const std::string& text) {
@@ -123,9 +128,9 @@ LeaveOutcome LeaveBox(LeaveRule rule, const std::string& text) {
       }
       return out;
     case LeaveRule::NumberOrZero:
-      // Not a number: refused (beep, focus back) with the text as typed,
-      // like the other boxes, rather than reset to "0", which lost the
-      // value held before.
+      // Not a number: refused (beep, focus back) like the other boxes,
+      // rather than reset to "0", which lost the value held before (the
+      // element session shows that value again).
       if (!StrictReadingFloat(text)) out.beep = out.refocus = true;
       return out;
   }

@@ -85,9 +85,12 @@ std::optional<Bounded> BoundOf(ElemBox box);
 // converted to oersted from the display units `units` as the store
 // converts them); nothing when the text is not a number.
 std::optional<double> StoredValue(ElemBox box, const std::string& text, int16_t units);
-// The refusal of a box's text whose stored value lies past its field's
-// limit (LimitRefusal); nothing for a text within it or not a number.
-std::optional<std::string> ElemBoxRefusal(ElemBox box, const std::string& text, int16_t units);
+// Why a box's text, as typed, cannot be taken, as its message naming the
+// text and the range: the box's leave rule refuses it (not a number, a
+// lone "-"), no strict reading takes it, or the value its leave rule makes
+// of it ("" is 0.0) lies past the field's limit.  Nothing when it is taken
+// (the name box takes any text).
+std::optional<std::string> ElemBoxRefusal(ElemBox box, const std::string& typed, int16_t units);
 
 // The preset of a material: texts of the magnetization and resistivity
 // boxes, the magnet type and the GMR check box; none for "Other" and any

@@ -206,7 +206,7 @@ void SetCircuitType(int16_t index) { EditGroup.CircuitType = index; }
 LeaveOutcome CommonCurrentLeave(const std::string& text) {
   LeaveOutcome out{text, false, false};
   const std::optional<float> v = StrictReadingFloat(text);
-  if (v && !EntryRefused(Bounded::GroupCommonCurrent, *v, CGSUnits)) {
+  if (v && !EntryRefused(Bounded::GroupCommonCurrent, *v, CGSUnits, text)) {
     GroupEdit.commonCurrent = text;
     EditGroup.CommonCurrent = *v;
   } else {

@@ -7,6 +7,7 @@
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/value_limits.h"
+#include "run/entry_counts.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -28,17 +29,36 @@ void FillEntries(MotionLegForm& form, const GroupRec& group) {
   for (size_t i = 0; i < group.Legs.size(); ++i) form.Entries.push_back(std::to_string(i));
 }
 
-// Each box from its field of the leg on display, in general text form.
+// A box's text for its field of a leg, in general text form.
+std::string LegText(const MotionLegRec& leg, MotionBox box) {
+  switch (box) {
+    case MotionBox::Azim:
+      return NumberText(leg.Azim);
+    case MotionBox::Polar:
+      return NumberText(leg.Polar);
+    case MotionBox::Magnitude:
+      return NumberText(leg.Magnitude);
+    case MotionBox::NumDispSteps:
+      return FormatGeneral(static_cast<int32_t>(leg.NumSteps));
+    case MotionBox::Interval:
+      return FormatGeneral(leg.StepTime);
+    case MotionBox::CIStartVal:
+      return NumberText(leg.RampStart);
+    case MotionBox::CIEndVal:
+      break;
+  }
+  return NumberText(leg.RampEnd);
+}
+
+constexpr MotionBox kBoxes[] = {MotionBox::Azim,         MotionBox::Polar,    MotionBox::Magnitude,
+                                MotionBox::NumDispSteps, MotionBox::Interval, MotionBox::CIStartVal,
+                                MotionBox::CIEndVal};
+
+// Each box from its field of the leg on display.
 void Display(MotionLegForm& form, const GroupRec& group) {
   const MotionLegRec& leg = group.Legs.at(static_cast<size_t>(form.ShownLeg));
-  form.Azim = NumberText(leg.Azim);
-  form.Polar = NumberText(leg.Polar);
-  form.Magnitude = NumberText(leg.Magnitude);
-  form.NumDispSteps = FormatGeneral(static_cast<int32_t>(leg.NumSteps));
-  form.Interval = FormatGeneral(leg.StepTime);
+  for (MotionBox box : kBoxes) form.Text(box) = LegText(leg, box);
   form.RampOn = leg.RampOn != 0;
-  form.CIStartVal = NumberText(leg.RampStart);
-  form.CIEndVal = NumberText(leg.RampEnd);
 }
 
 MotionLegRec& Shown(const MotionLegForm& form, GroupRec& group) {
@@ -64,24 +84,56 @@ void ShowMotionLeg(MotionLegForm& form, const GroupRec& group, int leg) {
   Display(form, group);
 }
 
+std::string& MotionLegForm::Text(MotionBox box) {
+  switch (box) {
+    case MotionBox::Azim:
+      return Azim;
+    case MotionBox::Polar:
+      return Polar;
+    case MotionBox::Magnitude:
+      return Magnitude;
+    case MotionBox::NumDispSteps:
+      return NumDispSteps;
+    case MotionBox::Interval:
+      return Interval;
+    case MotionBox::CIStartVal:
+      return CIStartVal;
+    case MotionBox::CIEndVal:
+      break;
+  }
+  return CIEndVal;
+}
+
 bool LeaveMotionBox(MotionLegForm& form, GroupRec& group, MotionBox box, const std::string& text) {
   MotionLegRec& leg = Shown(form, group);
-  bool ok = false;
+  const std::string before = LegText(leg, box);
+  // Left as it shows the leg's value (a count or a duration a design file
+  // held that the box would not take): nothing to take, nothing refused.
+  if (text == before) {
+    form.Text(box) = text;
+    return true;
+  }
+  std::optional<std::string> refusal;
   switch (box) {
     case MotionBox::NumDispSteps: {
-      const std::optional<double> v = StrictReading(text);
-      const std::optional<int16_t> steps = v ? RoundToInt16(*v) : std::nullopt;
-      if (steps) {
-        leg.NumSteps = *steps, ok = true;
+      const CountRange& range = form.Dynamic ? kDynamicLegSteps : kStaticLegSteps;
+      if (const std::optional<int16_t> steps = ReadCount(text, range)) {
+        leg.NumSteps = *steps;
       } else {
-        ShowEntryRefusal("Number of displacement steps must be a whole number between -32768 and 32767.");
+        refusal = CountRefusal(range, text);
       }
       break;
     }
     case MotionBox::Interval: {
+      // A step of no time, or of a negative one, moves nothing as time
+      // passes: the duration lies above 0 where it is typed.
       const std::optional<double> v = StrictReading(text);
-      if (!v) RefuseUnreadEntry(Bounded::LegStepTime, text, CGSUnits);
-      if (v && !EntryRefused(Bounded::LegStepTime, *v, CGSUnits)) leg.StepTime = *v, ok = true;
+      const Sign sign = Sign::Positive;
+      if (!v) {
+        refusal = UnreadRefusal(Bounded::LegStepTime, text, CGSUnits, sign);
+      } else if (!(refusal = TypedLimitRefusal(Bounded::LegStepTime, *v, CGSUnits, text, sign))) {
+        leg.StepTime = *v;
+      }
       break;
     }
     default: {
@@ -93,21 +145,26 @@ bool LeaveMotionBox(MotionLegForm& form, GroupRec& group, MotionBox box, const s
           {MotionBox::CIStartVal, {&MotionLegRec::RampStart, Bounded::LegRampStart}},
           {MotionBox::CIEndVal, {&MotionLegRec::RampEnd, Bounded::LegRampEnd}},
       };
-      for (const auto& [shown, field] : kFloatBoxes) {
-        if (shown != box) continue;
+      for (const auto& [of, field] : kFloatBoxes) {
+        if (of != box) continue;
         if (!v) {
-          RefuseUnreadEntry(field.second, text, CGSUnits);
-          continue;
+          refusal = UnreadRefusal(field.second, text, CGSUnits);
+        } else if (!(refusal = TypedLimitRefusal(field.second, *v, CGSUnits, text))) {
+          leg.*field.first = *v;
         }
-        if (EntryRefused(field.second, *v, CGSUnits)) continue;
-        leg.*field.first = *v;
-        ok = true;
       }
       break;
     }
   }
-  if (!ok) host().Beep();
-  return ok;
+  if (refusal) {
+    // Said, with the text typed; the box shows the leg's value again.
+    ShowEntryRefusal(*refusal);
+    host().Beep();
+    form.Text(box) = before;
+    return false;
+  }
+  form.Text(box) = text;
+  return true;
 }
 
 void SetMotionRamp(MotionLegForm& form, GroupRec& group, bool on) {

@@ -33,6 +33,8 @@ struct MotionLegForm {
   std::string Azim, Polar, Magnitude, NumDispSteps, Interval, CIStartVal, CIEndVal;
   bool RampOn = false;               // SSchkCI, and the current-range frame enabled
   std::vector<std::string> Entries;  // cboSeqNo: "0", "1", ... one per leg
+
+  std::string& Text(MotionBox box);
 };
 
 // The dialog as it opens on group's legs: leg 0 shown, the list filled, the
@@ -42,11 +44,14 @@ MotionLegForm LoadMotionLegs(GroupRec& group, bool dynamic);
 // Shows leg `leg` (an entry chosen in the list); an index outside the legs
 // is ignored.
 void ShowMotionLeg(MotionLegForm& form, const GroupRec& group, int leg);
-// Leaving a box: the text is converted and stored in the leg on display
-// (form texts are not touched; the box keeps the text as typed).  A text
-// that does not convert (not a number; a step count outside the 16-bit
-// range; a value past its limit, after its message) beeps, leaves the leg
-// as it was and returns false: the dialog puts the focus back into the box.
+// Leaving a box: the text is converted and stored in the leg on display,
+// and the form's text of the box follows it.  A text that does not convert
+// (not a number; a number of steps that is no whole number from 0 to
+// 32767; a step duration not above 0; a value past its limit) is said in
+// a message naming the text typed and the range, beeps, leaves the leg as
+// it was with the form's text showing its value again and returns false:
+// the dialog puts the focus back into the box.  A text equal to the one
+// the leg's value shows takes nothing and refuses nothing.
 bool LeaveMotionBox(MotionLegForm& form, GroupRec& group, MotionBox box, const std::string& text);
 // The ramp check box clicked: RampOn of the leg on display, and the range
 // frame enabled with it.

@@ -26,7 +26,7 @@ int AcceptRelOrigin(const RelOriginForm& form, GroupRec& group) {
       host().MsgBox(kIncorrectInputText, "", MsgIcon::Exclamation, MsgButtons::Ok);
       return i;
     }
-    if (EntryRefused(bounds[k], *read, CGSUnits)) return i;
+    if (EntryRefused(bounds[k], *read, CGSUnits, *texts[k])) return i;
     v[k] = *read;
   }
   const bool fromStart = v[0] != group.StartX || v[1] != group.StartY || v[2] != group.StartZ;

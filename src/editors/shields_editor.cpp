@@ -39,7 +39,7 @@ bool LeaveShieldBox(std::string& text, ShieldSide side) {
   }
   const std::optional<float> v = StrictReadingFloat(text);
   const Bounded bound = side == ShieldSide::Top ? Bounded::TopShieldDist : Bounded::BottomShieldDist;
-  if (!v || EntryRefused(bound, *v, CGSUnits)) {
+  if (!v || EntryRefused(bound, *v, CGSUnits, text)) {
     host().Beep();
     return false;
   }

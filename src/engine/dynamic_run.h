@@ -16,25 +16,22 @@
 namespace qv {
 
 // The settings of one call, read once at its start, and the state its time
-// steps carry from one to the next.
+// steps carry from one to the next.  Times are counted in double precision
+// (ns): SimTime, the stored 32-bit value, is rounded from them.
 struct DynamicRun {
   float fieldFactor = 1;    // display field unit to Oe: 4 pi in S.I., 1 in C.G.S.
   bool userMethod = false;  // ProbDef.IterMethod != 0: fixed step and time limit
   float tol = 0;            // convergence tolerance, radians
   Mat4 R;                   // the small rotation off an unstable rest
-  // The user-defined method: its step (s, 1e-9 TimeStepNs), the step-angle
-  // control of the frozen-field step with its start value of the limit
-  // (5 degrees, radians), and the time counted against MaxTimeNs (ns).
-  float f = 0;
-  float L0 = 0;
-  StepAngleControl angle;
-  float userTime = 0;
-  double time = 0;  // the default method's SimTime in double precision, ns
+  double userStep = 0;      // the user-defined method's step, ns (TimeStepNs)
+  double userTime = 0;      // the time counted against MaxTimeNs, ns
+  double time = 0;          // SimTime, ns
+  double nextStep = 0;      // the embedded pair's next step, ns (0: none yet)
   LlgIntegrator integrator;
 };
 
-// The turn of the nudge and of the stability test, radians, at least
-// kSmallestNudge: a tolerance of 0 would turn nothing.
+// The turn off an unstable rest, radians: half the tolerance about each
+// axis, at least kSmallestNudge (a tolerance of 0 would turn nothing).
 inline constexpr float kSmallestNudge = 1e-4f;
 
 // M := the first three elements of TransformPt([M, 1], R).
@@ -43,21 +40,20 @@ void Turn(ElemRec& e, const Mat4& R);
 // Every Magnetic element turned by R.
 void TurnMagnetic(const Mat4& R);
 
-// Step 1 of a Field Pulse run: the pulse field at SimTime into every
+// Step 1 of a Field Pulse run: the pulse field at time t (ns) into every
 // element (Oe), the field views and read-out redrawn (the read-out pumps
 // events).  True when the pulse is over.
-bool ApplyPulseField(const DynamicRun& run);
+bool ApplyPulseField(const DynamicRun& run, float t);
 
-struct TimeStepStart {
-  float largestRate = 1e9f;             // 1/s, at least 1e9
-  const ElemRec* outOfRange = nullptr;  // the first element whose fields are not finite
-};
+// The pulse field of magnitude Run.FieldMag into every element, as above.
+void WritePulseField(const DynamicRun& run);
 
 // The tables, then every element's normalised coefficients and, for the
 // solved ones, the field and the rate (1/s), from the directions all
-// elements hold.  Reports the first solved element whose field or rate is
-// not a finite number (that element keeps the field terms it held before).
-TimeStepStart PrepareTimeStep(DynamicRun& run);
+// elements hold.  Returns the first solved element whose field or rate is
+// not a finite number (that element keeps the field terms it held before),
+// else nullptr.
+const ElemRec* PrepareTimeStep(DynamicRun& run);
 
 // The start of a time step: the pulse field of a Field Pulse run, then
 // PrepareTimeStep.  False, with the ending in end, when the pulse is over
@@ -75,7 +71,17 @@ std::vector<MovingElement> SoftMagnetsThenMoving(bool keepPrevious);
 
 // The device motion up to SimTime, the frame and time points of a Single
 // or Field Pulse run, the device redrawn.
-void AfterStep(DynamicRun& run);
+void AfterStep();
+
+// The longest step of the embedded pair, ns: 1 ns, the plain scheme's
+// longest; in a Field Pulse run at most half a pulse time step, so that
+// the staircase of the applied field is followed.
+double LongestStep();
+
+// The time (ns) at which the next motion step falls due after `now`, or
+// infinity: a step of the pair ends there, so that every motion step is
+// taken with the magnetization of its own time.
+double NextMotionStep(double now);
 
 // SimTime := run.time (ns) as a 32-bit float; false (the run ended, SimTime
 // kept) when that is not a finite number.

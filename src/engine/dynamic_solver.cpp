@@ -10,7 +10,7 @@
 #include "engine/elements.h"
 #include "engine/llg_step.h"
 #include "engine/pulse_field.h"
-#include "engine/rest_test.h"
+#include "engine/rest_judgement.h"
 #include "engine/run_control.h"
 #include "engine/table_update.h"
 #include "model/element.h"
@@ -35,20 +35,17 @@ void Call(const std::function<void()>& hook) {
   if (hook) hook();
 }
 
-// Set-up: the status, StepShrink, the start values and the rotation.
+// Set-up: the status, the start values and the rotation.
 // False when a user-defined time step is not a positive number of ns: such
 // a step would integrate no time (0: the time limit is never reached) or
 // run time backwards, so the solver ends at once, as at its time limit.
 bool SetUp(DynamicRun& run) {
   host().SetStatus("Simulation Running...");
-  StepShrink = 1.0f;
   const auto pi = static_cast<float>(4.0 * std::atan(1.0));  // for every degree conversion
   run.fieldFactor = CGSUnits == 0 ? 4 * pi : 1.0f;
   run.userMethod = ProbDef.IterMethod != 0;
   if (run.userMethod && !(ProbDef.TimeStepNs > 0)) return false;
-  run.L0 = 5 * pi / 180;
-  run.f = static_cast<float>(1e-9 * ProbDef.TimeStepNs);
-  run.angle.L = run.L0;
+  run.userStep = ProbDef.TimeStepNs;
   run.tol = pi * std::fabs(ProbDef.DynConvTol) / 180;
   run.time = SimTime;
 
@@ -139,8 +136,13 @@ void HaltOutOfRange(const ElemRec& e) {
                                 "The run was stopped; the design keeps its last finite state.");
 }
 
-bool ApplyPulseField(const DynamicRun& run) {
-  if (PulseField(Run.FieldMag, SimTime) == 1) return true;
+bool ApplyPulseField(const DynamicRun& run, float t) {
+  if (PulseField(Run.FieldMag, t) == 1) return true;
+  WritePulseField(run);
+  return false;
+}
+
+void WritePulseField(const DynamicRun& run) {
   for (int g = 0; g < GroupCount(); ++g) {
     const double h = Run.FieldMag * run.fieldFactor;
     const auto hx = static_cast<float>(h * std::sin(Run.FieldPolar) * std::cos(Run.FieldAzim));
@@ -156,14 +158,12 @@ bool ApplyPulseField(const DynamicRun& run) {
     Call(SolverCalls.DispParam);  // pumps events
     if (g < GroupCount()) ProbDef.Groups[static_cast<std::size_t>(g)].FieldPending = -1;
   }
-  return false;
 }
 
-TimeStepStart PrepareTimeStep(DynamicRun& run) {
-  run.angle.rejections = 0;
-  TimeStepStart start;
-  float& largestRate = start.largestRate;
+const ElemRec* PrepareTimeStep(DynamicRun& run) {
+  const ElemRec* outOfRange = nullptr;
   UpdateTables();
+  HeldFields held = run.integrator.FieldsAhead();
   ForEachElement([&](ElemRec& e) {
     const float alpha = 1e9f * e.Damping;          // 1/(s Oe)
     const float gamma = 8793311.0f * e.GyroRatio;  // rad/(s Oe)
@@ -174,31 +174,29 @@ TimeStepStart PrepareTimeStep(DynamicRun& run) {
         e.GammaN = gamma / c;
       }
     };
-    if (!IsSolved(e) || start.outOfRange) {
+    if (!IsSolved(e) || outOfRange) {
       normalise();
       return;
     }
     const FieldTerms before = FieldTerms::Of(e);
     normalise();
-    AssembleDynamicField(e);
+    held.AssembleInto(e);
     e.Rate = std::fabs(c * e.HEffAbs);
-    if (e.Rate > largestRate) largestRate = e.Rate;
     if (!FieldsFinite(e)) {
       before.Into(e);
-      start.outOfRange = &e;
+      outOfRange = &e;
     }
   });
-  return start;
+  return outOfRange;
 }
 
 bool BeginTimeStep(DynamicRun& run, SolveOutcome& end) {
-  if (Run.RunMethod == kRunFieldPulse && ApplyPulseField(run)) {
+  if (Run.RunMethod == kRunFieldPulse && ApplyPulseField(run, SimTime)) {
     end = SolveOutcome::PulseOver;
     return false;
   }
-  const TimeStepStart prepared = PrepareTimeStep(run);
-  if (prepared.outOfRange) {
-    HaltOutOfRange(*prepared.outOfRange);
+  if (const ElemRec* bad = PrepareTimeStep(run)) {
+    HaltOutOfRange(*bad);
     end = SolveOutcome::Halted;
     return false;
   }
@@ -245,8 +243,7 @@ bool SoftMagnetsSettled(float tol) {
   return settled;
 }
 
-void AfterStep(DynamicRun& run) {
-  run.angle.k = 1.0f;
+void AfterStep() {
   if (SolverCalls.StepGroupsDyn) SolverCalls.StepGroupsDyn(SimTime);
   const int16_t method = Run.RunMethod;
   if (method == kRunSingle || method == kRunFieldPulse || method == kRunNotChosen) {
@@ -267,11 +264,6 @@ bool SetSimTime(DynamicRun& run, double time) {
   return true;
 }
 
-namespace {
-
-// The longest step of the default method, ns: that of the plain scheme.
-// In a Field Pulse run a step is also at most half a pulse time step, so
-// that the staircase of the applied field is followed.
 double LongestStep() {
   double h = 1.0;
   if (Run.RunMethod == kRunFieldPulse && Run.PulseTimeStep > 0) {
@@ -280,14 +272,17 @@ double LongestStep() {
   return h;
 }
 
+double NextMotionStep(double now) {
+  if (!SolverCalls.NextMotionStep) return HUGE_VAL;
+  const double due = SolverCalls.NextMotionStep();
+  return due > now ? due : HUGE_VAL;
+}
+
+namespace {
+
 // The shortest step the default method tries before it gives up, ns: one
 // that moves no direction by a rounding of its 32-bit value.
 constexpr double kShortestStep = 1e-15;
-
-// Moving elements above which the coupled judgement of rest is made only
-// when each element alone is near its rest (it solves a system of twice as
-// many unknowns).
-constexpr std::size_t kAlwaysCoupled = 16;
 
 }  // namespace
 
@@ -300,7 +295,7 @@ constexpr std::size_t kAlwaysCoupled = 16;
 // integration goes on.
 SolveOutcome RunDefaultMethod(DynamicRun& run) {
   LlgIntegrator& integ = run.integrator;
-  double h = 0;  // the next step, ns (0: none yet)
+  double& h = run.nextStep;  // the next step the error control asks for, ns
   for (;;) {
     if (SolveOutcome end{}; !BeginTimeStep(run, end)) return end;
     std::vector<MovingElement> moving = SoftMagnetsThenMoving(true);
@@ -311,17 +306,23 @@ SolveOutcome RunDefaultMethod(DynamicRun& run) {
     }
     const double hMax = LongestStep();
     h = h > 0 ? std::min(h, hMax) : integ.FirstStep(hMax);
-    h = DissipativeStep(integ.Moving(), h);
+    h = DissipativeStep(integ.Moving(), h, &integ.Couplings());
+    // A step ends where the next motion step falls due.
+    const double due = NextMotionStep(run.time);
     bool rejected = false;
+    bool toMotion = false;
+    double taken = h;
     StepTrial trial;
     for (;;) {
-      trial = integ.Try(h);
+      toMotion = run.time + h >= due;
+      taken = toMotion ? due - run.time : h;
+      trial = integ.Try(taken);
       // A step too long for the stages to stay finite is rejected as one
       // too long for the error.
       if (trial.finite && trial.error <= 1) break;
-      ++DynamicCounts.angleRejections;
+      ++DynamicCounts.errorRejections;
       integ.Reject();
-      h = LlgIntegrator::NextStep(h, trial.error, true, hMax);
+      h = LlgIntegrator::NextStep(taken, trial.error, true, hMax);
       rejected = true;
       if (!(h > kShortestStep)) {
         HaltCannotIntegrate(*integ.Moving()[trial.worst].e);
@@ -330,28 +331,22 @@ SolveOutcome RunDefaultMethod(DynamicRun& run) {
     }
     integ.Accept();
     ++DynamicCounts.acceptedSteps;
-    const double taken = h;
-    h = LlgIntegrator::NextStep(h, trial.error, rejected, hMax);
+    // A step cut short at a motion step leaves the step the control asked for.
+    if (!toMotion || taken >= h) h = LlgIntegrator::NextStep(taken, trial.error, rejected, hMax);
     // Pause and stop between time steps (waiting while paused).
     if (PumpAndCheckStop()) return SolveOutcome::Stopped;
-    if (!SetSimTime(run, run.time + taken)) return SolveOutcome::Halted;
-    AfterStep(run);
+    if (!SetSimTime(run, toMotion ? due : run.time + taken)) return SolveOutcome::Halted;
+    AfterStep();
 
     // Rest: every moving element near its rest and every Soft Magnet
     // settled.  Pumps may have changed the element set: look them up again.
     const bool softSettled = SoftMagnetsSettled(run.tol);
-    moving = MovingElements();
-    bool atRest = softSettled;
     RestVerdict verdict;
-    if (atRest && moving.size() > kAlwaysCoupled &&
-        !(UncoupledRestDistance(moving) <= 2 * run.tol)) {
-      atRest = false;
+    if (softSettled) {
+      const std::vector<MovingElement> moving = MovingElements();
+      verdict = JudgeRest(moving, run.tol, &integ.CouplingsFor(moving));
     }
-    if (atRest) {
-      verdict = JudgeRest(moving, run.tol);
-      atRest = verdict.atRest;
-    }
-    if (!atRest) {
+    if (!verdict.atRest) {
       if (PumpAndCheckStop()) return SolveOutcome::Stopped;
       continue;
     }

@@ -15,23 +15,6 @@
 
 namespace qv {
 
-// Step-angle control of one time step: an attempt in which some element
-// turned by more than the limit L is repeated with every step scaled by
-// L / (largest angle); every third such rejection in a row widens the
-// limit by half.
-struct StepAngleControl {
-  float k = 1.0f;          // factor of the time step
-  float L = 0;             // angle limit of one element step, radians
-  int16_t rejections = 0;  // angle rejections since the last widening
-  void Reject(float largestAngle) {
-    k = k * L / largestAngle;
-    if (++rejections > 2) {
-      L = 1.5f * L;
-      rejections = 0;
-    }
-  }
-};
-
 // Integrates the program-wide design in place from its present state and
 // applied field; adds every accepted time step to SimTime (ns).  Settings
 // read once: ProbDef.IterMethod (0 adaptive, else user-defined),
@@ -43,14 +26,22 @@ struct StepAngleControl {
 // step (waiting there while paused) and again when the device has not yet
 // converged; returns Stopped when RunState is then 2 or 3.
 //
+// Every step of the embedded pair (and every pair step within a user step)
+// ends where SolverCalls.NextMotionStep says the next motion step falls
+// due; a motion step due within a user step is taken there
+// (StepGroupsDyn), and a Field Pulse's field is taken anew at the start of
+// each pair step.  The user-defined method counts its steps in double
+// precision from the solve's start and records the step that passes its
+// time limit before it returns.
+//
 // A user-defined time step that is not a positive number of ns lets no
 // time be integrated: the solver returns TimeLimit at once, leaving the
 // elements and SimTime unchanged.
 //
 // The device is at rest when the rest Newton's method finds on its torque
-// balance lies within the tolerance of every moving element
-// (engine/rest_test.h); a stable rest ends the solve, an unstable one is
-// left by a small turn of every Magnetic element.  When the steps shrink to
+// balance holds the motion of every moving element within the tolerance
+// (engine/rest_judgement.h); a stable rest ends the solve, an unstable one
+// is left by a small turn of every Magnetic element.  When the steps shrink to
 // nothing, or a field, rate or the simulated time is not a finite number,
 // the solver ends the run (HaltRun: a "Warning" naming the element,
 // RunState 2) and returns Halted, keeping the last accepted state.
@@ -59,10 +50,9 @@ SolveOutcome RunDynamicCalc();
 // Counts of the dynamic solver's attempts since the program started:
 // instrumentation for tests and benchmarks.
 struct DynamicStepCounts {
-  long acceptedSteps = 0;    // accepted time steps
-  long normRejections = 0;   // user method: attempts rejected by the norm check
-  long angleRejections = 0;  // attempts rejected by the angle check (default method: by the error)
-  long subStepped = 0;       // user method: steps integrated again in sub-steps
+  long acceptedSteps = 0;          // accepted time steps
+  long errorRejections = 0;        // steps of the embedded pair rejected by its error estimate
+  long subSteps = 0;               // user method: accepted steps of the pair within user steps
   long long fieldEvaluations = 0;  // fields of one element assembled (AssembleDynamicField)
 };
 extern DynamicStepCounts DynamicCounts;

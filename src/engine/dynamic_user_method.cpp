@@ -1,18 +1,20 @@
 // The user-defined method of the dynamic solver: time steps of the user's
-// length, counted against the user's time limit.  Each step is first taken
-// as one step of the element-wise Landau-Lifshitz step (StepLLG, its field
-// frozen at the step's start) under the step-angle control.  Where that
-// step is accurate it stands.  Where it is not (its field, frozen over the
-// step, changed enough to move the result by more than kFrozenFieldError,
-// or a direction left the unit sphere), the same user step is integrated
-// again from its start in controlled steps of the embedded pair, so every
-// recorded point is one user step after the last and follows the
-// trajectory.  The device has converged when every element turned by at
-// most the tolerance over its step, as the plain scheme asks, and the
-// judgement of rest finds it within the tolerance of its rest: a step too
-// short to turn an element far is no sign of rest.
+// length, counted against the user's time limit.  Every user step is
+// integrated from its start in controlled steps of the embedded pair (the
+// default method's integration, its fields taken anew at every stage), so
+// every recorded point lies one user step after the last, on the
+// trajectory, at every step length.  Within a step the pair's steps follow
+// what acts on the device in time: the pulse field of a Field Pulse run is
+// taken at the start of each of them (each at most half a pulse time step
+// long), and a step of the device motion is taken at the time it falls due.
+// The rest of a user step is skipped only where the device stands at a
+// stable rest and nothing acting on it changes over the rest of the step.
+// The device has converged when every element turned by at most the
+// tolerance over its step, as the plain scheme asks, and the judgement of
+// rest finds it at rest: a step too short to turn an element far is no sign
+// of rest.
 #include <algorithm>
-#include <array>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -21,40 +23,30 @@
 #include "engine/effective_field.h"
 #include "engine/elements.h"
 #include "engine/llg_step.h"
-#include "engine/rest_test.h"
+#include "engine/pulse_field.h"
+#include "engine/rest_judgement.h"
 #include "engine/run_control.h"
 #include "model/element.h"
 #include "model/program_state.h"
+#include "model/run_settings.h"
 
 namespace qv {
 namespace {
-
-// The largest change of a direction (radians) that freezing the field over
-// one user step may cause before the step is integrated in sub-steps.
-constexpr double kFrozenFieldError = 1e-3;
-
-// The longest normalised step (StepN, in units of the element's own time
-// 1 / Rate) whose fourth-order truncation stays below kFrozenFieldError
-// of its turn: StepN^4 / 120 <= 5e-4.
-constexpr float kLongestFrozenStep = 0.5f;
 
 // The finest turn over a step (radians) that the 32-bit directions resolve:
 // a few roundings of their components.
 constexpr float kFinestTurn = 2e-6f;
 
+// The shortest step of the pair before it gives up, ns.
+constexpr double kShortestStep = 1e-15;
+
+// Within a user step events are pumped after a step of the pair once this
+// long has passed since the last pump (or after kPumpEvery steps).
+constexpr auto kPumpInterval = std::chrono::milliseconds(20);
+constexpr long kPumpEvery = 256;
+
 struct Direction {
   float x, y, z;
-};
-
-enum class AttemptsEnd {
-  Accepted,    // an attempt passed the norm and the angle checks
-  SubSteps,    // a direction left the unit sphere: the step is too long for StepLLG
-  OutOfRange,  // an element's step length is not a finite number
-};
-
-struct Attempts {
-  AttemptsEnd end = AttemptsEnd::Accepted;
-  const ElemRec* element = nullptr;  // the element of OutOfRange
 };
 
 // Every element's direction, in ForEachElement order.
@@ -68,6 +60,7 @@ std::vector<Direction> Directions() {
 void Restore(const std::vector<Direction>& start) {
   std::size_t n = 0;
   ForEachElement([&](ElemRec& e) {
+    if (n >= start.size()) return;
     const Direction& d = start[n++];
     if (!IsSolved(e)) return;
     e.Mx = d.x;
@@ -76,140 +69,141 @@ void Restore(const std::vector<Direction>& start) {
   });
 }
 
-// Attempts of StepLLG until one passes the norm and the angle checks; the
-// fields and rates stay those of PrepareTimeStep.  Every rejected attempt
-// puts the solved elements' directions back where the time step started.
-// A norm rejection ends the attempts: the step is integrated in sub-steps.
-// Angle rejections are at most 27 in a time step (every third one widens
-// the limit by half, and from 5 degrees nine widenings pass pi).
-Attempts RunAttempts(DynamicRun& run, const std::vector<Direction>& start) {
-  for (;;) {
-    StepRejected = 0;
-    float largestAngle = 0;
-    ForEachElement([&](ElemRec& e) {
-      if (e.MagnetType == kMagnetic) {
-        e.StepN = e.Rate * run.f * run.angle.k;
-      } else if (e.MagnetType == kSoftMagnet) {
-        // Its direction comes from its permeability: the step only
-        // renormalises it and refreshes the angles and CosMH.
-        e.StepN = 0;
-      }
-    });
-    StepShrink = 1.0f;
-    UpdateSoftMagnets(false);
-    Attempts stuck;
-    bool rejected = false;
-    ForEachElement([&](ElemRec& e) {
-      if (!IsSolved(e)) return;
-      StepRejected = 0;
-      StepLLG(e);
-      if (StepRejected == -1) {
-        rejected = true;
-        if (!stuck.element && !std::isfinite(e.StepN)) stuck = {AttemptsEnd::OutOfRange, &e};
-      }
-      // An element without damping and precession is not stepped: its
-      // StepAngle is that of some earlier step.
-      if (e.AlphaN == 0 && e.GammaN == 0) return;
-      if (e.StepAngle > largestAngle) largestAngle = e.StepAngle;
-    });
-    if (rejected) {
-      StepRejected = -1;
-      ++DynamicCounts.normRejections;
-      Restore(start);
-      if (stuck.element) return stuck;
-      return {AttemptsEnd::SubSteps};
-    }
-    if (largestAngle <= run.angle.L) {
-      run.angle.L = run.L0;
-      return {AttemptsEnd::Accepted};
-    }
-    ++DynamicCounts.angleRejections;
-    run.angle.Reject(largestAngle);
-    Restore(start);
-  }
+double AngleBetween(const Direction& a, const ElemRec& e) {
+  const double px = a.x, py = a.y, pz = a.z;
+  const double cx = py * e.Mz - pz * e.My, cy = pz * e.Mx - px * e.Mz, cz = px * e.My - py * e.Mx;
+  return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), px * e.Mx + py * e.My + pz * e.Mz);
 }
 
-struct StepCheck {
-  bool faithful = false;  // the step stands
-  RestVerdict rest;       // faithful: the judgement of rest at the new directions
+enum class StepEnd { Done, Stopped, Halted };
+
+// One user step, from run.time to run.time + run.userStep.
+class UserStep {
+ public:
+  explicit UserStep(DynamicRun& run)
+      : run_(run), integ_(run.integrator), end_(run.time + run.userStep) {}
+
+  StepEnd Integrate();
+
+ private:
+  // The pulse field at time t (ns) when it differs from the one applied;
+  // true when the fields changed.
+  bool FollowPulse(double t);
+  // The fields of every solved element from the directions they hold, the
+  // Soft Magnets' directions from them, the pair started there.  False
+  // (the run ended) when a field is out of range.
+  bool Restart();
+  // Whether the rest of the step may be skipped: the device at a stable
+  // rest, and nothing acting on it changing before the step ends.
+  bool MaySkip(double now);
+
+  DynamicRun& run_;
+  LlgIntegrator& integ_;
+  const double end_;  // ns
+  bool pulseOver_ = false;
 };
 
-// After an accepted StepLLG step of `seconds`: whether it is faithful, that
-// is shorter than frozenLimit ns, no normalised step longer than
-// kLongestFrozenStep, and freezing the field at the step's start moved the
-// result by at most kFrozenFieldError (half the step times the change of
-// the rate at the new directions between the frozen field and the field
-// they produce); if so, the judgement of rest there.  The elements keep
-// the fields of the step's start.
-StepCheck CheckFrozenStep(const DynamicRun& run, double seconds, double frozenLimit) {
-  StepCheck check;
-  if (!(seconds / 1e-9 <= frozenLimit)) return check;
-  const std::vector<MovingElement> moving = MovingElements();
-  std::vector<FieldTerms> kept;
-  std::vector<double> frozen;
-  for (const MovingElement& m : moving) {
-    kept.push_back(FieldTerms::Of(*m.e));
-    frozen.insert(frozen.end(), {m.e->HEffX, m.e->HEffY, m.e->HEffZ});
-  }
-  for (const MovingElement& m : moving) AssembleDynamicField(*m.e);
-  double error = 0;
-  for (std::size_t i = 0; i < moving.size(); ++i) {
-    const ElemRec& e = *moving[i].e;
-    if (!(e.StepN <= kLongestFrozenStep)) error = HUGE_VAL;
-    const std::array<double, 3> d{e.Mx, e.My, e.Mz};
-    const std::array<double, 3> a =
-        LlgRate(moving[i], d, {frozen[3 * i], frozen[3 * i + 1], frozen[3 * i + 2]});
-    const std::array<double, 3> b = LlgRate(moving[i], d, {e.HEffX, e.HEffY, e.HEffZ});
-    const double err = 0.5 * seconds * std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
-    error = std::isfinite(err) ? std::max(error, err) : HUGE_VAL;
-  }
-  check.faithful = error <= kFrozenFieldError;
-  if (check.faithful) check.rest = JudgeRest(moving, run.tol);
-  for (std::size_t i = 0; i < moving.size(); ++i) kept[i].Into(*moving[i].e);
-  return check;
+bool UserStep::FollowPulse(double t) {
+  if (Run.RunMethod != kRunFieldPulse || pulseOver_) return false;
+  const double before = Run.FieldMag;
+  // Once the pulse is over its field is 0 (PulseField sets it so).
+  pulseOver_ = PulseField(Run.FieldMag, static_cast<float>(t)) == 1;
+  if (Run.FieldMag == before) return false;
+  WritePulseField(run_);
+  return true;
 }
 
-enum class SubStepsEnd { Done, Stopped, Halted };
+bool UserStep::Restart() {
+  if (const ElemRec* bad = PrepareTimeStep(run_)) {
+    HaltOutOfRange(*bad);
+    return false;
+  }
+  integ_.Begin(SoftMagnetsThenMoving(false));
+  if (!integ_.StartRates()) {
+    HaltOutOfRange(*integ_.Moving().front().e);
+    return false;
+  }
+  return true;
+}
 
-// The user step integrated from its start in controlled steps; the Soft
-// Magnets take their directions once from the fields of the step's start.
-// Afterwards every moving element's PrevM is its direction at the start and
-// its TurnAngle the angle it turned over the whole step.  rest: the
-// judgement of rest at the end.
-SubStepsEnd SubStep(DynamicRun& run, const std::vector<Direction>& start, RestVerdict& rest) {
-  ++DynamicCounts.subStepped;
-  const std::vector<MovingElement> moving = SoftMagnetsThenMoving(false);
+bool UserStep::MaySkip(double now) {
+  if (Run.RunMethod == kRunFieldPulse && !pulseOver_) return false;
+  if (NextMotionStep(now) <= end_) return false;
+  const RestVerdict v = JudgeRest(integ_.Moving(), run_.tol, &integ_.Couplings());
+  return v.atRest && v.stable;
+}
+
+StepEnd UserStep::Integrate() {
+  const std::vector<Direction> start = Directions();
+  // The moving elements' directions at the start, for their turn over the step.
+  std::vector<MovingElement> moving = SoftMagnetsThenMoving(true);
   std::vector<Direction> from;
   for (const MovingElement& m : moving) from.push_back({m.e->Mx, m.e->My, m.e->Mz});
-  LlgIntegrator& integ = run.integrator;
-  integ.Begin(moving);
-  const double ns = static_cast<double>(run.f) / 1e-9;
-  // Polled every 256 sub-steps: a stop request ends the step; a device
-  // already at a stable rest skips the rest of the step.
-  const auto poll = [&run, &integ] {
-    if (PumpAndCheckStop()) return LlgIntegrator::Poll::Stop;
-    const RestVerdict v = JudgeRest(integ.Moving(), run.tol);
-    return v.atRest && v.stable ? LlgIntegrator::Poll::Settled : LlgIntegrator::Poll::Continue;
-  };
-  const auto end = integ.Advance(ns, std::min(1.0, ns), poll);
-  if (end == LlgIntegrator::AdvanceEnd::Interrupted) {
-    Restore(start);
-    return SubStepsEnd::Stopped;
+  integ_.Begin(std::move(moving));
+  if (!integ_.StartRates()) {
+    HaltOutOfRange(*integ_.Moving().front().e);
+    return StepEnd::Halted;
   }
-  if (end == LlgIntegrator::AdvanceEnd::Failed) {
-    HaltCannotIntegrate(*moving[integ.FailedAt()].e);
-    return SubStepsEnd::Halted;
+  pulseOver_ = false;
+  const double hMax = std::min(LongestStep(), run_.userStep);
+  double& h = run_.nextStep;
+  h = h > 0 ? std::min(h, hMax) : integ_.FirstStep(hMax);
+  double now = run_.time;
+  long steps = 0;
+  auto lastPump = std::chrono::steady_clock::now();
+  bool rejected = false;
+  while (now < end_) {
+    const double due = NextMotionStep(now);
+    const double segmentEnd = std::min(end_, due);
+    h = DissipativeStep(integ_.Moving(), std::min(h, hMax), &integ_.Couplings());
+    const bool last = now + h >= segmentEnd;
+    const double taken = last ? segmentEnd - now : h;
+    const StepTrial trial = integ_.Try(taken);
+    if (!(trial.finite && trial.error <= 1)) {
+      ++DynamicCounts.errorRejections;
+      integ_.Reject();
+      h = LlgIntegrator::NextStep(taken, trial.error, true, hMax);
+      rejected = true;
+      if (!(h > kShortestStep)) {
+        HaltCannotIntegrate(*integ_.Moving()[trial.worst].e);
+        return StepEnd::Halted;
+      }
+      continue;
+    }
+    integ_.Accept();
+    ++DynamicCounts.subSteps;
+    if (!last || taken >= h) h = LlgIntegrator::NextStep(taken, trial.error, rejected, hMax);
+    rejected = false;
+    now = last ? segmentEnd : now + taken;
+    bool changed = false;
+    if (last && segmentEnd == due && due < end_) {
+      // A motion step falls due within the user step: taken at its time,
+      // with its distance point.
+      if (!SetSimTime(run_, now)) return StepEnd::Halted;
+      if (SolverCalls.StepGroupsDyn) SolverCalls.StepGroupsDyn(SimTime);
+      changed = true;
+    }
+    if (now < end_ && FollowPulse(now)) changed = true;
+    if (changed && !Restart()) return StepEnd::Halted;
+    if (now < end_ && (++steps % kPumpEvery == 0 ||
+                       std::chrono::steady_clock::now() - lastPump >= kPumpInterval)) {
+      if (PumpAndCheckStop()) {
+        Restore(start);
+        return StepEnd::Stopped;
+      }
+      lastPump = std::chrono::steady_clock::now();
+      if (MaySkip(now)) break;
+    }
   }
-  for (std::size_t i = 0; i < moving.size(); ++i) {
-    ElemRec& e = *moving[i].e;
+  run_.time = end_;
+  // Every moving element's turn over the whole step.
+  const std::vector<MovingElement>& now_moving = integ_.Moving();
+  for (std::size_t i = 0; i < now_moving.size() && i < from.size(); ++i) {
+    ElemRec& e = *now_moving[i].e;
     e.PrevMx = from[i].x;
     e.PrevMy = from[i].y;
     e.PrevMz = from[i].z;
-    const double px = from[i].x, py = from[i].y, pz = from[i].z;
-    const double cx = py * e.Mz - pz * e.My, cy = pz * e.Mx - px * e.Mz,
-                 cz = px * e.My - py * e.Mx;
-    e.TurnAngle = e.StepAngle = static_cast<float>(
-        std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), px * e.Mx + py * e.My + pz * e.Mz));
+    e.TurnAngle = e.StepAngle = static_cast<float>(AngleBetween(from[i], e));
   }
   // The Soft Magnets' angles and CosMH, as after StepLLG.
   ForEachElement([](ElemRec& e) {
@@ -217,82 +211,63 @@ SubStepsEnd SubStep(DynamicRun& run, const std::vector<Direction>& start, RestVe
     e.StepN = 0;
     StepLLG(e);
   });
-  rest = JudgeRest(moving, run.tol);
-  return SubStepsEnd::Done;
+  return StepEnd::Done;
 }
 
-// PrevM := M for every element (PrevSoftMs := SoftMs); the device has
-// converged when every solved element turned by at most tol over the step
-// (and a Soft Magnet's magnitude changed by at most tol relative to Ms) and
-// the judgement of rest finds it at rest.
-bool CheckConvergence(const DynamicRun& run, bool atRest) {
-  bool converged = atRest;
-  // A tolerance of 0 asks for the finest turn the 32-bit directions resolve.
+// The device has converged when every moving element turned by at most
+// tol over the step (at least by the finest turn the directions resolve),
+// every Soft Magnet settled, and the judgement of rest finds it at rest.
+RestVerdict Converged(DynamicRun& run) {
   const float tol = std::max(run.tol, kFinestTurn);
-  ForEachElement([&](ElemRec& e) {
+  bool turned = false;
+  const std::vector<MovingElement> moving = MovingElements();
+  for (const MovingElement& m : moving) turned = turned || m.e->TurnAngle > tol;
+  const bool softSettled = SoftMagnetsSettled(run.tol);
+  ForEachElement([](ElemRec& e) {
     e.PrevMx = e.Mx;
     e.PrevMy = e.My;
     e.PrevMz = e.Mz;
-    if (IsSolved(e)) {
-      bool moved = e.TurnAngle > tol;
-      if (e.MagnetType == kSoftMagnet) moved = moved || SoftMsChange(e) > tol;
-      if (moved) converged = false;
-    }
-    e.PrevSoftMs = e.SoftMs;
   });
-  return converged;
+  if (turned || !softSettled) return {};
+  return JudgeRest(moving, run.tol, &run.integrator.CouplingsFor(moving));
 }
 
 }  // namespace
 
 SolveOutcome RunUserMethod(DynamicRun& run) {
+  const double start = run.time;
+  long count = 0;
   for (;;) {
     if (SolveOutcome end{}; !BeginTimeStep(run, end)) return end;
-    const std::vector<Direction> start = Directions();
-    const double frozenLimit = FrozenFieldStep(MovingElements());  // ns
-    const Attempts attempts = RunAttempts(run, start);
-    if (attempts.end == AttemptsEnd::OutOfRange) {
-      HaltOutOfRange(*attempts.element);
-      return SolveOutcome::Halted;
-    }
-    // The time the step integrated, s: the user step shortened by the
-    // angle control, or the whole user step when it is sub-stepped.
-    double seconds = static_cast<double>(run.angle.k * run.f);
-    RestVerdict rest;
-    bool subStep = attempts.end == AttemptsEnd::SubSteps;
-    if (!subStep) {
-      const StepCheck check = CheckFrozenStep(run, seconds, frozenLimit);
-      subStep = !check.faithful;
-      rest = check.rest;
-      if (subStep) Restore(start);
-    }
-    if (subStep) {
-      run.angle.k = 1.0f;
-      seconds = run.f;
-      switch (SubStep(run, start, rest)) {
-        case SubStepsEnd::Done:
-          break;
-        case SubStepsEnd::Stopped:
-          return SolveOutcome::Stopped;
-        case SubStepsEnd::Halted:
-          return SolveOutcome::Halted;
-      }
+    const double before = run.time;
+    switch (UserStep(run).Integrate()) {
+      case StepEnd::Done:
+        break;
+      case StepEnd::Stopped:  // the step's start put back, its time too
+        run.time = before;
+        SimTime = static_cast<float>(before);
+        return SolveOutcome::Stopped;
+      case StepEnd::Halted:
+        return SolveOutcome::Halted;
     }
     ++DynamicCounts.acceptedSteps;
-    // Pause and stop between time steps (waiting while paused).
-    if (PumpAndCheckStop()) return SolveOutcome::Stopped;
-    // SimTime advances in 32 bits, step by step, as the plain scheme has it.
-    const float before = SimTime;
-    SimTime = static_cast<float>(SimTime + seconds / 1e-9);
-    if (!std::isfinite(SimTime)) {  // a user step too long for a 32-bit time in ns
-      SimTime = before;
-      HaltOnSimTime();
+    // Pause and stop between time steps (waiting while paused); a stopped
+    // step's time is not counted.
+    if (PumpAndCheckStop()) {
+      run.time = before;
+      return SolveOutcome::Stopped;
+    }
+    // The step's end is counted from the solve's start, so that the
+    // recorded points lie whole user steps apart.
+    ++count;
+    if (!SetSimTime(run, start + static_cast<double>(count) * run.userStep)) {
       return SolveOutcome::Halted;
     }
-    run.userTime = static_cast<float>(run.userTime + run.f / 1e-9);
+    run.userTime = static_cast<double>(count) * run.userStep;
+    AfterStep();
     if (run.userTime > ProbDef.MaxTimeNs) return SolveOutcome::TimeLimit;
-    AfterStep(run);
-    if (!CheckConvergence(run, rest.atRest)) {
+    const RestVerdict rest = Converged(run);
+    if (!rest.atRest) {
       if (PumpAndCheckStop()) return SolveOutcome::Stopped;
       continue;
     }

@@ -42,39 +42,33 @@ AngleDirection pinDirection, anisDirection;
 
 }  // namespace
 
-void CalcFieldTerms(ElemRec& e) {
-  // Magnetostatic field of the other magnetic elements, Oe.
+FieldVector InteractionTerm(const ElemRec& e) {
   float hx = 0, hy = 0, hz = 0;
   const long ni = OneBasedHeld(e.NumInteractions, e.Interactions);
   for (long i = 1; i <= ni; ++i) {
     const InteractionEntry& entry = e.Interactions[static_cast<std::size_t>(i)];
     const ElemRec* s = ElemAt(entry.SrcGroup, entry.SrcElem);
     if (!s) continue;  // a source outside the design counts as absent
-    const float ms = ActingMs(*s);
+    const FaceCharges q = FaceChargesOf(*s);
     for (int f = 0; f < 6; ++f) {
-      const float q = ms * (s->Mx * FaceNormal[f][0] + s->My * FaceNormal[f][1] +
-                            s->Mz * FaceNormal[f][2]);
       const auto base = static_cast<std::size_t>(3 * f);
-      hx = hx + q * entry.Coef[base + 1];
-      hy = hy + q * entry.Coef[base + 2];
-      hz = hz + q * entry.Coef[base + 3];
+      hx = hx + q[static_cast<std::size_t>(f)] * entry.Coef[base + 1];
+      hy = hy + q[static_cast<std::size_t>(f)] * entry.Coef[base + 2];
+      hz = hz + q[static_cast<std::size_t>(f)] * entry.Coef[base + 3];
     }
   }
-  e.HIntX = hx;
-  e.HIntY = hy;
-  e.HIntZ = hz;
+  return {hx, hy, hz};
+}
 
-  // Pinning field, Oe.
-  {
-    AngleDirection& u = pinDirection;
-    u.Set(e.PinPolar, e.PinAzim);
-    e.HPinX = static_cast<float>(e.PinField * u.x);
-    e.HPinY = static_cast<float>(e.PinField * u.y);
-    e.HPinZ = static_cast<float>(e.PinField * u.z);
-  }
+FieldVector PinningTerm(const ElemRec& e) {
+  AngleDirection& u = pinDirection;
+  u.Set(e.PinPolar, e.PinAzim);
+  return {static_cast<float>(e.PinField * u.x), static_cast<float>(e.PinField * u.y),
+          static_cast<float>(e.PinField * u.z)};
+}
 
-  // Field of the currents: kA/m per mA times mA, added unconverted.
-  hx = hy = hz = 0;
+FieldVector CurrentTerm(const ElemRec& e) {
+  float hx = 0, hy = 0, hz = 0;
   const long no = OneBasedHeld(e.NumOverlaps, e.Overlaps);
   for (long i = 1; i <= no; ++i) {
     const OverlapEntry& entry = e.Overlaps[static_cast<std::size_t>(i)];
@@ -85,24 +79,24 @@ void CalcFieldTerms(ElemRec& e) {
     hy = hy + c * entry.HPerMaY;
     hz = hz + c * entry.HPerMaZ;
   }
-  e.HCurX = hx;
-  e.HCurY = hy;
-  e.HCurZ = hz;
+  return {hx, hy, hz};
+}
 
-  // Uniaxial anisotropy, Oe, from e's present direction.
-  {
-    AngleDirection& u = anisDirection;
-    u.Set(e.AnisPolar, e.AnisAzim);
-    const double ux = u.x, uy = u.y, uz = u.z;
-    const double proj = e.AnisField * (ux * e.Mx + uy * e.My + uz * e.Mz);
-    e.HAnisX = static_cast<float>(proj * ux);
-    e.HAnisY = static_cast<float>(proj * uy);
-    e.HAnisZ = static_cast<float>(proj * uz);
-  }
+std::array<double, 3> AnisotropyAxis(const ElemRec& e) {
+  AngleDirection& u = anisDirection;
+  u.Set(e.AnisPolar, e.AnisAzim);
+  return {u.x, u.y, u.z};
+}
 
-  // Exchange couplings, Oe; an inactive coupling acts through its zero
-  // overlap.
-  hx = hy = hz = 0;
+FieldVector AnisotropyTerm(const ElemRec& e, const std::array<double, 3>& u) {
+  const double ux = u[0], uy = u[1], uz = u[2];
+  const double proj = e.AnisField * (ux * e.Mx + uy * e.My + uz * e.Mz);
+  return {static_cast<float>(proj * ux), static_cast<float>(proj * uy),
+          static_cast<float>(proj * uz)};
+}
+
+FieldVector ExchangeTerm(const ElemRec& e) {
+  float hx = 0, hy = 0, hz = 0;
   const long nx = OneBasedHeld(e.NumXC, e.XCouplings);
   for (long c = 1; c <= nx; ++c) {
     const XCouplingRec& xc = e.XCouplings[static_cast<std::size_t>(c)];
@@ -113,9 +107,36 @@ void CalcFieldTerms(ElemRec& e) {
     hy = hy + w * p->My;
     hz = hz + w * p->Mz;
   }
-  e.HExchX = hx;
-  e.HExchY = hy;
-  e.HExchZ = hz;
+  return {hx, hy, hz};
+}
+
+void CalcFieldTerms(ElemRec& e) {
+  // Magnetostatic field of the other magnetic elements, Oe.
+  const FieldVector hint = InteractionTerm(e);
+  e.HIntX = hint.x;
+  e.HIntY = hint.y;
+  e.HIntZ = hint.z;
+  // Pinning field, Oe.
+  const FieldVector pin = PinningTerm(e);
+  e.HPinX = pin.x;
+  e.HPinY = pin.y;
+  e.HPinZ = pin.z;
+  // Field of the currents: kA/m per mA times mA, added unconverted.
+  const FieldVector cur = CurrentTerm(e);
+  e.HCurX = cur.x;
+  e.HCurY = cur.y;
+  e.HCurZ = cur.z;
+  // Uniaxial anisotropy, Oe, from e's present direction.
+  const FieldVector anis = AnisotropyTerm(e, AnisotropyAxis(e));
+  e.HAnisX = anis.x;
+  e.HAnisY = anis.y;
+  e.HAnisZ = anis.z;
+  // Exchange couplings, Oe; an inactive coupling acts through its zero
+  // overlap.
+  const FieldVector exch = ExchangeTerm(e);
+  e.HExchX = exch.x;
+  e.HExchY = exch.y;
+  e.HExchZ = exch.z;
 }
 
 // The two runs of neighbouring fields that FieldTerms copies, checked

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/elements.h"
 #include "model/element.h"
 
 namespace qv {
@@ -21,6 +22,42 @@ namespace qv {
 inline constexpr float FaceNormal[6][3] = {
     {-1, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}};
 
+// A field vector, Oe.
+struct FieldVector {
+  float x = 0, y = 0, z = 0;
+};
+
+// The surface charges of the six faces of source s, emu/cm^3 (numerically
+// kA/m): ActingMs x (m . n_f) for the outward normals n_f in face order,
+// formed in 32-bit floats as the interaction field weights them.
+using FaceCharges = std::array<float, 6>;
+inline FaceCharges FaceChargesOf(const ElemRec& s) {
+  const float ms = ActingMs(s);
+  FaceCharges q{};
+  for (int f = 0; f < 6; ++f) {
+    q[static_cast<std::size_t>(f)] =
+        ms * (s.Mx * FaceNormal[f][0] + s.My * FaceNormal[f][1] + s.Mz * FaceNormal[f][2]);
+  }
+  return q;
+}
+
+// The five terms of CalcFieldTerms one by one, each formed exactly as there
+// (so that the dynamic solver's flat assembly, which forms some of them once
+// per time step, gives the same bits), Oe:
+// - the magnetostatic field of e's interaction list, entry by entry in
+//   list order and face by face;
+// - the pinning field;
+// - the field of the currents (kA/m per mA times mA), entry by entry;
+// - the anisotropy field from e's present direction about the easy axis u
+//   (AnisotropyAxis: sin P cos A, sin P sin A, cos P, double precision);
+// - the exchange field, coupling by coupling.
+FieldVector InteractionTerm(const ElemRec& e);
+FieldVector PinningTerm(const ElemRec& e);
+FieldVector CurrentTerm(const ElemRec& e);
+std::array<double, 3> AnisotropyAxis(const ElemRec& e);
+FieldVector AnisotropyTerm(const ElemRec& e, const std::array<double, 3>& u);
+FieldVector ExchangeTerm(const ElemRec& e);
+
 // Forms the five field terms of e from the current state of the design,
 // reading the other elements in place: HInt (magnetostatic), HPin
 // (pinning), HCur (currents), HAnis (uniaxial anisotropy, from e's present
@@ -28,11 +65,6 @@ inline constexpr float FaceNormal[6][3] = {
 // sources and coupling partners that name no element of the design are
 // skipped.  Pumps no events.
 void CalcFieldTerms(ElemRec& e);
-
-// A field vector, Oe.
-struct FieldVector {
-  float x = 0, y = 0, z = 0;
-};
 
 // One component h of a field, conditioned by its ignore flag (CondX, CondY,
 // CondZ): h x ConditionFactor(flag), that is h (1 - flag); an ignored

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/design_access.h"
 #include "engine/dynamic_solver.h"
 #include "engine/effective_field.h"
 #include "engine/elements.h"
-#include "engine/rest_test.h"
+#include "engine/rest_judgement.h"
 #include "model/angles.h"
 
 namespace qv {
@@ -15,6 +16,10 @@ namespace qv {
 void AssembleDynamicField(ElemRec& e) {
   ++DynamicCounts.fieldEvaluations;
   CalcFieldTerms(e);
+  FinishDynamicField(e);
+}
+
+void FinishDynamicField(ElemRec& e) {
   const float ms = ActingMs(e);
   const float dx = -e.Nx * e.Mx * ms;
   const float dy = -e.Ny * e.My * ms;
@@ -33,6 +38,16 @@ void AssembleDynamicField(ElemRec& e) {
   e.HSumZ = sum.z;
   e.HEffAbs = static_cast<float>(
       std::sqrt(static_cast<double>(e.HEffX * e.HEffX + e.HEffY * e.HEffY + e.HEffZ * e.HEffZ)));
+}
+
+std::array<double, 3> DynamicField(const ElemRec& e, const std::array<double, 3>& m) {
+  const FieldVector t = ConditionedSum(e);
+  const double ms = ActingMs(e);
+  const double dx = -e.Nx * m[0] * ms, dy = -e.Ny * m[1] * ms, dz = -e.Nz * m[2] * ms;
+  const double p = m[0] * dx + m[1] * dy + m[2] * dz;
+  return {t.x + ConditionFactor(e.CondX) * (dx - m[0] * p),
+          t.y + ConditionFactor(e.CondY) * (dy - m[1] * p),
+          t.z + ConditionFactor(e.CondZ) * (dz - m[2] * p)};
 }
 
 double FieldScale(const ElemRec& e) {
@@ -70,10 +85,10 @@ std::array<double, 3> LlgRate(const MovingElement& me, const std::array<double, 
 
 namespace {
 
-// dm/dt of element me at direction m in the field it holds (HEff), rad/ns.
+// dm/dt of element me at direction m in its effective field there
+// (DynamicField, from the terms it holds), rad/ns.
 std::array<double, 3> RateNs(const MovingElement& me, const std::array<double, 3>& m) {
-  const ElemRec& e = *me.e;
-  const std::array<double, 3> r = LlgRate(me, m, {e.HEffX, e.HEffY, e.HEffZ});
+  const std::array<double, 3> r = LlgRate(me, m, DynamicField(*me.e, m));
   return {1e-9 * r[0], 1e-9 * r[1], 1e-9 * r[2]};
 }
 
@@ -119,9 +134,61 @@ void LlgIntegrator::Write(const std::vector<V3>& y) {
 // the elements, then every moving element's field assembled from them.
 void LlgIntegrator::Rates(const std::vector<V3>& y, std::vector<V3>& k) {
   Write(y);
-  for (const MovingElement& m : moving_) AssembleDynamicField(*m.e);
+  couplings_.Assemble();
   k.resize(moving_.size());
   for (std::size_t i = 0; i < moving_.size(); ++i) k[i] = RateNs(moving_[i], y[i]);
+}
+
+HeldFields::Fields HeldFields::Of(const ElemRec& e) {
+  Fields f{};
+  std::memcpy(f.data(), &e.HIntX, 24 * sizeof(float));
+  f[24] = e.HEffAbs;
+  return f;
+}
+
+void HeldFields::Into(const Fields& f, ElemRec& e) {
+  std::memcpy(&e.HIntX, f.data(), 24 * sizeof(float));
+  e.HEffAbs = f[24];
+}
+
+void HeldFields::AssembleInto(ElemRec& e) {
+  // The loop visits the elements in running order, as they are held.
+  while (next_ < elems_.size() && elems_[next_] != &e) ++next_;
+  if (next_ < elems_.size()) {
+    Into(fields_[next_++], e);
+    return;
+  }
+  next_ = 0;
+  while (next_ < elems_.size() && elems_[next_] != &e) ++next_;
+  if (next_ < elems_.size()) {
+    Into(fields_[next_++], e);
+    return;
+  }
+  AssembleDynamicField(e);
+}
+
+HeldFields LlgIntegrator::FieldsAhead() {
+  HeldFields held;
+  const std::vector<MovingElement> moving = MovingElements();
+  CouplingsFor(moving);
+  couplings_.Refresh();
+  std::vector<HeldFields::Fields> kept;
+  kept.reserve(moving.size());
+  for (const MovingElement& m : moving) kept.push_back(HeldFields::Of(*m.e));
+  couplings_.Assemble();
+  held.elems_.reserve(moving.size());
+  held.fields_.reserve(moving.size());
+  for (std::size_t i = 0; i < moving.size(); ++i) {
+    held.elems_.push_back(moving[i].e);
+    held.fields_.push_back(HeldFields::Of(*moving[i].e));
+    HeldFields::Into(kept[i], *moving[i].e);
+  }
+  return held;
+}
+
+const MovingCouplings& LlgIntegrator::CouplingsFor(const std::vector<MovingElement>& moving) {
+  if (!couplings_.Matches(moving)) couplings_.Build(moving);
+  return couplings_;
 }
 
 void LlgIntegrator::Begin(std::vector<MovingElement> moving) {
@@ -130,18 +197,22 @@ void LlgIntegrator::Begin(std::vector<MovingElement> moving) {
   const std::vector<MovingElement> before = std::move(moving_);
   const std::vector<V3> held = std::move(y0_);
   moving_ = std::move(moving);
+  if (!couplings_.Matches(moving_)) couplings_.Build(moving_);
+  couplings_.Refresh();
   y0_.resize(moving_.size());
+  const std::size_t heldCount = std::min(before.size(), held.size());
   for (std::size_t i = 0; i < moving_.size(); ++i) {
     const ElemRec& e = *moving_[i].e;
     V3 d{e.Mx, e.My, e.Mz};
-    for (std::size_t j = 0; j < before.size() && j < held.size(); ++j) {
-      if (before[j].e != &e) continue;
+    // Mostly the same elements in the same order as before.
+    std::size_t j = i < heldCount && before[i].e == &e ? i : 0;
+    while (j < heldCount && before[j].e != &e) ++j;
+    if (j < heldCount) {
       const V3& s = held[j];
       if (static_cast<float>(s[0]) == e.Mx && static_cast<float>(s[1]) == e.My &&
           static_cast<float>(s[2]) == e.Mz) {
         d = s;
       }
-      break;
     }
     const double n = std::sqrt(Dot(d, d));
     if (n > 0) d = {d[0] / n, d[1] / n, d[2] / n};
@@ -265,7 +336,7 @@ LlgIntegrator::AdvanceEnd LlgIntegrator::Advance(double duration, double hMax,
         end = AdvanceEnd::Done;
         break;
       }
-      h = DissipativeStep(moving_, h);
+      h = DissipativeStep(moving_, h, &couplings_);
       const bool last = h >= left;
       if (last) h = left;
       const StepTrial t = Try(h);

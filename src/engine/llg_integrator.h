@@ -18,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/moving_couplings.h"
 #include "model/element.h"
 
 namespace qv {
@@ -28,19 +29,24 @@ namespace qv {
 // magnitude HEffAbs, and HSum, the conditioned field without the self field.
 void AssembleDynamicField(ElemRec& e);
 
+// The effective field of e at the direction m (Oe, m as held, not
+// necessarily of unit length): the six terms e holds, conditioned (32-bit,
+// as assembled), plus the self field less its part along m, conditioned,
+// computed in double from m.  In 32 bits that part is the small difference
+// of two vectors of the size of the whole self field (N m Ms, up to
+// thousands of Oe), whose roundings are a torque that moves the rest of a
+// weakly held element by up to a few tenths of a milliradian.
+std::array<double, 3> DynamicField(const ElemRec& e, const std::array<double, 3>& m);
+
+// The rest of AssembleDynamicField once the five terms are in e: HDem from
+// e's direction, HEff, HSum and HEffAbs.
+void FinishDynamicField(ElemRec& e);
+
 // The sum of the magnitudes of the field terms acting on e (Oe): applied,
 // pinning, interaction, current, anisotropy, exchange and the whole self
 // field N m Ms.  Its 32-bit roundings set the finest torque the calculation
 // resolves.
 double FieldScale(const ElemRec& e);
-
-// A Magnetic element that a dynamic step moves: one with damping or
-// precession.  The pointer is valid until the next event pump.
-struct MovingElement {
-  ElemRec* e = nullptr;
-  double alpha = 0;  // a', 1/(s Oe)
-  double gamma = 0;  // g', rad/(s Oe)
-};
 
 // dm/dt = g' (m x H) - a' (m x (m x H)) of element me at direction m in the
 // field h (Oe), per second.
@@ -54,6 +60,26 @@ double PrecessionRate(const ElemRec& e);  // rad/(s Oe)
 // The Magnetic elements of the design that a dynamic step moves, in running
 // order.
 std::vector<MovingElement> MovingElements();
+
+// The fields of the moving elements assembled ahead of a loop over the
+// solved elements that stores them element by element (the start of a time
+// step): AssembleInto(e) gives e the fields AssembleDynamicField(e) gives
+// it, taken from those held where e is one of the moving elements (in
+// running order), assembled there otherwise.
+class HeldFields {
+ public:
+  void AssembleInto(ElemRec& e);
+
+ private:
+  friend class LlgIntegrator;
+  // What AssembleDynamicField writes: HIntX..HDemZ and HEffAbs.
+  using Fields = std::array<float, 25>;
+  static Fields Of(const ElemRec& e);
+  static void Into(const Fields& f, ElemRec& e);
+  std::vector<const ElemRec*> elems_;
+  std::vector<Fields> fields_;
+  std::size_t next_ = 0;
+};
 
 // Outcome of one attempted step.
 struct StepTrial {
@@ -84,6 +110,21 @@ class LlgIntegrator {
   void Begin(std::vector<MovingElement> moving);
 
   const std::vector<MovingElement>& Moving() const { return moving_; }
+
+  // The couplings of the moving elements in flat arrays, rebuilt by Begin
+  // when the moving elements or the tables changed and refreshed at every
+  // Begin: valid from Begin until the next event pump.
+  const MovingCouplings& Couplings() const { return couplings_; }
+
+  // The flat couplings of the given moving elements: the held ones, built
+  // anew for them when they were built for other elements or tables (not
+  // refreshed: their blocks hold, their fields are those of Begin).
+  const MovingCouplings& CouplingsFor(const std::vector<MovingElement>& moving);
+
+  // The fields of the moving elements of the design from the directions all
+  // elements hold, from the flat arrays (built for them when needed and
+  // refreshed), without storing them: the elements keep their fields.
+  HeldFields FieldsAhead();
 
   // The first stage: the rates at the present directions, from the fields
   // the elements hold (assembled by the caller for this state).  False when
@@ -128,6 +169,7 @@ class LlgIntegrator {
   void Write(const std::vector<V3>& y);
 
   std::vector<MovingElement> moving_;
+  MovingCouplings couplings_;
   std::vector<double> noise_;  // per element: the rate the 32-bit fields resolve, rad/ns
   std::vector<V3> y0_, y5_, stage_;  // the state (double) at the step's start, its result, a stage
   std::array<std::vector<V3>, 7> k_;

@@ -23,6 +23,10 @@ enum class SolveOutcome {
 struct SolverHooks {
   // Device motion up to the time t (ns, SimTime); its result is not used.
   std::function<void(float t)> StepGroupsDyn;
+  // The earliest SimTime (ns) at which StepGroupsDyn moves a timed motion
+  // step that is not yet due, or infinity: the dynamic solver ends a step
+  // there so that each motion step gets the magnetization of its own time.
+  std::function<double()> NextMotionStep;
   // The next animation frame, when recording is on.
   std::function<void()> RecordFrame;
   // Records and draws the due time point of every group.

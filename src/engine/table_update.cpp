@@ -24,6 +24,7 @@ std::vector<char> sizeChanged;  // by running index; see table_state.h
 int unchangedScopes = 0;
 bool lastUpdateQuiet = false;
 uint64_t quietAtPump = 0;
+uint64_t tableChanges = 0;
 
 // The update after a quiet one: the field-projection tables of the elements
 // whose HDir changed, PrevHDir recorded; every other pass of a full update
@@ -88,6 +89,8 @@ void CalcFieldTable(ElemRec& e) {
   ++TableCounts.fieldTables;
 }
 
+uint64_t TableChanges() { return tableChanges; }
+
 Outcome UpdateTables() {
   host().SetStatus("Updating tables...");
 
@@ -132,6 +135,7 @@ Outcome UpdateTables() {
   // Second pass: interaction lists (entries precomputed in parallel; the
   // pass is skipped when nothing moved or changed size).
   const bool listsCurrent = PrepareInteractionLists();
+  if (!listsCurrent) ++tableChanges;
   for (int g = 0; g < GroupCount(); ++g) {
     for (int e = 0; e < GroupElemCount(g); ++e) {
       if (!listsCurrent) CalcInteractionTable(g, e);
@@ -143,6 +147,7 @@ Outcome UpdateTables() {
   // current axes.
   const bool rebuildCurrents = GeometryChanged != 0 || axisChanged || anySizeChanged;
   if (rebuildCurrents) {
+    ++tableChanges;
     CalcOverlapLists();
     PrepareCurrentKernels();
     for (int g = 0; g < GroupCount(); ++g) {

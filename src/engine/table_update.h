@@ -2,6 +2,8 @@
 // to date, rebuilding only what changed since the last completed update.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/run_control.h"
 #include "model/element.h"
 
@@ -32,6 +34,12 @@ bool FieldTableDue(const ElemRec& e);
 // request after an interaction list or a current kernel it returns at once
 // (Stopped), leaving GeometryChanged and the Prev fields as they were.
 Outcome UpdateTables();
+
+// The number of table updates so far that may have rebuilt an interaction
+// list, an overlap list or a current kernel (those that ran the interaction
+// pass or the current tables), stopped ones included: the dynamic solver's
+// flat coupling arrays are built again when it grew.
+uint64_t TableChanges();
 
 // Held by a caller that runs table updates one after another and
 // guarantees that between them nothing changes but the fields the static

@@ -157,14 +157,14 @@ void WalkElement(IO& io, ElemRec& e) {
   if (!io.ok()) return;
 
   const int16_t nx = OneBasedList(io, e.NumXC, e.XCouplings, 7);
-  for (int16_t k = 1; k <= nx && io.ok(); ++k) {
+  for (int k = 1; k <= nx && io.ok(); ++k) {
     XCouplingRec& c = e.XCouplings[static_cast<size_t>(k)];
     io.I16(c.Reserved), io.I16(c.PartnerGroup), io.I16(c.PartnerElem);
     io.F32(c.Overlap, "Exchange coupling overlap"), io.F32(c.Field, B::ExchangeField);
     io.I16(c.Plane), io.I16(c.Active);  // a plane other than 0, 1, 2 counts as "Z - X"
   }
   const int16_t ng = OneBasedList(io, e.NumGC, e.GCouplings, 6);
-  for (int16_t k = 1; k <= ng && io.ok(); ++k) {
+  for (int k = 1; k <= ng && io.ok(); ++k) {
     GCouplingRec& c = e.GCouplings[static_cast<size_t>(k)];
     io.I16(c.Reserved), io.I16(c.PartnerGroup), io.I16(c.PartnerElem);
     io.F32(c.Factor, "GMR coupling factor"), io.F32(c.Ratio, B::GmrRatio);
@@ -177,14 +177,15 @@ void WalkElement(IO& io, ElemRec& e) {
   if (!io.ok()) return;
 
   const int16_t ni = OneBasedList(io, e.NumInteractions, e.Interactions, 20);
-  for (int16_t k = 1; k <= ni && io.ok(); ++k) WalkInteraction(io, e.Interactions[static_cast<size_t>(k)]);
+  for (int k = 1; k <= ni && io.ok(); ++k)
+    WalkInteraction(io, e.Interactions[static_cast<size_t>(k)]);
   WalkInteraction(io, e.SpareInteraction);
   WalkDirGrid(io, e.FieldProj, "Field-projection table");
   WalkDirGrid(io, e.SelfEnergy, "Shape self-energy table");
   if (!io.ok()) return;
 
   const int16_t no = OneBasedList(io, e.NumOverlaps, e.Overlaps, 6);
-  for (int16_t k = 1; k <= no && io.ok(); ++k) {
+  for (int k = 1; k <= no && io.ok(); ++k) {
     OverlapEntry& o = e.Overlaps[static_cast<size_t>(k)];
     io.I16(o.SrcGroup), io.I16(o.SrcElem);
     io.F32(o.Overlap, "Current overlap");
@@ -229,7 +230,12 @@ void WalkGroup(IO& io, GroupRec& g) {
   io.Flag(g.Modified);
 
   int16_t last = 0;
-  if constexpr (!IO::kReading) last = ClampCount(static_cast<long>(g.Legs.size()) - 1);
+  if constexpr (!IO::kReading) {
+    // The last index the file's 16-bit count can hold is 32767: the save
+    // fails rather than drop legs.
+    if (g.Legs.size() > 32768) return io.Fail("Overflow");
+    last = ClampCount(static_cast<long>(g.Legs.size()) - 1);
+  }
   io.I16(last);
   if constexpr (IO::kReading) {
     if (!io.Check(last >= 0, "Negative last leg index") || !io.Room(last + 1LL, kMinLegValues))
@@ -237,7 +243,7 @@ void WalkGroup(IO& io, GroupRec& g) {
     g.Legs.clear();
     g.Legs.resize(static_cast<size_t>(last) + 1);
   }
-  for (int16_t k = 0; k <= last && io.ok(); ++k) {
+  for (int k = 0; k <= last && io.ok(); ++k) {
     MotionLegRec spare;
     if (static_cast<size_t>(k) >= g.Legs.size()) InitMotionLeg(spare);  // writer, no legs held
     MotionLegRec& leg = static_cast<size_t>(k) < g.Legs.size() ? g.Legs[static_cast<size_t>(k)] : spare;
@@ -264,7 +270,7 @@ void WalkGroup(IO& io, GroupRec& g) {
   if (!io.ok()) return;
 
   const int16_t n = ZeroBasedList(io, g.NumElems, g.Elements, kMinElementValues);
-  for (int16_t k = 0; k < n && io.ok(); ++k) {
+  for (int k = 0; k < n && io.ok(); ++k) {
     io.place = {"element", io.place.group, k, -1};
     WalkElement(io, g.Elements[static_cast<size_t>(k)]);
   }
@@ -344,7 +350,7 @@ void WalkRecording(IO& io, DesignFileData& d) {
     }
   }
   const int32_t timeCols = FullPlots(io.version) ? 5 : 2;
-  for (int16_t g = 0; g < ng && io.ok(); ++g) {
+  for (int g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
     io.place = {"group", g, -1, -1};
     io.I32(gr.FieldFirst), io.I32(gr.FieldLast), io.I32(gr.FieldCursor);
@@ -406,7 +412,7 @@ void WalkMainPart(IO& io, DesignFileData& d) {
   io.RawFlag(d.ShowArrows), io.RawFlag(d.ShowCircuits), io.RawFlag(d.ShowPinning);
   io.RawFlag(d.ShowAniso), io.RawFlag(d.ShowAxes);
 
-  for (int16_t g = 0; g < ng && io.ok(); ++g) {
+  for (int g = 0; g < ng && io.ok(); ++g) {
     io.place = {"group", g, -1, -1};
     WalkGroup(io, p.Groups[static_cast<size_t>(g)]);
   }
@@ -519,10 +525,21 @@ DesignReadResult ReadAcceptedFile(std::string_view bytes, int16_t version, bool 
     return result;
   }
 
-  // Trailing part: anything but the marker -20 ends a complete older file.
-  double next = 0;
-  if (!io.r.ReadNumber(next) || next != kTrailingMarker20) {
+  // Trailing part: a file that ends here (blanks at most) or whose next
+  // value is another 16-bit number than the marker -20 is a complete older
+  // file.  A marker line that is there but cannot be read as a 16-bit
+  // number (not a number, past its range) refuses the file with its line:
+  // taken as an end, it would drop every trailing setting without a word.
+  const std::string_view rest = bytes.substr(bytes.size() - io.r.BytesLeft());
+  int16_t next = 0;
+  if (rest.find_first_not_of(" \t\r\n") == std::string_view::npos ||
+      (io.r.ReadInt16(next) && next != kTrailingMarker20)) {
     result.outcome = DesignReadOutcome::kOlderLayout;
+    return result;
+  }
+  if (!io.ok()) {
+    result.outcome = DesignReadOutcome::kMainPartFailed;
+    result.error = io.Error();
     return result;
   }
   WalkTrailingPart(io, d);
@@ -535,6 +552,14 @@ DesignReadResult ReadAcceptedFile(std::string_view bytes, int16_t version, bool 
   // file, read quietly with what it holds.
   if (io.valueRefused || (!io.ok() && !io.r.EndedEarly())) result.outcome = DesignReadOutcome::kMainPartFailed;
   result.error = io.ok() ? std::string() : io.Error();
+  // The scan's ends as the next save writes them are judged as the reader
+  // of that file will judge them.
+  if (result.outcome != DesignReadOutcome::kMainPartFailed && d.Run.ParamScanOn != 0) {
+    if (std::optional<std::string> refusal = io.HeldScanEndsRefused(d.Run, d.Design.CalcMethod)) {
+      result.outcome = DesignReadOutcome::kMainPartFailed;
+      result.error = *refusal;
+    }
+  }
   return result;
 }
 

@@ -195,6 +195,22 @@ class FileReader {
   void F64(double& v, Bounded b) {
     if (r.ReadDouble(v)) Limit(b, AsWritten(FormatGeneral(v)));
   }
+  // A value of a field that cannot be negative where it is used: unless
+  // `used`, a negative one is judged by its magnitude only and kept.
+  void F32AnySignUnless(float& v, Bounded b, bool used) {
+    std::optional<double> tooLarge;
+    if (r.ReadFloat(v, &tooLarge)) {
+      const double written = AsWritten(FormatGeneral(v));
+      if (used || written >= 0) {
+        Limit(b, written);
+      } else if (!ReadableValue(b, -written, cgsUnits)) {
+        valueRefused = true;
+        r.Fail(OutOfRangeReason(b, written, cgsUnits, true).c_str());
+      }
+    } else if (tooLarge) {
+      Limit(b, *tooLarge);
+    }
+  }
   void F32(float& v, const char*) { r.ReadFloat(v); }
   void Flag(int16_t& v) { r.ReadFlag(v); }
   void RawFlag(int16_t& v) { r.ReadRawFlag(v); }
@@ -250,6 +266,27 @@ class FileReader {
     valueRefused = true;
     r.FailAtLine(refusal->c_str(), line);
   }
+
+  // The scan's start and end held once the reading has stopped, judged
+  // with the parameter then in force (a file cut inside a parametric block
+  // pairs the ends just read with the parameter read before, and the next
+  // save writes them so): the reason, with the end's line, when one is
+  // refused; nothing when both are taken.
+  std::optional<std::string> HeldScanEndsRefused(const RunSettings& run, int16_t calcMethod) const {
+    const std::pair<Bounded, float> ends[] = {{Bounded::ParamStart, run.ParamStart},
+                                              {Bounded::ParamEnd, run.ParamEnd}};
+    for (int k = 0; k < 2; ++k) {
+      const std::optional<std::string> refusal =
+          ScanEndRefusal(ends[k].first, AsWritten(FormatGeneral(ends[k].second)), run.ParamPlotType,
+                         run.ParamIndex, run.RunMethod, calcMethod == kCalcDynamic, cgsUnits);
+      if (!refusal) continue;
+      const size_t line = scanEndLines[static_cast<size_t>(k)];
+      return *refusal + (line > 0 ? " (line " + std::to_string(line) + ")" : std::string());
+    }
+    return std::nullopt;
+  }
+  // The lines the last scan start and end read stand on (0: none read).
+  std::array<size_t, 2> scanEndLines{};
 
   TextReader r;
   WalkPlace place;

@@ -31,11 +31,14 @@ void SavePSPlot(FileWriter& io, WinHandle win) {
   if (scans == 0) return;
   std::string caption = w->Caption, x = w->xLabel, y = w->yLabel, z = w->zLabel;
   io.Line(caption), io.Line(x), io.Line(y), io.Line(z);
-  for (int16_t s = 1; s <= scans; ++s) {
-    const auto& points = w->Surface.Scan(s);
+  for (int s = 1; s <= scans; ++s) {
+    const auto& points = w->Surface.Scan(static_cast<int16_t>(s));
+    // The file's 16-bit count cannot hold more points: the save fails
+    // rather than drop them.
+    if (points.size() > 32767) return io.Fail("Overflow");
     int16_t n = ClampCount(static_cast<long>(points.size()));
     io.I16(n);
-    for (int16_t i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
       SurfacePoint pt = points[static_cast<size_t>(i)];
       io.Point(pt.x, pt.y, pt.z);
     }
@@ -52,12 +55,12 @@ void OpenPSPlot(FileReader& io, DesignFileData& d, int g, int kind) {
   block.Surface.DefaultValue = 0;
   block.Surface.SetNumScans(scans);
   io.Line(block.xLabel), io.Line(block.yLabel), io.Line(block.zLabel);
-  for (int16_t s = 1; s <= scans && io.ok(); ++s) {
+  for (int s = 1; s <= scans && io.ok(); ++s) {
     int16_t n = 0;
     io.I16(n);
     if (!io.Room(n, 3)) return;
     block.Surface.SetCurrentScan(s);
-    for (int16_t i = 1; i <= n && io.ok(); ++i) {
+    for (int i = 1; i <= n && io.ok(); ++i) {
       float x = 0, y = 0, z = 0;
       io.Point(x, y, z);
       block.Surface.AddPoint();
@@ -81,8 +84,12 @@ void WalkParametricBlock(IO& io, DesignFileData& d, GroupRec& gr, int g) {
   std::size_t startLine = 0, endLine = 0;
   if constexpr (IO::kReading) startLine = io.NextLine();
   io.F32(r.ParamStart, B::ParamStart);
+  if constexpr (IO::kReading)
+    if (io.ok()) io.scanEndLines[0] = startLine;
   if constexpr (IO::kReading) endLine = io.NextLine();
   io.F32(r.ParamEnd, B::ParamEnd);
+  if constexpr (IO::kReading)
+    if (io.ok()) io.scanEndLines[1] = endLine;
   // The present value and the step are the run's, computed from the start
   // and the end: any finite numbers.
   io.F32(r.ParamValue, "Parameter value"), io.F32(r.ParamStep, "Parameter step");
@@ -119,10 +126,19 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
   const int ng = GroupsHeld(p);
   io.place = {"iteration settings", -1, -1, -1};
   io.I16(p.IterMethod);  // any value other than 0 is the user-defined method
-  io.F32(p.DynConvTol, B::DynConvTol), io.F32(p.TimeStepNs, B::TimeStep);
+  io.F32(p.DynConvTol, B::DynConvTol);
+  // The time step is read only by the user-defined method: under the
+  // default method a negative one is kept as it stands (and written back);
+  // under the user-defined one it refuses the file with its line, as it
+  // could not run.
+  if constexpr (IO::kReading) {
+    io.F32AnySignUnless(p.TimeStepNs, B::TimeStep, p.IterMethod != 0);
+  } else {
+    io.F32(p.TimeStepNs, B::TimeStep);
+  }
   io.F32(p.MaxTimeNs, B::MaxTime), io.F32(p.StatConvTol, B::StatConvTol);
   io.I16(p.StatMaxIter);
-  for (int16_t g = 0; g < ng && io.ok(); ++g) {
+  for (int g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
     for (ElemRec& el : Elements(gr)) {
       io.I16(el.CondX), io.I16(el.CondY), io.I16(el.CondZ);
@@ -131,14 +147,14 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
 
   int16_t marker = kTrailingMarker21;
   io.I16(marker);  // read past without a test
-  for (int16_t g = 0; g < ng && io.ok(); ++g) {
+  for (int g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
     // The same last leg index as in the group section.
     int16_t last = ClampCount(static_cast<long>(gr.Legs.size()) - 1);
     io.I16(last);
     if (!io.Check(last >= 0 && static_cast<size_t>(last) < gr.Legs.size(), "Leg count out of range"))
       return;
-    for (int16_t k = 0; k <= last && io.ok(); ++k) {
+    for (int k = 0; k <= last && io.ok(); ++k) {
       MotionLegRec spare;  // writer, no legs held
       MotionLegRec& leg = static_cast<size_t>(k) < gr.Legs.size() ? gr.Legs[static_cast<size_t>(k)] : spare;
       io.place = {"motion leg", g, -1, k};
@@ -185,7 +201,7 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
   io.F32(r.PulsePolarDeg, B::PulsePolar), io.F32(r.PulseAzimDeg, B::PulseAzim);
   io.I16(r.PulsePoints);
   io.I16(r.ParamScanOn);
-  for (int16_t g = 0; g < ng && io.ok(); ++g) {
+  for (int g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
     int e = 0;
     for (ElemRec& el : Elements(gr)) {
@@ -197,7 +213,7 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
     io.place = {"sweep settings", -1, -1, -1};
     if (r.ParamScanOn != 0) WalkParametricBlock(io, d, gr, g);
   }
-  for (int16_t g = 0; g < ng && io.ok(); ++g) {
+  for (int g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
     io.place = {"group", g, -1, -1};
     for (int k : kLayoutOrder) {

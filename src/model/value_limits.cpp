@@ -66,7 +66,7 @@ constexpr BoundedField kFields[] = {
     {B::ElemRelX,           "Relative X origin",            Q::Length},
     {B::ElemRelY,           "Relative Y origin",            Q::Length},
     {B::ElemRelZ,           "Relative Z origin",            Q::Length},
-    {B::ElemMs,             "Magnetization",                Q::Magnetization, H::Quantity, false, S::NonNegative},
+    {B::ElemMs,             "Magnetization",                Q::Magnetization},
     {B::ElemResistivity,    "Resistivity",                  Q::Resistivity, H::Quantity, false, S::NonNegative},
     {B::ElemAnisPolar,      "Anisotropy polar angle",       Q::Angle},
     {B::ElemAnisAzim,       "Anisotropy azimuth",           Q::Angle},
@@ -213,16 +213,21 @@ double ToOersted(const BoundedField& b, int16_t cgsUnits) {
 constexpr double kLargestFloat = std::numeric_limits<float>::max();
 
 // Typed values are judged exactly; a file's (`reading`) with the margin,
-// and a 0 edge is taken there.
-bool Within(Bounded f, double value, int16_t cgsUnits, bool reading) {
+// and a 0 edge is taken there.  `sign` is the field's own or a box's
+// narrower one.
+bool Within(Bounded f, double value, int16_t cgsUnits, bool reading, Sign sign) {
   if (!std::isfinite(value)) return false;
   const BoundedField& b = FieldOf(f);
-  if (b.sign != Sign::Any && value < 0) return false;
-  if (b.sign == Sign::Positive && !reading && value == 0) return false;
-  if (b.sign == Sign::OneOrMore && value < 1) return false;
+  if (sign != Sign::Any && value < 0) return false;
+  if (sign == Sign::Positive && !reading && value == 0) return false;
+  if (sign == Sign::OneOrMore && value < 1) return false;
   if (b.onlyFinite) return std::fabs(value) <= kLargestFloat;
   const double margin = reading ? kReadingMargin + kRoundingSlack : 0;
   return std::fabs(value * ToOersted(b, cgsUnits)) <= LimitOf(b.quantity).limit * (1 + margin);
+}
+
+bool Within(Bounded f, double value, int16_t cgsUnits, bool reading) {
+  return Within(f, value, cgsUnits, reading, FieldOf(f).sign);
 }
 
 // A value as a message writes it: the shortest text of its float when it
@@ -277,6 +282,10 @@ bool ReadableValue(Bounded f, double value, int16_t cgsUnits) {
 }
 
 std::string EntryRangeText(Bounded f, int16_t cgsUnits) {
+  return EntryRangeText(f, cgsUnits, FieldOf(f).sign);
+}
+
+std::string EntryRangeText(Bounded f, int16_t cgsUnits, Sign sign) {
   const BoundedField& b = FieldOf(f);
   const double held = FieldLimit(f, cgsUnits);
   // A field held in oersted and typed in kA/m: its limit in kA/m first.
@@ -284,7 +293,7 @@ std::string EntryRangeText(Bounded f, int16_t cgsUnits) {
   const std::string limit = LimitText(oerstedTypedInKAm ? held * static_cast<double>(SiDisplayFactor()) : held);
   const std::string upper =
       oerstedTypedInKAm ? limit + " kA/m (" + LimitText(held) + " Oe)" : WithUnit(limit, FieldUnit(f, cgsUnits));
-  switch (b.sign) {
+  switch (sign) {
     case Sign::Positive: return "above 0 and at most " + upper;
     case Sign::NonNegative: return "between 0 and " + upper;
     case Sign::OneOrMore: return "between 1 and " + upper;
@@ -302,10 +311,11 @@ std::string NotANumberRefusal(Bounded f, int16_t cgsUnits) {
   return std::string(FieldOf(f).name) + " must be a number " + EntryRangeText(f, cgsUnits) + ".";
 }
 
-std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits) {
+std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits, bool anySign) {
   const BoundedField& b = FieldOf(f);
   const std::string most = WithUnit(LimitText(FieldLimit(f, cgsUnits)), FieldUnit(f, cgsUnits));
-  const bool negative = b.sign != Sign::Any && value < (b.sign == Sign::OneOrMore ? 1 : 0);
+  const bool negative =
+      !anySign && b.sign != Sign::Any && value < (b.sign == Sign::OneOrMore ? 1 : 0);
   return std::string(b.name) + " out of range: " + ValueText(value) + " (" +
          (negative ? "at least 0 and at most " : "at most ") + most + ")";
 }
@@ -322,12 +332,52 @@ bool EntryRefused(Bounded f, double value, int16_t cgsUnits) {
 }
 
 bool EntryPastRangeRefused(Bounded f, std::string_view text, int16_t cgsUnits) {
-  return StrictNumberForm(text) && EntryRefused(f, LenientReading(text), cgsUnits);
+  return StrictNumberForm(text) && EntryRefused(f, LenientReading(text), cgsUnits, text);
 }
 
 void RefuseUnreadEntry(Bounded f, std::string_view text, int16_t cgsUnits) {
-  if (EntryPastRangeRefused(f, text, cgsUnits)) return;
-  ShowEntryRefusal(NotANumberRefusal(f, cgsUnits));
+  ShowEntryRefusal(UnreadRefusal(f, text, cgsUnits));
+}
+
+std::string NamingTyped(const std::string& refusal, std::string_view typed) {
+  std::string said = refusal;
+  if (!said.empty() && said.back() == '.') said.pop_back();
+  // Blanks around the text are no part of what a box reads.
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!typed.empty() && blank(typed.front())) typed.remove_prefix(1);
+  while (!typed.empty() && blank(typed.back())) typed.remove_suffix(1);
+  if (typed.empty()) return said + ", not an empty box.";
+  return said + ", not \"" + std::string(typed) + "\".";
+}
+
+std::optional<std::string> TypedLimitRefusal(Bounded f, double value, int16_t cgsUnits,
+                                             std::string_view typed,
+                                             std::optional<Sign> typedSign) {
+  const Sign sign = typedSign.value_or(FieldOf(f).sign);
+  if (Within(f, value, cgsUnits, false, sign)) return std::nullopt;
+  return NamingTyped(
+      std::string(FieldOf(f).name) + " must lie " + EntryRangeText(f, cgsUnits, sign) + ".", typed);
+}
+
+std::string UnreadRefusal(Bounded f, std::string_view typed, int16_t cgsUnits,
+                          std::optional<Sign> typedSign) {
+  if (StrictNumberForm(typed)) {
+    if (auto past = TypedLimitRefusal(f, LenientReading(typed), cgsUnits, typed, typedSign))
+      return *past;
+  }
+  const Sign sign = typedSign.value_or(FieldOf(f).sign);
+  return NamingTyped(
+      std::string(FieldOf(f).name) + " must be a number " + EntryRangeText(f, cgsUnits, sign) + ".",
+      typed);
+}
+
+bool EntryRefused(Bounded f, double value, int16_t cgsUnits, std::string_view typed,
+                  std::optional<Sign> typedSign) {
+  const std::optional<std::string> refusal =
+      TypedLimitRefusal(f, value, cgsUnits, typed, typedSign);
+  if (!refusal) return false;
+  ShowEntryRefusal(*refusal);
+  return true;
 }
 
 int16_t DialogRunMethod(int16_t runMethod, bool dynamic) {

@@ -84,8 +84,10 @@ enum class Bounded : int {
   Count
 };
 
-// Which signs a field takes.  A size, a magnetization, a resistivity and
-// the time step cannot be negative; an element's edge cannot be 0 either
+// Which signs a field takes.  A size, a resistivity and the time step
+// cannot be negative (a magnetization can: a negative Ms points the
+// element's moment against its direction, and a Soft Magnet's SoftMs takes
+// its sign); an element's edge cannot be 0 either
 // where it is typed, but a design file may hold a 0 edge (an element the
 // run then leaves out), which the reader keeps.
 enum class Sign : int {
@@ -142,24 +144,51 @@ std::optional<std::string> LimitRefusal(Bounded f, double value, int16_t cgsUnit
 std::string NotANumberRefusal(Bounded f, int16_t cgsUnits);
 // The reason a design file is refused for it: "Element length out of
 // range: 3E+38 (at most 1E+09 nm)", "Element length out of range: -5 (at
-// least 0 and at most 1E+09 nm)"; the reader adds the line.
-std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits);
+// least 0 and at most 1E+09 nm)"; the reader adds the line.  With
+// `anySign` a negative value is named past its magnitude ("at most ...").
+std::string OutOfRangeReason(Bounded f, double value, int16_t cgsUnits, bool anySign = false);
 
 // An entry rule's refusal: when the value is past the field's limit, a
 // message box ("Warning") says so (LimitRefusal) and true is returned; the
 // caller keeps the previous value and gives the focus back to the box.
 bool EntryRefused(Bounded f, double value, int16_t cgsUnits);
 // The same for a text of number form that no reading takes, a number past
-// the single range ("1e999"): refused with the message as past the limit.
-// False, with no message, for any other text.
+// the single range ("1e999"): refused with the message as past the limit,
+// naming the text.  False, with no message, for any other text.
 bool EntryPastRangeRefused(Bounded f, std::string_view text, int16_t cgsUnits);
-// A text the box's reading does not take: a number past the single range
-// gets the limit's message (EntryPastRangeRefused), any other text the
-// not-a-number message (NotANumberRefusal).  Always a message.
+// A text the box's reading does not take: its UnreadRefusal (below), which
+// names the text.  Always a message.
 void RefuseUnreadEntry(Bounded f, std::string_view text, int16_t cgsUnits);
 // A refused entry's message box: the text, titled "Warning", with the
 // exclamation icon and OK.  Every window's entry refusals show theirs so.
 void ShowEntryRefusal(const std::string& text);
+
+// ---- Refusals naming the text typed ------------------------------------
+//
+// A window's refusal names the text typed after the range: "Element length
+// must lie above 0 and at most 1E+09 nm, not \"0\"." ("..., not an empty
+// box." for an empty text).  A box may take a narrower range than a design
+// file holds (`typedSign`: a motion step's duration above 0, the pulse's
+// times not below 0), and then judges and names that range; a file's value
+// in it is kept, as the box shows it.
+
+// The refusal sentence with the text typed named.
+std::string NamingTyped(const std::string& refusal, std::string_view typed);
+// The range of EntryRangeText under another sign.
+std::string EntryRangeText(Bounded f, int16_t cgsUnits, Sign sign);
+// The refusal of a typed value past the limit (or outside `typedSign`),
+// naming the text typed; nothing when the value is taken.
+std::optional<std::string> TypedLimitRefusal(Bounded f, double value, int16_t cgsUnits,
+                                             std::string_view typed,
+                                             std::optional<Sign> typedSign = std::nullopt);
+// The refusal of a text no reading takes, naming it: a number past the
+// single range ("1e999") gets the limit's message, any other text the
+// not-a-number one.
+std::string UnreadRefusal(Bounded f, std::string_view typed, int16_t cgsUnits,
+                          std::optional<Sign> typedSign = std::nullopt);
+// EntryRefused naming the text typed.
+bool EntryRefused(Bounded f, double value, int16_t cgsUnits, std::string_view typed,
+                  std::optional<Sign> typedSign = std::nullopt);
 
 // ---- A parametric scan's start and end --------------------------------
 

@@ -89,7 +89,7 @@ std::string SurfaceDataText(const SurfaceWindowData& window, float paramStart,
   const int16_t scans = std::max<int16_t>(s.NumScans(), 0);
   w.Text("Number of scans = " + FormatGeneral(static_cast<int32_t>(scans))).EndLine();
   std::vector<SurfacePoint> points;
-  for (int16_t scan = 1; scan <= scans; ++scan) {
+  for (int scan = 1; scan <= scans; ++scan) {
     const int16_t n = s.GetScanData(scan, points);
     w.Text("Scan " + FormatGeneral(static_cast<int32_t>(scan)) + ", " + "N = " +
            FormatGeneral(static_cast<int32_t>(n)))

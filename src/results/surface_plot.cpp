@@ -26,8 +26,8 @@ bool Finite(float v) { return std::isfinite(v); }
 // The scans that hold points, with their numbers, ordered by scan number.
 std::vector<int16_t> FilledScans(const SurfaceData& data) {
   std::vector<int16_t> scans;
-  for (int16_t s = 1; s >= 1 && s <= data.NumScans(); ++s)
-    if (!data.Scan(s).empty()) scans.push_back(s);
+  for (int s = 1; s <= data.NumScans(); ++s)
+    if (!data.Scan(s).empty()) scans.push_back(static_cast<int16_t>(s));
   return scans;
 }
 

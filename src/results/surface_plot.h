@@ -49,7 +49,7 @@ double CutPositionOf(const SurfaceAxes& axes, int16_t cutPlaneType, double cutVa
 //    its own points).
 struct CutTracePoints {
   std::vector<float> x, y;
-  int16_t Count() const { return static_cast<int16_t>(x.size()); }
+  int Count() const { return static_cast<int>(x.size()); }
 };
 CutTracePoints ComputeCutTrace(const SurfaceData& data, const SurfaceControlState& control);
 

@@ -159,7 +159,7 @@ void SurfaceDisplayCurve(WinHandle h) {
     const CutTracePoints trace = ComputeCutTrace(w->Surface, w->Control);
     g.LineWeight = 2;
     g.Colour = 255;
-    for (int16_t i = 0; i < trace.Count(); ++i) {
+    for (int i = 0; i < trace.Count(); ++i) {
       float x = trace.x[static_cast<size_t>(i)], y = trace.y[static_cast<size_t>(i)];
       if (w->Form.CurvePolar != 0) {
         double a = x, r = y;

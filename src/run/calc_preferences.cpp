@@ -9,6 +9,7 @@
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "model/value_limits.h"
+#include "run/entry_counts.h"
 #include "ui/host.h"
 
 namespace qv {
@@ -182,30 +183,54 @@ void CalcPrefsIgnore_Click(CalcPrefsForm& f, CalcPrefAxis axis, bool checked) {
   }
 }
 
+namespace {
+
+Bounded BoundOf(const CalcPrefsForm& f, CalcPrefBox box) {
+  if (box == CalcPrefBox::TimeStep) return Bounded::TimeStep;
+  if (box == CalcPrefBox::MaxTime) return Bounded::MaxTime;
+  return f.Dynamic ? Bounded::DynConvTol : Bounded::StatConvTol;
+}
+
+// The user-defined method's time step and maximum time lie above 0 where
+// they are typed: a step of 0 integrates no time (the solve ends at once)
+// and a maximum time of 0 or less ends it after one step.  A design file's
+// values are kept as they stand.
+std::optional<Sign> TypedSignOf(CalcPrefBox box) {
+  if (box == CalcPrefBox::TimeStep || box == CalcPrefBox::MaxTime) return Sign::Positive;
+  return std::nullopt;
+}
+
+// A refusal: said, the box shows the text it held before (the value the
+// copy keeps), and the dialog gives it the focus back.
+bool Refuse(CalcPrefsForm& f, CalcPrefBox box, const std::string& said) {
+  ShowEntryRefusal(said);
+  host().Beep();
+  f.Text(box) = f.Kept(box);
+  return false;
+}
+
+}  // namespace
+
 bool CalcPrefsLeaveBox(CalcPrefsForm& f, CalcPrefBox box) {
-  const std::string& text = f.Text(box);
+  const std::string text = f.Text(box);
   if (text == f.Kept(box)) return true;
-  const std::optional<float> value = StrictReadingFloat(text);
-  std::optional<int16_t> count;
-  if (value && box == CalcPrefBox::NumIter) count = RoundToInt16(static_cast<double>(*value));
-  const Bounded bound = box == CalcPrefBox::TimeStep ? Bounded::TimeStep
-                        : box == CalcPrefBox::MaxTime ? Bounded::MaxTime
-                        : f.Dynamic                   ? Bounded::DynConvTol
-                                                      : Bounded::StatConvTol;
-  if (!value || (box == CalcPrefBox::NumIter && !count) ||
-      (box != CalcPrefBox::NumIter && EntryRefused(bound, *value, CGSUnits))) {
-    // A text that is not a number gets a message naming the box's setting
-    // and its range (a number past the single range, "1e999", its limit's
-    // message); the iteration count its whole-number range.
-    if (box == CalcPrefBox::NumIter) {
-      ShowEntryRefusal("Maximum number of iterations must be a whole number between -32768 and 32767.");
-    } else if (!value) {
-      RefuseUnreadEntry(bound, text, CGSUnits);
-    }
-    host().Beep();
-    return false;
-  }
   ProbDefRec& c = ProbDefCopy;
+  if (box == CalcPrefBox::NumIter) {
+    const std::optional<int16_t> count = ReadCount(text, kIterations);
+    if (!count) return Refuse(f, box, CountRefusal(kIterations, text));
+    (f.Dynamic ? c.DynMaxIter : c.StatMaxIter) = *count;
+    f.Kept(box) = text;
+    return true;
+  }
+  // A text that is not a number, or a number past the limit or the single
+  // range ("1e999"), gets a message naming the box's setting, its range and
+  // the text typed.
+  const Bounded bound = BoundOf(f, box);
+  const std::optional<Sign> sign = TypedSignOf(box);
+  const std::optional<float> value = StrictReadingFloat(text);
+  if (!value) return Refuse(f, box, UnreadRefusal(bound, text, CGSUnits, sign));
+  if (auto past = TypedLimitRefusal(bound, *value, CGSUnits, text, sign))
+    return Refuse(f, box, *past);
   switch (box) {
     case CalcPrefBox::TimeStep:
       c.TimeStepNs = *value;
@@ -214,7 +239,6 @@ bool CalcPrefsLeaveBox(CalcPrefsForm& f, CalcPrefBox box) {
       c.MaxTimeNs = *value;
       break;
     case CalcPrefBox::NumIter:
-      (f.Dynamic ? c.DynMaxIter : c.StatMaxIter) = *count;
       break;
     case CalcPrefBox::ConvTol:
       (f.Dynamic ? c.DynConvTol : c.StatConvTol) = *value;
@@ -227,6 +251,21 @@ bool CalcPrefsLeaveBox(CalcPrefsForm& f, CalcPrefBox box) {
 std::optional<CalcPrefBox> AcceptCalcPreferences(CalcPrefsForm& f) {
   for (CalcPrefBox box : kBoxes)
     if (!CalcPrefsLeaveBox(f, box)) return box;
+  // The user-defined method of a dynamic calculation integrates with the
+  // copy's time step up to its maximum time: one not above 0, typed or
+  // held since, would end every solve at once, so OK names it.
+  if (f.Dynamic && f.Method != 0) {
+    for (CalcPrefBox box : {CalcPrefBox::TimeStep, CalcPrefBox::MaxTime}) {
+      const float held =
+          box == CalcPrefBox::TimeStep ? ProbDefCopy.TimeStepNs : ProbDefCopy.MaxTimeNs;
+      if (auto refusal =
+              TypedLimitRefusal(BoundOf(f, box), held, CGSUnits, f.Text(box), TypedSignOf(box))) {
+        ShowEntryRefusal(*refusal);
+        host().Beep();
+        return box;
+      }
+    }
+  }
   const bool changed =
       IterationSettingsDiffer(ProbDefCopy, ProbDef) || IgnoreFlagsDiffer(ProbDefCopy, ProbDef);
   const int16_t dirty = ProbDef.Dirty;

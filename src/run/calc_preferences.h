@@ -31,7 +31,7 @@ enum class CalcPrefAxis { X, Y, Z };
 struct CalcPrefsForm {
   bool Dynamic = false;  // DynamicCalc when the dialog opened
 
-  // Box texts as shown (typed text is kept as typed).
+  // Box texts as shown (typed text is kept as typed until it is refused).
   std::string TimeStep = "0", MaxTime = "0", NumIter = "100", ConvTol = "0.1";
   // The text of each box last written into the copy (or shown at opening):
   // a box whose text still equals it has nothing to write.
@@ -80,20 +80,23 @@ void CalcPrefsElem_Click(CalcPrefsForm& form, int index);
 void CalcPrefsIgnore_Click(CalcPrefsForm& form, CalcPrefAxis axis, bool checked);
 
 // Leaving a box: its text is converted and written into the copy.  On
-// failure (an empty or non-numeric text, a value beyond single range, or an
-// iteration count outside -32768..32767 once rounded half to even; a time
-// or a tolerance past its limit or past the single range, after the
-// limit's message) it beeps
-// and returns false: the dialog gives the box the focus back, the text
-// stays as typed and the copy keeps its value.  A text equal to the one
-// last written has nothing to write and passes.
+// failure (an empty or non-numeric text, a value beyond single range or
+// past its limit, an iteration count that is no whole number from 0 to
+// 32767, a time step or maximum time not above 0) a message names the
+// setting, its range and the text typed, the box shows the text it held
+// before (the copy keeps its value), it beeps and returns false: the dialog
+// gives the box the focus back.  A text equal to the one last written has
+// nothing to write and passes.
 bool CalcPrefsLeaveBox(CalcPrefsForm& form, CalcPrefBox box);
 
 // OK: first every box whose text was not yet written is left as above; the
 // first that fails is returned (after its beep) and nothing is copied.
-// Otherwise ProbDef := ProbDefCopy, with the unsaved-changes flag set when
-// an iteration setting or an ignore flag differs from the design's, and
-// kept as it was otherwise.  The caller closes the dialog.
+// Under the user-defined method of a dynamic calculation a time step or a
+// maximum time of the copy not above 0 (a design file may hold one) is
+// refused the same way.  Otherwise ProbDef := ProbDefCopy, with the
+// unsaved-changes flag set when an iteration setting or an ignore flag
+// differs from the design's, and kept as it was otherwise.  The caller
+// closes the dialog.
 std::optional<CalcPrefBox> AcceptCalcPreferences(CalcPrefsForm& form);
 
 }  // namespace qv

@@ -217,6 +217,25 @@ void RecordMotionPoints() {
 
 }  // namespace
 
+double NextTimedStepDue(float t) {
+  double next = HUGE_VAL;
+  if (DynamicCalc == 0) return next;
+  for (int32_t g = 0; g < GroupCount(); ++g) {
+    GroupRec& gr = ProbDef.Groups[static_cast<std::size_t>(g)];
+    const MotionLegRec* leg = CurrentLeg(gr);
+    if (!leg || gr.StepsLeft <= 0 || !TimedLeg(*leg) || !(leg->StepTime > 0)) continue;
+    const double start = leg->StartTime, st = leg->StepTime;
+    // The first 32-bit time whose distance from the start exceeds the step.
+    auto due = static_cast<float>(start + st);
+    for (int i = 0; i < 64 && !(static_cast<double>(due) - start > st); ++i) {
+      due = std::nextafter(due, HUGE_VALF);
+    }
+    if (!(static_cast<double>(due) - start > st) || !(due > t)) continue;
+    next = std::min(next, static_cast<double>(due));
+  }
+  return next;
+}
+
 int16_t MoveGroupToTime(int32_t g, float t) {
   GroupRec* gr = GroupAt(ProbDef, g);
   if (!gr || !TimedStepDue(*gr, t)) return 0;

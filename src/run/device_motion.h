@@ -41,6 +41,11 @@ int16_t StepGroupsDyn(float t);
 // the last step of a leg starts the next leg at the time it was due.  1 if
 // it moved.
 int16_t MoveGroupToTime(int32_t g, float t);
+// The earliest SimTime (ns, a 32-bit value) after t at which some group's
+// next timed step falls due (more than one StepTime after its leg's
+// StartTime), or infinity when none will (a static calculation, no timed
+// leg left).
+double NextTimedStepDue(float t);
 // Moves group g along its current leg for dt ns.
 void MoveGroupBy(int32_t g, double dt);
 // StartTime of every group's current leg := t (finished groups skipped).

@@ -125,7 +125,7 @@ RunEnd ApplyBtnProcParam() {
     } else {
       Run.ParamStep = (Run.ParamEnd - Run.ParamStart) / static_cast<float>(count - 1);
     }
-    for (int16_t scan = 1; scan <= count; ++scan) {
+    for (int scan = 1; scan <= count; ++scan) {
       if (scan == count) PSDisableNextScan();
       // The status line says which scan runs.
       SetRunActivity(ScanActivity(scan, count));

@@ -1,6 +1,7 @@
 #include "run/run_commands.h"
 
 #include "engine/design_access.h"
+#include "engine/sim_time.h"
 #include "engine/solver_hooks.h"
 #include "model/model_events.h"
 #include "model/run_settings.h"
@@ -109,6 +110,7 @@ void ShowMotionClick() {
 
 void InstallRunControl() {
   SolverCalls.StepGroupsDyn = [](float t) { StepGroupsDyn(t); };
+  SolverCalls.NextMotionStep = [] { return NextTimedStepDue(SimTime); };
   SolverCalls.RecordFrame = [] { RecordFrame(); };
   SolverCalls.UpdateAllTimePlots = [] { UpdateAllTimePlots(); };
   SolverCalls.DrawDevice = [] { RunUi.DrawDevice(); };

@@ -8,6 +8,7 @@
 #include "model/number_format.h"
 #include "model/program_state.h"
 #include "model/value_limits.h"
+#include "run/entry_counts.h"
 #include "run/run_hooks.h"
 
 namespace qv {
@@ -115,20 +116,6 @@ double Rad(double deg) { return deg * Pi / 180; }
 
 std::optional<float> ReadSingleBox(std::string_view text) { return StrictReadingFloat(text); }
 
-std::optional<int16_t> ReadPointsBox(std::string_view text) {
-  // The text's value itself, in double precision: through a float
-  // "2.5000001" would become 2.5 and round to 2.
-  const std::optional<double> v = StrictReading(text);
-  if (!v) return std::nullopt;
-  return RoundToInt16(std::fabs(*v));  // 32768 (from -32768) does not fit
-}
-
-std::optional<int16_t> ReadSweepsBox(std::string_view text) {
-  const std::optional<float> v = StrictReadingFloat(text);
-  if (!v) return std::nullopt;
-  return RoundToInt16(std::fabs(*v));
-}
-
 std::span<const SimSetting> SimSettings() { return kSettings; }
 
 std::vector<std::pair<SimBox, std::string>> SimBoxTexts(int method) {
@@ -139,63 +126,91 @@ std::vector<std::pair<SimBox, std::string>> SimBoxTexts(int method) {
   return texts;
 }
 
+namespace {
+
+// The bounded field of a setting, if any.
+std::optional<Bounded> BoundOf(const SimSetting& s) {
+  return std::visit(
+      [](auto m) -> std::optional<Bounded> {
+        if constexpr (requires { BoundedRunSetting(m); }) {
+          return BoundedRunSetting(m);
+        } else {
+          return std::nullopt;
+        }
+      },
+      s.member);
+}
+
+// The count a setting's box takes, by the run method that shows it (a
+// setting that is no count: none).
+const CountRange* CountOf(const SimSetting& s) {
+  if (s.box == SimBox::NumSweeps) return &kSweeps;
+  if (s.box != SimBox::NoDataPoints) return nullptr;
+  switch (s.method) {
+    case kRunLoop:
+      return &kLoopPoints;
+    case kRunRotation:
+      return &kRotationPoints;
+    default:
+      return &kPulsePoints;
+  }
+}
+
+// The pulse's times cannot be negative where they are typed (a pulse with
+// a negative time ends before its first point); a design file's are kept.
+std::optional<Sign> TypedSignOf(Bounded b) {
+  if (b == Bounded::PulsePeakTime || b == Bounded::PulseRiseTime || b == Bounded::PulseFallTime)
+    return Sign::NonNegative;
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> LeaveSimBox(SimBox box, std::string_view text) {
-  // The box's reading (the number of sweeps, the number of points, else
-  // single precision) with its reset text.
-  std::optional<double> v;
-  const char* reset = "0";
-  if (box == SimBox::NumSweeps) {
-    v = ReadSweepsBox(text);
-    reset = "10";
-  } else if (box == SimBox::NoDataPoints) {
-    v = ReadPointsBox(text);
-  } else {
-    v = ReadSingleBox(text);
-  }
-  auto boundOf = [](const SimSetting& s) {
-    return std::visit(
-        [](auto m) -> std::optional<Bounded> {
-          if constexpr (requires { BoundedRunSetting(m); }) {
-            return BoundedRunSetting(m);
-          } else {
-            return std::nullopt;
-          }
-        },
-        s.member);
-  };
-  auto ofThisBox = [&](const SimSetting& s) {
-    return s.box == box && (s.anyMethod || s.method == Run.RunMethod);
-  };
-  if (!v) {
-    // A text the box's reading does not take is refused with a message
-    // that names the box's setting and its range, and the setting keeps its
-    // value, which the box shows again (the reset text "0" would be stored
-    // at the next leave: Max Field 80 became a Loop to 0).  A number past
-    // the single range ("1e999") gets its limit's message.  A box that
-    // writes nothing under this run method takes the reset text.
-    for (const SimSetting& s : kSettings) {
-      if (!ofThisBox(s)) continue;
-      // Left as it shows the setting (the Rotation field without a value,
-      // an empty box): nothing to take, nothing refused.
-      if (text == Text(Run, s.member)) return std::nullopt;
-      const std::optional<Bounded> bound = boundOf(s);
-      if (box == SimBox::NumSweeps || box == SimBox::NoDataPoints || !bound) {
-        ShowEntryRefusal(std::string(box == SimBox::NumSweeps ? "Number of sweeps" : "Number of points") +
-                         " must be a whole number of at most 32767.");
-      } else {
-        RefuseUnreadEntry(*bound, text, CGSUnits);
-      }
-      return Text(Run, s.member);
-    }
-    return std::string(reset);
-  }
+  const SimSetting* setting = nullptr;
   for (const SimSetting& s : kSettings) {
-    if (!ofThisBox(s)) continue;
-    const double value = s.least > 0 ? std::max<double>(*v, s.least) : *v;
-    const std::optional<Bounded> bound = boundOf(s);
-    if (bound && EntryRefused(*bound, value, CGSUnits)) return Text(Run, s.member);
-    Write(Run, s.member, value);
+    if (s.box == box && (s.anyMethod || s.method == Run.RunMethod)) {
+      setting = &s;
+      break;
+    }
   }
+  if (setting == nullptr) {
+    // A box that writes nothing under this run method takes the reset text
+    // for a text its reading does not take.
+    const bool counts = box == SimBox::NumSweeps || box == SimBox::NoDataPoints;
+    const bool reads =
+        counts ? ReadCount(text, kSweeps).has_value() : ReadSingleBox(text).has_value();
+    if (reads) return std::nullopt;
+    return std::string(box == SimBox::NumSweeps ? "10" : "0");
+  }
+  const SimSetting& s = *setting;
+  // Left as it shows its setting (the Rotation field without a value, a
+  // count or time a design file held that the box would not take): nothing
+  // to take, nothing refused, and the value stays exactly as held.
+  const std::string shown = Text(Run, s.member);
+  if (text == shown) return std::nullopt;
+  // A refused text is said in a message naming it and the range; the
+  // setting keeps its value, which the box shows again (the reset text "0"
+  // would be stored at the next leave: Max Field 80 became a Loop to 0).
+  if (const CountRange* count = CountOf(s)) {
+    const std::optional<int16_t> n = ReadCount(text, *count);
+    if (!n) {
+      ShowEntryRefusal(CountRefusal(*count, text));
+      return shown;
+    }
+    Write(Run, s.member, std::max<int16_t>(*n, s.least));
+    return std::nullopt;
+  }
+  const std::optional<float> v = ReadSingleBox(text);
+  const std::optional<Bounded> bound = BoundOf(s);
+  const std::optional<Sign> sign = bound ? TypedSignOf(*bound) : std::nullopt;
+  if (!v) {
+    // A number past the single range ("1e999") gets its limit's message.
+    if (bound) ShowEntryRefusal(UnreadRefusal(*bound, text, CGSUnits, sign));
+    return shown;
+  }
+  if (bound && EntryRefused(*bound, *v, CGSUnits, text, sign)) return shown;
+  Write(Run, s.member, *v);
   return std::nullopt;
 }
 

@@ -73,23 +73,21 @@ std::span<const SimSetting> SimSettings();
 // settings (kEveryMethod: the boxes outside the layouts).
 std::vector<std::pair<SimBox, std::string>> SimBoxTexts(int method);
 
-// Readings of a box's text: single precision (whole text one number,
-// blanks around it allowed); the absolute value of the text's value (read
-// in double precision) as a 16-bit integer, rounded half to even (-32768
-// fails); the number of sweeps, the integer
-// nearest to the absolute value read as single.
+// The single-precision reading of a box's text (whole text one number,
+// blanks around it allowed).  The counts (points, sweeps) read as
+// run/entry_counts.h says.
 std::optional<float> ReadSingleBox(std::string_view text);
-std::optional<int16_t> ReadPointsBox(std::string_view text);
-std::optional<int16_t> ReadSweepsBox(std::string_view text);
 
 // A box left with text: writes the setting of the present run method and
 // returns nothing, or refuses the text and returns the text to show.  A
-// text the box's reading does not take, or a value past its setting's
-// limit (value_limits.h), is refused with a message naming the setting
-// and its range: the setting keeps its value and the text returned is
-// that value's.  A box the run method has no setting for writes nothing
-// and returns the reset text ("0"; "10" for the sweeps) for a text it
-// does not take.
+// text the box's reading does not take (a count that is no whole number in
+// its range, a number past the single range), a value past its setting's
+// limit (value_limits.h) or a negative pulse time is refused with a
+// message naming the setting, its range and the text typed: the setting
+// keeps its value and the text returned is that value's.  A text equal to
+// the one the setting shows takes nothing and refuses nothing.  A box the
+// run method has no setting for writes nothing and returns the reset text
+// ("0"; "10" for the sweeps) for a text it does not take.
 std::optional<std::string> LeaveSimBox(SimBox box, std::string_view text);
 
 // The text a setting shows: the shortest text of its single-precision

@@ -252,7 +252,8 @@ TEST_F(DesignCommands, WrongFormatKeepsTheDesignAndThePath) {
   fake.openNames.push_back((dir / "results.dat").string());
   OpenCommand();
   ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].text, "Wrong input file format!");
+  EXPECT_EQ(fake.messages[0].text, "Wrong input file format!\n\n" + (dir / "results.dat").string() +
+                                       "\n\nThe design open before is unchanged.");
   EXPECT_EQ(fake.messages[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(DesignPath, "previous.zel");
   EXPECT_EQ(ProbDef.NumGroups, 2);
@@ -434,11 +435,9 @@ TEST_F(DesignCommands, ARefusedOpenKeepsTheDesignItsWindowsAndItsSwitches) {
     ASSERT_EQ(fake.messages.size(), 2u) << r.file;
     const std::string& said = fake.messages[1].text;
     EXPECT_NE(said.find(r.message), std::string::npos) << r.file << ": " << said;
-    // A refusal of the reader names the file and says the design stays.
-    if (std::string(r.file) != "results.dat") {
-      EXPECT_NE(said.find((dir / r.file).string()), std::string::npos) << said;
-      EXPECT_NE(said.find("The design open before is unchanged."), std::string::npos) << said;
-    }
+    // Every refusal names the file and says the design stays.
+    EXPECT_NE(said.find((dir / r.file).string()), std::string::npos) << said;
+    EXPECT_NE(said.find("The design open before is unchanged."), std::string::npos) << said;
     EXPECT_EQ(closed, 0) << r.file;
     EXPECT_EQ(DesignPath, (dir / "param.zel").string());
     EXPECT_EQ(ProbDef.Dirty, -1);

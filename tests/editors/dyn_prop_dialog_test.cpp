@@ -30,26 +30,39 @@ TEST_F(DynProp, SiShowsTimesFourPiAndReadsBack) {
   EXPECT_EQ(v.GyroRatio, 1.0f);
 }
 
-// The limits apply to the stored GHz/Oe value, after the conversion.
+// The limits apply to the stored GHz/Oe value, after the conversion; a
+// number typed beyond the limits shown (past the single range too) is
+// limited with a "Warning" that says so.  The limit shown itself is taken
+// without a word, though its product with the unit factor rounds past 1000.
 TEST_F(DynProp, DampingIsLimitedInGigahertzPerOersted) {
   const struct {
     int16_t cgs;
     const char* typed;
     const char* stored;
-  } cases[] = {{1, "1500", "1000"},
-               {1, "-1500", "-1000"},
-               {0, "1500", "119.3662"},
-               {0, "-20000", "-1000"},
-               {1, "0.5", "0.5"}};
+    bool told;
+  } cases[] = {{1, "1500", "1000", true},       {1, "-1500", "-1000", true},
+               {0, "1500", "119.3662", false},  {0, "-20000", "-1000", true},
+               {0, "12566.371", "1000", false}, {1, "1e40", "1000", true},
+               {0, "-1e999", "-1000", true},    {1, "0.5", "0.5", false}};
   for (const auto& c : cases) {
     CGSUnits = c.cgs;
     DynamicProps v;
     DynPropForm f = LoadDynProp(v);
     EXPECT_EQ(f.ShowCgsLabel, c.cgs != 0);
     f.DampConst = c.typed;
+    const std::size_t said = fake.messages.size();
     ASSERT_TRUE(AcceptDynProp(f, v)) << c.typed;
     EXPECT_EQ(NumberText(v.Damping), c.stored) << c.typed;
+    ASSERT_EQ(fake.messages.size(), said + (c.told ? 1 : 0)) << c.typed;
+    if (c.told) {
+      EXPECT_NE(fake.messages.back().text.find(" and is limited to "), std::string::npos)
+          << c.typed;
+    }
   }
+  EXPECT_EQ(fake.messages.back().text,
+            "Damping constant \"-1e999\" lies beyond the limits -12566.371 and 12566.371 "
+            "GHz/(kA/m) and is "
+            "limited to -12566.371 GHz/(kA/m).");
 }
 
 TEST_F(DynProp, ANewElementOpensWithZeroAndRatioTwo) {

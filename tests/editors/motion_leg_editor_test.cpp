@@ -76,7 +76,8 @@ TEST_F(MotionLegs, ShowingALegFillsEveryBoxAndTheRampSwitch) {
 }
 
 // Each box reaches its own field of the leg on display; a text that does
-// not convert beeps and keeps the previous value.
+// not convert is said with its range and the text typed, beeps, and keeps
+// the previous value, which the form's text shows again.
 TEST_F(MotionLegs, LeavingABoxStoresItsFieldOrBeepsAndKeepsTheLeg) {
   group.Legs = {Leg(45, 3), Leg(10, 8)};
   MotionLegForm f = LoadMotionLegs(group, true);
@@ -84,47 +85,93 @@ TEST_F(MotionLegs, LeavingABoxStoresItsFieldOrBeepsAndKeepsTheLeg) {
   struct Case {
     MotionBox box;
     const char* text;
+    const char* shown;  // the form's text afterwards: as typed, or the value before
     bool ok;
   };
   const Case cases[] = {
-      {MotionBox::Azim, "-30.5", true},
-      {MotionBox::Polar, " 60 ", true},
-      {MotionBox::Magnitude, "1e3", true},
-      {MotionBox::NumDispSteps, "2.5", true},
-      {MotionBox::Interval, "0.1", true},
-      {MotionBox::CIStartVal, "-1.25", true},
-      {MotionBox::CIEndVal, "4", true},
-      {MotionBox::Azim, "abc", false},
-      {MotionBox::Polar, "", false},
-      {MotionBox::Magnitude, "1.2.3", false},
-      {MotionBox::NumDispSteps, "32768", false},
-      {MotionBox::NumDispSteps, "x", false},
-      {MotionBox::Interval, "-", false},
+      {MotionBox::Azim, "-30.5", "-30.5", true},
+      {MotionBox::Polar, " 60 ", " 60 ", true},
+      {MotionBox::Magnitude, "1e3", "1e3", true},
+      {MotionBox::NumDispSteps, "2", "2", true},
+      {MotionBox::Interval, "0.1", "0.1", true},
+      {MotionBox::CIStartVal, "-1.25", "-1.25", true},
+      {MotionBox::CIEndVal, "4", "4", true},
+      {MotionBox::Azim, "abc", "-30.5", false},
+      {MotionBox::Polar, "", "60", false},
+      {MotionBox::Magnitude, "1.2.3", "1000", false},
+      {MotionBox::NumDispSteps, "32768", "2", false},
+      {MotionBox::NumDispSteps, "x", "2", false},
+      {MotionBox::Interval, "-", "0.1", false},
   };
   for (const Case& c : cases) {
     const int beeps = fake.beeps;
     EXPECT_EQ(LeaveMotionBox(f, group, c.box, c.text), c.ok) << c.text;
     EXPECT_EQ(fake.beeps - beeps, c.ok ? 0 : 1) << c.text;
+    EXPECT_EQ(f.Text(c.box), c.shown) << c.text;
   }
   const MotionLegRec& leg = group.Legs[1];
   EXPECT_EQ(leg.Azim, -30.5f);
   EXPECT_EQ(leg.Polar, 60.0f);
   EXPECT_EQ(leg.Magnitude, 1000.0f);
-  EXPECT_EQ(leg.NumSteps, 2);  // 2.5 rounds half to even
+  EXPECT_EQ(leg.NumSteps, 2);
   EXPECT_EQ(leg.StepTime, 0.1);
   EXPECT_EQ(leg.RampStart, -1.25f);
   EXPECT_EQ(leg.RampEnd, 4.0f);
   EXPECT_EQ(group.Legs[0], Leg(45, 3));  // the other leg is untouched
 }
 
-TEST_F(MotionLegs, StepCountsRoundHalfToEvenWithinSixteenBits) {
-  MotionLegForm f = LoadMotionLegs(group, false);
-  const std::pair<const char*, int16_t> cases[] = {
-      {"3.5", 4}, {"4.5", 4}, {"-2.5", -2}, {"32767", 32767}, {"-32768", -32768}, {"7.49", 7}};
-  for (const auto& [text, steps] : cases) {
-    ASSERT_TRUE(LeaveMotionBox(f, group, MotionBox::NumDispSteps, text)) << text;
-    EXPECT_EQ(group.Legs[0].NumSteps, steps) << text;
+// The number of steps is a whole number from 0 to 32767 (0 has its meaning
+// in each kind of leg, which the message says); a fraction or a negative
+// count is refused, where it was rounded ("2.5" gave 2) and taken.  A
+// dynamic step lasts more than 0 ns.  A leg's own value from a design file
+// that the box would not take stays while its box is left unchanged.
+TEST_F(MotionLegs, StepsAreWholeNumbersFromZeroAndDurationsLieAboveZero) {
+  struct Case {
+    bool dynamic;
+    MotionBox box;
+    const char* text;
+    const char* said;  // nothing: taken
+  };
+  const Case cases[] = {
+      {false, MotionBox::NumDispSteps, "0", nullptr},
+      {false, MotionBox::NumDispSteps, "32767", nullptr},
+      {false, MotionBox::NumDispSteps, "-3",
+       "Number of displacement steps must be a whole number between 0 and 32767 (0 makes one step "
+       "without a "
+       "distance point), not \"-3\"."},
+      {true, MotionBox::NumDispSteps, "2.5",
+       "Number of displacement steps must be a whole number between 0 and 32767 (0 ends the "
+       "group's motion at "
+       "this leg), not \"2.5\"."},
+      {true, MotionBox::Interval, "0",
+       "Motion step duration must lie above 0 and at most 1E+09 ns, not \"0\"."},
+      {true, MotionBox::Interval, "-1",
+       "Motion step duration must lie above 0 and at most 1E+09 ns, not \"-1\"."},
+      {true, MotionBox::Interval, "1e-3", nullptr},
+      {true, MotionBox::Interval, "1e9", nullptr},
+  };
+  for (const Case& c : cases) {
+    group.Legs = {Leg(45, 3)};
+    MotionLegForm f = LoadMotionLegs(group, c.dynamic);
+    const std::size_t said = fake.messages.size();
+    EXPECT_EQ(LeaveMotionBox(f, group, c.box, c.text), c.said == nullptr) << c.text;
+    if (c.said == nullptr) {
+      EXPECT_EQ(fake.messages.size(), said) << c.text;
+      continue;
+    }
+    ASSERT_EQ(fake.messages.size(), said + 1) << c.text;
+    EXPECT_EQ(fake.messages.back().text, c.said);
+    EXPECT_EQ(group.Legs[0], Leg(45, 3)) << c.text;
   }
+  group.Legs = {Leg(45, 3)};
+  group.Legs[0].NumSteps = -3;
+  group.Legs[0].StepTime = 0;
+  MotionLegForm f = LoadMotionLegs(group, true);
+  const std::size_t said = fake.messages.size();
+  EXPECT_TRUE(LeaveMotionBox(f, group, MotionBox::NumDispSteps, f.NumDispSteps));
+  EXPECT_TRUE(LeaveMotionBox(f, group, MotionBox::Interval, f.Interval));
+  EXPECT_EQ(fake.messages.size(), said);
+  EXPECT_EQ(group.Legs[0].NumSteps, -3);
 }
 
 TEST_F(MotionLegs, TheRampSwitchSetsTheLegOnDisplay) {

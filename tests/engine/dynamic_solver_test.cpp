@@ -18,7 +18,6 @@ namespace {
 using test::AngleDeg;
 
 const float kPi = static_cast<float>(4.0 * std::atan(1.0));
-float Deg(float d) { return kPi * d / 180; }
 
 class DynamicSolverTest : public test::SolverTest {
  protected:
@@ -99,36 +98,21 @@ TEST_F(DynamicSolverTest, DefaultStepFollowsThePrecessionUpToOneNanosecond) {
   EXPECT_NEAR(e.Mz, 0.0f, 1e-6);
 }
 
-TEST_F(DynamicSolverTest, AngleControlHalvesAndWidens) {
-  StepAngleControl c;
-  c.L = Deg(5);
-  c.Reject(Deg(10));
-  EXPECT_FLOAT_EQ(c.k, 0.5f);
-  EXPECT_FLOAT_EQ(c.L, Deg(5));
-  c.Reject(Deg(10));
-  EXPECT_FLOAT_EQ(c.L, Deg(5));
-  c.Reject(Deg(10));  // the third rejection of the step
-  EXPECT_FLOAT_EQ(c.L, 1.5f * Deg(5));
-  EXPECT_EQ(c.rejections, 0);
-  EXPECT_FLOAT_EQ(c.k, 0.125f);
-}
-
-TEST_F(DynamicSolverTest, TooLargeATurnShortensTheStep) {
-  // User step 1 ns in 9.924 Oe: the first attempt would turn 10 degrees;
-  // the accepted step is about half as long, and the next step is again
-  // limited at 5 degrees.
+TEST_F(DynamicSolverTest, UserStepsAreWholeStepsWhateverTheyTurn) {
+  // User steps of 1 ns in 9.924 Oe turn the element by 10 degrees each:
+  // every step is one whole user step, and the element turns exactly with
+  // the time integrated.
   ProbDef.IterMethod = 1;
   ProbDef.TimeStepNs = 1;
   ProbDef.MaxTimeNs = 100;
   Precessing(9.92416f);
-  stopAfter = 2;
+  stopAfter = 3;
   test::FakeHost fh;
   EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Stopped);
-  const std::vector<float> d = Increments(stepTimes);
-  ASSERT_EQ(d.size(), 2u);
-  EXPECT_NEAR(d[0], 0.5, 1e-3);
-  EXPECT_NEAR(d[1], 0.5, 1e-3);
-  EXPECT_LE(El(0, 0).StepAngle, Deg(7.5f));
+  EXPECT_EQ(stepTimes, (std::vector<float>{1, 2, 3}));
+  const ElemRec& e = El(0, 0);
+  const double rate = 8793311.0 * 2 * 9.92416 * 1e-9;  // rad/ns
+  EXPECT_NEAR(std::atan2(-e.My, e.Mx), rate * 3, 1e-5);
 }
 
 TEST_F(DynamicSolverTest, UserTimeLimitEndsAfterTheFifthStep) {
@@ -139,7 +123,7 @@ TEST_F(DynamicSolverTest, UserTimeLimitEndsAfterTheFifthStep) {
   test::FakeHost fh;
   EXPECT_EQ(RunDynamicCalc(), SolveOutcome::TimeLimit);
   EXPECT_NEAR(SimTime, 1.25, 1e-6);
-  EXPECT_EQ(stepTimes.size(), 4u);  // the fifth step returns before the motion
+  EXPECT_EQ(stepTimes.size(), 5u);  // the fifth step is recorded, then the solve returns
 }
 
 TEST_F(DynamicSolverTest, NonPositiveUserStepIntegratesNothing) {
@@ -365,12 +349,12 @@ TEST_F(RepeatedRejectionTest, TooLongAUserStepIsIntegratedInSubSteps) {
   const DynamicStepCounts before = DynamicCounts;
   test::FakeHost fh;
   EXPECT_EQ(RunDynamicCalc(), SolveOutcome::TimeLimit);
-  // Whole user steps: the fifth passes the limit and returns before the motion.
+  // Whole user steps: the fifth passes the limit, is recorded, and ends it.
   const std::vector<float> d = Increments(stepTimes);
-  ASSERT_EQ(d.size(), 4u);
+  ASSERT_EQ(d.size(), 5u);
   for (float step : d) EXPECT_NEAR(step, 0.65f, 1e-6);
   EXPECT_NEAR(SimTime, 5 * 0.65f, 1e-5);
-  EXPECT_EQ(DynamicCounts.subStepped - before.subStepped, 5);
+  EXPECT_GT(DynamicCounts.subSteps - before.subSteps, 5);
   // The damping turns the polar angle by tan(theta / 2) = exp(-alpha' H t),
   // alpha' H = 1e9 x 0.02 x 100 / s.
   const ElemRec& e = El(0, 0);
@@ -393,7 +377,7 @@ TEST_F(RepeatedRejectionTest, StopInsideALongSubSteppedStepPutsItsStartBack) {
   EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Stopped);
   EXPECT_EQ(fh.pumps, 1);
   EXPECT_EQ(DynamicCounts.acceptedSteps, before.acceptedSteps);
-  EXPECT_EQ(DynamicCounts.subStepped - before.subStepped, 1);
+  EXPECT_GT(DynamicCounts.subSteps - before.subSteps, 0);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(SimTime, 0.0f);
   const ElemRec& e = El(0, 0);  // back at the start of the time step

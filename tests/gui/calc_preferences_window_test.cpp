@@ -2,7 +2,6 @@
 // of a dynamic design, typed iteration counts, the ignore check boxes with
 // Cancel and with OK, a group without elements, and the main window's menu
 // command opening it.  A screenshot is saved under the window's class name.
-#include "screenshot.h"
 #include "gui/run/calc_preferences_window.h"
 
 #include <QApplication>
@@ -24,6 +23,7 @@
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "screenshot.h"
 #include "view/view_state.h"
 
 using namespace qv;
@@ -134,33 +134,36 @@ class CalcPreferencesWindowTest : public QObject {
     QTest::mouseClick(w.optDefault[1], Qt::LeftButton);
     QVERIFY(!w.txtTimeStep->isEnabled() && !w.txtMaxTime->isEnabled());
     QVERIFY(w.txtNumIter->isEnabled());
-    TypeAndLeave(w.txtNumIter, "12.5");
+    TypeAndLeave(w.txtNumIter, "12");
     QCOMPARE(ProbDefCopy.StatMaxIter, int16_t(12));
+    // A fraction is no count: said, and the count before is shown again.
     TypeAndLeave(w.txtNumIter, "13.5");
-    QCOMPARE(ProbDefCopy.StatMaxIter, int16_t(14));
+    QCOMPARE(host_.messages, 1);
+    QCOMPARE(ProbDefCopy.StatMaxIter, int16_t(12));
+    QCOMPARE(w.txtNumIter->text(), QString("12"));
+    QTRY_VERIFY(w.txtNumIter->hasFocus());
     // A tolerance past the single range: the limit's message, and the
-    // tolerance before stays.
+    // tolerance before stays, shown again.
     const float tolerance = ProbDefCopy.StatConvTol;
     TypeAndLeave(w.txtConvTol, "1e999");
-    QCOMPARE(host_.messages, 1);
+    QCOMPARE(host_.messages, 2);
     QCOMPARE(ProbDefCopy.StatConvTol, tolerance);
-    QVERIFY(w.txtConvTol->hasFocus());
-    w.txtConvTol->setText("1");
+    QCOMPARE(w.txtConvTol->text(), QString("1"));
+    QTRY_VERIFY(w.txtConvTol->hasFocus());
     host_.beeps = 0;
-    TypeAndLeave(w.txtNumIter, "40000");
-    QCOMPARE(host_.beeps, 1);
-    QCOMPARE(ProbDefCopy.StatMaxIter, int16_t(14));
-    QCOMPARE(w.txtNumIter->text(), QString("40000"));
-    QVERIFY(w.txtNumIter->hasFocus());
-    // OK holds on the refused text; a good one goes through.
+    // Typed and not left: OK checks it, holds with the value before shown,
+    // and the next OK goes through.
+    w.txtNumIter->setText("40000");
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     QVERIFY(w.isVisible());
-    QCOMPARE(host_.beeps, 2);
+    QCOMPARE(host_.beeps, 1);
+    QCOMPARE(host_.messages, 3);
+    QCOMPARE(w.txtNumIter->text(), QString("12"));
+    QVERIFY(w.txtNumIter->hasFocus());
     QCOMPARE(ProbDef.StatMaxIter, int16_t(100));
-    w.txtNumIter->setText("-5");
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     QCOMPARE(w.result(), int(QDialog::Accepted));
-    QCOMPARE(ProbDef.StatMaxIter, int16_t(-5));
+    QCOMPARE(ProbDef.StatMaxIter, int16_t(12));
     QCOMPARE(ProbDef.IterMethod, int16_t(1));
     QCOMPARE(ProbDef.TimeStepNs, 0.5f);
     QCOMPARE(ProbDef.Dirty, int16_t(-1));

@@ -7,13 +7,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "screenshot.h"
 #include "editors/shields_editor.h"
 #include "gui/editors/dyn_prop_window.h"
 #include "gui/editors/motion_leg_window.h"
@@ -34,6 +33,7 @@
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "screenshot.h"
 #include "view/view_state.h"
 
 using namespace qv;
@@ -158,7 +158,7 @@ class EditorDialogsTest : public QObject {
     QCOMPARE(host_.beeps, 1);
     QVERIFY(w.isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.txtPolar));
-    QCOMPARE(w.txtPolar->text(), QString("abc"));
+    QCOMPARE(w.txtPolar->text(), QString("0"));  // the value before, again
     QCOMPARE(EditGroup.Legs[0].Polar, 0.0f);
     // The focus taken by Cancel (pressed, the mouse let go beside it) does
     // not check the box; OK then still stores what was typed.

@@ -329,12 +329,17 @@ class EditorsTest : public QObject {
     QCOMPARE(app.layer().MaterialTypes->currentText(), QString("Permalloy"));
     length->setFocus();
     Type(x, "-");
+    const std::size_t said = app.host.messages.size();
     app.layer().box(ElemBox::y)->setFocus();
-    QTRY_VERIFY(x->hasFocus());  // a lone "-" keeps the focus
-    QCOMPARE(x->text(), QString("-"));
-    // OK first commits the focused box; the store refuses the lone "-".
+    QTRY_VERIFY(x->hasFocus());  // a lone "-" is said, and the focus goes back
+    QCOMPARE(app.host.messages.size(), said + 1);
+    QCOMPARE(x->text(), QString("-5.0"));  // the value before
+    // OK first commits the focused box; the lone "-" is refused there and
+    // OK waits.
+    Type(x, "-");
     app.layer().OK->click();
     QVERIFY(app.layer().subWindow()->isVisible());
+    QCOMPARE(app.host.messages.size(), said + 2);
     QCOMPARE(qv::EditGroup.NumElems, int16_t(0));
     Type(x, "-7");
     app.layer().OK->click();
@@ -375,8 +380,8 @@ class EditorsTest : public QObject {
     QVERIFY(app.film().subWindow()->isVisible());
   }
 
-  // A length past its limit, typed and left by Tab: the message, a beep and
-  // the focus back, the store refused until the value is within the limit.
+  // A length past its limit, typed and left by Tab: the message naming it,
+  // a beep and the focus back, the box showing the length before.
   void elementBoxRefusesAValuePastItsLimit() {
     App app;
     QVERIFY(EditFirstElementOfNewGroup(app));
@@ -387,13 +392,11 @@ class EditorsTest : public QObject {
     QTest::keyClick(length, Qt::Key_Tab);
     QTRY_VERIFY(length->hasFocus());
     QCOMPARE(app.host.messages.size(), size_t(1));
-    QCOMPARE(app.host.messages[0].text,
-             std::string("Element length must lie above 0 and at most 1E+09 nm."));
+    QCOMPARE(
+        app.host.messages[0].text,
+        std::string("Element length must lie above 0 and at most 1E+09 nm, not \"2000000000\"."));
     QCOMPARE(app.host.beeps(), beeps + 1);
-    QCOMPARE(length->text(), QString("2000000000.0"));
-    app.layer().OK->click();
-    QVERIFY(app.layer().subWindow()->isVisible());
-    QCOMPARE(qv::EditGroup.NumElems, int16_t(0));
+    QCOMPARE(length->text(), QString("1000.0"));  // the length before
     Type(length, "1000000000");
     app.layer().OK->click();
     QCOMPARE(qv::EditGroup.NumElems, int16_t(1));

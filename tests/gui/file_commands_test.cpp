@@ -218,7 +218,7 @@ class FileCommandsTest : public QObject {
     f.host.openNames.push_back(results.toStdString());
     f.w.action("mnuopen")->trigger();
     QCOMPARE(f.host.messages.size(), size_t(1));
-    QCOMPARE(f.host.messages[0].text, std::string("Wrong input file format!"));
+    QCOMPARE(f.host.messages[0].text, qv::WrongFormatText(results.toStdString()));
     QVERIFY(f.host.messages[0].icon == qv::MsgIcon::Exclamation);
     QCOMPARE(qv::DesignPath, previous);
     QCOMPARE(qv::ProbDef.NumGroups, int16_t(1));

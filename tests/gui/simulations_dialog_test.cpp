@@ -2,6 +2,8 @@
 // checks with their reset texts, Cancel restoring the settings and OK's
 // transfer; no caption drawn over another in any method and unit system
 // (opened by the device window's Modify); a screenshot of the Loop layout.
+#include "gui/run/simulations_dialog.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -15,7 +17,6 @@
 #include "engine/solver_hooks.h"
 #include "gui/app/main_window.h"
 #include "gui/view/device_window.h"
-#include "gui/run/simulations_dialog.h"
 #include "main_window_fixture.h"
 #include "model/design.h"
 #include "model/model_ops.h"
@@ -25,7 +26,6 @@
 #include "model/surface_data.h"
 #include "run/run_commands.h"
 #include "run/run_hooks.h"
-#include "editors_fixture.h"
 #include "scripted_qt_host.h"
 
 using qv::gui::SimulationsDialog;
@@ -155,9 +155,11 @@ class SimulationsDialogTest : public QObject {
     Show(d);
     Enter(d.txtMaxField, "abc");
     QCOMPARE(d.txtMaxField->text(), QString("0"));
+    // A fraction is no count: the points before are shown again.
     Enter(d.txtNoDataPoints, "2.5");
-    QCOMPARE(int(qv::Run.LoopPointsSet), 2);
-    Enter(d.txtNoDataPoints, "3.5");
+    QCOMPARE(int(qv::Run.LoopPointsSet), 10);
+    QCOMPARE(d.txtNoDataPoints->text(), QString("10"));
+    Enter(d.txtNoDataPoints, "4");
     QCOMPARE(int(qv::Run.LoopPointsSet), 4);
     Enter(d.txtMaxField, "0.1");
     QCOMPARE(qv::Run.LoopHMaxSet, double(0.1f));
@@ -432,8 +434,8 @@ class SimulationsDialogTest : public QObject {
   }
 
   // Opened by the device window's Modify in the main window, for every run
-  // method, in S.I. and C.G.S.: no two shown controls overlap (a caption drawn over another, or over a box),
-  // and each lies wholly inside its frame.
+  // method, in S.I. and C.G.S.: no two shown controls overlap (a caption drawn over another, or
+  // over a box), and each lies wholly inside its frame.
   void noControlOverlapsAnotherInAnyLayout_data() {
     QTest::addColumn<int>("units");
     QTest::newRow("S.I.") << 0;

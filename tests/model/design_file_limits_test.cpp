@@ -4,6 +4,7 @@
 // and named in the write's notes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -30,6 +31,30 @@ DesignReadResult Read(std::string_view bytes, DesignFileData& d) {
   return ReadDesignFile(bytes, d);
 }
 
+// Line n (from 1) of bytes, without its line end ("" past the last).
+std::string LineAt(const std::string& bytes, size_t n) {
+  size_t at = 0;
+  for (size_t k = 1; k < n && at != std::string::npos; ++k) {
+    at = bytes.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  if (at == std::string::npos || at >= bytes.size()) return {};
+  const size_t end = bytes.find('\n', at);
+  std::string line = bytes.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+// The first line (from 1) on which a and b differ; 0 when they do not.
+size_t FirstDifferentLine(const std::string& a, const std::string& b) {
+  size_t line = 1;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (a[i] != b[i]) return line;
+    if (a[i] == '\n') ++line;
+  }
+  return a.size() == b.size() ? 0 : line;
+}
+
 // The line number a reader's error names ("... (line 57)").
 size_t LineOf(const std::string& error) {
   const size_t at = error.rfind("(line ");
@@ -48,10 +73,9 @@ void ExpectRefusedAt(const DesignReadResult& r, const std::string& bytes, const 
                      const char* reason, const char* line) {
   EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed) << what;
   EXPECT_EQ(r.error.rfind(reason, 0), 0u) << what << ": " << r.error;
-  const std::vector<std::string> lines = Lines(bytes);
   const size_t named = LineOf(r.error);
-  ASSERT_TRUE(named >= 1 && named <= lines.size()) << what << ": " << r.error;
-  EXPECT_EQ(lines[named - 1], line) << what << ": " << r.error;
+  ASSERT_GE(named, 1u) << what << ": " << r.error;
+  EXPECT_EQ(LineAt(bytes, named), line) << what << ": " << r.error;
 }
 
 TEST_F(DesignFileLimits, AValuePastItsLimitRefusesTheDesignNamingItsLine) {
@@ -233,27 +257,24 @@ TEST_F(DesignFileLimits, ValuesAtTheirLimitsWriteAndReadBack) {
 size_t LineChangedBy(const DesignFileData& d, const std::function<void(DesignFileData&)>& mark) {
   DesignFileData marked = d;
   mark(marked);
-  const std::vector<std::string> a = Lines(WriteDesignFile(d).bytes), b = Lines(WriteDesignFile(marked).bytes);
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-    if (a[i] != b[i]) return i + 1;
-  return 0;
+  return FirstDifferentLine(WriteDesignFile(d).bytes, WriteDesignFile(marked).bytes);
 }
 
-std::string WithLine(const std::string& bytes, size_t line, const std::string& text) {
-  std::vector<std::string> lines = Lines(bytes);
-  lines[line - 1] = text;
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
+// bytes with line `line` (from 1) replaced by text.
+std::string WithLine(std::string bytes, size_t line, const std::string& text) {
+  size_t at = 0;
+  for (size_t k = 1; k < line; ++k) at = bytes.find('\n', at) + 1;
+  const size_t end = bytes.find("\r\n", at);
+  return bytes.replace(at, end - at, text);
 }
 
 // What the reader refuses, and what it takes, where it reads a value: a
 // number in the trailing sections that cannot be read or overflows its
 // type refuses the design with its line (read quietly, it dropped every
 // setting after it, and Save then lost them); a negative size refuses it
-// wherever it stands; a value within the reading margin past a limit and a
-// 0 edge open; a file that ends early in the trailing sections is an
-// older file, read quietly with what it holds.
+// wherever it stands (a negative magnetization is taken); a value within the reading margin past a
+// limit and a 0 edge open; a file that ends early in the trailing sections is an older file, read
+// quietly with what it holds.
 TEST_F(DesignFileLimits, TheReaderRefusesUnreadableTrailingValuesAndNegativeSizes) {
   using D = DesignFileData;
   const D rich = test::RichDesign();
@@ -263,24 +284,32 @@ TEST_F(DesignFileLimits, TheReaderRefusesUnreadableTrailingValuesAndNegativeSize
     const char* text;              // the line as spoiled
     const char* reason;            // the error's start; nullptr: the design reads
   } cases[] = {
-      {"static tolerance past the float range", [](D& d) { d.Design.StatConvTol = 0.375f; }, " 1E+39 ",
-       "Static convergence tolerance out of range: 1E+39 (at most 1000000 degrees)"},
-      {"dynamic tolerance infinite", [](D& d) { d.Design.DynConvTol = 0.375f; }, " inf ", "Type mismatch"},
-      {"dynamic tolerance not a number", [](D& d) { d.Design.DynConvTol = 0.375f; }, " NaN ", "Type mismatch"},
-      {"Single field not a number", [](D& d) { d.Run.SingleHSet = 12.375; }, " NaN ", "Type mismatch"},
+      {"static tolerance past the float range", [](D& d) { d.Design.StatConvTol = 0.375f; },
+       " 1E+39 ", "Static convergence tolerance out of range: 1E+39 (at most 1000000 degrees)"},
+      {"dynamic tolerance infinite", [](D& d) { d.Design.DynConvTol = 0.375f; }, " inf ",
+       "Type mismatch"},
+      {"dynamic tolerance not a number", [](D& d) { d.Design.DynConvTol = 0.375f; }, " NaN ",
+       "Type mismatch"},
+      {"Single field not a number", [](D& d) { d.Run.SingleHSet = 12.375; }, " NaN ",
+       "Type mismatch"},
       {"Loop maximum not a number", [](D& d) { d.Run.LoopHMax = 77.625; }, "abc", "Type mismatch"},
       {"run method past 16 bits", [](D& d) { d.Run.RunMethod = 3; }, " 1E+38 ", "Overflow"},
       {"pulse points past 16 bits", [](D& d) { d.Run.PulsePoints = 77; }, " 40000 ", "Overflow"},
       {"negative length", [](D& d) { d.Design.Groups[1].Elements[0].Length = 123.5f; }, "-5 ",
        "Element length out of range: -5 (at least 0 and at most 1E+09 nm)"},
+      // A negative Ms gives a negative SoftMs: stored designs hold them.
       {"negative magnetization", [](D& d) { d.Design.Groups[1].Elements[0].Ms = 123.5f; }, "-800 ",
-       "Magnetization out of range: -800 (at least 0 and at most 1E+07 kA/m)"},
-      {"negative resistivity", [](D& d) { d.Design.Groups[1].Elements[0].Resistivity = 123.5f; }, "-1 ",
-       "Resistivity out of range: -1"},
-      {"negative time step", [](D& d) { d.Design.TimeStepNs = 0.375f; }, "-0.5 ", "Time step out of range: -0.5"},
+       nullptr},
+      {"magnetization past its limit", [](D& d) { d.Design.Groups[1].Elements[0].Ms = 123.5f; },
+       "-2E+07 ", "Magnetization out of range: -2E+07 (at most 1E+07 kA/m)"},
+      {"negative resistivity", [](D& d) { d.Design.Groups[1].Elements[0].Resistivity = 123.5f; },
+       "-1 ", "Resistivity out of range: -1"},
+      {"negative time step", [](D& d) { d.Design.TimeStepNs = 0.375f; }, "-0.5 ",
+       "Time step out of range: -0.5"},
       {"length within the margin", [](D& d) { d.Design.Groups[1].Elements[0].Length = 123.5f; },
        " 1000000500 ", nullptr},
-      {"zero thickness", [](D& d) { d.Design.Groups[1].Elements[0].Thickness = 123.5f; }, " 0 ", nullptr},
+      {"zero thickness", [](D& d) { d.Design.Groups[1].Elements[0].Thickness = 123.5f; }, " 0 ",
+       nullptr},
   };
   for (const auto& c : cases) {
     D d = rich;
@@ -337,5 +366,326 @@ TEST_F(DesignFileLimits, ValuesThatAreNotNumbersAreWrittenAsZeroAndNamed) {
   EXPECT_TRUE(WriteDesignFile(back).nonFinite.empty());
 }
 
+// ---- Every stored count at its largest ----------------------------------
+
+// A design holding n entries of one stored count (n = 32767, the largest a
+// 16-bit count holds).  `surfaces`: the design is in parametric-scan mode
+// (its surface blocks are written); else its recording section is.
+struct CountCase {
+  const char* what;
+  bool surfaces;
+  std::function<void(DesignFileData&, int)> fill;
+  std::function<long(const DesignFileData&)> held;  // the entries read back
+};
+
+ElemRec& Elem0(DesignFileData& d) { return d.Design.Groups[1].Elements[0]; }
+const ElemRec& Elem0(const DesignFileData& d) { return d.Design.Groups[1].Elements[0]; }
+
+// One surface window of `scans` scans of `points` points each as the M vs
+// H surface of group 1.
+void FillSurface(DesignFileData& d, int scans, int points) {
+  const WinHandle h = CreateSurfaceWindow();
+  SurfaceWindowData* w = FindSurfaceWindow(h);
+  w->Caption = "Group1: M vs H";
+  w->xLabel = "H", w->yLabel = "Ms", w->zLabel = "M";
+  w->Surface.SetNumScans(static_cast<int16_t>(scans));
+  for (int s = 1; s <= scans; ++s) {
+    w->Surface.SetCurrentScan(static_cast<int16_t>(s));
+    for (int i = 1; i <= points; ++i) {
+      const auto k = static_cast<int16_t>(w->Surface.AddPoint());
+      w->Surface.SetX(k, 0.5f * static_cast<float>(i)), w->Surface.SetY(k, static_cast<float>(s));
+      w->Surface.SetZ(k, -0.25f);
+    }
+  }
+  d.Design.Groups[0].Plots[kPlotMvsH].CurveOn = 1;
+  d.Design.Groups[0].Plots[kPlotMvsH].SurfWin = h;
+}
+
+long SurfaceScans(const DesignFileData& d) {
+  auto it = d.Surfaces.find({0, kPlotMvsH});
+  return it == d.Surfaces.end() ? -1L : static_cast<long>(it->second.Surface.NumScans());
+}
+
+std::vector<CountCase> CountCases() {
+  using D = DesignFileData;
+  return {
+      {"exchange couplings", false,
+       [](D& d, int n) {
+         XCouplingRec c;
+         c.PartnerGroup = 1, c.Field = 12.5f, c.Active = -1;
+         Elem0(d).XCouplings.assign(static_cast<size_t>(n) + 1, c);
+         Elem0(d).NumXC = static_cast<int16_t>(n);
+       },
+       [](const D& d) { return static_cast<long>(Elem0(d).NumXC); }},
+      {"GMR couplings", false,
+       [](D& d, int n) {
+         GCouplingRec c;
+         c.PartnerGroup = 1, c.Ratio = 100;
+         Elem0(d).GCouplings.assign(static_cast<size_t>(n) + 1, c);
+         Elem0(d).NumGC = static_cast<int16_t>(n);
+       },
+       [](const D& d) { return static_cast<long>(Elem0(d).NumGC); }},
+      {"interactions", false,
+       [](D& d, int n) {
+         InteractionEntry e;
+         e.SrcGroup = 1, e.Coef[5] = -0.125f;
+         Elem0(d).Interactions.assign(static_cast<size_t>(n) + 1, e);
+         Elem0(d).NumInteractions = static_cast<int16_t>(n);
+       },
+       [](const D& d) { return static_cast<long>(Elem0(d).NumInteractions); }},
+      {"overlaps", false,
+       [](D& d, int n) {
+         OverlapEntry o;
+         o.SrcGroup = 1, o.Overlap = 0.5f;
+         Elem0(d).Overlaps.assign(static_cast<size_t>(n) + 1, o);
+         Elem0(d).NumOverlaps = static_cast<int16_t>(n);
+       },
+       [](const D& d) { return static_cast<long>(Elem0(d).NumOverlaps); }},
+      // The last leg index: legs 0 to n.
+      {"motion legs", false,
+       [](D& d, int n) {
+         MotionLegRec leg;
+         InitMotionLeg(leg);
+         leg.NumSteps = 2, leg.RampOn = 1, leg.RampEnd = 3;
+         d.Design.Groups[0].Legs.assign(static_cast<size_t>(n) + 1, leg);
+       },
+       [](const D& d) { return static_cast<long>(d.Design.Groups[0].Legs.size()) - 1; }},
+      {"field table points", false,
+       [](D& d, int n) {
+         GroupRec& g = d.Design.Groups[1];
+         g.NumFieldPts = n, g.FieldTable.Recreate(kFieldTableCols, n);
+         g.FieldTable(2, n) = 7.5f;
+       },
+       [](const D& d) { return static_cast<long>(d.Design.Groups[1].NumFieldPts); }},
+      {"distance table points", false,
+       [](D& d, int n) {
+         GroupRec& g = d.Design.Groups[1];
+         g.NumPosPts = n, g.PosTable.Recreate(kPosTableCols, n);
+         g.PosTable(1, n) = 2.5f;
+       },
+       [](const D& d) { return static_cast<long>(d.Design.Groups[1].NumPosPts); }},
+      {"time table points", false,
+       [](D& d, int n) {
+         GroupRec& g = d.Design.Groups[1];
+         g.NumTimePts = n, g.TimeTable.Recreate(kTimeTableCols, n);
+         g.TimeTable(1, n) = 0.5f;
+       },
+       [](const D& d) { return static_cast<long>(d.Design.Groups[1].NumTimePts); }},
+      {"surface scans", true, [](D& d, int n) { FillSurface(d, n, 1); }, SurfaceScans},
+      {"surface points", true, [](D& d, int n) { FillSurface(d, 1, n); },
+       [](const D& d) {
+         auto it = d.Surfaces.find({0, kPlotMvsH});
+         return it == d.Surfaces.end() ? -1L : static_cast<long>(it->second.Surface.Scan(1).size());
+       }},
+  };
+}
+
+DesignFileData CountBase(bool surfaces) {
+  DesignFileData d = test::RichDesign();
+  d.Run.ParamScanOn = surfaces ? 1 : 0;
+  if (surfaces) d.Design.RecordingExists = 0;
+  return d;
+}
+
+// Each stored count at 32767: the design writes, reads back with 32767
+// entries, and writes again to the same bytes.  A count of 32768 on the
+// count's line is refused naming that line (a 16-bit counter used to wrap
+// at 32767 there: the reader wrote through negative indexes, read the next
+// block as entries, or never ended, and the writer never ended either).
+TEST_F(DesignFileLimits, EveryStoredCountReadsAndWritesAt32767AndIsRefusedAt32768) {
+  for (const CountCase& c : CountCases()) {
+    CloseAllSurfaceWindows();
+    DesignFileData d = CountBase(c.surfaces), fewer = CountBase(c.surfaces);
+    c.fill(d, 32767);
+    const DesignWriteResult w = WriteDesignFile(d);
+    ASSERT_TRUE(w.ok) << c.what << ": " << w.error;
+    DesignFileData back;
+    const DesignReadResult r = Read(w.bytes, back);
+    ASSERT_EQ(r.outcome, DesignReadOutcome::kRead) << c.what << ": " << r.error;
+    EXPECT_EQ(c.held(back), 32767) << c.what;
+    // Installed as Open installs it (the surface windows made), and saved.
+    ApplyDesignFileData(back, true);
+    EXPECT_TRUE(WriteDesignFile(CaptureDesignFileData()).bytes == w.bytes) << c.what;
+
+    // The count's line: where a design with none of the entries differs.
+    CloseAllSurfaceWindows();
+    c.fill(fewer, 0);
+    const size_t line = FirstDifferentLine(w.bytes, WriteDesignFile(fewer).bytes);
+    ASSERT_EQ(LineAt(w.bytes, line), " 32767 ") << c.what;
+    const std::string bytes = WithLine(w.bytes, line, " 32768 ");
+    ExpectRefusedAt(Read(bytes, back), bytes, c.what, "Overflow", " 32768 ");
+  }
+}
+
+// Legs past the last index a 16-bit count holds fail the save
+// ("Overflow") instead of being dropped.
+TEST_F(DesignFileLimits, ASaveFailsRatherThanDropLegsPastA16BitIndex) {
+  DesignFileData d = CountBase(false);
+  d.Design.Groups[0].Legs.resize(32769);
+  const DesignWriteResult w = WriteDesignFile(d);
+  EXPECT_FALSE(w.ok);
+  EXPECT_EQ(w.error, "Overflow");
+}
+
+// The marker of section -20 on its line: a line that is there but cannot
+// be read as a 16-bit number refuses the file with its line (taken as an
+// end, it dropped every trailing setting: Save then wrote the defaults); a
+// readable other number, or the file's end, is a complete older file whose
+// trailing settings keep their values; -20 in another number form reads on.
+TEST_F(DesignFileLimits, TheTrailingMarkerIsReadOrRefusedWithItsLine) {
+  DesignFileData rich = test::RichDesign();
+  rich.Run.ParamScanOn = 0;
+  const std::string full = WriteDesignFile(rich).bytes;
+  const size_t marker = LineChangedBy(rich, [](DesignFileData& d) { d.Design.IterMethod = 7; }) - 1;
+  ASSERT_EQ(Lines(full)[marker - 1], "-20 ");
+  const struct {
+    const char* text;
+    const char* reason;
+  } refused[] = {
+      {"abc", "Type mismatch"},     {" NaN ", "Type mismatch"}, {" inf ", "Type mismatch"},
+      {" 1e400 ", "Type mismatch"}, {"", "Type mismatch"},  // a blank line with the sections after
+                                                            // it
+      {" 1E+39 ", "Overflow"},      {" 40000 ", "Overflow"},    {" 1e10 ", "Overflow"},
+  };
+  for (const auto& c : refused) {
+    const std::string bytes = WithLine(full, marker, c.text);
+    DesignFileData back;
+    ExpectRefusedAt(Read(bytes, back), bytes, c.text, c.reason, c.text);
+  }
+  std::string cut;
+  const std::vector<std::string> lines = Lines(full);
+  for (size_t i = 0; i + 1 < marker; ++i) cut += lines[i] + "\r\n";
+  const struct {
+    std::string bytes;
+    DesignReadOutcome outcome;
+  } read[] = {
+      {WithLine(full, marker, " -19 "), DesignReadOutcome::kOlderLayout},
+      {cut, DesignReadOutcome::kOlderLayout},
+      {cut + " \r\n\r\n", DesignReadOutcome::kOlderLayout},
+      {WithLine(full, marker, " -2.0E+01 "), DesignReadOutcome::kRead},
+  };
+  for (const auto& c : read) {
+    DesignFileData back;
+    const DesignReadResult r = Read(c.bytes, back);
+    EXPECT_EQ(r.outcome, c.outcome) << r.error;
+    if (c.outcome == DesignReadOutcome::kOlderLayout) {
+      EXPECT_EQ(back.Design.IterMethod, CaptureDesignFileData().Design.IterMethod);
+      EXPECT_EQ(back.Design.Groups.size(), 2u);
+    } else {
+      EXPECT_EQ(back.Design.IterMethod, 1);
+      EXPECT_EQ(back.Run.SweepPoints, 20);
+    }
+  }
+}
+
+// The time step is read only by the user-defined method: under the default
+// method a negative one opens and is written back as it stands; under the
+// user-defined one the file is refused with its line, as it could not run.
+TEST_F(DesignFileLimits, ANegativeTimeStepOpensOnlyUnderTheDefaultMethod) {
+  for (const int16_t method : {0, 1}) {
+    DesignFileData d = test::RichDesign();
+    d.Design.IterMethod = method;
+    const size_t line = LineChangedBy(d, [](DesignFileData& x) { x.Design.TimeStepNs = 0.375f; });
+    const std::string bytes = WithLine(WriteDesignFile(d).bytes, line, "-0.5 ");
+    DesignFileData back;
+    const DesignReadResult r = Read(bytes, back);
+    if (method != 0) {
+      ExpectRefusedAt(r, bytes, "user-defined method",
+                      "Time step out of range: -0.5 (at least 0 and at most 1E+09 ns)", "-0.5 ");
+      continue;
+    }
+    ASSERT_EQ(r.outcome, DesignReadOutcome::kRead) << r.error;
+    EXPECT_EQ(back.Design.TimeStepNs, -0.5f);
+    ApplyDesignFileData(back, true);
+    EXPECT_EQ(Lines(WriteDesignFile(CaptureDesignFileData()).bytes)[line - 1], "-0.5 ");
+    // Past its magnitude it is refused under either method.
+    const std::string past = WithLine(bytes, line, "-2E+09 ");
+    ExpectRefusedAt(Read(past, back), past, "default method",
+                    "Time step out of range: -2E+09 (at most 1E+09 ns)", "-2E+09 ");
+  }
+}
+
+// The groups of a design and the elements of a group at 32767 (files of
+// 30 MB and 250 MB): a test of the Long configuration (`ctest -C Long -L
+// long`), as the others above.
+class DesignFileLimitsLongRun : public DesignFileLimits {};
+
+TEST_F(DesignFileLimitsLongRun, GroupsAndElementsReadAndWriteAt32767AndAreRefusedAt32768) {
+  using D = DesignFileData;
+  const std::pair<const char*, std::function<void(D&, int)>> cases[] = {
+      {"groups",
+       [](D& d, int n) {
+         d.Design.Groups.resize(static_cast<size_t>(n), d.Design.Groups[0]);
+         d.Design.NumGroups = static_cast<int16_t>(n);
+       }},
+      {"elements",
+       [](D& d, int n) {
+         GroupRec& g = d.Design.Groups[1];
+         g.Elements.resize(static_cast<size_t>(n), g.Elements[0]);
+         g.NumElems = static_cast<int16_t>(n);
+       }},
+  };
+  for (const auto& [what, fill] : cases) {
+    D d = CountBase(false);
+    d.Design.RecordingExists = 0;
+    for (GroupRec& g : d.Design.Groups)
+      for (ElemRec& e : g.Elements) e.NumXC = e.NumGC = e.NumInteractions = e.NumOverlaps = 0;
+    D fewer = d;
+    fill(d, 32767);
+    fill(fewer, 1);
+    const DesignWriteResult w = WriteDesignFile(d);
+    ASSERT_TRUE(w.ok) << what << ": " << w.error;
+    d = D{};
+    D back;
+    const DesignReadResult r = Read(w.bytes, back);
+    ASSERT_EQ(r.outcome, DesignReadOutcome::kRead) << what << ": " << r.error;
+    EXPECT_EQ(
+        std::string(what) == "groups" ? back.Design.NumGroups : back.Design.Groups[1].NumElems,
+        32767);
+    EXPECT_TRUE(WriteDesignFile(back).bytes == w.bytes) << what;
+    back = D{};
+    const size_t line = FirstDifferentLine(w.bytes, WriteDesignFile(fewer).bytes);
+    ASSERT_EQ(LineAt(w.bytes, line), " 32767 ") << what;
+    const std::string bytes = WithLine(w.bytes, line, " 32768 ");
+    ExpectRefusedAt(Read(bytes, back), bytes, what, "Overflow", " 32768 ");
+  }
+}
+
+// A version -3 file cut right after a scan's end value pairs it with the
+// parameter held before (the magnetization of a freshly opened program):
+// the reading stops quietly there, and the next save writes that pair.  A
+// magnetization end of -100 is taken, so the file and its save open; one
+// past the magnetization's limit refuses the file at its line (it read,
+// and its save was refused).  The fuzz corpus keeps the first file.
+TEST_F(DesignFileLimits, ACutScanBlockReadsOnlyWhereItsSaveReadsAgain) {
+  DesignFileData d = CaptureDesignFileData();
+  NewProblem(d.Design);
+  d.Design.NumGroups = 1;
+  d.Design.Groups.assign(1, GroupRec{});
+  NewGroup(d.Design.Groups[0]);
+  d.Design.Groups[0].Title = "Group 1";
+  d.Design.Groups[0].NumElems = 0;
+  d.Design.Groups[0].Elements.clear();
+  d.Run.ParamScanOn = 1, d.Run.ScanCount = 2, d.Run.ParamStart = 100, d.Run.ParamEnd = -100;
+  d.Run.ParamPlotType = 0, d.Run.ParamIndex = 3;  // resistivity, not read back
+  const std::string full = WriteDesignFileAsVersion(d, -3).bytes;
+  const size_t at = full.find("\n-100 \r\n") + 1;  // the only negative value
+  ASSERT_GT(at, 0u);
+  std::string cut = full.substr(0, at + 7);
+  const size_t end = static_cast<size_t>(std::count(cut.begin(), cut.end(), '\n'));
+  DesignFileData back;
+  ASSERT_EQ(Read(cut, back).outcome, DesignReadOutcome::kTrailingStopped);
+  EXPECT_EQ(back.Run.ParamEnd, -100);
+  ASSERT_EQ(back.Run.ParamIndex, 0);  // the magnetization, from before
+  ApplyDesignFileData(back, true);
+  const std::string saved = WriteDesignFile(CaptureDesignFileData()).bytes;
+  EXPECT_EQ(Read(saved, back).outcome, DesignReadOutcome::kRead);
+
+  cut = WithLine(cut, end, "-2E+07 ");
+  ExpectRefusedAt(
+      Read(cut, back), cut, "past the limit",
+      "Parameter end value out of range: -2E+07 (Magnetization: at most 1E+07 emu/cm^3)",
+      "-2E+07 ");
+}
 }  // namespace
 }  // namespace qv

@@ -48,7 +48,7 @@ TEST(ValueLimits, MessagesNameTheFieldItsLimitAndUnit) {
       {Bounded::ElemThickness, 0, -2e9, "Element thickness must lie above 0 and at most 1E+09 nm.",
        "Element thickness out of range: -2E+09 (at least 0 and at most 1E+09 nm)"},
       {Bounded::ElemLength, 0, 0, "Element length must lie above 0 and at most 1E+09 nm.", ""},
-      {Bounded::ElemMs, 1, 3e38, "Magnetization must lie between 0 and 1E+07 emu/cm^3.",
+      {Bounded::ElemMs, 1, 3e38, "Magnetization must lie between -1E+07 and 1E+07 emu/cm^3.",
        "Magnetization out of range: 3E+38 (at most 1E+07 emu/cm^3)"},
       {Bounded::ElemResistivity, 1, -1, "Resistivity must lie between 0 and 1E+12 micro-ohm cm.",
        "Resistivity out of range: -1 (at least 0 and at most 1E+12 micro-ohm cm)"},
@@ -77,7 +77,8 @@ TEST(ValueLimits, MessagesNameTheFieldItsLimitAndUnit) {
 // What a window takes and what a design file may hold: a file takes values
 // up to one part in a million past a limit (1000000500 nm, stored as the
 // float 1000000512 and written as 1.000001E+09), and keeps a 0 edge that
-// the element editor refuses; neither takes a negative size.
+// the element editor refuses; neither takes a negative size, both a
+// negative magnetization.
 TEST(ValueLimits, AFileTakesTheMarginAndA0EdgeButNoNegativeSize) {
   struct Case {
     Bounded field;
@@ -91,7 +92,8 @@ TEST(ValueLimits, AFileTakesTheMarginAndA0EdgeButNoNegativeSize) {
       {Bounded::ElemLength, 0, false, true},
       {Bounded::ElemLength, -5, false, false},
       {Bounded::ElemMs, 0, true, true},
-      {Bounded::ElemMs, -800, false, false},
+      {Bounded::ElemMs, -800, true, true},  // a negative Ms gives a negative SoftMs
+      {Bounded::ElemMs, -1.000002e7, false, false},
       {Bounded::ElemRelX, -5, true, true},
       {Bounded::TimeStep, -1e-3, false, false},
       {Bounded::SweepPoints, 32767, true, true},

@@ -82,6 +82,23 @@ TEST(PlotFiles, SurfaceGoldenFiles) {
   EXPECT_NE(text.find("\r\n 1 -2.5  3 \r\n"), std::string::npos);
 }
 
+// A surface of 32767 scans, the most a parametric run makes, writes every
+// scan once (a 16-bit scan counter wrapped at 32767 and never ended).
+TEST(PlotFiles, TheLargestScanCountIsWrittenScanByScan) {
+  SurfaceWindowData w;
+  w.Surface.SetNumScans(32767);
+  w.Surface.SetCurrentScan(32767);
+  w.Surface.SetX(w.Surface.AddPoint(), 7);
+  const std::string text = SurfaceDataText(w, 0, 1);
+  size_t scans = 0;
+  for (size_t at = text.find("\r\nScan "); at != std::string::npos;
+       at = text.find("\r\nScan ", at + 1))
+    ++scans;
+  EXPECT_EQ(scans, 32767u);
+  EXPECT_NE(text.find("Scan 32767, N = 1\r\nX             Y             Z\r\n 7  0  0 \r\n"),
+            std::string::npos);
+}
+
 class PlotFileCommands : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -111,26 +111,75 @@ TEST_F(CalcPreferences, DynamicDesignShowsItsTimesAndNeverEnablesTheIterationBox
   EXPECT_EQ(ProbDef.TimeStepNs, 0.5f);
 }
 
-TEST_F(CalcPreferences, IterationCountsRoundHalfToEvenAndFailOutsideSixteenBits) {
+// The iteration count is a whole number from 0 to 32767: a fraction or a
+// negative count is refused (it was rounded, "12.5" giving 12, and a
+// negative one taken, which the solver reads as its absolute value), with
+// a message naming it; the box shows the count before again.
+TEST_F(CalcPreferences, IterationCountsAreWholeNumbersFromZeroTo32767) {
   SetCalcMethod(kCalcStatic);
   struct Case {
     const char* text;
     bool ok;
     int16_t stored;
   };
-  const Case cases[] = {{"12.5", true, 12},       {"13.5", true, 14},  {"-5", true, -5},
-                        {" 7 ", true, 7},         {"1E3", true, 1000}, {"32767", true, 32767},
-                        {"-32768", true, -32768}, {"40000", false, 0}, {"32767.5", false, 0},
-                        {"", false, 0},           {"12a", false, 0},   {"1E39", false, 0}};
+  const Case cases[] = {{" 7 ", true, 7},    {"1E3", true, 1000},   {"32767", true, 32767},
+                        {"0", true, 0},      {"12.5", false, 0},    {"-5", false, 0},
+                        {"40000", false, 0}, {"32767.5", false, 0}, {"", false, 0},
+                        {"12a", false, 0},   {"1E39", false, 0}};
   for (const Case& c : cases) {
     CalcPrefsForm f = LoadCalcPreferences();
     const int beeps = fake.beeps;
+    const std::size_t said = fake.messages.size();
     EXPECT_EQ(Type(f, CalcPrefBox::NumIter, c.text), c.ok) << c.text;
     EXPECT_EQ(fake.beeps, beeps + (c.ok ? 0 : 1)) << c.text;
-    EXPECT_EQ(f.NumIter, c.text) << "the text stays as typed";
+    EXPECT_EQ(fake.messages.size(), said + (c.ok ? 0 : 1)) << c.text;
+    if (!c.ok) {
+      EXPECT_NE(fake.messages.back().text.find("between 0 and 32767"), std::string::npos) << c.text;
+      EXPECT_EQ(f.NumIter, "100") << "the count before is shown again";
+    }
     EXPECT_EQ(ProbDefCopy.StatMaxIter, c.ok ? c.stored : 100) << c.text;
     EXPECT_EQ(ProbDefCopy.DynMaxIter, 100) << c.text;
   }
+}
+
+// The user-defined time step and maximum time lie above 0: a step of 0
+// integrates no time and ends the solve at once (the run looked as if it
+// ran the default method), a maximum time of 0 ends it after one step.
+// Typed, they are refused; held from a design file, OK names them while
+// the user-defined method is chosen.
+TEST_F(CalcPreferences, TheUserDefinedTimesLieAboveZero) {
+  SetCalcMethod(kCalcDynamic);
+  CalcPrefsForm f = LoadCalcPreferences();
+  CalcPrefsOption_Click(f, 1);
+  EXPECT_TRUE(Type(f, CalcPrefBox::TimeStep, "0.5"));
+  EXPECT_TRUE(Type(f, CalcPrefBox::MaxTime, "20"));
+  for (const char* typed : {"0", "-1"}) {
+    EXPECT_FALSE(Type(f, CalcPrefBox::TimeStep, typed));
+    EXPECT_EQ(
+        fake.messages.back().text,
+        std::string("Time step must lie above 0 and at most 1E+09 ns, not \"") + typed + "\".");
+    EXPECT_EQ(f.TimeStep, "0.5");
+    EXPECT_FALSE(Type(f, CalcPrefBox::MaxTime, typed));
+    EXPECT_EQ(fake.messages.back().text,
+              std::string("Maximum time must lie above 0 and at most 3.402E+38 ns, not \"") +
+                  typed + "\".");
+    EXPECT_EQ(f.MaxTime, "20");
+  }
+  EXPECT_EQ(ProbDefCopy.TimeStepNs, 0.5f);
+  EXPECT_EQ(ProbDefCopy.MaxTimeNs, 20.0f);
+  // A box left showing the design's 0 takes it as it stands; OK names it.
+  f = LoadCalcPreferences();
+  CalcPrefsOption_Click(f, 1);
+  EXPECT_TRUE(Type(f, CalcPrefBox::TimeStep, "0.5"));
+  EXPECT_TRUE(Type(f, CalcPrefBox::MaxTime, "0"));
+  EXPECT_EQ(AcceptCalcPreferences(f), CalcPrefBox::MaxTime);
+  EXPECT_EQ(fake.messages.back().text,
+            "Maximum time must lie above 0 and at most 3.402E+38 ns, not \"0\".");
+  EXPECT_EQ(ProbDef.IterMethod, 0);
+  // Under the default method the times are not read: OK takes them.
+  CalcPrefsOption_Click(f, 0);
+  EXPECT_FALSE(AcceptCalcPreferences(f));
+  EXPECT_EQ(ProbDef.TimeStepNs, 0.5f);
 }
 
 TEST_F(CalcPreferences, BadTextsFailForEveryBoxAndOkStopsAtThePendingOne) {
@@ -143,15 +192,17 @@ TEST_F(CalcPreferences, BadTextsFailForEveryBoxAndOkStopsAtThePendingOne) {
       const std::size_t said = fake.messages.size();
       EXPECT_FALSE(Type(f, box, huge));
       ASSERT_EQ(fake.messages.size(), said + 1) << huge;
-      EXPECT_NE(fake.messages.back().text.find("must lie between"), std::string::npos)
+      EXPECT_NE(fake.messages.back().text.find(std::string("must lie ")), std::string::npos)
           << fake.messages.back().text;
+      EXPECT_EQ(f.Text(box), f.Kept(box)) << "the value before is shown again";
     }
     const std::size_t said = fake.messages.size();
     EXPECT_FALSE(Type(f, box, "."));
     ASSERT_EQ(fake.messages.size(), said + 1);
-    EXPECT_NE(fake.messages.back().text.find("must be a number between"), std::string::npos)
+    EXPECT_NE(fake.messages.back().text.find("must be a number "), std::string::npos)
         << fake.messages.back().text;
-    f.Text(box) = f.Kept(box);
+    EXPECT_NE(fake.messages.back().text.find(", not \".\"."), std::string::npos)
+        << fake.messages.back().text;
   }
   EXPECT_EQ(ProbDefCopy.TimeStepNs, 0.0f);
   EXPECT_EQ(ProbDefCopy.DynConvTol, 0.01f);
@@ -182,7 +233,8 @@ TEST_F(CalcPreferences, AnyFiniteMaximumTimeIsTakenButNotAnyTimeStep) {
   EXPECT_TRUE(fake.messages.empty());
   EXPECT_FALSE(Type(f, CalcPrefBox::TimeStep, "2.5E+12"));
   ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].text, "Time step must lie between 0 and 1E+09 ns.");
+  EXPECT_EQ(fake.messages[0].text,
+            "Time step must lie above 0 and at most 1E+09 ns, not \"2.5E+12\".");
   EXPECT_EQ(ProbDefCopy.TimeStepNs, 0.0f);
 }
 

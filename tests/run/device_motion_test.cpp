@@ -230,6 +230,61 @@ TEST_F(DeviceMotionTest, EveryDynamicStepRecordsItsDistancePoint) {
   }
 }
 
+// A dynamic Single whose solve outlasts the motion: a cube (its self field
+// along M exerts no torque) precessing in 100 Oe along z at damping
+// 0.002 GHz/Oe, its
+// group moving 20 steps of 1 ns.  The solver's steps end where a motion
+// step falls due, so every distance row holds the magnetization of its own
+// step's time, as the fine integration has it there, on the default
+// method and on user steps of 5 ns (five motion steps each).
+TEST_F(DeviceMotionTest, DistanceRowsFollowTheMotionStepByStep) {
+  for (const int16_t method : {0, 1}) {
+    Clean();
+    InstallRunControl();
+    AddGroup();
+    SetCalcMethod(kCalcDynamic);
+    CGSUnits = PrevCGSUnits = 1;
+    HToOe = 1;
+    ProbDef.IterMethod = method;
+    ProbDef.TimeStepNs = 5;
+    ProbDef.MaxTimeNs = 30;
+    ProbDef.DynConvTol = 0.01f;
+    ElemRec& e = El(0, 0);
+    e.Length = e.Width = e.Thickness = 10;
+    e.Ms = 800;
+    e.Damping = 0.002f;
+    e.Mx = 1, e.My = 0, e.Mz = 0;
+    MotionLegRec& leg = Leg(0, 0);
+    leg.NumSteps = 20;
+    leg.StepTime = 1;
+    leg.Magnitude = 1;
+    leg.Polar = 90;
+    ResetMotion();
+    for (const int p : {kPlotMxVsDist, kPlotMyVsDist, kPlotMzVsDist}) Grp(0).Plots[p].CurveOn = 1;
+    qv::Run.RunMethod = kRunSingle;
+    qv::Run.FieldMag = 100;
+    qv::Run.FieldAzim = 0;
+    qv::Run.FieldPolar = 0;
+    ASSERT_EQ(ApplyButton_Click(), RunEnd::Completed) << method;
+    const GroupRec& g = Grp(0);
+    ASSERT_EQ(g.NumPosPts, 20) << method;
+    // The fine integration: the precession about z, damped toward it.
+    const double gamma = 8793311.0 * 2 * 100 * 1e-9, alpha = 1e9 * 0.002 * 100 * 1e-9;  // per ns
+    for (int r = 1; r <= 20; ++r) {
+      const double t = r;                                        // ns: the time its step fell due
+      const double theta = 2 * std::atan(std::exp(-alpha * t));  // from +z
+      const double phi = -gamma * t;                             // clockwise seen from +z
+      const double want[3] = {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                              std::cos(theta)};
+      for (int c = 0; c < 3; ++c) {
+        // Average M (kA/m) over Ms.
+        EXPECT_NEAR(g.PosTable(4 + c, r) / 800, want[c], 1e-3)
+            << method << ", row " << r << ", M" << c;
+      }
+    }
+  }
+}
+
 TEST_F(DeviceMotionTest, LegWhoseStepTimeRoundsToZeroIsNotTimed) {
   AddGroup();
   SetCalcMethod(kCalcDynamic);

@@ -168,11 +168,11 @@ TEST_F(HardDesignTest, StopDuringASubSteppedStepEndsTheRunAtThatPump) {
     Clean();
     InstallRunControl();
     Open(fixture, UserStep(0.3f));
-    const long subSteppedBefore = DynamicCounts.subStepped;
+    const long subStepsBefore = DynamicCounts.subSteps;
     long pumpAtStop = -1;
     DynamicStepCounts atStop;
     host.EveryPump([&] {
-      if (pumpAtStop >= 0 || DynamicCounts.subStepped == subSteppedBefore) return;
+      if (pumpAtStop >= 0 || DynamicCounts.subSteps == subStepsBefore) return;
       // The first pump after a step integrated in sub-steps: Apply pressed
       // again there is the Cancel of the running run.
       pumpAtStop = host.pumps;
@@ -183,8 +183,8 @@ TEST_F(HardDesignTest, StopDuringASubSteppedStepEndsTheRunAtThatPump) {
     ASSERT_GE(pumpAtStop, 0) << fixture;
     EXPECT_EQ(host.pumps, pumpAtStop) << fixture;  // nothing pumped after it
     EXPECT_EQ(DynamicCounts.acceptedSteps, atStop.acceptedSteps) << fixture;
-    EXPECT_EQ(DynamicCounts.normRejections, atStop.normRejections) << fixture;
-    EXPECT_EQ(DynamicCounts.angleRejections, atStop.angleRejections) << fixture;
+    EXPECT_EQ(DynamicCounts.subSteps, atStop.subSteps) << fixture;
+    EXPECT_EQ(DynamicCounts.errorRejections, atStop.errorRejections) << fixture;
     EXPECT_EQ(host.Status(), "Run terminated...") << fixture;
     EXPECT_EQ(DirectionFault(), "") << fixture;
     EXPECT_EQ(RunState, kIdle);

@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/device_preprocess.h"
+#include "model/design_file.h"
 #include "model/number_format.h"
 #include "model/surface_data.h"
 #include "results/surface_window.h"
@@ -510,5 +513,95 @@ TEST_F(ParamDriverTest, SettersWriteElementPropertiesAndFieldSettings) {
   EXPECT_EQ(qv::Run.FieldPolar, 0);
 }
 
+// A scan of the magnetization through 0 runs (its negative start was
+// refused before anything ran), and each scan's Soft Magnet takes the
+// SoftMs of its Ms's sign.  Reference: a cube's demagnetizing factors are
+// 4 pi / 3 each by symmetry, so in "Normal" mode a cube of relative
+// permeability mu in the field H magnetizes to chi H / (1 + 4 pi chi / 3),
+// chi = (mu - 1) / (4 pi), capped at |Ms|, with the sign of Ms.
+TEST_F(ParamDriverTest, AMagnetizationScanThroughZeroGivesSoftMsOfEachSign) {
+  ElemRec& cube = El(0, 0);
+  cube.Length = cube.Width = cube.Thickness = 100;
+  cube.MagnetType = kSoftMagnet;
+  cube.PermMode = kPermNormal;
+  cube.Permeability = 11;
+  PlaceElements();
+  RecalcGroupData();
+  qv::Run.RunMethod = kRunSingle;
+  qv::Run.FieldMag = 2, qv::Run.FieldPolar = Pi / 2, qv::Run.FieldAzim = 0;
+  qv::Run.ScanCount = 5;
+  qv::Run.ParamStart = -800, qv::Run.ParamEnd = 800;
+  std::vector<std::pair<float, float>> seen;  // Ms, SoftMs
+  float h = 0;
+  onPoint = [&] {
+    seen.emplace_back(El(0, 0).Ms, El(0, 0).SoftMs);
+    h = El(0, 0).HApplX;
+  };
+  ASSERT_EQ(ApplyButton_Click(), RunEnd::Completed);
+  EXPECT_TRUE(host.messages.empty());
+  ASSERT_EQ(seen.size(), 5u);
+  const double chi = (11 - 1) / (4 * std::numbers::pi);
+  const double m = chi * h / (1 + 4 * std::numbers::pi / 3 * chi);
+  ASSERT_GT(h, 0);
+  for (const auto& [ms, soft] : seen) {
+    const double expected = std::copysign(std::min<double>(m, std::fabs(ms)), ms);
+    EXPECT_NEAR(soft, ms == 0 ? 0 : expected, 1e-3 * m) << ms;
+  }
+  EXPECT_LT(seen[1].second, 0);  // -400: not capped, negative
+  EXPECT_EQ(host.Status(), "Ready");
+}
+
+// 32767 scans, the largest count: the run ends "Ready" after "scan 32767
+// of 32767" (a 16-bit counter went on with "scan -32768 of 32767" for
+// ever), and its design saves and opens again with every scan.
+TEST_F(ParamDriverTest, TheLargestScanCountEndsAndItsDesignSavesAndOpensAgain) {
+  qv::Run.RunMethod = kRunSingle;
+  qv::Run.ParamPlotType = 1;  // the Single field
+  qv::Run.ParamIndex = 0;
+  qv::Run.ScanCount = 32767;
+  qv::Run.ParamStart = 0, qv::Run.ParamEnd = 10;
+  Grp(0).Plots[kPlotMvsH].CurveOn = 1;
+  long solved = 0;
+  std::string lastActivity;
+  onPoint = [&] {
+    ++solved;
+    lastActivity = RunActivity();
+  };
+  ASSERT_EQ(ApplyButton_Click(), RunEnd::Completed);
+  EXPECT_EQ(solved, 32767);
+  EXPECT_EQ(lastActivity, ScanActivity(32767, 32767));
+  EXPECT_EQ(host.Status(), "Ready");
+  const DesignWriteResult w = WriteDesignFile(CaptureDesignFileData());
+  ASSERT_TRUE(w.ok) << w.error;
+  DesignFileData back = CaptureDesignFileData();
+  ASSERT_EQ(ReadDesignFile(w.bytes, back).outcome, DesignReadOutcome::kRead);
+  EXPECT_EQ(back.Surfaces.at({0, kPlotMvsH}).Surface.NumScans(), 32767);
+}
+
+// A Loop of 32767 points fills its scan to the 32767 rows a table holds;
+// the saved design opens again with them (the reader's 16-bit point
+// counter read the blocks after the scan as points, and the file was
+// refused).
+TEST_F(ParamDriverTest, AScanOfTheLargestLoopSavesAndOpensAgain) {
+  qv::Run.LoopPointsSet = 32767;
+  qv::Run.ScanCount = 1;
+  qv::Run.ParamStart = qv::Run.ParamEnd = 800;
+  Grp(0).Plots[kPlotMvsH].CurveOn = 1;
+  ASSERT_EQ(ApplyButton_Click(), RunEnd::Completed);
+  ASSERT_EQ(SurfaceScan(kPlotMvsH, 1).size(), 32767u);
+  const DesignWriteResult w = WriteDesignFile(CaptureDesignFileData());
+  ASSERT_TRUE(w.ok) << w.error;
+  DesignFileData back = CaptureDesignFileData();
+  ASSERT_EQ(ReadDesignFile(w.bytes, back).outcome, DesignReadOutcome::kRead);
+  const SurfaceData& surface = back.Surfaces.at({0, kPlotMvsH}).Surface;
+  ASSERT_EQ(surface.NumScans(), 1);
+  const std::vector<SurfacePoint>& run = SurfaceScan(kPlotMvsH, 1);
+  ASSERT_EQ(surface.Scan(1).size(), run.size());
+  for (size_t i = 0; i < run.size(); i += 4096) {  // as written, to 7 digits
+    const SurfacePoint& p = surface.Scan(1)[i];
+    EXPECT_NEAR(p.x, run[i].x, 1e-6 * std::fabs(run[i].x)) << i;
+    EXPECT_NEAR(p.z, run[i].z, 1e-6 * std::fabs(run[i].z)) << i;
+  }
+}
 }  // namespace
 }  // namespace qv::test

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -19,9 +20,9 @@ namespace {
 
 class SimDialogTest : public RunTest {};
 
-// A text a box does not take is refused with a message naming the setting
-// and its range, and the box shows the value held before again (the reset
-// text "0" would be stored at the next leave).
+// A text a box does not take is refused with a message naming the setting,
+// its range and the text typed, and the box shows the value held before
+// again (the reset text "0" would be stored at the next leave).
 TEST_F(SimDialogTest, BoxesReadStrictlyAndKeepTheValueOnFailure) {
   qv::Run.RunMethod = kRunLoop;
   OpenSettingsDialog();
@@ -29,31 +30,84 @@ TEST_F(SimDialogTest, BoxesReadStrictlyAndKeepTheValueOnFailure) {
   EXPECT_EQ(LeaveSimBox(SimBox::MaxField, "abc"), std::optional<std::string>("80"));
   EXPECT_EQ(qv::Run.LoopHMaxSet, 80);
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages.back().text, "Maximum field must be a number between -7.957E+07 and 7.957E+07 kA/m.");
+  EXPECT_EQ(host.messages.back().text,
+            "Maximum field must be a number between -7.957E+07 and 7.957E+07 kA/m, not \"abc\".");
   EXPECT_EQ(LeaveSimBox(SimBox::MaxField, " 12.5 "), std::nullopt);
   EXPECT_EQ(qv::Run.LoopHMaxSet, 12.5);
   EXPECT_EQ(LeaveSimBox(SimBox::MaxField, "12abc"), std::optional<std::string>("12.5"));
-  EXPECT_EQ(LeaveSimBox(SimBox::NoDataPoints, "32768"), std::optional<std::string>("10"));
-  EXPECT_EQ(host.messages.back().text, "Number of points must be a whole number of at most 32767.");
-  EXPECT_EQ(qv::Run.LoopPointsSet, 10);
+  // The numbers of points and sweeps are whole numbers from the least that
+  // means something (a Loop of one point has none) to 32767: a fraction or
+  // a negative count is refused, where it was rounded ("2.5" gave 2) or
+  // taken as its absolute value ("-7" gave 7).
   struct Case {
+    int16_t method;
+    SimBox box;
     const char* text;
-    std::optional<int16_t> points;
+    const char* said;  // nothing: taken
   };
-  // The text's own value is rounded, not a single-precision copy of it.
-  for (const Case c : {Case{"2.5", 2}, Case{"3.5", 4}, Case{"-7", 7}, Case{"2.5000001", 3},
-                       Case{"-2.5000001", 3}, Case{"32767.4", 32767}, Case{"40000", std::nullopt},
-                       Case{"-32768", std::nullopt}, Case{"", std::nullopt}}) {
-    EXPECT_EQ(ReadPointsBox(c.text), c.points) << c.text;
+  const Case cases[] = {
+      {kRunLoop, SimBox::NoDataPoints, "32768",
+       "Number of points must be a whole number between 2 and 32767, not \"32768\"."},
+      {kRunLoop, SimBox::NoDataPoints, "1",
+       "Number of points must be a whole number between 2 and 32767, not \"1\"."},
+      {kRunLoop, SimBox::NoDataPoints, "2.5",
+       "Number of points must be a whole number between 2 and 32767, not \"2.5\"."},
+      {kRunLoop, SimBox::NoDataPoints, "-7",
+       "Number of points must be a whole number between 2 and 32767, not \"-7\"."},
+      {kRunLoop, SimBox::NoDataPoints, "2", nullptr},
+      {kRunLoop, SimBox::NoDataPoints, "32767", nullptr},
+      {kRunRotation, SimBox::NoDataPoints, "0",
+       "Number of points must be a whole number between 1 and 32767, not \"0\"."},
+      {kRunRotation, SimBox::NoDataPoints, "1", nullptr},
+      {kRunLoop, SimBox::NumSweeps, "-12.6",
+       "Number of sweeps must be a whole number between 0 and 32767 (0 runs no scan), not "
+       "\"-12.6\"."},
+      {kRunLoop, SimBox::NumSweeps, "0", nullptr},
+  };
+  for (const Case& c : cases) {
+    qv::Run.RunMethod = c.method;
+    qv::Run.LoopPointsSet = 10, qv::Run.RotPointsSet = 10, qv::Run.ScanCount = 4;
+    const std::size_t said = host.messages.size();
+    const std::optional<std::string> shown = LeaveSimBox(c.box, c.text);
+    const double held = c.box == SimBox::NumSweeps ? qv::Run.ScanCount
+                        : c.method == kRunLoop     ? qv::Run.LoopPointsSet
+                                                   : qv::Run.RotPointsSet;
+    if (c.said == nullptr) {
+      EXPECT_EQ(shown, std::nullopt) << c.text;
+      EXPECT_EQ(host.messages.size(), said) << c.text;
+      EXPECT_EQ(held, std::stod(c.text)) << c.text;
+      continue;
+    }
+    EXPECT_EQ(shown, std::optional<std::string>(c.box == SimBox::NumSweeps ? "4" : "10")) << c.text;
+    ASSERT_EQ(host.messages.size(), said + 1) << c.text;
+    EXPECT_EQ(host.messages.back().text, c.said);
+    EXPECT_EQ(held, c.box == SimBox::NumSweeps ? 4 : 10) << c.text;
   }
-  EXPECT_EQ(ReadSweepsBox("-12.6"), std::optional<int16_t>(13));
-  EXPECT_EQ(ReadSweepsBox("0.4"), std::optional<int16_t>(0));
   qv::Run.ScanCount = 4;
   EXPECT_EQ(LeaveSimBox(SimBox::NumSweeps, "abc"), std::optional<std::string>("4"));
-  EXPECT_EQ(host.messages.back().text, "Number of sweeps must be a whole number of at most 32767.");
+  // A Field Pulse of 0 points runs with one, which the range says.
   qv::Run.RunMethod = kRunFieldPulse;
-  LeaveSimBox(SimBox::NoDataPoints, "0");
+  EXPECT_EQ(LeaveSimBox(SimBox::NoDataPoints, "0"), std::nullopt);
   EXPECT_EQ(qv::Run.PulsePoints, 1);
+  EXPECT_EQ(LeaveSimBox(SimBox::NoDataPoints, "-1"), std::optional<std::string>("1"));
+  EXPECT_EQ(host.messages.back().text,
+            "Number of points must be a whole number between 0 and 32767 (0 gives one point over "
+            "the whole "
+            "pulse), not \"-1\".");
+  // A pulse time cannot be negative where it is typed; 0 is taken.
+  qv::Run.PulseRiseTime = 2;
+  EXPECT_EQ(LeaveSimBox(SimBox::RiseTime, "-1"), std::optional<std::string>("2"));
+  EXPECT_EQ(host.messages.back().text, "Rise time must lie between 0 and 1E+09 ns, not \"-1\".");
+  EXPECT_EQ(LeaveSimBox(SimBox::RiseTime, "0"), std::nullopt);
+  EXPECT_EQ(qv::Run.PulseRiseTime, 0.0f);
+  // A value the box shows, which it would not take typed (a design file's
+  // negative count or time), is left as it is, without a word.
+  qv::Run.RunMethod = kRunLoop;
+  qv::Run.LoopPointsSet = -5;
+  const std::size_t said = host.messages.size();
+  EXPECT_EQ(LeaveSimBox(SimBox::NoDataPoints, "-5"), std::nullopt);
+  EXPECT_EQ(qv::Run.LoopPointsSet, -5);
+  EXPECT_EQ(host.messages.size(), said);
 }
 
 // The settings boxes refuse a value past its limit (model/value_limits.h)
@@ -90,8 +144,7 @@ TEST_F(SimDialogTest, BoxesRefuseValuesPastTheirLimits) {
        [] { return qv::Run.PulseAmplitude == 7.957e7f; }},
       {"rise time", [] { SetCalcMethod(kCalcDynamic), qv::Run.RunMethod = kRunFieldPulse; },
        [](const char* t) { return LeaveSimBox(SimBox::RiseTime, t).has_value(); }, "1e9", "1e30",
-       "Rise time must lie between -1E+09 and 1E+09 ns.",
-       [] { return qv::Run.PulseRiseTime == 1e9f; }},
+       "Rise time must lie between 0 and 1E+09 ns.", [] { return qv::Run.PulseRiseTime == 1e9f; }},
       {"single polar angle", [] { qv::Run.RunMethod = kRunSingle; },
        [](const char* t) { return LeaveSimBox(SimBox::FieldPolar, t).has_value(); }, "-720", "1e7",
        "Field polar angle must lie between -1000000 and 1000000 degrees.",
@@ -110,8 +163,13 @@ TEST_F(SimDialogTest, BoxesRefuseValuesPastTheirLimits) {
          prefs.Text(CalcPrefBox::TimeStep) = t;
          return !CalcPrefsLeaveBox(prefs, CalcPrefBox::TimeStep);
        },
-       "1e9", "1e30", "Time step must lie between 0 and 1E+09 ns.",
+       "1e9", "1e30", "Time step must lie above 0 and at most 1E+09 ns.",
        [] { return ProbDefCopy.TimeStepNs == 1e9f; }},
+  };
+  // The dialogs' own boxes name the text typed after the range.
+  const auto says = [](const std::string& said, const char* range) {
+    const std::string stem(range, std::string_view(range).size() - 1);
+    return said.rfind(stem, 0) == 0;
   };
   for (const auto& c : cases) {
     Clean();
@@ -127,16 +185,17 @@ TEST_F(SimDialogTest, BoxesRefuseValuesPastTheirLimits) {
     EXPECT_EQ(host.messages.size(), messages) << c.what;
     EXPECT_TRUE(c.enter(c.past)) << c.what;
     ASSERT_EQ(host.messages.size(), messages + 1) << c.what;
-    EXPECT_EQ(host.messages.back().text, c.message) << c.what;
+    EXPECT_TRUE(says(host.messages.back().text, c.message))
+        << c.what << ": " << host.messages.back().text;
     EXPECT_TRUE(c.kept()) << c.what;
-    if (std::string(c.what) == "time step") continue;  // keeps the text and the focus
     // A number past the single range (no reading takes "1e999") is refused
     // in the same way: the value before it stays (it used to become "0").
     for (const char* huge : {"1e999", "-1e999"}) {
       EXPECT_TRUE(c.enter(huge)) << c.what << " " << huge;
       // (A swept value past every limit: the scan value's own limit speaks.)
       const std::string& said = host.messages.back().text;
-      EXPECT_TRUE(said == c.message || said.rfind("Parameter ", 0) == 0) << c.what << ": " << said;
+      EXPECT_TRUE(says(said, c.message) || said.rfind("Parameter ", 0) == 0)
+          << c.what << ": " << said;
       EXPECT_TRUE(c.kept()) << c.what << " " << huge;
     }
     EXPECT_EQ(host.messages.size(), messages + 3) << c.what;

@@ -190,35 +190,47 @@ bool LlgReference::AtRest(const std::vector<RefDir>& m) const {
   return true;
 }
 
-bool LlgReference::Integrate(double endNs) {
+void LlgReference::Step(double dt) {
   const std::size_t n = m_.size();
   std::vector<RefDir> k1, k2, k3, k4, y(n);
-  const double dt = dtNs_;
+  Rates(m_, k1);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t c = 0; c < 3; ++c) y[i][c] = m_[i][c] + dt / 2 * k1[i][c];
+  }
+  Rates(y, k2);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t c = 0; c < 3; ++c) y[i][c] = m_[i][c] + dt / 2 * k2[i][c];
+  }
+  Rates(y, k3);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t c = 0; c < 3; ++c) y[i][c] = m_[i][c] + dt * k3[i][c];
+  }
+  Rates(y, k4);
+  for (std::size_t i = 0; i < n; ++i) {
+    RefDir v;
+    for (std::size_t c = 0; c < 3; ++c) {
+      v[c] = m_[i][c] + dt / 6 * (k1[i][c] + 2 * k2[i][c] + 2 * k3[i][c] + k4[i][c]);
+    }
+    m_[i] = Normalised(v);
+  }
+  timeNs_ += dt;
+}
+
+bool LlgReference::Integrate(double endNs) {
   for (long step = 0; timeNs_ < endNs; ++step) {
     if (step % 64 == 0 && AtRest(m_)) return true;
-    Rates(m_, k1);
-    for (std::size_t i = 0; i < n; ++i) {
-      for (std::size_t c = 0; c < 3; ++c) y[i][c] = m_[i][c] + dt / 2 * k1[i][c];
-    }
-    Rates(y, k2);
-    for (std::size_t i = 0; i < n; ++i) {
-      for (std::size_t c = 0; c < 3; ++c) y[i][c] = m_[i][c] + dt / 2 * k2[i][c];
-    }
-    Rates(y, k3);
-    for (std::size_t i = 0; i < n; ++i) {
-      for (std::size_t c = 0; c < 3; ++c) y[i][c] = m_[i][c] + dt * k3[i][c];
-    }
-    Rates(y, k4);
-    for (std::size_t i = 0; i < n; ++i) {
-      RefDir v;
-      for (std::size_t c = 0; c < 3; ++c) {
-        v[c] = m_[i][c] + dt / 6 * (k1[i][c] + 2 * k2[i][c] + 2 * k3[i][c] + k4[i][c]);
-      }
-      m_[i] = Normalised(v);
-    }
-    timeNs_ += dt;
+    Step(dtNs_);
   }
   return AtRest(m_);
+}
+
+void LlgReference::Advance(double ns) {
+  const double end = timeNs_ + ns;
+  while (end - timeNs_ > 1e-6 * dtNs_) {
+    const double left = end - timeNs_;
+    Step(left < 1.5 * dtNs_ ? (left > dtNs_ ? left / 2 : left) : dtNs_);
+  }
+  timeNs_ = end;
 }
 
 bool LlgReference::Settle(double maxNs) {

@@ -35,6 +35,10 @@ class LlgReference {
   // True when a stable rest was reached.
   bool Settle(double maxNs = 3000);
 
+  // Integrates exactly ns of simulated time from the present state (the
+  // last fixed step shortened to land on it), whether at rest or not.
+  void Advance(double ns);
+
   // The applied field (Oe) of every element, as a new point of a sequence.
   void SetApplied(double hx, double hy, double hz);
 
@@ -73,6 +77,8 @@ class LlgReference {
   bool AtRest(const std::vector<RefDir>& m) const;
   // Integrates up to the end time; true at rest.
   bool Integrate(double endNs);
+  // One classical Runge-Kutta step of dt ns.
+  void Step(double dt);
 
   std::vector<Element> moving_;
   std::vector<RefDir> applied_;

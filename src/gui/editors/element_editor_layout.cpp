@@ -35,11 +35,20 @@ NumericBox* ElementEditorWindow::MakeBox(ElemBox b, QWidget* parent, const char*
       break;
   }
   box->SetSelectOnEntry(SelectsOnEntry(b));
-  // The coupling boxes commit their value, and check it, when they are left
-  // (LeaveElemBox); the others check their limit here.
-  if (b != ElemBox::UpperField && b != ElemBox::GMRUpper && BoundOf(b)) {
-    box->SetEntryLimit([b](const std::string& text) { return ElemBoxTextWithinLimit(b, text); });
-    box->SetUnreadRefusal([b](const std::string& text) { RefuseUnreadElemBox(b, text); });
+  // Leaving a box runs the session's rule (LeaveElemBox): its leave rule,
+  // its limit, and the coupling boxes' commit of the coupling shown.
+  if (BoundOf(b)) {
+    box->SetLeaveCheck([this, b, box](const std::string& text) {
+      if (!ElemEdit.open) return LeaveOutcome{text, false, false};
+      ElemEdit.form[b] = text;
+      const LeaveOutcome out = LeaveElemBox(b);
+      if (out.refocus) {
+        refusedBox_ = box;
+      } else if (refusedBox_ == box) {
+        refusedBox_ = nullptr;
+      }
+      return out;
+    });
   }
   boxes_[b] = box;
   return box;

@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include "editors/editor_state.h"
 #include "editors/group_session.h"
@@ -40,13 +39,8 @@ void ElementEditorWindow::Connect() {
     NumericBox* boxWidget = w;
     connect(boxWidget, &QLineEdit::textEdited, this,
             [kind](const QString& t) { ElemEdit.form[kind] = t.toStdString(); });
-    connect(boxWidget, &NumericBox::left, this, [this, kind, boxWidget] {
-      if (!ElemEdit.open) return;
-      ElemEdit.form[kind] = boxWidget->text().toStdString();
-      if (kind == ElemBox::UpperField || kind == ElemBox::GMRUpper) {
-        if (LeaveElemBox(kind).refocus)
-          QTimer::singleShot(0, boxWidget, [boxWidget] { boxWidget->setFocus(); });
-      }
+    connect(boxWidget, &NumericBox::left, this, [kind, boxWidget] {
+      if (ElemEdit.open) ElemEdit.form[kind] = boxWidget->text().toStdString();
     });
   }
   MaterialTypes->lineEdit()->installEventFilter(this);
@@ -136,6 +130,7 @@ void ElementEditorWindow::Attach(QMdiArea* area) {
 
 void ElementEditorWindow::OpenSession() {
   if (!sub_) return;
+  refusedBox_ = nullptr;
   OpenElementSession();
   Refresh();
   sub_->adjustSize();
@@ -206,8 +201,6 @@ bool ElementEditorWindow::CommitFocusedBox() {
     if (w != current) continue;
     if (!w->ApplyLeaveRule()) return false;
     ElemEdit.form[b] = w->text().toStdString();
-    if ((b == ElemBox::UpperField || b == ElemBox::GMRUpper) && LeaveElemBox(b).refocus)
-      return false;
   }
   return true;
 }
@@ -221,6 +214,13 @@ void ElementEditorWindow::FocusBox(ElemBox b) {
 
 void ElementEditorWindow::Store(std::optional<ElemBox> (*step)(), bool closes) {
   if (!CommitFocusedBox()) return;
+  // A box refused as the press took the focus to the button: the message
+  // has named the text, the box shows the value before and gets the focus
+  // back; the command waits for the user.
+  if (refusedBox_) {
+    refusedBox_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
   ReadTexts();
   const std::optional<ElemBox> bad = step();
   if (bad) {

@@ -102,6 +102,9 @@ class ElementEditorWindow : public EditorWindow {
   void Finish();
 
   std::map<ElemBox, NumericBox*> boxes_;
+  // The box whose text was refused last, until it takes a text: the
+  // command whose press refused it (the button took the focus) waits.
+  QPointer<NumericBox> refusedBox_;
   std::function<void()> closed_, presentation_, dynamicProperties_;
 };
 

@@ -131,7 +131,9 @@ void MotionLegWindow::TurnCI(bool on) {
 }
 
 bool MotionLegWindow::Leave(QLineEdit* box, MotionBox kind) {
-  return LeaveMotionBox(form_, group_, kind, box->text().toStdString());
+  if (LeaveMotionBox(form_, group_, kind, box->text().toStdString())) return true;
+  box->setText(Q(form_.Text(kind)));  // the value before, again
+  return false;
 }
 
 void MotionLegWindow::cboSeqNo_Click(int index) {

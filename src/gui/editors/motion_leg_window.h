@@ -60,8 +60,8 @@ class MotionLegWindow : public QDialog {
  private:
   void Render();
   void TurnCI(bool on);  // TurnOnCI / TurnOffCI
-  // Stores the box's text in the leg on display; false (after the beep)
-  // when it did not convert.
+  // Stores the box's text in the leg on display; false (after the message
+  // and the beep) when it did not convert, the box showing the value before.
   bool Leave(QLineEdit* box, MotionBox kind);
 
   GroupRec& group_;

@@ -129,29 +129,32 @@ void NumericBox::inputMethodEvent(QInputMethodEvent* event) {
 bool NumericBox::ApplyLeaveRule() {
   refused_ = false;
   const std::string typed = text().toStdString();
-  LeaveRule rule = LeaveRule::None;
-  switch (mode_) {
-    case LeaveMode::KeepText:
-      return true;
-    case LeaveMode::Picture:
-      if (picture_.empty()) return true;
-      setText(QString::fromStdString(FormatPicture(LenientReadingFloat(typed), picture_)));
-      return true;
-    case LeaveMode::Template:
-      rule = LeaveRule::Template;
-      break;
-    case LeaveMode::Reformat:
-      rule = LeaveRule::Reformat;
-      break;
-    case LeaveMode::NumberOrZero:
-      rule = LeaveRule::NumberOrZero;
-      break;
+  LeaveOutcome out;
+  if (leaveCheck_) {
+    out = leaveCheck_(typed);
+  } else {
+    LeaveRule rule = LeaveRule::None;
+    switch (mode_) {
+      case LeaveMode::KeepText:
+        return true;
+      case LeaveMode::Picture:
+        if (picture_.empty()) return true;
+        setText(QString::fromStdString(FormatPicture(LenientReadingFloat(typed), picture_)));
+        return true;
+      case LeaveMode::Template:
+        rule = LeaveRule::Template;
+        break;
+      case LeaveMode::Reformat:
+        rule = LeaveRule::Reformat;
+        break;
+      case LeaveMode::NumberOrZero:
+        rule = LeaveRule::NumberOrZero;
+        break;
+    }
+    out = LeaveBox(rule, typed);
+    if (out.beep) host().Beep();
   }
-  LeaveOutcome out = LeaveBox(rule, typed);
-  if (out.beep && unreadRefusal_) unreadRefusal_(typed);
   if (out.text != typed) setText(QString::fromStdString(out.text));
-  if (!out.refocus && withinLimit_ && !withinLimit_(out.text)) out.beep = out.refocus = true;
-  if (out.beep) host().Beep();
   if (out.refocus) {
     refused_ = true;
     // Given back once the focus change that left the box has finished.

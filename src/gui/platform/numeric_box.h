@@ -6,9 +6,10 @@
 // passes the same filter whole or is refused with a beep (TextPasses).  Its
 // leave mode decides what happens when the focus leaves it: the text stays
 // as typed; the value is shown again in the box's fixed format picture (an
-// empty box shows 0 in that format); or one of the element editor's rules
+// empty box shows 0 in that format); one of the element editor's rules
 // (an empty box becomes "0.0", a lone "-" keeps the focus without a beep, a
-// text that is not a number beeps, keeps the typed text and the focus).
+// text that is not a number beeps, keeps the typed text and the focus); or
+// the owner's own check (SetLeaveCheck).
 // Either way `left` is emitted, where the owning dialog checks the entry.
 // What counts as leaving is LeavesBox's rule (box_leaving.h): the focus
 // moving to another control of the window, not to another window or a
@@ -49,15 +50,12 @@ class NumericBox : public QLineEdit {
   LeaveMode leaveMode() const { return mode_; }
   // Selects the whole text when the box is entered.
   void SetSelectOnEntry(bool on) { selectOnEntry_ = on; }
-  // The limit of the value the box enters, checked after the leave rule
-  // passed the text: false refuses it (the check has shown its message);
-  // the box beeps, keeps the text and takes the focus back.
-  void SetEntryLimit(std::function<bool(const std::string&)> withinLimit) {
-    withinLimit_ = std::move(withinLimit);
+  // The owner's own leave rule in place of the leave mode: given the text
+  // typed, it returns the box's text afterwards and whether the focus goes
+  // back (it has said and beeped what it refused).
+  void SetLeaveCheck(std::function<LeaveOutcome(const std::string&)> check) {
+    leaveCheck_ = std::move(check);
   }
-  // Says why a text the leave rule refused (not a number) is refused: a
-  // message naming the box's value and its range.
-  void SetUnreadRefusal(std::function<void(const std::string&)> refuse) { unreadRefusal_ = std::move(refuse); }
   // Applies the leave rule now (as leaving the box does).  False when the
   // rule keeps the focus in the box (it is given back at once).
   bool ApplyLeaveRule();
@@ -89,8 +87,7 @@ class NumericBox : public QLineEdit {
   bool selectOnEntry_ = false;
   bool refused_ = false;
   bool userEdit_ = false;  // the text change under way is the user's
-  std::function<bool(const std::string&)> withinLimit_;
-  std::function<void(const std::string&)> unreadRefusal_;
+  std::function<LeaveOutcome(const std::string&)> leaveCheck_;
 };
 
 }  // namespace qv::gui

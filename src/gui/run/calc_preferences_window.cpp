@@ -199,7 +199,8 @@ void CalcPreferencesWindow::LeaveBox(QLineEdit* box) {
   const CalcPrefBox kind = boxes_.at(box);
   form_.Text(kind) = box->text().toStdString();
   if (CalcPrefsLeaveBox(form_, kind)) return;
-  // Beeped: the box gets the focus back, its text stays as typed.
+  // Refused: the box shows the value before again and gets the focus back.
+  box->setText(Q(form_.Text(kind)));
   QTimer::singleShot(0, box, [box] {
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
@@ -211,6 +212,7 @@ void CalcPreferencesWindow::cmdOK_Click() {
     form_.Text(box) = static_cast<QLineEdit*>(widget)->text().toStdString();
   if (const std::optional<CalcPrefBox> bad = AcceptCalcPreferences(form_)) {
     QLineEdit* box = BoxWidget(*bad);
+    box->setText(Q(form_.Text(*bad)));
     box->setFocus(Qt::OtherFocusReason);
     box->selectAll();
     return;

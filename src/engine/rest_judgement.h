@@ -11,8 +11,12 @@
 // and S the stiffness (Oe per radian: the field along M, the self field,
 // the anisotropy, and the interaction and exchange couplings to the other
 // moving elements), one Newton step x = S^-1 r is the turn that brings
-// every element to the rest nearest to it.  The device is at rest when no
-// element is farther than the tolerance from that rest; the rest is stable
+// every element to the rest nearest to it.  The device is at rest when the
+// motion about that rest stays within the tolerance: every element's
+// energy above it, in its own stiffness, is at most what its softest
+// direction holds at the tolerance (so the orbit the element precesses on,
+// which damping only shrinks, never leaves the tolerance, and a state with
+// the energy to leave the rest's well is not at rest).  The rest is stable
 // when the stiffness, weighted by each element's moment (Ms x volume) so
 // that it is the energy's curvature, has no mode of negative stiffness.
 #pragma once
@@ -28,24 +32,38 @@ namespace qv {
 inline constexpr double kUnstableRest = 1e-5;
 
 struct RestVerdict {
-  bool atRest = false;   // every moving element within the tolerance of its rest (within
-                         // kUnstableRest of an unstable one)
-  bool stable = true;    // (at rest) no mode of negative stiffness: a minimum of the energy
-  double distance = 0;   // largest estimated angle from rest, radians (infinity: none found)
+  bool atRest = false;  // every moving element's motion within the tolerance of its rest
+                        // (within kUnstableRest of an unstable one)
+  bool stable = true;   // (at rest) no mode of negative stiffness: a minimum of the energy
+  double distance = 0;  // largest estimated angle from rest, radians (infinity: none found)
 };
 
-// The field normal to M below which the calculation resolves no torque, as a
-// fraction of the sum of the magnitudes of the field terms acting on the
-// element: a few hundred roundings of its 32-bit terms.
-inline constexpr double kTorqueResolution = 1e-5;
+// The torque (field normal to M) below which the calculation resolves
+// none, as a fraction of the sum of the magnitudes of the field terms that
+// can exert one on the element (the six terms and the self field less its
+// part along M, which is computed in double): a few tens of roundings of
+// its 32-bit terms.
+inline constexpr double kTorqueResolution = 1e-6;
+// A tolerance finer than that angle counts torques down to a tenth of the
+// tolerance times the element's softest stiffness, and at least down to
+// kTorqueNoise of the same sum: a few roundings of its 32-bit terms.
+inline constexpr double kTorqueNoise = 2e-7;
 
 // Judges the moving elements as they stand: their directions and the fields
 // they hold (assembled for those directions).  tol in radians; 0 asks for
 // the finest rest the calculation resolves (every torque below
 // kTorqueResolution).  Elements that do not move (Fixed Magnets, Soft
 // Magnets, Magnetic elements without damping and precession) act as fixed
-// sources.
-RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol);
+// sources.  Up to kDenseRest moving elements the linear systems are solved
+// directly; above, by conjugate gradients on the sparse couplings, each
+// iteration costing about one evaluation of the interaction fields.
+//
+// The coupling blocks come from the flat arrays given (those of the
+// integrator) where they were built for these elements and tables, else
+// from arrays built for the call; likewise below.
+RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
+                      const MovingCouplings* couplings = nullptr);
+inline constexpr std::size_t kDenseRest = 64;
 
 // The longest step (ns, at most h) over which the embedded pair damps the
 // linearised motion of every moving element about its present direction
@@ -54,20 +72,7 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol);
 // element (the pair's stability function exceeds 1 on the imaginary axis
 // beyond about one radian a step).  Each element's own stiffness gives its
 // two rates exactly; its couplings to the other moving elements widen them.
-double DissipativeStep(const std::vector<MovingElement>& moving, double h);
-
-// The longest step (ns) that a step with the field frozen at its start
-// (StepLLG) integrates faithfully: the field's own change with the
-// directions (self field, anisotropy, couplings) is then taken at the start
-// only, which damps a mode of rate mu at most as an explicit Euler step
-// does: the step must stay below half of 1 / |mu|, and for a precessing
-// element (damping a' below precession g') below a' / (2 g' |mu|), or the
-// frozen field feeds the precession more energy than the damping takes out.
-double FrozenFieldStep(const std::vector<MovingElement>& moving);
-
-// The same judgement with each element coupled only to itself (the
-// interaction and exchange with the other elements taken as fixed): a
-// cheaper estimate of the distance from rest, radians.
-double UncoupledRestDistance(const std::vector<MovingElement>& moving);
+double DissipativeStep(const std::vector<MovingElement>& moving, double h,
+                       const MovingCouplings* couplings = nullptr);
 
 }  // namespace qv

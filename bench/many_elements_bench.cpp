@@ -1,0 +1,222 @@
+// Many moving elements in the dynamic solver: arrays of 64 (8 x 8), 200
+// (20 x 10) and 900 (30 x 30) Permalloy films of 200 x 100 x 10 nm with
+// 50 nm gaps in one plane, damping 0.02 GHz/Oe, g 2, a Loop of 40 points
+// between +80 and -80 kA/m along x, as Apply runs it:
+//
+// - BM_ArrayLoop/n/dynamic:1: the default dynamic method; dynamic:0 the
+//   static method on the same design, side by side.  The tables are built
+//   before the timed part (both methods share them).  Counters: steps
+//   (accepted time steps), ms_per_step (the Loop's time over its steps;
+//   cpu_ms_per_step with the main thread's processor time),
+//   longest_gap_ms (the longest time between two event pumps during the
+//   run), settled (1 when the run ended by itself, 0 when the step cap
+//   stopped it).  The 900-element dynamic Loop stops after kCapLarge
+//   accepted steps: its ms_per_step is that of the first steps.
+// - BM_StageFields/n/flat:0: the fields of every moving element assembled
+//   element by element (AssembleDynamicField, the static solver's
+//   CalcFieldTerms inside); flat:1 the same fields from the flat coupling
+//   arrays (MovingCouplings::Assemble), as one stage of a step evaluates
+//   them.  Counter: us_per_element.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "engine/dynamic_solver.h"
+#include "engine/elements.h"
+#include "engine/llg_integrator.h"
+#include "engine/moving_couplings.h"
+#include "engine/table_update.h"
+#include "model/design.h"
+#include "model/model_ops.h"
+#include "model/program_state.h"
+#include "model/run_settings.h"
+#include "model/surface_data.h"
+#include "reference_device.h"
+#include "run/param_setup.h"
+#include "run/run_commands.h"
+#include "run/sim_dialog.h"
+#include "support/capped_run.h"
+#include "support/fake_host.h"
+
+namespace qv {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Processor time of the calling thread, s.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+constexpr float kLength = 200, kWidth = 100, kThickness = 10, kGap = 50;  // nm
+
+struct Shape {
+  int rows, cols;
+};
+constexpr Shape kShapes[] = {{8, 8}, {10, 20}, {30, 30}};
+
+// The array as one group, each film placed through its relative origin from
+// the one before (the chain steps along a row, then back to the start of
+// the next row; films stack along z, so each steps back down by the
+// previous thickness).
+void MakeArray(const Shape& shape, bool dynamic) {
+  CloseAllSurfaceWindows();
+  NewProblem(ProbDef);
+  ProbDef.Groups.clear();
+  ProbDef.NumGroups = 0;
+  SimTime = 0;
+  GroupRec g;
+  NewGroup(g);
+  g.Title = "Array";
+  g.Elements.clear();
+  const float px = kLength + kGap, py = kWidth + kGap;
+  float prevX = 0, prevY = 0;
+  for (int r = 0; r < shape.rows; ++r) {
+    for (int c = 0; c < shape.cols; ++c) {
+      ElemRec e = NewElement(g);
+      bench::SetPermalloy(e, kLength, kWidth, kThickness);
+      e.Damping = 0.02f;
+      e.GyroRatio = 2;
+      const float x = static_cast<float>(c) * px, y = static_cast<float>(r) * py;
+      const bool first = r == 0 && c == 0;
+      e.RelX = x - prevX;
+      e.RelY = y - prevY;
+      e.RelZ = first ? 0.0f : -kThickness;
+      prevX = x;
+      prevY = y;
+      g.Elements.push_back(e);
+    }
+  }
+  g.NumElems = static_cast<int16_t>(g.Elements.size());
+  AppendGroup(ProbDef, g);
+  SetCalcMethod(dynamic ? kCalcDynamic : kCalcStatic);
+  ProbDef.IterMethod = 0;
+  Run.RunMethod = kRunLoop;
+  Run.LoopPointsSet = 40;
+  Run.LoopHMaxSet = 80;
+  Run.LoopHMinSet = -80;
+  Run.LoopPolarDegSet = 90;
+  Run.LoopAzimDegSet = 0;
+  OpenSimDialog();
+  OpenParamFrame();
+  SaveToBackups();
+  AcceptSimDialog();
+}
+
+constexpr long kCap = 2000000;
+constexpr long kCapLarge = 400;
+
+// range(0): the shape; range(1): 1 dynamic, 0 static.
+void BM_ArrayLoop(benchmark::State& state) {
+  const Shape& shape = kShapes[state.range(0)];
+  const bool dynamic = state.range(1) != 0;
+  const long cap = shape.rows * shape.cols > 200 ? kCapLarge : kCap;
+  test::FakeHost host;
+  Clock::time_point last;
+  double longest = 0;
+  host.EveryPump([&] {
+    const Clock::time_point now = Clock::now();
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  });
+  InstallRunControl();
+  long steps = 0, settled = 1;
+  double seconds = 0, cpuSeconds = 0, longestOfAll = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    MakeArray(shape, dynamic);
+    UpdateTables();
+    const long before = DynamicCounts.acceptedSteps;
+    state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = ThreadSeconds();
+    last = start;
+    longest = 0;
+    const test::CappedRun run = test::ApplyCapped(cap);
+    const Clock::time_point end = Clock::now();
+    cpuSeconds += ThreadSeconds() - cpuStart;
+    state.PauseTiming();
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(end - last).count());
+    longestOfAll = std::max(longestOfAll, longest);
+    seconds += std::chrono::duration<double>(end - start).count();
+    steps += DynamicCounts.acceptedSteps - before;
+    if (!run.Ended()) settled = 0;
+    state.ResumeTiming();
+  }
+  using C = benchmark::Counter;
+  state.counters["steps"] = C(static_cast<double>(steps), C::kAvgIterations);
+  if (dynamic && steps > 0) {
+    state.counters["ms_per_step"] = C(1e3 * seconds / static_cast<double>(steps));
+    state.counters["cpu_ms_per_step"] = C(1e3 * cpuSeconds / static_cast<double>(steps));
+  }
+  state.counters["longest_gap_ms"] = C(longestOfAll);
+  state.counters["settled"] = C(static_cast<double>(settled));
+  state.SetLabel(std::to_string(shape.rows * shape.cols) + (dynamic ? " dynamic" : " static"));
+  CloseAllSurfaceWindows();
+}
+BENCHMARK(BM_ArrayLoop)
+    ->ArgNames({"shape", "dynamic"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// range(0): the shape; range(1): 1 the flat arrays, 0 element by element.
+void BM_StageFields(benchmark::State& state) {
+  const Shape& shape = kShapes[state.range(0)];
+  const bool flat = state.range(1) != 0;
+  test::FakeHost host;
+  MakeArray(shape, true);
+  UpdateTables();
+  // A state off the axis, so that no term is zero.
+  ForEachElement([](ElemRec& e) {
+    e.Mx = 0.8f, e.My = 0.6f, e.Mz = 0.0f;
+    e.HApplX = 100;
+  });
+  const std::vector<MovingElement> moving = MovingElements();
+  MovingCouplings couplings;
+  couplings.Build(moving);
+  couplings.Refresh();
+  const Clock::time_point start = Clock::now();
+  for (auto _ : state) {
+    if (flat) {
+      couplings.Assemble();
+    } else {
+      for (const MovingElement& m : moving) AssembleDynamicField(*m.e);
+    }
+    benchmark::ClobberMemory();
+  }
+  const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  state.counters["us_per_element"] = benchmark::Counter(
+      us / (static_cast<double>(state.iterations()) * static_cast<double>(moving.size())));
+  state.SetLabel(std::to_string(moving.size()) + (flat ? " flat" : " element by element"));
+}
+// The flat arrays built for the moving elements (range(0): the shape).
+void BM_BuildCouplings(benchmark::State& state) {
+  const Shape& shape = kShapes[state.range(0)];
+  test::FakeHost host;
+  MakeArray(shape, true);
+  UpdateTables();
+  const std::vector<MovingElement> moving = MovingElements();
+  MovingCouplings couplings;
+  for (auto _ : state) {
+    couplings.Build(moving);
+    couplings.Refresh();
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(std::to_string(moving.size()));
+}
+BENCHMARK(BM_BuildCouplings)->ArgName("shape")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_StageFields)
+    ->ArgNames({"shape", "flat"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,145 @@
+// The step bound of the embedded pair (DissipativeStep, rest_judgement.h).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/design_access.h"
+#include "engine/effective_field.h"
+#include "engine/elements.h"
+#include "engine/moving_couplings.h"
+#include "engine/rest_judgement.h"
+#include "engine/rest_stiffness.h"
+
+namespace qv {
+namespace {
+
+using rest::B2;
+
+// Magnitude of the embedded pair's fifth-order stability function at z.
+double Amplification(std::complex<double> z) {
+  const std::complex<double> r =
+      1.0 +
+      z * (1.0 + z * (1.0 / 2 + z * (1.0 / 6 + z * (1.0 / 24 + z * (1.0 / 120 + z / 600.0)))));
+  return std::abs(r);
+}
+
+// Whether a step s (ns) damps the mode of rate lambda (1/ns, Re <= 0) at
+// least half as fast as the mode decays.
+bool Damps(std::complex<double> lambda, double s) {
+  const std::complex<double> z = s * lambda;
+  return Amplification(z) <= std::exp(0.5 * z.real());
+}
+
+// The two rates (1/ns) of an element's linearised motion
+// d(x)/dt = -(g J + a) K x in its normal plane, J the quarter turn about m,
+// for the 2 x 2 stiffness K (row major, Oe per radian) and the rates a, g
+// per ns and Oe.
+std::array<std::complex<double>, 2> LinearRates(double a, double g, const B2& k) {
+  const double m00 = -(a * k[0] - g * k[2]), m01 = -(a * k[1] - g * k[3]);
+  const double m10 = -(g * k[0] + a * k[2]), m11 = -(g * k[1] + a * k[3]);
+  const double half = 0.5 * (m00 + m11);
+  const std::complex<double> root =
+      std::sqrt(std::complex<double>(half * half - (m00 * m11 - m01 * m10)));
+  return {half + root, half - root};
+}
+
+// Per moving element, a bound on the stiffness (Oe per radian) its
+// couplings to the other moving elements add: the sum of the Frobenius
+// norms of its coupling blocks (a projection into the normal planes only
+// shrinks them), read from the entries without building the blocks.
+std::vector<double> CouplingStiffness(const std::vector<MovingElement>& moving) {
+  std::unordered_map<const ElemRec*, double> msOf;
+  for (const MovingElement& m : moving) msOf[m.e] = ActingMs(*m.e);
+  std::vector<std::vector<double>> ms(static_cast<std::size_t>(GroupCount()));
+  bool any = false;
+  for (int g = 0; g < GroupCount(); ++g) {
+    auto& row = ms[static_cast<std::size_t>(g)];
+    row.assign(static_cast<std::size_t>(GroupElemCount(g)), NAN);
+    for (int k = 0; k < GroupElemCount(g); ++k) {
+      const auto it = msOf.find(ElemAt(g, k));
+      if (it == msOf.end()) continue;
+      row[static_cast<std::size_t>(k)] = it->second;
+      any = true;
+    }
+  }
+  std::vector<double> sum(moving.size(), 0);
+  if (!any) return sum;
+  auto movingMs = [&](int g, int k) {
+    if (g < 0 || static_cast<std::size_t>(g) >= ms.size()) return static_cast<double>(NAN);
+    const auto& row = ms[static_cast<std::size_t>(g)];
+    if (k < 0 || static_cast<std::size_t>(k) >= row.size()) return static_cast<double>(NAN);
+    return row[static_cast<std::size_t>(k)];
+  };
+  for (std::size_t i = 0; i < moving.size(); ++i) {
+    const ElemRec& e = *moving[i].e;
+    const double cond[3] = {ConditionFactor(e.CondX), ConditionFactor(e.CondY),
+                            ConditionFactor(e.CondZ)};
+    const long ni = OneBasedHeld(e.NumInteractions, e.Interactions);
+    for (long k = 1; k <= ni; ++k) {
+      const InteractionEntry& entry = e.Interactions[static_cast<std::size_t>(k)];
+      const double s = movingMs(entry.SrcGroup, entry.SrcElem);
+      if (std::isnan(s)) continue;
+      const float* c = &entry.Coef[1];  // face f, component r at 3 f + r
+      double f2 = 0;
+      for (std::size_t r = 0; r < 3; ++r) {
+        const double x = c[6 + r] - c[r], y = c[9 + r] - c[3 + r], z = c[12 + r] - c[15 + r];
+        f2 += cond[r] * cond[r] * (x * x + y * y + z * z);
+      }
+      sum[i] += std::fabs(s) * std::sqrt(f2);
+    }
+    const long nx = OneBasedHeld(e.NumXC, e.XCouplings);
+    for (long k = 1; k <= nx; ++k) {
+      const XCouplingRec& xc = e.XCouplings[static_cast<std::size_t>(k)];
+      if (std::isnan(movingMs(xc.PartnerGroup, xc.PartnerElem))) continue;
+      const double w = std::fabs(static_cast<double>(xc.Field) * xc.Overlap);
+      sum[i] += w * std::sqrt(cond[0] * cond[0] + cond[1] * cond[1] + cond[2] * cond[2]);
+    }
+  }
+  return sum;
+}
+
+}  // namespace
+
+double DissipativeStep(const std::vector<MovingElement>& moving, double h,
+                       const MovingCouplings* given) {
+  std::vector<double> couplings;
+  if (given && given->Matches(moving)) {
+    couplings.assign(moving.size(), 0);
+    for (std::size_t i = 0; i < moving.size(); ++i) {
+      for (const MovingCouplings::Source& s : given->SourcesOf(i)) {
+        double f2 = 0;
+        for (const auto& row : s.block) f2 += row[0] * row[0] + row[1] * row[1] + row[2] * row[2];
+        couplings[i] += std::sqrt(f2);
+      }
+    }
+  } else {
+    couplings = CouplingStiffness(moving);
+  }
+  double step = h;
+  for (std::size_t i = 0; i < moving.size(); ++i) {
+    const ElemRec& e = *moving[i].e;
+    const rest::Local l = rest::LocalOf(e, {e.Mx, e.My, e.Mz});
+    const double a = 1e-9 * moving[i].alpha, g = 1e-9 * moving[i].gamma;  // per ns
+    const double coupling = std::hypot(a, g) * couplings[i];
+    for (const std::complex<double> lambda : LinearRates(a, g, rest::SelfStiffness(e, l))) {
+      // The couplings widen each rate by at most the rates they add.
+      if (lambda.real() > 0 || !(std::abs(lambda) + coupling > 0)) continue;
+      const std::complex<double> widened =
+          lambda * ((std::abs(lambda) + coupling) / std::abs(lambda));
+      if (!std::isfinite(widened.real()) || !std::isfinite(widened.imag())) continue;
+      if (Damps(widened, step)) continue;
+      double lo = 0, hi = step;
+      for (int it = 0; it < 40; ++it) {
+        const double mid = 0.5 * (lo + hi);
+        (Damps(widened, mid) ? lo : hi) = mid;
+      }
+      step = lo;
+    }
+  }
+  return step;
+}
+
+}  // namespace qv

@@ -1,0 +1,48 @@
+// The stiffness of one moving element against turns of its direction, as
+// the judgement of rest (rest_judgement.h) and the step bound of the
+// embedded pair see it: its direction with two unit vectors normal to it,
+// its effective field there, and the 2 x 2 stiffness in that normal plane.
+#pragma once
+
+#include <array>
+#include <cmath>
+
+#include "model/element.h"
+
+namespace qv::rest {
+
+using V3 = std::array<double, 3>;
+using M3 = std::array<V3, 3>;      // [row = field component][column = direction component]
+using B2 = std::array<double, 4>;  // a 2 x 2 block in the normal planes, row major
+
+inline double Dot(const V3& a, const V3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+inline double Norm(const V3& a) { return std::sqrt(Dot(a, a)); }
+inline V3 Cross(const V3& a, const V3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+inline V3 Times(const M3& j, const V3& v) { return {Dot(j[0], v), Dot(j[1], v), Dot(j[2], v)}; }
+
+// One moving element: its direction m with two unit vectors e1, e2 normal
+// to it, its effective field F there (Oe, DynamicField), the torque
+// resolution (Oe) and its moment's weight.
+struct Local {
+  V3 m{}, e1{}, e2{}, F{};
+  V3 cond{1, 1, 1};   // the condition factor of each field component
+  double floor = 0;   // Oe
+  double weight = 0;  // |Ms| x volume
+  double scale = 0;   // sum of the magnitudes of the terms that exert a torque, Oe
+};
+
+// The element at the direction given (normalised here), its field taken
+// from the terms it holds.
+Local LocalOf(const ElemRec& e, const V3& direction);
+
+// The 2 x 2 block E_i^T J E_j of a 3 x 3 field derivative J.
+B2 Project(const Local& li, const M3& j, const Local& lj);
+
+// The stiffness of the element against itself (Oe per radian):
+// (m . F) I - E^T J_self E, J_self the derivative of its own anisotropy
+// and self field by its direction.
+B2 SelfStiffness(const ElemRec& e, const Local& l);
+
+}  // namespace qv::rest
