@@ -174,18 +174,18 @@ Shelves PackFixed(const std::vector<AreaRect>& sizes, const AreaRect& in) {
   return s;
 }
 
-// The largest of the four pieces of `part` beside `cover` (left of it,
+// The largest of the four rooms of `part` beside `cover` (left of it,
 // right of it, above it, below it); the part itself where they do not meet.
-AreaRect LargestPieceBeside(const AreaRect& part, const AreaRect& cover) {
+AreaRect LargestRoomBeside(const AreaRect& part, const AreaRect& cover) {
   if (!part.Meets(cover)) return part;
-  const AreaRect pieces[] = {
+  const AreaRect rooms[] = {
       {part.left, part.top, cover.left - part.left, part.height},
       {cover.right(), part.top, part.right() - cover.right(), part.height},
       {part.left, part.top, part.width, cover.top - part.top},
       {part.left, cover.bottom(), part.width, part.bottom() - cover.bottom()},
   };
   AreaRect best{part.left, part.top, 0, 0};
-  for (const AreaRect& p : pieces)
+  for (const AreaRect& p : rooms)
     if (p.width > 0 && p.height > 0 &&
         static_cast<long>(p.width) * p.height > static_cast<long>(best.width) * best.height)
       best = p;
@@ -237,9 +237,11 @@ std::vector<int> ShareOut(int k, const std::vector<AreaRect>& parts,
 // The others' places in the free parts: each part's windows in its grid,
 // each at least its minimum size; where the part is too small for that,
 // moved back inside the part where they fit in it (overlapping one another
-// rather than the windows placed before), else inside the area.
+// rather than the windows placed before), else inside the area.  Parts with
+// no room at all leave the windows at the corner of `rest`.
 std::vector<AreaRect> IntoParts(const std::vector<const ArrangedWindow*>& others,
-                                const std::vector<AreaRect>& parts, int areaW, int areaH) {
+                                const std::vector<AreaRect>& parts, const AreaRect& rest,
+                                int areaW, int areaH) {
   int minW = 0, minH = 0;
   for (const ArrangedWindow* w : others)
     minW = std::max(minW, w->minWidth), minH = std::max(minH, w->minHeight);
@@ -261,6 +263,11 @@ std::vector<AreaRect> IntoParts(const std::vector<const ArrangedWindow*>& others
       }
       out.push_back(r);
     }
+  }
+  while (out.size() < others.size()) {
+    const ArrangedWindow& w = *others[out.size()];
+    out.push_back(FitInsideArea({rest.left, rest.top, std::max(w.minWidth, 1), std::max(w.minHeight, 1)},
+                                areaW, areaH));
   }
   return out;
 }
@@ -316,14 +323,14 @@ std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, in
   }
   // The others share the free parts, less what the fixed windows without
   // a row cover.
-  std::vector<const ArrangedWindow*> rows;
-  for (size_t i : others) rows.push_back(&windows[i]);
+  std::vector<const ArrangedWindow*> sharing;
+  for (size_t i : others) sharing.push_back(&windows[i]);
   std::vector<AreaRect> parts = shelves.free;
   if (parts.empty()) parts.push_back(rest);
   for (size_t j = 0; j < fixed.size(); ++j)
     if (!shelves.places[j])
-      for (AreaRect& p : parts) p = LargestPieceBeside(p, out[fixed[j]]);
-  const std::vector<AreaRect> placed = IntoParts(rows, parts, areaW, areaH);
+      for (AreaRect& p : parts) p = LargestRoomBeside(p, out[fixed[j]]);
+  const std::vector<AreaRect> placed = IntoParts(sharing, parts, rest, areaW, areaH);
   for (size_t j = 0; j < others.size(); ++j) out[others[j]] = placed[j];
   return out;
 }

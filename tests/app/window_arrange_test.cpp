@@ -133,6 +133,23 @@ TEST(WindowArrange, TileKeepsTheFixedWindowClear) {
   }
 }
 
+// Areas too small for the windows: every window still gets a place (none
+// left out), at its minimum size where the area holds that size, else as
+// large as the area.
+TEST(WindowArrange, TileOfATinyAreaPlacesEveryWindow) {
+  std::vector<ArrangedWindow> many = {{{0, 0, 800, 600}, false, 520, 340, true},
+                                      {{0, 0, 466, 410}, true, 466, 410}};
+  for (int i = 0; i < 6; ++i) many.push_back({{0, 0, 640, 640}, false, 84, 28, false, true});
+  for (const auto& [w, h] : {std::pair{300, 200}, std::pair{1, 1}, std::pair{530, 410}}) {
+    const std::vector<AreaRect> tiled = TileWindows(many, w, h);
+    ASSERT_EQ(tiled.size(), many.size());
+    for (size_t i = 2; i < tiled.size(); ++i) {
+      EXPECT_GE(tiled[i].width, std::min(84, w)) << w;
+      EXPECT_GE(tiled[i].height, std::min(28, h)) << w;
+    }
+  }
+}
+
 TEST(WindowArrange, CascadeStepsEachWindowAndKeepsFixedSizes) {
   const std::vector<AreaRect> cascaded = CascadeWindows(kWindows, 1200, 900, 24);
   const std::vector<AreaRect> expected = {
