@@ -38,14 +38,21 @@ std::vector<AreaRect> CascadeWindows(const std::vector<ArrangedWindow>& windows,
                                      int areaH, int step);
 // Tile: side by side, full height, up to three windows (a window that needs
 // more than an equal width, its minimum or a fixed window's own width, gets
-// it, the others sharing the rest); more share a grid
-// of rows and columns (the last row may hold fewer), so none becomes a
-// strip.  With four windows and more, the first base window (the device
-// window) keeps the whole height, in a column of its own at the left as
-// wide as a column of that grid (or its minimum width), so that its tool
-// bar, field controls and read-outs stay whole; the others share the rest
-// as above.  A fixed-size window stands at the top-left corner of its
-// share, moved in when it would reach past the area.
+// it, the others sharing the rest).  With four windows and more, the first
+// base window (the device window) keeps the whole height, in a column of
+// its own at the left as wide as a column of a square grid of them all (or
+// its minimum width), so that its tool bar, field controls and read-outs
+// stay whole; the fixed-size windows (the problem-definition window, the
+// surface windows) stand at their sizes in rows from the top-left corner
+// of the rest; the others share the room left beside and below those rows,
+// each part in proportion to its area and in a grid whose cells are as
+// square as they can be.  So no window overlaps another while the area
+// holds them at their minimum sizes.  Where it does not: a fixed window
+// wider than the room beside the device window takes a row of its own and
+// reaches past the area's right edge (the area's scroll bar reaches it);
+// one for which no row is left stands at the bottom-right corner, over the
+// other fixed windows, and the others keep off it; the others overlap one
+// another inside their part before they reach over a placed window.
 std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, int areaW, int areaH);
 
 }  // namespace qv

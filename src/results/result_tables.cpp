@@ -23,8 +23,9 @@ std::array<bool, 3> fullNoticed{};
 
 bool& FullNoticed(PlotFamily family) { return fullNoticed[static_cast<size_t>(family)]; }
 
-// The simulated time (ns) of the last row a full time table kept.
-double timeTableFullNs = 0;
+// The simulated time (ns) of the last row a full time table kept, in the
+// single precision of the table's time column.
+float timeTableFullNs = 0;
 
 // The frame flag of the frame being recorded, only while recording and only
 // for a frame the list holds.
@@ -47,7 +48,7 @@ bool AppendRow(GroupRec& g, PlotFamily f, int32_t col, float value) {
     if (!FullNoticed(f)) {
       FullNoticed(f) = true;
       if (f == PlotFamily::Time && t.count >= 1 && t.table.Has(1, t.count))
-        timeTableFullNs = static_cast<double>(t.table(1, t.count)) / 100.0;
+        timeTableFullNs = t.table(1, t.count) / 100.0f;
       host().SetStatus(kTableFullText);
     }
     SetFrameFlag(g, t.flag, 0);
@@ -161,6 +162,8 @@ std::string TableFullStatement() {
     if (!FullNoticed(f)) return;
     text += (text.empty() ? "" : "; ") + what;
   };
+  // In the general form of a single, as the calculation caption writes the
+  // time: "6.551218", not the widened "6.55121826171875".
   add(PlotFamily::Time, "time table full at " + FormatGeneral(timeTableFullNs) + " ns");
   add(PlotFamily::Field, "field table full");
   add(PlotFamily::Distance, "distance table full");

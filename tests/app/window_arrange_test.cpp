@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace qv {
@@ -23,14 +24,17 @@ TEST(WindowArrange, TileGivesEachWindowItsShareAndKeepsFixedSizes) {
       {960, 0, 240, 900},  // the rest, so none overlaps another
   };
   EXPECT_EQ(tiled, expected);
-  // Four and more share a grid; a fixed window too large for the last
-  // cell is moved in.
+  // Four and more: a fixed window stands at its size in the top-left
+  // corner; the others share the room beside it and below it by area, in
+  // grids of cells as square as they can be.
   std::vector<ArrangedWindow> five(4, {{0, 0, 10, 10}, false, 0, 0});
-  five.push_back({{0, 0, 700, 500}, true, 700, 500});
+  five.push_back({{300, 200, 700, 500}, true, 700, 500});
   const std::vector<AreaRect> grid = TileWindows(five, 1200, 900);
-  EXPECT_EQ(grid[0], (AreaRect{0, 0, 400, 450}));
-  EXPECT_EQ(grid[3], (AreaRect{0, 450, 600, 450}));
-  EXPECT_EQ(grid[4], (AreaRect{500, 400, 700, 500}));
+  EXPECT_EQ(grid, (std::vector<AreaRect>{{700, 0, 500, 500},
+                                         {0, 500, 400, 400},
+                                         {400, 500, 400, 400},
+                                         {800, 500, 400, 400},
+                                         {0, 0, 700, 500}}));
   EXPECT_TRUE(TileWindows({}, 1200, 900).empty());
 }
 
@@ -58,6 +62,92 @@ TEST(WindowArrange, TileKeepsTheDeviceWindowWhole) {
   const std::vector<ArrangedWindow> three(seven.begin(), seven.begin() + 3);
   EXPECT_EQ(TileWindows(three, 1500, 900),
             (std::vector<AreaRect>{{0, 0, 400, 900}, {400, 0, 700, 900}, {1100, 0, 400, 900}}));
+}
+
+// No window overlaps another while the area holds them: the device
+// window with its minimum width, the problem-definition window at its fixed
+// size and five plots, in the areas of a maximised main window on
+// 1600 x 1000 and 1024 x 768 screens.  Where the room left is too small for
+// the plots at their minimum size, they overlap one another, never the
+// device window or the fixed window.
+TEST(WindowArrange, TileKeepsTheFixedWindowClear) {
+  struct Case {
+    int areaW, areaH, plotMin;
+    bool overlapping;  // the plots must overlap one another
+  };
+  for (const Case& c :
+       {Case{1600, 880, 100, false}, Case{1024, 640, 100, false}, Case{1024, 640, 150, true}}) {
+    std::vector<ArrangedWindow> seven = {
+        {{0, 50, 1280, 800}, false, 520, 340, true},
+        {{0, 0, 466, 410}, true, 466, 410},
+    };
+    for (int i = 0; i < 5; ++i)
+      seven.push_back({{700, 0, 640, 640}, false, c.plotMin, c.plotMin, false, true});
+    const std::vector<AreaRect> tiled = TileWindows(seven, c.areaW, c.areaH);
+    ASSERT_EQ(tiled.size(), seven.size());
+    // A third of the area (the grid's column), or the device's minimum.
+    const int column = std::max(c.areaW / 3, 520);
+    EXPECT_EQ(tiled[0], (AreaRect{0, 0, column, c.areaH})) << c.areaW;
+    EXPECT_EQ(tiled[1], (AreaRect{column, 0, 466, 410})) << c.areaW;
+    bool plotsMeet = false;
+    for (size_t i = 0; i < tiled.size(); ++i) {
+      EXPECT_GE(tiled[i].width, seven[i].minWidth);
+      EXPECT_GE(tiled[i].height, seven[i].minHeight);
+      EXPECT_EQ(FitInsideArea(tiled[i], c.areaW, c.areaH), tiled[i]) << c.areaW << " " << i;
+      for (size_t j = 0; j < i; ++j) {
+        if (i >= 2 && j >= 2) {
+          plotsMeet |= tiled[i].Meets(tiled[j]);
+          continue;
+        }
+        EXPECT_FALSE(tiled[i].Meets(tiled[j])) << c.areaW << ": " << i << " " << j;
+      }
+    }
+    EXPECT_EQ(plotsMeet, c.overlapping) << c.areaW << " " << c.plotMin;
+  }
+  // Fixed windows in rows: two surface windows beside the problem window
+  // where they fit, the next row below; one that fits in no row stands at
+  // the bottom-right corner.
+  std::vector<ArrangedWindow> fixed = {
+      {{0, 0, 1280, 800}, false, 520, 340, true},
+      {{0, 0, 466, 410}, true, 466, 410},
+  };
+  for (int i = 0; i < 4; ++i) fixed.push_back({{0, 0, 521, 420}, true, 521, 420, false, true});
+  fixed.push_back({{0, 0, 640, 640}, false, 100, 100, false, true});
+  const std::vector<AreaRect> rows = TileWindows(fixed, 1600, 880);
+  EXPECT_EQ(rows[2], (AreaRect{999, 0, 521, 420}));
+  EXPECT_EQ(rows[3], (AreaRect{533, 420, 521, 420}));
+  EXPECT_EQ(rows[4], (AreaRect{1054, 420, 521, 420}));
+  EXPECT_EQ(rows[5], (AreaRect{1079, 460, 521, 420}));
+  // A fixed window wider than the room beside the device window stands
+  // right of it and reaches past the area (its scroll bar reaches it); the
+  // others share the room below it.
+  std::vector<ArrangedWindow> narrow(fixed.begin(), fixed.begin() + 2);
+  for (int i = 0; i < 2; ++i) narrow.push_back(fixed.back());
+  const std::vector<AreaRect> past = TileWindows(narrow, 900, 700);
+  EXPECT_EQ(past[0], (AreaRect{0, 0, 520, 700}));
+  EXPECT_EQ(past[1], (AreaRect{520, 0, 466, 410}));
+  for (size_t i : {size_t{2}, size_t{3}}) {
+    EXPECT_GE(past[i].top, 410);
+    EXPECT_GE(past[i].left, 520);
+    EXPECT_FALSE(past[i].Meets(past[2 + 3 - i]));
+  }
+}
+
+// Areas too small for the windows: every window still gets a place (none
+// left out), at its minimum size where the area holds that size, else as
+// large as the area.
+TEST(WindowArrange, TileOfATinyAreaPlacesEveryWindow) {
+  std::vector<ArrangedWindow> many = {{{0, 0, 800, 600}, false, 520, 340, true},
+                                      {{0, 0, 466, 410}, true, 466, 410}};
+  for (int i = 0; i < 6; ++i) many.push_back({{0, 0, 640, 640}, false, 84, 28, false, true});
+  for (const auto& [w, h] : {std::pair{300, 200}, std::pair{1, 1}, std::pair{530, 410}}) {
+    const std::vector<AreaRect> tiled = TileWindows(many, w, h);
+    ASSERT_EQ(tiled.size(), many.size());
+    for (size_t i = 2; i < tiled.size(); ++i) {
+      EXPECT_GE(tiled[i].width, std::min(84, w)) << w;
+      EXPECT_GE(tiled[i].height, std::min(28, h)) << w;
+    }
+  }
 }
 
 TEST(WindowArrange, CascadeStepsEachWindowAndKeepsFixedSizes) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -104,5 +105,38 @@ inline void TitleClick(QMdiSubWindow* sub, QPoint at) {
   QCoreApplication::processEvents();
 }
 inline void TitleClick(QMdiSubWindow* sub) { TitleClick(sub, QPoint(sub->width() / 3, 6)); }
+
+// The system menu's Close of a sub-window.
+inline QAction* CloseAction(QMdiSubWindow* sub) {
+  for (QAction* a : sub->systemMenu()->actions())
+    if (a->text() == "&Close") return a;
+  return nullptr;
+}
+
+// The three ways a user closes a child window.
+enum class CloseBy { Box, CtrlF4, Menu };
+template <class App>
+void TryClose(App& app, QMdiSubWindow* sub, CloseBy how) {
+  switch (how) {
+    case CloseBy::Box:
+      // A click on its title first brings it in front (another window may
+      // cover its box); then the pointer goes over the box, as under a
+      // real mouse (the title bar tells its buttons by the pointer's
+      // movement), and clicks.
+      TitleClick(sub);
+      Hover(sub, sub->rect().center());  // off the title, then onto its box
+      Hover(sub, CloseBox(sub).center());
+      QTest::mouseClick(sub, Qt::LeftButton, {}, CloseBox(sub).center());
+      break;
+    case CloseBy::CtrlF4:
+      app.area()->setActiveSubWindow(sub);
+      QTest::keyClick(sub->widget(), Qt::Key_F4, Qt::ControlModifier);
+      break;
+    case CloseBy::Menu:
+      CloseAction(sub)->trigger();
+      break;
+  }
+  QCoreApplication::processEvents();
+}
 
 }  // namespace qv::test

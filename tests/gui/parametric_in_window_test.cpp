@@ -10,21 +10,39 @@
 
 #include "app/design_commands.h"
 #include "gui/app/main_window.h"
+#include "gui/platform/image_canvas.h"
 #include "gui/results/surface_form.h"
 #include "gui/view/device_window.h"
+#include "loop_run_fixture.h"
+#include "main_window_fixture.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "model/surface_data.h"
 #include "run/param_setup.h"
-#include "loop_run_fixture.h"
-#include "main_window_fixture.h"
 #include "scripted_qt_host.h"
+#include "view/device_drawing.h"
 
 using qv::gui::MainWindow;
 using qv::gui::SurfaceForm;
 
 namespace {
+
+// The device's extent in the picture, in pixels, over every element's
+// corners as last drawn.
+QRectF DeviceBox(qv::gui::LayerDisplay* d) {
+  const qv::gui::ImageCanvas& c = d->Layerpic->canvas();
+  QRectF box;
+  for (const qv::GroupRec& g : qv::ProbDef.Groups)
+    for (int e = 0; e < g.NumElems; ++e)
+      for (size_t k = 0; k < 8; ++k) {
+        const qv::ElemRec& el = g.Elements[static_cast<size_t>(e)];
+        const QPointF p(c.ToDeviceX(el.CornerX[k]), c.ToDeviceY(el.CornerY[k]));
+        box = box.isNull() ? QRectF(p, QSizeF(0.01, 0.01))
+                           : box.united(QRectF(p, QSizeF(0.01, 0.01)));
+      }
+  return box;
+}
 
 SurfaceForm* FormOf(MainWindow& main, qv::WinHandle h) {
   for (SurfaceForm* f : main.mdiArea()->findChildren<SurfaceForm*>())
@@ -105,6 +123,32 @@ class ParametricInWindowTest : public QObject {
     for (int16_t scan = 1; scan <= 3; ++scan) QVERIFY(r->Surface.Scan(scan) == saved.Scan(scan));
     QVERIFY(r->Surface == saved);
     QVERIFY(FormOf(app.w, reopened) != nullptr);
+  }
+
+  // The stored scan design, whose motion carries the device out of the
+  // picture in every scan: after "Ready" the picture shows the design as the
+  // run put it back, every element inside the picture, as a fresh drawing
+  // of the design draws it (it used to show the origin axes only).
+  void deviceDrawnAfterTheScans() {
+    qv::test::ShownMainWindow<> app(1600, 1000);
+    app.Open(std::string(QV_FIXTURES_DIR) + "/design/parametric_v10.zel");
+    QCoreApplication::processEvents();
+    QVERIFY(app.host.messages.empty());
+    QVERIFY(qv::Run.ParamScanOn != 0);
+    qv::gui::LayerDisplay* d = app.w.deviceWindow();
+    const QRectF picture(QPointF(0, 0), QSizeF(d->Layerpic->size()));
+    bool outside = false;
+    qv::test::ApplyWatchingRedraws(d, [&](int) { outside |= !picture.contains(DeviceBox(d)); });
+    QCOMPARE(d->txtStatus->text(), QString("Ready"));
+    QVERIFY(outside);  // the motion left the picture
+    QVERIFY2(picture.contains(DeviceBox(d)), "the device lies outside the picture");
+    const QImage shown = d->Layerpic->canvas().image().copy();
+    qv::DrawDevice();
+    QVERIFY(d->Layerpic->canvas().image() == shown);
+    if (const QString dir = qEnvironmentVariable("QV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+      QDir().mkpath(dir);
+      QVERIFY(app.w.grab().save(dir + "/device_after_scans.png"));
+    }
   }
 };
 

@@ -20,6 +20,7 @@
 #include "gui/platform/image_canvas.h"
 #include "gui/platform/numeric_box.h"
 #include "gui/platform/printer_canvas.h"
+#include "gui/platform/paint_pacer.h"
 #include "gui/platform/qt_host.h"
 
 using namespace qv;
@@ -179,8 +180,8 @@ class PlatformTest : public QObject {
     label.paints = 0;
     host.SetStatusLabelProvider([&label]() -> QLabel* { return &label; });
     // One frame clock paces every window: the frames of earlier pictures
-    // are over first.
-    QTest::qWait(2 * qv::gui::QtHost::kStatusFrameMs + 5);
+    // are over first (no frame painted within the last one).
+    QTRY_VERIFY_WITH_TIMEOUT(qv::gui::PaintPacer::FrameDue(), 10000);
     QElapsedTimer sinceFirst;
     sinceFirst.start();
     host.SetStatus("Updating tables...");

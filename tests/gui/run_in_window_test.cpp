@@ -169,8 +169,11 @@ class RunInWindowTest : public QObject {
     if (p.host.queuedRelease) std::exchange(p.host.queuedRelease, nullptr)();
     if (refusing) {
       QTRY_VERIFY(d->FieldScale->hasFocus());
-      QTest::qWait(100);
+      // The click has been handled whole (its release too): what it left
+      // queued runs now, and no run began.
+      QCoreApplication::processEvents();
       QCOMPARE(points, 0);
+      QCOMPARE(int(qv::RunState), 0);
       QVERIFY(p.host.beeps() > beeps);
     } else {
       QTRY_COMPARE(d->txtStatus->text(), QString("Ready"));

@@ -66,13 +66,15 @@ class RunStatusInWindowTest : public QObject {
     qv::gui::LayerDisplay* d = app.device();
     QString paused, continued;
     const Watched w = RunWatchingStatus(app, 100, [&] {
-      // Each as the line shows it, once its frame has been painted.
+      // Each as the line shows it, once its frame has been painted (the
+      // frame clock paints at most once a frame: waited for, however busy
+      // the machine).
       d->SScmdPause->click();
-      QTest::qWait(40);
-      paused = d->txtStatus->text();
+      if (QTest::qWaitFor([&] { return d->txtStatus->text() == "Paused..."; }, 10000))
+        paused = d->txtStatus->text();
       d->SScmdPause->click();
-      QTest::qWait(40);
-      continued = d->txtStatus->text();
+      if (QTest::qWaitFor([&] { return d->txtStatus->text() != "Paused..."; }, 10000))
+        continued = d->txtStatus->text();
     });
     QVERIFY(w.written.size() > 100);
     QCOMPARE(Distinct(w.written), QString("Simulation Running..."));

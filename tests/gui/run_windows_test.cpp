@@ -49,10 +49,13 @@ using qv::gui::MainWindow;
 namespace {
 
 using App = qv::test::MaximisedMainWindow;
+using qv::test::CloseAction;
 using qv::test::CloseBox;
+using qv::test::CloseBy;
 using qv::test::Hover;
 using qv::test::Reachable;
 using qv::test::TitleClick;
+using qv::test::TryClose;
 
 // A Loop of one group with four plots.
 void FourPlotLoop() {
@@ -65,35 +68,6 @@ void ExpectRunControlsReachable(App& app) {
   for (QWidget* c : std::initializer_list<QWidget*>{d->ApplyButton, d->SScmdPause, d->SSCmdModify,
                                                     d->FieldScale, d->PerView, d->txtStatus})
     QVERIFY2(Reachable(app.w, c), qPrintable(c->objectName() + " is covered"));
-}
-
-QAction* CloseAction(QMdiSubWindow* sub) {
-  for (QAction* a : sub->systemMenu()->actions())
-    if (a->text() == "&Close") return a;
-  return nullptr;
-}
-
-// The three ways a user closes a child window.
-enum class CloseBy { Box, CtrlF4, Menu };
-void TryClose(App& app, QMdiSubWindow* sub, CloseBy how) {
-  switch (how) {
-    case CloseBy::Box:
-      // A click on its title first brings it in front (another window may
-      // cover its box); then the pointer goes over the box, as under a
-      // real mouse (the title bar tells its buttons by the pointer's
-      // movement), and clicks.
-      TitleClick(sub);
-      Hover(sub, sub->rect().center());  // off the title, then onto its box
-      Hover(sub, CloseBox(sub).center());
-      QTest::mouseClick(sub, Qt::LeftButton, {}, CloseBox(sub).center());
-      break;
-    case CloseBy::CtrlF4:
-      app.area()->setActiveSubWindow(sub);
-      QTest::keyClick(sub->widget(), Qt::Key_F4, Qt::ControlModifier);
-      break;
-    case CloseBy::Menu: CloseAction(sub)->trigger(); break;
-  }
-  QCoreApplication::processEvents();
 }
 
 // Every way of closing is offered: a close box in the title bar and Close
@@ -180,8 +154,10 @@ class RunWindowsTest : public QObject {
                  qPrintable(text));
         const QString values = text.mid(text.lastIndexOf(": = "));
         // The label takes its width at the next status paint (at most one
-        // display frame later): the text's, or the tool bar's room.
-        QTRY_VERIFY2(status->Shown().endsWith(values) &&
+        // display frame later): the text's, or the tool bar's room.  Until
+        // then it shows the text cut to the width of the text before.
+        QTRY_VERIFY2(status->width() == status->sizeHint().width() &&
+                         status->Shown().endsWith(values) &&
                          status->geometry().right() < app.device()->Toolbar1->width() &&
                          (tiled || status->Shown() == text),
                      qPrintable(status->Shown()));

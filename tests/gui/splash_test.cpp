@@ -2,6 +2,7 @@
 // press or a click on its frame; the start constants.
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
 #include <QtTest>
 
 #include "gui/app/notice_windows.h"
@@ -28,11 +29,17 @@ class SplashTest : public QObject {
   void timerEndsTheSplash() {
     SplashWindow s;
     QCOMPARE(SplashDone, int16_t(0));
+    QElapsedTimer shown;
+    shown.start();
     s.Start(3000);
-    QTest::qWait(200);
     QCOMPARE(SplashDone, int16_t(0));
     QVERIFY(s.isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(SplashDone, int16_t(1), 5000);
+    const QTimer* timer = s.findChild<QTimer*>();
+    QVERIFY(timer && timer->isActive() && timer->isSingleShot());
+    QCOMPARE(timer->interval(), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(SplashDone, int16_t(1), 30000);
+    // Not before the timer (a coarse timer may fire up to 5 % early).
+    QVERIFY2(shown.elapsed() >= 2850, qPrintable(QString::number(shown.elapsed())));
   }
 
   void keyEndsItAtOnce() {

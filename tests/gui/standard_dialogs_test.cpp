@@ -177,8 +177,7 @@ class StandardDialogsTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!ListedKind(c, "uptime").isEmpty(), 20000);
         if (QFile::exists("/proc/kmsg")) QTRY_VERIFY_WITH_TIMEOUT(!ListedKind(c, "kmsg").isEmpty(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(ListedNames(c).contains("self"), 20000);  // the listing comes in parts
-        QTest::qWait(200);  // the rest of the listing arrives
-        Cancel(c);
+        Cancel(c);  // (while the rest of the listing may still arrive)
       });
       p.w.action("mnuopen")->trigger();
     }
@@ -235,6 +234,68 @@ class StandardDialogsTest : public QObject {
     QCOMPARE(int(qv::ProbDef.NumGroups), 1);
   }
 
+  // The list's types come from the whole name, as the system's type tables
+  // give them for it, not from its last suffix alone: several suffixes, a
+  // case that tells C++ from C, names of their own with or without a dot.
+  // Names the tables do not know keep the program's kinds.
+  void kindsComeFromTheWholeName() {
+    struct Case {
+      const char* name;
+      const char* type;  // the tables' type, "" for the program's own kind
+      const char* own;
+    };
+    const Case cases[] = {
+        {"run.tar.gz", "application/x-compressed-tar", ""},
+        {"libfoo.so.6", "application/x-sharedlib", ""},
+        {"prog.C", "text/x-c++src", ""},
+        {"prog.c", "text/x-csrc", ""},
+        {"Makefile", "text/x-makefile", ""},
+        {"CMakeLists.txt", "text/x-cmake", ""},
+        {"notes.txt", "text/plain", ""},
+        {"old.tar.gz.zel", "", "Micromagnetics Data"},
+        {"data_00010", "", "File"},
+        {"run.q9z", "", "Q9Z File"},
+    };
+    QTemporaryDir dir;
+    for (const Case& k : cases) {
+      QFile f(dir.filePath(k.name));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    // The tables' own words for a gzip-compressed tar archive.
+    const QMimeDatabase tables;
+    QCOMPARE(tables.mimeTypeForName("application/x-compressed-tar").comment(),
+             QString("Tar archive (gzip-compressed)"));
+    Program p;
+    qv::DesignPath = dir.filePath("absent.zel").toStdString();
+    Watchdog watchdog(60);
+    QMap<QString, QString> shown;
+    WhenShown<FileDialog>([&](FileDialog* c) {
+      TypeName(c, "*.*");
+      if (!QTest::qWaitFor(
+              [&] {
+                for (const Case& k : cases)
+                  if (ListedKind(c, k.name).isEmpty()) return false;
+                return true;
+              },
+              20000))
+        qWarning("not every file was listed");
+      for (const Case& k : cases) shown[k.name] = ListedKind(c, k.name);
+      Cancel(c);
+    });
+    p.w.action("mnuopen")->trigger();
+    for (const Case& k : cases) {
+      const QString expected =
+          *k.type ? tables.mimeTypeForName(k.type).comment() : QString::fromLatin1(k.own);
+      QVERIFY(!expected.isEmpty());
+      QCOMPARE(shown.value(k.name), expected);
+    }
+    // A second dialog lists the same kinds from what the first one learnt.
+    QCOMPARE(qv::gui::NameOnlyIcons().type(QFileInfo(dir.filePath("libbar.so.12"))),
+             tables.mimeTypeForName("application/x-sharedlib").comment());
+    QCOMPARE(qv::gui::NameOnlyIcons().type(QFileInfo(dir.filePath("x.C"))),
+             tables.mimeTypeForName("text/x-c++src").comment());
+  }
+
   // The Open dialog lists what "Files of type:" names: the program's design
   // filter first; a typed pattern filters the list and shows in the box
   // ("*.*" is the program's "All Files (*.*)", which lists every file, also
@@ -274,8 +335,10 @@ class StandardDialogsTest : public QObject {
       } else if (!typed.isEmpty()) {
         TypeName(c, typed);
       }
-      QTRY_COMPARE(ListedNames(c).size(), listed.size());
-      QTest::qWait(50);
+      // The whole listing, waited for without leaving the handler (which
+      // must cancel); the names are compared below.
+      if (!QTest::qWaitFor([&] { return ListedNames(c) == listed; }, 10000))
+        qWarning("the listing did not become the expected one");
       names = ListedNames(c);
       filter = types->currentText();
       Cancel(c);

@@ -125,15 +125,19 @@ class WindowMenuTest : public QObject {
         continue;
       }
       // (The device window keeps a column of the whole height, at least as
-      // wide as its calculation caption needs; the six others share the
-      // rest of the 1200 pixels.)
-      QVERIFY(w->width() >= area.width() / 6 - 1);
-      QVERIFY(w->height() >= area.height() / 3 - 1);
+      // wide as its calculation caption needs; the two fixed windows stand
+      // beside it, the four plots share the room the fixed ones leave.)
+      QVERIFY2(w->width() >= w->minimumSizeHint().width() &&
+                   w->height() >= w->minimumSizeHint().height(),
+               qPrintable(w->windowTitle()));
     }
+    // None overlaps another; only the two fixed windows, which the room
+    // beside the device window cannot hold one above the other, overlap.
     for (int i = 0; i < n; ++i)
       for (int j = i + 1; j < n; ++j)
-        if (!fixed.contains(windows[i]) && !fixed.contains(windows[j]))
-          QVERIFY(!windows[i]->geometry().intersects(windows[j]->geometry()));
+        QVERIFY2((fixed.contains(windows[i]) && fixed.contains(windows[j])) ||
+                     !windows[i]->geometry().intersects(windows[j]->geometry()),
+                 qPrintable(windows[i]->windowTitle() + " over " + windows[j]->windowTitle()));
     if (!dir.isEmpty()) QVERIFY(b.w.grab().save(dir + "/window_menu_tile.png"));
   }
 

@@ -73,17 +73,23 @@ QRectF DeviceBox(qv::gui::LayerDisplay* d) {
 
 // The device fills the picture as a zoom-out fits it: inside it, and 80 %
 // of its width or of its height.
-void ExpectDeviceFillsPicture(qv::gui::LayerDisplay* d) {
+bool DeviceFillsPicture(qv::gui::LayerDisplay* d) {
   const QRectF box = DeviceBox(d);
   const QSize pic = d->Layerpic->size();
-  QVERIFY(box.left() >= -1 && box.top() >= -1 && box.right() <= pic.width() + 1 &&
-          box.bottom() <= pic.height() + 1);
-  QVERIFY2(box.width() >= 0.75 * pic.width() || box.height() >= 0.75 * pic.height(),
-           qPrintable(QString("device %1 x %2 in a picture of %3 x %4")
-                          .arg(box.width())
-                          .arg(box.height())
-                          .arg(pic.width())
-                          .arg(pic.height())));
+  return box.left() >= -1 && box.top() >= -1 && box.right() <= pic.width() + 1 &&
+         box.bottom() <= pic.height() + 1 &&
+         (box.width() >= 0.75 * pic.width() || box.height() >= 0.75 * pic.height());
+}
+
+// The same, waited for: a resize redraws the device on a zero-timer.
+void ExpectDeviceFillsPicture(qv::gui::LayerDisplay* d) {
+  QTRY_VERIFY2_WITH_TIMEOUT(DeviceFillsPicture(d),
+                            qPrintable(QString("device %1 x %2 in a picture of %3 x %4")
+                                           .arg(DeviceBox(d).width())
+                                           .arg(DeviceBox(d).height())
+                                           .arg(d->Layerpic->width())
+                                           .arg(d->Layerpic->height())),
+                            10000);
 }
 
 // The share of the plot picture's x-axis row drawn in black (the axis line
@@ -144,7 +150,6 @@ class WindowPlacesTest : public QObject {
     // Window > Tile: every window shares the area; the device is drawn
     // again filling its smaller picture.
     app.w.mnutile_Click();
-    QTest::qWait(20);
     ExpectDeviceFillsPicture(d);
     qv::test::SaveScreenshot(*d->subWindow(), "LayerDisplay_after_tile");
 
@@ -173,7 +178,6 @@ class WindowPlacesTest : public QObject {
     g.NumElems = 3;
     qv::AppendGroup(qv::ProbDef, g);
     qv::FileHooks.ResetProbDef();
-    QTest::qWait(20);
     qv::gui::LayerDisplay* d = app.device();
     ExpectDeviceFillsPicture(d);
     const qv::ElemRec& spacer = qv::ProbDef.Groups[0].Elements[1];
@@ -184,7 +188,6 @@ class WindowPlacesTest : public QObject {
     // Enlarged by its user, the window fits the device to the larger
     // picture: the spacer grows with it.
     d->subWindow()->resize(1200, 860);
-    QTest::qWait(20);
     ExpectDeviceFillsPicture(d);
     const double larger = std::fabs(d->Layerpic->canvas().ToDeviceY(spacer.CornerY[6]) -
                                     d->Layerpic->canvas().ToDeviceY(spacer.CornerY[0]));

@@ -15,12 +15,18 @@
 //   keeps the plots at their sizes and off the run controls, and the
 //   element report opens clear of the tiled device window's controls.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTimer>
 #include <QtTest>
 #include <cmath>
@@ -30,6 +36,7 @@
 #include "gui/editors/editor_windows.h"
 #include "gui/editors/problem_window.h"
 #include "gui/platform/window_roles.h"
+#include "gui/results/surface_form.h"
 #include "gui/results/window_placing.h"
 #include "gui/view/device_window.h"
 #include "maximised_main_window.h"
@@ -240,6 +247,45 @@ class WindowsInViewTest : public QObject {
     qv::test::SaveScreenshot(app.w, "surfaces_after_cgs_accept");
   }
 
+  // The stored scan design opened: its surface window (placed before the
+  // problem's Accept places the device window) stands clear of the device
+  // window's controls, its cut controls in reach, and its units label shows
+  // the stored "Pinning field, Hp" whole (on two lines beside the value box).
+  void surfaceFromAFileStaysInReach() {
+    App app;
+    app.host.openNames.push_back(std::string(QV_FIXTURES_DIR) + "/design/parametric_v10.zel");
+    app.w.action("mnuopen")->trigger();
+    QVERIFY(app.host.messages.empty());
+    const QList<qv::gui::SurfaceForm*> forms = app.area()->findChildren<qv::gui::SurfaceForm*>();
+    QCOMPARE(forms.size(), 1);
+    qv::gui::SurfaceForm* f = forms.first();
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    QVERIFY(sub);
+    QTRY_VERIFY_WITH_TIMEOUT(!OverControls(app, sub), 10000);
+    for (QWidget* c : std::initializer_list<QWidget*>{f->chkCplane, f->txtCutValue, f->Slider1,
+                                                      f->txtParamValue, f->cmdCancel}) {
+      const QRect r = c->rect().adjusted(1, 1, -2, -2);
+      for (QPoint p : {r.topLeft(), r.bottomRight()})
+        QVERIFY2(Reachable(app.w, c, p), qPrintable(c->objectName() + " covered"));
+    }
+    ExpectControlsReachable(app, "a surface opened");
+    QLabel* units = f->lblParamUnits;
+    QCOMPARE(units->text(), QString("Pinning field, Hp"));
+    const QRect needed = units->fontMetrics().boundingRect(QRect(0, 0, units->width(), 1000),
+                                                           Qt::TextWordWrap, units->text());
+    QVERIFY2(needed.width() <= units->width() && needed.height() <= units->height(),
+             qPrintable(QString("%1 x %2 in %3 x %4")
+                            .arg(needed.width())
+                            .arg(needed.height())
+                            .arg(units->width())
+                            .arg(units->height())));
+    QVERIFY(units->parentWidget()->contentsRect().contains(units->geometry()));
+    for (QWidget* beside :
+         std::initializer_list<QWidget*>{f->picCurve, f->txtParamValue, f->lblParamName})
+      QVERIFY2(!units->geometry().intersects(beside->geometry()), qPrintable(beside->objectName()));
+    qv::test::SaveScreenshot(app.w, "surface_opened_from_file");
+  }
+
   // Maximised, run, then the main window made 900 x 600: the device window
   // is fitted into the smaller area, its controls in sight; the plots that
   // lie beyond are reached by the area's scroll bars.
@@ -267,6 +313,52 @@ class WindowsInViewTest : public QObject {
     QVERIFY(app.area()->horizontalScrollBar()->isVisible() ||
             app.area()->verticalScrollBar()->isVisible());
     qv::test::SaveScreenshot(app.w, "main_window_900x600");
+  }
+
+  // Window > Tile with seven windows (the device window, the problem window
+  // and five plots) on a 1600 x 1000 screen and in a 1024 x 768 main
+  // window: no window overlaps another, the problem window's controls and
+  // the device window's run controls are in reach, and every plot's title.
+  void tileOfSevenLeavesEveryWindowInReach_data() {
+    QTest::addColumn<QSize>("normal");
+    QTest::newRow("maximised on 1600 x 1000") << QSize();
+    QTest::newRow("1024 x 768") << QSize(1024, 768);
+  }
+  void tileOfSevenLeavesEveryWindowInReach() {
+    QFETCH(QSize, normal);
+    auto made = normal.isEmpty() ? std::make_unique<App>() : std::make_unique<App>(normal);
+    App& app = *made;
+    const qv::test::SpinValveFile file;
+    qv::test::OpenSpinValve(app, file);
+    app.Apply();
+    QCOMPARE(app.Plots().size(), 5);
+    QMdiSubWindow* problemSub = app.w.problemWindow();
+    QVERIFY(problemSub->isVisible());
+    app.w.mnutile_Click();
+    QCoreApplication::processEvents();
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* s : app.area()->subWindowList())
+      if (s->isVisible()) shown << s;
+    QCOMPARE(shown.size(), 7);
+    const QRect visible = app.area()->viewport()->rect();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+      QVERIFY2(visible.contains(shown[i]->geometry()), qPrintable(shown[i]->windowTitle()));
+      for (qsizetype j = 0; j < i; ++j)
+        QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()),
+                 qPrintable(shown[i]->windowTitle() + " over " + shown[j]->windowTitle()));
+    }
+    qv::gui::ProbDefWindow* problem = app.w.editors().problem;
+    for (QWidget* c : std::initializer_list<QWidget*>{
+             problem->SScmdNew, problem->SScmdEdit, problem->SScmdDelete, problem->SScmdClone,
+             problem->SScmdSave, problem->SScmdClose, problem->SScmdAccept, problem->optMagUnits[0],
+             problem->optMagUnits[1], problem->cboCalcMethod, problem->SScmdEditShields})
+      QVERIFY2(Reachable(app.w, c), qPrintable(c->objectName() + " covered"));
+    QVERIFY(Reachable(app.w, problemSub, QPoint(problemSub->width() / 2, 4)));
+    for (QMdiSubWindow* p : app.Plots())
+      QVERIFY2(Reachable(app.w, p, QPoint(p->width() / 2, 4)), qPrintable(p->windowTitle()));
+    ExpectControlsReachable(app, "Tile");
+    qv::test::SaveScreenshot(app.w,
+                             normal.isEmpty() ? "tile_seven_1600x1000" : "tile_seven_1024x768");
   }
 
   // Tile: the calculation caption stays whole beside the field controls,

@@ -156,6 +156,26 @@ TEST_F(ResultTables, AFullTableRefusesThePointAndSaysSoOnce) {
   EXPECT_EQ(fakeHost.statuses.size(), 2u);
 }
 
+// The run's end says which tables filled; the time of the last row kept is
+// written in the single-precision general form of the other read-outs.
+TEST_F(ResultTables, AFullTimeTableIsSaidWithItsLastTimeRounded) {
+  EXPECT_EQ(TableFullStatement(), "");
+  g.TimeTable.Recreate(kTimeTableCols, kMaxTablePoints);
+  g.NumTimePts = kMaxTablePoints;
+  g.TimeTable(1, kMaxTablePoints) = 655.121826171875f;  // 0.01 ns
+  g.TimePending = -1;
+  RecordTimePointAt(g, 6.56f);
+  EXPECT_EQ(TableFullStatement(),
+            "time table full at 6.551218 ns (32767 points): later points were not recorded");
+  g.FieldTable.Recreate(kFieldTableCols, kMaxTablePoints);
+  g.NumFieldPts = kMaxTablePoints;
+  g.FieldPending = -1;
+  RecordFieldPoint(g);
+  EXPECT_EQ(TableFullStatement(),
+            "time table full at 6.551218 ns; field table full (32767 points): "
+            "later points were not recorded");
+}
+
 TEST_F(ResultTables, ResetsLeaveTheSingleZeroRow) {
   g.FieldPending = g.PosPending = g.TimePending = -1;
   g.Distance = 7;

@@ -17,6 +17,7 @@
 #include "editors/editor_state.h"
 #include "gui/run/simulations_dialog.h"
 #include "run/frame_recording.h"
+#include "run/param_driver.h"
 #include "run/replay.h"
 #include "run/run_commands.h"
 #include "run/run_hooks.h"
@@ -130,6 +131,16 @@ void MainWindow::BindRunControls() {
   // (RunUi.LockProblemWindow).  The Save menus' hook is the File menu
   // binding's (file_commands).
   InstallRunControl();
+  // A parametric run that ran to its end has put the design back as it was
+  // before its first scan: the picture shows that design, not the last
+  // scan's final motion step, which may have carried the device out of the
+  // picture.  (The view's own redraw: the run's redraw hook counts the
+  // run's drawings.)
+  ParametricRun = [] {
+    const RunEnd end = ApplyBtnProcParam();
+    if (end == RunEnd::Completed) qv::DrawDevice();
+    return end;
+  };
   hooks_.Bind(RunUi.SetSaveCalcResEnabled, [this](bool on) { SpSvCalcRes_->setEnabled(on); });
   hooks_.Bind(RunUi.SetAnimButtonEnabled, [this](AnimButton b, bool on) {
     const auto buttons = AnimButtons();

@@ -13,4 +13,11 @@ void EditorWindow::AttachSubWindow(QMdiArea* area, const char* caption, bool wat
   sub_->hide();
 }
 
+void EditorWindow::ShowSubWindow() {
+  if (!sub_) return;
+  show();
+  sub_->show();
+  sub_->raise();
+}
+
 }  // namespace qv::gui

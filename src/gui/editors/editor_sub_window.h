@@ -1,7 +1,7 @@
 // What the editor windows (the problem window, the group editor, the
 // element editor) share: their MDI sub-window, with a title bar, the system
 // menu and the close box, no minimise or maximise button; closing it hides
-// the editor and keeps it.
+// the editor and keeps it, and showing it again shows it whole.
 #pragma once
 
 #include <QMdiSubWindow>
@@ -22,6 +22,10 @@ class EditorWindow : public QWidget {
   // hidden.  `watchClose`: this window's event filter sees the sub-window's
   // events (its close).
   void AttachSubWindow(QMdiArea* area, const char* caption, bool watchClose);
+  // Shows the sub-window with this window in it and brings it in front.  A
+  // close that reached the sub-window's own handler hid this window inside
+  // it; it is shown again, so the frame never comes back empty.
+  void ShowSubWindow();
 
   QPointer<QMdiSubWindow> sub_;
 };

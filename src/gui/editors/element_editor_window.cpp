@@ -136,8 +136,7 @@ void ElementEditorWindow::OpenSession() {
   sub_->adjustSize();
   const int areaWidth = sub_->mdiArea() ? sub_->mdiArea()->width() : 800;
   sub_->move(std::max(0, (areaWidth - sub_->width()) / 2), 0);
-  sub_->show();
-  sub_->raise();
+  ShowSubWindow();
   LayerName->setFocus();
   LayerName->setCursorPosition(0);
 }

@@ -149,8 +149,7 @@ void GroupEditorWindow::ShowSession() {
   sub_->adjustSize();
   const int areaWidth = sub_->mdiArea() ? sub_->mdiArea()->width() : 800;
   sub_->move(std::max(0, areaWidth / 2 - sub_->width() / 2), 0);
-  sub_->show();
-  sub_->raise();
+  ShowSubWindow();
   LayerBox->setFocus();
 }
 

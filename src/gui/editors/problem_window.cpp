@@ -1,6 +1,7 @@
 #include "gui/editors/problem_window.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -100,11 +101,22 @@ ProbDefWindow::ProbDefWindow(QWidget* parent) : EditorWindow(parent) {
   });
 }
 
+namespace {
+
+// The least width of the window in pixels: its description box shows most
+// of the 50 characters, and Window > Tile still sets it beside the device
+// window at its least width in a 1024-pixel wide main window.
+constexpr int kProblemWindowWidth = 400;
+
+}  // namespace
+
 void ProbDefWindow::Attach(QMdiArea* area) {
-  AttachSubWindow(area, "Problem Definition...", false);
+  // Its close box and the system menu's Close go through Close (refused
+  // during a run, else hidden), as the window's own button does.
+  AttachSubWindow(area, "Problem Definition...", true);
   // A fixed border: the size that holds every control, with the two shield
   // labels shown as well.
-  QSize size = sub_->sizeHint().expandedTo(QSize(460, 0));
+  QSize size = sub_->sizeHint().expandedTo(QSize(kProblemWindowWidth, 0));
   txtTopShieldSelect->show();
   txtBottomShieldSelect->show();
   size = size.expandedTo(sub_->sizeHint());
@@ -123,8 +135,7 @@ void ProbDefWindow::FormLoad() {
 void ProbDefWindow::ShowWindow() {
   if (!sub_) return;
   if (!loaded_) FormLoad();
-  sub_->show();
-  sub_->raise();
+  ShowSubWindow();
 }
 
 void ProbDefWindow::EnsureLoaded() {
@@ -249,6 +260,20 @@ void ProbDefWindow::SScmdClose_Click() {
 }
 
 void ProbDefWindow::SScmdAccept_Click() { ProbAccept(); }
+
+bool ProbDefWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The event's type first: the sub-window's destruction sends its own
+  // events here, and comparing with the guarded pointer then would cast a
+  // half-destroyed window.
+  if (event->type() == QEvent::Close && watched == sub_) {
+    // Closed by the sub-window's handler, the window would hide itself
+    // inside its frame, which F7 then showed empty.
+    event->ignore();
+    SScmdClose_Click();
+    return true;
+  }
+  return EditorWindow::eventFilter(watched, event);
+}
 
 void ProbDefWindow::SScmdEditShields_Click() {
   if (ProbEditShields() && editShields_) editShields_();

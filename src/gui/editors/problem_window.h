@@ -79,6 +79,9 @@ class ProbDefWindow : public EditorWindow {
   QLabel* txtTopShieldSelect = nullptr;
   QLabel* txtBottomShieldSelect = nullptr;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void FormLoad();
   void ApplyLocks();

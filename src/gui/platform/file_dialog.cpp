@@ -2,20 +2,24 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QHeaderView>
-#include <QLocale>
-#include <QTreeView>
-#include <algorithm>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
 #include <QStyle>
+#include <QTreeView>
+#include <algorithm>
+#include <vector>
 
 namespace qv::gui {
 
@@ -46,46 +50,146 @@ QIcon NameOnlyIconProvider::icon(IconType type) const {
   return style->standardIcon(QStyle::SP_FileIcon);
 }
 
-NameOnlyIconProvider::Kind NameOnlyIconProvider::KindOf(const QString& suffix) const {
+namespace {
+
+// The patterns of the system's type tables that a name's start can decide,
+// or its end where that lies before its first dot: all but those of the form
+// "*.xxx", whose match always lies within the name's part from its first
+// dot on (and so is the same for every name of that part).  Read once from
+// the glob lists of the type tables (mime/globs2 in every data folder with
+// a type database, the folders Qt's database reads); where a database has
+// no such list, or Qt adds its built-in database, none are known and every
+// name is matched whole.
+class NamePatterns {
+ public:
+  static const NamePatterns& Read() {
+    static const NamePatterns patterns;
+    return patterns;
+  }
+  bool known() const { return known_; }
+  // Whether one of these patterns may take the name (case aside).
+  bool MayTake(const QString& name) const {
+    const QString lower = name.toLower();
+    if (literal_.contains(lower)) return true;
+    for (const Glob& g : globs_)
+      if (lower.startsWith(g.head) && lower.endsWith(g.tail) && g.match.match(lower).hasMatch())
+        return true;
+    return false;
+  }
+
+ private:
+  struct Glob {
+    QString head, tail;  // the literal text before the first wildcard and after the last
+    QRegularExpression match;
+  };
+  NamePatterns() {
+    const QStringList databases =
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("mime"),
+                                  QStandardPaths::LocateDirectory);
+    // Without the shared database's main package Qt adds its built-in
+    // database, whose patterns no list here holds.
+    if (std::none_of(databases.begin(), databases.end(), [](const QString& folder) {
+          return QFileInfo::exists(folder + QStringLiteral("/packages/freedesktop.org.xml"));
+        }))
+      return;
+    for (const QString& folder : databases) {
+      QFile list(folder + QStringLiteral("/globs2"));
+      if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) return;  // a database without one
+      while (!list.atEnd()) {
+        const QString line = QString::fromUtf8(list.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        // weight:type:pattern[:flags]
+        const QStringList fields = line.split(':');
+        if (fields.size() >= 3) Add(fields[2].toLower());
+      }
+    }
+    known_ = true;
+  }
+  void Add(const QString& pattern) {
+    if (pattern.isEmpty() || pattern.startsWith(QStringLiteral("*."))) return;
+    static const QRegularExpression wildcard(QStringLiteral("[*?\\[]"));
+    const qsizetype first = pattern.indexOf(wildcard);
+    if (first < 0) {
+      literal_.insert(pattern);
+      return;
+    }
+    qsizetype last = first;
+    for (qsizetype i = first; i < pattern.size(); ++i)
+      if (pattern[i] == '*' || pattern[i] == '?' || pattern[i] == '[' || pattern[i] == ']')
+        last = i;
+    globs_.push_back(
+        {pattern.left(first), pattern.mid(last + 1),
+         QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern))});
+  }
+
+  bool known_ = false;
+  QSet<QString> literal_;  // lower-case whole names ("makefile", "cmakelists.txt")
+  std::vector<Glob> globs_;
+};
+
+// The key under which a name's kind is learnt: the name's part from its
+// first dot (".tar.gz", ".so.6", ".C"; "" without a dot) when no name
+// pattern may take the name, else the whole name.
+QString PatternKey(const QString& name) {
+  const NamePatterns& patterns = NamePatterns::Read();
+  if (!patterns.known() || patterns.MayTake(name)) return QStringLiteral("=") + name;
+  const qsizetype dot = name.indexOf('.');
+  return dot < 0 ? QString() : name.mid(dot);
+}
+
+}  // namespace
+
+NameOnlyIconProvider::Kind NameOnlyIconProvider::KindOf(const QString& name) const {
+  const QString key = PatternKey(name);
   {
     const QMutexLocker lock(&mutex_);
-    if (const auto known = learnt_.constFind(suffix); known != learnt_.cend()) return *known;
+    if (const auto seen = kindOfPattern_.constFind(key); seen != kindOfPattern_.cend())
+      if (const auto known = learnt_.constFind(*seen); known != learnt_.cend()) return *known;
+  }
+  // By the whole name only: reading a file's first bytes to learn its kind
+  // can block for ever (a device or kernel file with nothing to read).  The
+  // type tables match the name's own patterns ("*.tar.gz", "*.so.[0-9]*",
+  // "*.C" apart from "*.c", "Makefile", "CMakeLists.txt"); a name without a
+  // dot that no name pattern takes has no kind of the tables.
+  static const QMimeDatabase mimes;
+  const QMimeType mime =
+      key.isEmpty() ? QMimeType() : mimes.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+  const bool typed = mime.isValid() && !mime.isDefault();
+  const QString suffix = QFileInfo(name).suffix().toLower();
+  // Known types by their names; the others by their last suffix.
+  const QString kindKey = typed ? mime.name() : QStringLiteral("*.") + suffix;
+  {
+    const QMutexLocker lock(&mutex_);
+    if (kindOfPattern_.size() >= kPatternsKept) kindOfPattern_.clear();
+    kindOfPattern_.insert(key, kindKey);
+    if (const auto known = learnt_.constFind(kindKey); known != learnt_.cend()) return *known;
   }
   Kind kind{QStringLiteral("File"), icon(File)};
-  if (!suffix.isEmpty()) {
-    // By the name only: reading a file's first bytes to learn its kind can
-    // block for ever (a device or kernel file with nothing to read).  Asked
-    // of a name of this suffix alone, so every file of the suffix gets what
-    // the first one got.
-    static const QMimeDatabase mimes;
-    const QMimeType mime =
-        mimes.mimeTypeForFile(QStringLiteral("file.") + suffix, QMimeDatabase::MatchExtension);
-    if (!mime.isDefault()) {
-      kind.type = mime.comment().isEmpty() ? mime.name() : mime.comment();
-      // The icon theme's icon for the kind, where a theme has one.
-      kind.icon = QIcon::fromTheme(mime.iconName(),
-                                   QIcon::fromTheme(mime.genericIconName(), kind.icon));
-    } else {
-      const QMutexLocker lock(&mutex_);
-      const auto named = kinds_.constFind(suffix);
-      kind.type = named != kinds_.cend() ? *named : suffix.toUpper() + QStringLiteral(" File");
-    }
+  if (typed) {
+    kind.type = mime.comment().isEmpty() ? mime.name() : mime.comment();
+    // The icon theme's icon for the kind, where a theme has one.
+    kind.icon =
+        QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(), kind.icon));
+  } else if (!suffix.isEmpty()) {
+    const QMutexLocker lock(&mutex_);
+    const auto named = kinds_.constFind(suffix);
+    kind.type = named != kinds_.cend() ? *named : suffix.toUpper() + QStringLiteral(" File");
   }
   const QMutexLocker lock(&mutex_);
-  learnt_.insert(suffix, kind);
+  learnt_.insert(kindKey, kind);
   return kind;
 }
 
 QIcon NameOnlyIconProvider::icon(const QFileInfo& info) const {
   if (IsRoot(info)) return icon(Drive);
   if (info.isDir()) return icon(Folder);
-  return KindOf(info.suffix().toLower()).icon;
+  return KindOf(info.fileName()).icon;
 }
 
 QString NameOnlyIconProvider::type(const QFileInfo& info) const {
   if (IsRoot(info)) return QStringLiteral("Drive");
   if (info.isDir()) return QStringLiteral("Folder");
-  return KindOf(info.suffix().toLower()).type;
+  return KindOf(info.fileName()).type;
 }
 
 void NameOnlyIconProvider::LearnKinds(const QStringList& filters) {
@@ -99,7 +203,7 @@ void NameOnlyIconProvider::LearnKinds(const QStringList& filters) {
         const QString suffix = p.mid(2).toLower();
         if (kinds_.value(suffix) == m.captured(1)) continue;
         kinds_.insert(suffix, m.captured(1));
-        learnt_.remove(suffix);  // its kind is learnt again, with this name
+        learnt_.remove(QStringLiteral("*.") + suffix);  // learnt again, with this name
       }
   }
 }
@@ -147,7 +251,10 @@ FileDialog::FileDialog(QWidget* parent, ChooserMode mode, const QString& title,
     const QFontMetrics fm = details->fontMetrics();
     const QString date = QLocale().toString(QDateTime(QDate(2000, 12, 30), QTime(23, 59, 59)),
                                             QLocale::ShortFormat);
-    const int needed[] = {fm.horizontalAdvance("000.00 KiB"), fm.horizontalAdvance("Micromagnetics Data"),
+    // (The types are the tables' texts for whole names: "Tar archive
+    // (gzip-compressed)" among the longer ones.)
+    const int needed[] = {fm.horizontalAdvance("000.00 KiB"),
+                          fm.horizontalAdvance("Tar archive (gzip-compressed)"),
                           fm.horizontalAdvance(date)};
     QHeaderView* header = details->header();
     for (int column = 1; column <= 3; ++column)

@@ -24,12 +24,16 @@ namespace qv::gui {
 
 // Icons and types from a file's name and its file-system record (folder,
 // file, root) alone: the provider never reads a file.  A file's kind is
-// that of its last suffix, learnt once per suffix (the system's type
-// tables and the icon theme are asked for the first file of each suffix
-// only, so a folder of thousands of files lists at once).  A suffix the
-// system's type tables do not know takes the name of the program's filter
-// for it ("Micromagnetics Data" for ".zel"), else "ZEL File"; a name
-// without a suffix is a "File".
+// the one the system's type tables give its whole name ("run.tar.gz" a
+// gzip-compressed tar archive, "libfoo.so.6" a shared library, "prog.C"
+// C++ source, "Makefile" a Makefile), learnt once per pattern: names that
+// no name pattern of the tables takes ("Makefile", "README*") share the kind
+// of their part from the first dot (".tar.gz"), and the text and icon of a
+// kind are learnt at its first file, so a folder of thousands of files lists
+// at once.  A name the tables do not
+// know takes the name of the program's filter for its last suffix
+// ("Micromagnetics Data" for ".zel"), else "ZEL File"; without a suffix it
+// is a "File".
 class NameOnlyIconProvider : public QAbstractFileIconProvider {
  public:
   QIcon icon(IconType type) const override;
@@ -43,12 +47,19 @@ class NameOnlyIconProvider : public QAbstractFileIconProvider {
     QString type;
     QIcon icon;
   };
-  // The kind of a file of this lower-case suffix, learnt at the first ask.
-  Kind KindOf(const QString& suffix) const;
+  // The kind of a file of this name, learnt at the first ask.
+  Kind KindOf(const QString& name) const;
 
+  // The patterns whose kinds are kept (see PatternKey: a whole name where
+  // a name pattern may take it); the list starts again when it holds this
+  // many.
+  static constexpr qsizetype kPatternsKept = 100000;
   QHash<QString, QString> kinds_;  // lower-case suffix -> the filter's name
   mutable QMutex mutex_;           // the model may ask from its own thread
-  mutable QHash<QString, Kind> learnt_;  // lower-case suffix -> its kind
+  // A type's name ("application/x-compressed-tar"), or "*." and the
+  // lower-case suffix of a name the type tables do not know -> its kind.
+  mutable QHash<QString, Kind> learnt_;
+  mutable QHash<QString, QString> kindOfPattern_;  // a name's pattern key -> its key in learnt_
 };
 
 // The one provider of every file dialog, alive for the whole run.

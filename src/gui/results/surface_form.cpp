@@ -147,7 +147,7 @@ void SurfaceForm::Build() {
   txtParamValue = Place(new QLineEdit("0", fraCurve), 1320, 3936, 876, 288);
   txtParamValue->setObjectName("txtParamValue");
   lblParamUnits = Label(fraCurve, "lblParamUnits", "", 2280, 3960);
-  lblParamUnits->setFixedWidth(Tw(3600 - 2280));
+  FitUnitsLabel();
   Label(fraCurve, "lblScanLabel", "Scan number:", 216, 4320);
   lblCurrentScan = Label(fraCurve, "lblCurrentScan", "0", 312, 4608, true);
   Label(fraCurve, "lblOf", "of", 672, 4608);
@@ -238,6 +238,20 @@ bool SurfaceForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void SurfaceForm::FitUnitsLabel() {
+  // Beside the value box to the frame's inner edge, on one line where the
+  // units fit there; a longer text (a file's, "Pinning field, Hp") wraps
+  // onto a second line in the same room, raised to the foot of the
+  // parameter's row so that it ends above the live curve, and shows whole.
+  QLabel* l = lblParamUnits;
+  const int width = l->parentWidget()->contentsRect().right() - 2 - l->x();
+  const QFontMetrics fm = l->fontMetrics();
+  const bool wraps = fm.horizontalAdvance(l->text()) > width;
+  l->setWordWrap(wraps);
+  l->setFixedSize(width, wraps ? 2 * fm.lineSpacing() : fm.height());
+  l->move(l->x(), wraps ? lblParamName->geometry().bottom() + 1 : Tw(3960));
+}
+
 void SurfaceForm::Sync() {
   SurfaceWindowData* w = FindSurfaceWindow(handle_);
   if (w == nullptr) return;
@@ -260,7 +274,10 @@ void SurfaceForm::Sync() {
   if (txtCutValue->text() != cut) txtCutValue->setText(cut);
   lblDataCoords->setText(QString::fromStdString(f.DataCoordsText));
   lblParamName->setText(QString::fromStdString(w->ParamNameText));
-  lblParamUnits->setText(QString::fromStdString(w->ParamUnitsText));
+  if (lblParamUnits->text() != QString::fromStdString(w->ParamUnitsText)) {
+    lblParamUnits->setText(QString::fromStdString(w->ParamUnitsText));
+    FitUnitsLabel();
+  }
   const QString value = QString::fromStdString(w->ParamValueText);
   if (txtParamValue->text() != value) txtParamValue->setText(value);
   lblCurrentScan->setText(QString::fromStdString(w->CurrentScanText.empty() ? "0" : w->CurrentScanText));

@@ -54,6 +54,8 @@ class SurfaceForm : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The units label shown whole beside the value box (two lines when long).
+  void FitUnitsLabel();
   void Build();
   void WatchKeys(QWidget* w);
   WinHandle handle_;

@@ -6,15 +6,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <algorithm>
 
 #include "gui/app/main_window.h"
+#include "gui/platform/print_target.h"
 #include "gui/platform/printer_canvas.h"
+#include "gui/platform/window_roles.h"
 #include "gui/results/surface_form.h"
 #include "gui/results/window_placing.h"
 #include "model/program_state.h"
 #include "model/surface_data.h"
-#include "gui/platform/print_target.h"
-#include "gui/platform/window_roles.h"
 #include "results/plot_files.h"
 #include "results/plot_windows.h"
 #include "results/surface_window.h"
@@ -110,11 +111,27 @@ void SurfaceWindows::Create(WinHandle h) {
   QMetaObject::invokeMethod(
       this,
       [this, h] {
+        QMdiSubWindow* made = windows_.Sub(h);
+        if (!made) return;
         const std::optional<ResultsWindowKey> key = SurfaceWindowKey(h);
-        const std::optional<AreaRect> kept = key ? UserPlace(*key) : std::nullopt;
-        if (!kept || !windows_.Sub(h)) return;
         const QSize a = main_.mdiArea()->viewport()->size();
-        windows_.Place(h, ToQRect(FitInsideArea(*kept, a.width(), a.height())));
+        if (const std::optional<AreaRect> kept = key ? UserPlace(*key) : std::nullopt) {
+          windows_.Place(h, ToQRect(FitInsideArea(*kept, a.width(), a.height())));
+          return;
+        }
+        // A design file's surfaces are made before the problem's Accept
+        // places the device window: one that now lies over the device
+        // window's controls (where it would stand under them) goes where a
+        // new one would go.
+        KeptClear clear = DeviceClearOfResults(*main_.deviceWindow());
+        const AreaRect now = ToAreaRect(made->geometry());
+        if (std::none_of(clear.always.begin(), clear.always.end(),
+                         [&](const AreaRect& c) { return c.Meets(now); }))
+          return;
+        windows_.Place(h, NewResultsWindowPlace(*main_.mdiArea(), std::nullopt, made->size(), false,
+                                                std::move(clear), windows_.Places(h)));
+        made->raise();
+        KeepAboveBase(main_.mdiArea());
       },
       Qt::QueuedConnection);
 }
