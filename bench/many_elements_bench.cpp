@@ -29,6 +29,7 @@
 #include "engine/elements.h"
 #include "engine/llg_integrator.h"
 #include "engine/moving_couplings.h"
+#include "engine/run_control.h"
 #include "engine/table_update.h"
 #include "model/design.h"
 #include "model/model_ops.h"
@@ -118,6 +119,7 @@ void BM_ArrayLoop(benchmark::State& state) {
   const bool dynamic = state.range(1) != 0;
   const long cap = shape.rows * shape.cols > 200 ? kCapLarge : kCap;
   test::FakeHost host;
+  PumpDueUs = kPumpDueUs;  // the program's own pumps when due
   Clock::time_point last;
   double longest = 0;
   host.EveryPump([&] {
@@ -171,6 +173,7 @@ void BM_StageFields(benchmark::State& state) {
   const Shape& shape = kShapes[state.range(0)];
   const bool flat = state.range(1) != 0;
   test::FakeHost host;
+  PumpDueUs = kPumpDueUs;  // the program's own pumps when due
   MakeArray(shape, true);
   UpdateTables();
   // A state off the axis, so that no term is zero.
@@ -200,6 +203,7 @@ void BM_StageFields(benchmark::State& state) {
 void BM_BuildCouplings(benchmark::State& state) {
   const Shape& shape = kShapes[state.range(0)];
   test::FakeHost host;
+  PumpDueUs = kPumpDueUs;  // the program's own pumps when due
   MakeArray(shape, true);
   UpdateTables();
   const std::vector<MovingElement> moving = MovingElements();

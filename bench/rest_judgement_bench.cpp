@@ -22,6 +22,7 @@
 #include "engine/dynamic_solver.h"
 #include "engine/llg_integrator.h"
 #include "engine/rest_judgement.h"
+#include "engine/run_control.h"
 #include "engine/table_update.h"
 #include "model/design.h"
 #include "model/model_ops.h"
@@ -83,9 +84,12 @@ void Array(int n, bool random) {
 
 void BM_JudgeRestNearRest(benchmark::State& state) {
   test::FakeHost host;
+  PumpDueUs = kPumpDueUs;  // the program's own pumps when due
   Array(static_cast<int>(state.range(0)), false);
   const std::vector<MovingElement> moving = MovingElements();
-  RestVerdict v;
+  // The first call builds the judgement's arrays (and touches their memory
+  // first): the timed calls find them built, as the steps of a solve do.
+  RestVerdict v = JudgeRest(moving, 5 * 3.14159265 / 180);
   for (auto _ : state) v = JudgeRest(moving, 5 * 3.14159265 / 180);
   state.counters["at_rest"] = v.atRest ? 1 : 0;
   state.counters["distance_mrad"] = 1e3 * v.distance;
@@ -99,6 +103,7 @@ BENCHMARK(BM_JudgeRestNearRest)
 
 void BM_JudgeRestFar(benchmark::State& state) {
   test::FakeHost host;
+  PumpDueUs = kPumpDueUs;  // the program's own pumps when due
   Array(static_cast<int>(state.range(0)), true);
   const std::vector<MovingElement> moving = MovingElements();
   for (auto _ : state) benchmark::DoNotOptimize(JudgeRest(moving, 0.01 * 3.14159265 / 180));
@@ -107,6 +112,7 @@ BENCHMARK(BM_JudgeRestFar)->ArgName("n")->Arg(8)->Arg(14)->Arg(30)->Unit(benchma
 
 void BM_DissipativeStep(benchmark::State& state) {
   test::FakeHost host;
+  PumpDueUs = kPumpDueUs;  // the program's own pumps when due
   Array(static_cast<int>(state.range(0)), true);
   const std::vector<MovingElement> moving = MovingElements();
   for (auto _ : state) benchmark::DoNotOptimize(DissipativeStep(moving, 1.0));
@@ -121,6 +127,7 @@ BENCHMARK(BM_DissipativeStep)
 // One field evaluation of every moving element, for scale.
 void BM_FieldEvaluation(benchmark::State& state) {
   test::FakeHost host;
+  PumpDueUs = kPumpDueUs;  // the program's own pumps when due
   Array(static_cast<int>(state.range(0)), true);
   const std::vector<MovingElement> moving = MovingElements();
   for (auto _ : state) {
@@ -142,6 +149,7 @@ void BM_DefaultMethodSteps(benchmark::State& state) {
     ProbDef.IterMethod = 0;
     ProbDef.DynConvTol = 0.01f;
     test::FakeHost host;
+    PumpDueUs = kPumpDueUs;  // the program's own pumps when due
     Clock::time_point last = Clock::now();
     long pumps = 0;
     host.EveryPump([&] {
@@ -149,8 +157,10 @@ void BM_DefaultMethodSteps(benchmark::State& state) {
       const double g = std::chrono::duration<double, std::milli>(now - last).count();
       // The first pump follows the start of the solve: its gap holds the
       // set-up of the first step (the flat arrays built for the tables).
-      if (pumps++ > 0) gap = std::max(gap, g);
-      else first = g;
+      if (pumps++ > 0)
+        gap = std::max(gap, g);
+      else
+        first = g;
       last = now;
     });
     long steps = 0;

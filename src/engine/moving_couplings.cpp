@@ -12,6 +12,7 @@
 #include "engine/face_kernel.h"
 #include "engine/llg_integrator.h"
 #include "engine/moving_couplings_lanes.h"
+#include "engine/run_control.h"
 #include "engine/table_update.h"
 
 namespace qv {
@@ -195,9 +196,13 @@ void MovingCouplings::Build(const std::vector<MovingElement>& moving) {
   TakeSpare();
   // The rows: coefficients -0 and the empty slot (no charge) where a lane
   // has no entry, so that its sum takes -0 (+0 x -0), which changes no sum.
+  // The rows grow lane group by lane group below (reserved here, touched
+  // there), so that the pumps between groups split their first touch.
   const std::size_t rows = rowStart_[groups];
-  coef_.assign(rows * 18 * L, -0.0f);
-  rowSlots_.assign(rows * L, empty);
+  coef_.clear();
+  coef_.reserve(rows * 18 * L);
+  rowSlots_.clear();
+  rowSlots_.reserve(rows * L);
   rowUniform_.assign(rows, -1);
   exchangeStart_.assign(n + 1, 0);
   exchange_.clear();
@@ -209,7 +214,14 @@ void MovingCouplings::Build(const std::vector<MovingElement>& moving) {
   sources_.reserve(movingSources);
   // The coefficients, row by row of each lane group (the rows are written
   // in storage order).
+  // A large device's arrays take a while (900 elements: about 50 ms, the
+  // first time several times that while the memory is first touched):
+  // events are pumped as they fall due.  A stop is left to the solver's
+  // next pump; the arrays are finished either way.
   for (std::size_t g = 0; g < groups; ++g) {
+    PumpIfDue();
+    coef_.resize(rowStart_[g + 1] * 18 * L, -0.0f);
+    rowSlots_.resize(rowStart_[g + 1] * L, empty);
     const std::size_t real = std::min(L, n - g * L);
     for (std::size_t k = 0; k < rowStart_[g + 1] - rowStart_[g]; ++k) {
       const std::size_t row = rowStart_[g] + k;
@@ -228,6 +240,7 @@ void MovingCouplings::Build(const std::vector<MovingElement>& moving) {
   // Per target: the entries of sources that do not move, the exchange
   // couplings and the blocks of the moving sources.
   for (std::size_t i = 0; i < n; ++i) {
+    PumpIfDue();
     const ElemRec& e = *targets_[i];
     const V3 cond{ConditionFactor(e.CondX), ConditionFactor(e.CondY), ConditionFactor(e.CondZ)};
     const std::size_t start = sources_.size();

@@ -11,6 +11,7 @@
 #include "engine/elements.h"
 #include "engine/face_kernel.h"
 #include "engine/interaction_table.h"
+#include "engine/run_control.h"
 #include "engine/table_memo.h"
 #include "engine/table_state.h"
 #include "engine/work_pool.h"
@@ -32,7 +33,7 @@ struct Plan {
   std::vector<Job> jobs;
   std::vector<Key> keys;
   std::unordered_map<Key, long, MemoKeyHash> index;  // key -> job
-  std::vector<std::vector<long>> perUnit;     // unit -> jobs it needs
+  std::vector<std::vector<long>> perUnit;            // unit -> jobs it needs
 
   void BeginUnit() { perUnit.emplace_back(); }
   // Adds a computation to the current unit unless the memo has it; true
@@ -179,6 +180,9 @@ bool PrepareInteractionLists() {
   auto inMemo = [&](const InteractionKey& k) { return FindInteraction(k, unused); };
   for (int g = 0; g < GroupCount(); ++g) {
     for (int e = 0; e < GroupElemCount(g); ++e) {
+      // The checks of kept entries take a while on a large device: a stop
+      // leaves the plan to the serial pass, which ends on it.
+      if (PumpIfDue()) return false;
       const ElemRec& T = *ElemAt(g, e);
       if (!IsSolved(T) || !HasUsableEdges(T)) continue;
       plan.BeginUnit();

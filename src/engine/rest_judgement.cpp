@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 
 #include "engine/design_access.h"
 #include "engine/effective_field.h"
@@ -11,6 +12,7 @@
 #include "engine/llg_integrator.h"
 #include "engine/moving_couplings.h"
 #include "engine/rest_stiffness.h"
+#include "engine/run_control.h"
 
 namespace qv {
 
@@ -129,15 +131,26 @@ void ViewOf(const MovingCouplings& mc, std::size_t n, Couplings& c) {
   }
 }
 
+// Asked between pieces of a long computation: pumps events when they are
+// due; true when a stop was requested there.
+using Pump = std::function<bool()>;
+
 // The couplings projected into the normal planes at the locals' frames:
-// P_ij = E_i^T B_ij E_j, one per entry.
-void Projected(const Couplings& c, const std::vector<Local>& locals, std::vector<B2>& p) {
-  p.resize(c.Count());
+// P_ij = E_i^T B_ij E_j, one per entry.  pump() is asked before every
+// element's entries (the array grows element by element, so that the pumps
+// split its first touch too); true (a stop) leaves the rest unprojected.
+bool Projected(const Couplings& c, const std::vector<Local>& locals, std::vector<B2>& p,
+               const Pump& pump) {
+  p.reserve(c.Count());
   for (std::size_t i = 0; i + 1 < c.start.size(); ++i) {
+    if (pump()) return false;
+    if (p.size() < c.start[i + 1]) p.resize(c.start[i + 1]);
     for (std::size_t k = c.start[i]; k < c.start[i + 1]; ++k) {
       p[k] = Project(locals[i], c[k].block, locals[c[k].j]);
     }
   }
+  p.resize(c.Count());
+  return true;
 }
 
 // Solves A x = b in place (A n x n, row major) by Gaussian elimination with
@@ -234,13 +247,14 @@ struct System {
   double shift = 0;  // a few roundings of the fields, weighted: curvature below counts as none
 };
 
-void SystemAt(const std::vector<MovingElement>& moving, const std::vector<Local>& locals,
-              const Couplings& c, System& s) {
+// False when pump() asked for a stop on the way (the system is then not whole).
+bool SystemAt(const std::vector<MovingElement>& moving, const std::vector<Local>& locals,
+              const Couplings& c, System& s, const Pump& pump) {
   s.couplings = &c;
   const std::size_t n = moving.size();
   s.self.resize(n);
   for (std::size_t i = 0; i < n; ++i) s.self[i] = SelfStiffness(*moving[i].e, locals[i]);
-  Projected(c, locals, s.coupled);
+  if (!Projected(c, locals, s.coupled, pump)) return false;
   double heaviest = 0;
   for (const Local& l : locals) heaviest = std::max(heaviest, l.weight);
   s.w.assign(n, 1);
@@ -249,6 +263,7 @@ void SystemAt(const std::vector<MovingElement>& moving, const std::vector<Local>
     s.w[i] = heaviest > 0 && locals[i].weight > 0 ? locals[i].weight / heaviest : 1;
     s.shift = std::max(s.shift, 1e-6 * s.w[i] * locals[i].scale);
   }
+  return true;
 }
 
 // S as a dense matrix (2n x 2n, row major).
@@ -320,8 +335,10 @@ struct Iterated {
 // below `accuracy` radians for every element.  An element whose own
 // curvature is not positive, or a direction of negative curvature met on
 // the way, makes the curvature indefinite (the system is then left).
+// pump() is asked before every iteration; true (a stop) leaves the solve
+// unsolved.
 Iterated SolveSparse(const System& s, const std::vector<double>& r, double accuracy,
-                     std::vector<double>& y, int iterations = kIterations) {
+                     std::vector<double>& y, const Pump& pump, int iterations = kIterations) {
   Iterated out;
   const std::size_t n = s.self.size(), dim = 2 * n;
   std::vector<B2> inverse(n);
@@ -361,6 +378,7 @@ Iterated SolveSparse(const System& s, const std::vector<double>& r, double accur
   double rz = 0;
   for (std::size_t k = 0; k < dim; ++k) rz += res[k] * z[k];
   for (int it = 0; it < iterations; ++it) {
+    if (pump()) return out;
     if (largestTurn(z) <= accuracy) {
       out.solved = true;
       return out;
@@ -418,7 +436,7 @@ bool BlockDominant(const System& s) {
 // couplings: a solve with a spread right-hand side meets no direction of
 // negative curvature (an indefinite curvature shows one within a few
 // iterations of any right-hand side with a part along its negative mode).
-bool StableSparse(const System& s) {
+bool StableSparse(const System& s, const Pump& pump) {
   if (s.shift == 0) return true;
   if (BlockDominant(s)) return true;
   const std::size_t n = s.self.size();
@@ -426,7 +444,7 @@ bool StableSparse(const System& s) {
   for (std::size_t k = 0; k < r.size(); ++k) {
     r[k] = std::sin(1.7 * static_cast<double>(k) + 0.3) / (s.w[k / 2] > 0 ? s.w[k / 2] : 1);
   }
-  return !SolveSparse(s, r, 0, y, kStabilityIterations).indefinite;
+  return !SolveSparse(s, r, 0, y, pump, kStabilityIterations).indefinite;
 }
 
 // Every element's motion about its rest stays within tol: its turn x to the
@@ -529,6 +547,32 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
       e.Mz = static_cast<float>(start[i][2]);
     }
   };
+  // A large device's judgement runs long (900 elements: tens of ms): events
+  // are pumped as they fall due, with the elements put back as they stand
+  // for the pump (a redraw shows them, not an iterate).  A stop ends the
+  // judgement: not at rest, the solver's next pump ends the solve.
+  bool stopped = false;
+  std::vector<FieldTerms> iterateFields;
+  std::vector<V3> iterateDirections;
+  const Pump pump = [&] {
+    if (stopped || !PumpDue()) return stopped;
+    iterateFields.clear();
+    iterateDirections.clear();
+    for (const MovingElement& m : moving) {
+      iterateFields.push_back(FieldTerms::Of(*m.e));
+      iterateDirections.push_back({m.e->Mx, m.e->My, m.e->Mz});
+    }
+    restore();
+    stopped = PumpAndCheckStop();
+    for (std::size_t i = 0; i < n; ++i) {
+      ElemRec& e = *moving[i].e;
+      iterateFields[i].Into(e);
+      e.Mx = static_cast<float>(iterateDirections[i][0]);
+      e.My = static_cast<float>(iterateDirections[i][1]);
+      e.Mz = static_cast<float>(iterateDirections[i][2]);
+    }
+    return stopped;
+  };
   // The arrays of the last judgement, reused.
   thread_local MovingCouplings built;
   thread_local Couplings couplings;
@@ -552,14 +596,14 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
       found = true;
       break;
     }
-    SystemAt(moving, locals, couplings, system);
+    if (!SystemAt(moving, locals, couplings, system, pump)) break;
     systemDue = false;
     if (dense) {
       std::vector<double> A = Dense(system);
       if (!Solve(A, x, dim)) break;
     } else {
       std::vector<double> y;
-      if (!SolveSparse(system, x, 1e-3 * std::max(tol, 1e-4), y).solved) break;
+      if (!SolveSparse(system, x, 1e-3 * std::max(tol, 1e-4), y, pump).solved) break;
       x = std::move(y);
     }
     double largest = 0;
@@ -588,6 +632,7 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
       found = true;
       break;
     }
+    if (!dense && pump()) break;
     for (const MovingElement& m : moving) AssembleDynamicField(*m.e);
     for (std::size_t i = 0; i < n; ++i)
       locals[i] = LocalOf(*moving[i].e, now[i]);  // the double iterate
@@ -605,8 +650,11 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
   }
   v.atRest = OrbitWithin(first, firstSelf, now, tol);
   if (v.atRest) {
-    if (systemDue) SystemAt(moving, locals, couplings, system);
-    v.stable = dense ? StableDense(system, Dense(system)) : StableSparse(system);
+    if (systemDue && !SystemAt(moving, locals, couplings, system, pump)) v.atRest = false;
+  }
+  if (v.atRest) {
+    v.stable = dense ? StableDense(system, Dense(system)) : StableSparse(system, pump);
+    if (stopped) v.atRest = false;
     // Near an unstable rest the motion carries the device away by itself
     // (it may be passing a saddle on its way to a well): only one that
     // stands all but exactly on it is at rest there, to be turned off it.

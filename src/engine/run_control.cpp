@@ -1,5 +1,6 @@
 #include "engine/run_control.h"
 
+#include <chrono>
 #include <utility>
 
 #include "model/run_settings.h"
@@ -11,19 +12,31 @@ bool StopRequested() { return RunState == kStopRequested || RunState == kNextSca
 
 namespace {
 uint64_t pumpCount = 0;
+std::chrono::steady_clock::time_point lastPump = std::chrono::steady_clock::now();
 }  // namespace
 
 void PumpOnce() {
   ++pumpCount;
   host().DoEvents();
+  lastPump = std::chrono::steady_clock::now();
 }
 
 void WaitWhilePaused() {
   while (PauseFlag == 1) {
     ++pumpCount;
     host().WaitEvents();
+    lastPump = std::chrono::steady_clock::now();
   }
 }
+
+long PumpDueUs = kPumpDueUs;
+
+bool PumpDue() {
+  if (PumpDueUs < 0) return false;
+  return std::chrono::steady_clock::now() - lastPump >= std::chrono::microseconds(PumpDueUs);
+}
+
+bool PumpIfDue() { return PumpDue() ? PumpAndCheckStop() : StopRequested(); }
 
 uint64_t EnginePumpCount() { return pumpCount; }
 

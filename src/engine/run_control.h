@@ -33,6 +33,22 @@ uint64_t EnginePumpCount();
 // PumpEvents(), then StopRequested(): true tells the caller to return now.
 bool PumpAndCheckStop();
 
+// The longest the engine lets the window wait for its events inside a long
+// computation between the loops' own pumps (a build of a large device's
+// coupling arrays, the judgement of its rest, the checks of kept table
+// entries), us.  PumpDueUs is the one in force: negative, never due (the
+// headless test host sets that, so that the pumps it counts are the loops'
+// own); 0, due at every call.
+inline constexpr long kPumpDueUs = 20000;
+extern long PumpDueUs;
+
+// Whether PumpDueUs has passed since the engine last pumped.
+bool PumpDue();
+
+// PumpAndCheckStop() when a pump is due, else StopRequested(): for loops
+// whose every pass is short but which run long as a whole.
+bool PumpIfDue();
+
 // Ends the run from inside the engine when a solver meets a step it cannot
 // make or a number its 32-bit floats cannot hold: shows message in a
 // "Warning" box, keeps status as the text the run shows when it ends and

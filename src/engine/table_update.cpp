@@ -9,6 +9,7 @@
 #include "engine/elements.h"
 #include "engine/interaction_table.h"
 #include "engine/parallel_tables.h"
+#include "engine/run_control.h"
 #include "engine/table_state.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -139,7 +140,9 @@ Outcome UpdateTables() {
   for (int g = 0; g < GroupCount(); ++g) {
     for (int e = 0; e < GroupElemCount(g); ++e) {
       if (!listsCurrent) CalcInteractionTable(g, e);
-      if (StopRequested()) return Outcome::Stopped;
+      // Kept entries pump nothing: on a large device their checks alone
+      // take a while (900 elements: about 0.2 s).
+      if (PumpIfDue()) return Outcome::Stopped;
     }
   }
 
@@ -153,7 +156,7 @@ Outcome UpdateTables() {
     for (int g = 0; g < GroupCount(); ++g) {
       for (int e = 0; e < GroupElemCount(g); ++e) {
         CalcCurrentFieldTable(g, e);
-        if (StopRequested()) return Outcome::Stopped;
+        if (PumpIfDue()) return Outcome::Stopped;
       }
     }
   }

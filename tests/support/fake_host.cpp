@@ -2,13 +2,26 @@
 
 #include <stdexcept>
 
+#include "engine/run_control.h"
+
 namespace qv::test {
 
-FakeHost::FakeHost() { previous_ = SetHost(this); }
+// The engine pumps only where its loops pump, not also when a pump falls
+// due by the clock: a scripted pump number means the same point on a slow
+// machine as on a fast one.
+FakeHost::FakeHost() : previousPumpDueUs_(PumpDueUs) {
+  previous_ = SetHost(this);
+  PumpDueUs = -1;
+}
 
-FakeHost::~FakeHost() { SetHost(previous_); }
+FakeHost::~FakeHost() {
+  SetHost(previous_);
+  PumpDueUs = previousPumpDueUs_;
+}
 
-void FakeHost::AtPump(long n, std::function<void()> action) { scripted_.emplace(n, std::move(action)); }
+void FakeHost::AtPump(long n, std::function<void()> action) {
+  scripted_.emplace(n, std::move(action));
+}
 
 void FakeHost::Pump() {
   ++pumps;
@@ -42,7 +55,8 @@ MsgResult FakeHost::MsgBox(std::string_view text, std::string_view title, MsgIco
   return DefaultAnswer(buttons, defaultButton);
 }
 
-std::string FakeHost::InputBox(std::string_view prompt, std::string_view title, std::string_view defaultText) {
+std::string FakeHost::InputBox(std::string_view prompt, std::string_view title,
+                               std::string_view defaultText) {
   inputBoxes.push_back({std::string(prompt), std::string(title), std::string(defaultText)});
   if (inputs.empty()) return {};
   std::string s = inputs.front();

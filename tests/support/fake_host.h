@@ -24,7 +24,7 @@ struct RecordedMessage {
 
 class FakeHost final : public Host {
  public:
-  FakeHost();   // installs itself as the program-wide host
+  FakeHost();            // installs itself as the program-wide host
   ~FakeHost() override;  // restores the previous host
 
   // Runs action when the pump counter reaches n (the first pump is 1).
@@ -84,6 +84,7 @@ class FakeHost final : public Host {
   std::function<void()> every_;
   long waitsInARow_ = 0;
   Host* previous_ = nullptr;
+  long previousPumpDueUs_;
 };
 
 }  // namespace qv::test
