@@ -129,7 +129,7 @@ bool UserStep::Restart() {
 bool UserStep::MaySkip(double now) {
   if (Run.RunMethod == kRunFieldPulse && !pulseOver_) return false;
   if (NextMotionStep(now) <= end_) return false;
-  const RestVerdict v = JudgeRest(integ_.Moving(), run_.tol, &integ_.Couplings());
+  const RestVerdict v = JudgeRest(integ_.Moving(), run_.tol, &integ_.CouplingsFor(integ_.Moving()));
   return v.atRest && v.stable;
 }
 

@@ -186,7 +186,7 @@ HeldFields LlgIntegrator::FieldsAhead() {
   return held;
 }
 
-const MovingCouplings& LlgIntegrator::CouplingsFor(const std::vector<MovingElement>& moving) {
+MovingCouplings& LlgIntegrator::CouplingsFor(const std::vector<MovingElement>& moving) {
   if (!couplings_.Matches(moving)) couplings_.Build(moving);
   return couplings_;
 }
@@ -251,7 +251,9 @@ StepTrial LlgIntegrator::Try(double h) {
       for (int j = 0; j < s; ++j) {
         const double a = kA[s][j];
         if (a == 0) continue;
-        for (int c = 0; c < 3; ++c) v[static_cast<std::size_t>(c)] += h * a * k_[static_cast<std::size_t>(j)][i][static_cast<std::size_t>(c)];
+        for (int c = 0; c < 3; ++c)
+          v[static_cast<std::size_t>(c)] +=
+              h * a * k_[static_cast<std::size_t>(j)][i][static_cast<std::size_t>(c)];
       }
       stage_[i] = v;
     }
@@ -272,11 +274,12 @@ StepTrial LlgIntegrator::Try(double h) {
   for (std::size_t i = 0; i < n; ++i) {
     V3 err{0, 0, 0};
     for (int j = 0; j < 7; ++j) {
-      for (int c = 0; c < 3; ++c) err[static_cast<std::size_t>(c)] += kE[j] * k_[static_cast<std::size_t>(j)][i][static_cast<std::size_t>(c)];
+      for (int c = 0; c < 3; ++c)
+        err[static_cast<std::size_t>(c)] +=
+            kE[j] * k_[static_cast<std::size_t>(j)][i][static_cast<std::size_t>(c)];
     }
     const double turn = AngleBetween(y0_[i], y5_[i]);
-    const double allowed =
-        std::max(std::min(kAllowedError, kRelativeError * turn), h * noise_[i]);
+    const double allowed = std::max(std::min(kAllowedError, kRelativeError * turn), h * noise_[i]);
     const double size = h * std::sqrt(Dot(err, err));
     const double e = size == 0 ? 0 : size / allowed;
     if (!std::isfinite(size) || !std::isfinite(Dot(y5_[i], y5_[i]))) t.finite = false;
@@ -322,7 +325,7 @@ double LlgIntegrator::NextStep(double h, double error, bool afterRejection, doub
 }
 
 LlgIntegrator::AdvanceEnd LlgIntegrator::Advance(double duration, double hMax,
-                                                const std::function<Poll()>& poll) {
+                                                 const std::function<Poll()>& poll) {
   const std::vector<V3> start = y0_;
   AdvanceEnd end = AdvanceEnd::Failed;
   failedAt_ = 0;

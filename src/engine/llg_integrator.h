@@ -54,7 +54,7 @@ std::array<double, 3> LlgRate(const MovingElement& me, const std::array<double, 
                               const std::array<double, 3>& h);
 
 // a' and g' of an element as the dynamic solver forms them (32-bit products).
-double DampingRate(const ElemRec& e);      // 1/(s Oe)
+double DampingRate(const ElemRec& e);     // 1/(s Oe)
 double PrecessionRate(const ElemRec& e);  // rad/(s Oe)
 
 // The Magnetic elements of the design that a dynamic step moves, in running
@@ -83,9 +83,9 @@ class HeldFields {
 
 // Outcome of one attempted step.
 struct StepTrial {
-  bool finite = true;   // every stage rate and the result are finite numbers
-  double error = 0;     // estimated local error over the allowed error (accept when <= 1)
-  std::size_t worst = 0;   // index of the element with the largest error
+  bool finite = true;     // every stage rate and the result are finite numbers
+  double error = 0;       // estimated local error over the allowed error (accept when <= 1)
+  std::size_t worst = 0;  // index of the element with the largest error
 };
 
 class LlgIntegrator {
@@ -119,7 +119,7 @@ class LlgIntegrator {
   // The flat couplings of the given moving elements: the held ones, built
   // anew for them when they were built for other elements or tables (not
   // refreshed: their blocks hold, their fields are those of Begin).
-  const MovingCouplings& CouplingsFor(const std::vector<MovingElement>& moving);
+  MovingCouplings& CouplingsFor(const std::vector<MovingElement>& moving);
 
   // The fields of the moving elements of the design from the directions all
   // elements hold, from the flat arrays (built for them when needed and
@@ -170,7 +170,7 @@ class LlgIntegrator {
 
   std::vector<MovingElement> moving_;
   MovingCouplings couplings_;
-  std::vector<double> noise_;  // per element: the rate the 32-bit fields resolve, rad/ns
+  std::vector<double> noise_;        // per element: the rate the 32-bit fields resolve, rad/ns
   std::vector<V3> y0_, y5_, stage_;  // the state (double) at the step's start, its result, a stage
   std::array<std::vector<V3>, 7> k_;
   std::size_t failedAt_ = 0;

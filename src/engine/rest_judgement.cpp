@@ -516,7 +516,7 @@ void FinerFloors(const std::vector<MovingElement>& moving, double tol, std::vect
 // already far beyond the tolerance ends the search: the device is not at
 // rest.
 RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
-                      const MovingCouplings* given) {
+                      MovingCouplings* given) {
   RestVerdict v;
   const std::size_t n = moving.size(), dim = 2 * n;
   if (n == 0) {
@@ -577,11 +577,15 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
   thread_local MovingCouplings built;
   thread_local Couplings couplings;
   thread_local System system;
-  const MovingCouplings* flat = given;
+  MovingCouplings* flat = given;
   if (!flat || !flat->Matches(moving)) {
     if (!built.Matches(moving)) built.Build(moving);
     flat = &built;
   }
+  // Only the moving directions change below: the iterates' fields are
+  // assembled from the flat arrays (the element-by-element fields, bit for
+  // bit, at a fifth of their cost on a large device).
+  flat->Refresh();
   ViewOf(*flat, n, couplings);
   const std::vector<Local> first = locals;
   std::vector<B2> firstSelf(n);
@@ -633,7 +637,7 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
       break;
     }
     if (!dense && pump()) break;
-    for (const MovingElement& m : moving) AssembleDynamicField(*m.e);
+    flat->Assemble();
     for (std::size_t i = 0; i < n; ++i)
       locals[i] = LocalOf(*moving[i].e, now[i]);  // the double iterate
     FinerFloors(moving, tol, locals);

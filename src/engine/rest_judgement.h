@@ -58,11 +58,13 @@ inline constexpr double kTorqueNoise = 2e-7;
 // directly; above, by conjugate gradients on the sparse couplings, each
 // iteration costing about one evaluation of the interaction fields.
 //
-// The coupling blocks come from the flat arrays given (those of the
-// integrator) where they were built for these elements and tables, else
-// from arrays built for the call; likewise below.
+// The coupling blocks, and the fields of the Newton iterates, come from the
+// flat arrays given (those of the integrator) where they were built for
+// these elements and tables, else from arrays built for the call; what the
+// arrays read once per time step is read again (Refresh) first.  Likewise
+// below, for the blocks.
 RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
-                      const MovingCouplings* couplings = nullptr);
+                      MovingCouplings* couplings = nullptr);
 inline constexpr std::size_t kDenseRest = 64;
 
 // The longest step (ns, at most h) over which the embedded pair damps the
