@@ -532,45 +532,43 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
     v.distance = HUGE_VAL;
     return v;
   }
-  std::vector<FieldTerms> kept;
-  std::vector<V3> start;
-  for (const MovingElement& m : moving) {
-    kept.push_back(FieldTerms::Of(*m.e));
-    start.push_back({m.e->Mx, m.e->My, m.e->Mz});
-  }
-  auto restore = [&] {
-    for (std::size_t i = 0; i < n; ++i) {
-      ElemRec& e = *moving[i].e;
-      kept[i].Into(e);
-      e.Mx = static_cast<float>(start[i][0]);
-      e.My = static_cast<float>(start[i][1]);
-      e.Mz = static_cast<float>(start[i][2]);
+  // The moving elements' fields and directions as they hold them, and put
+  // back into them.
+  struct Held {
+    std::vector<FieldTerms> fields;
+    std::vector<V3> directions;
+  };
+  auto take = [&](Held& h) {
+    h.fields.clear();
+    h.directions.clear();
+    for (const MovingElement& m : moving) {
+      h.fields.push_back(FieldTerms::Of(*m.e));
+      h.directions.push_back({m.e->Mx, m.e->My, m.e->Mz});
     }
   };
+  auto put = [&](const Held& h) {
+    for (std::size_t i = 0; i < n; ++i) {
+      ElemRec& e = *moving[i].e;
+      h.fields[i].Into(e);
+      e.Mx = static_cast<float>(h.directions[i][0]);
+      e.My = static_cast<float>(h.directions[i][1]);
+      e.Mz = static_cast<float>(h.directions[i][2]);
+    }
+  };
+  Held kept, iterate;
+  take(kept);
+  auto restore = [&] { put(kept); };
   // A large device's judgement runs long (900 elements: tens of ms): events
   // are pumped as they fall due, with the elements put back as they stand
   // for the pump (a redraw shows them, not an iterate).  A stop ends the
   // judgement: not at rest, the solver's next pump ends the solve.
   bool stopped = false;
-  std::vector<FieldTerms> iterateFields;
-  std::vector<V3> iterateDirections;
   const Pump pump = [&] {
     if (stopped || !PumpDue()) return stopped;
-    iterateFields.clear();
-    iterateDirections.clear();
-    for (const MovingElement& m : moving) {
-      iterateFields.push_back(FieldTerms::Of(*m.e));
-      iterateDirections.push_back({m.e->Mx, m.e->My, m.e->Mz});
-    }
+    take(iterate);
     restore();
     stopped = PumpAndCheckStop();
-    for (std::size_t i = 0; i < n; ++i) {
-      ElemRec& e = *moving[i].e;
-      iterateFields[i].Into(e);
-      e.Mx = static_cast<float>(iterateDirections[i][0]);
-      e.My = static_cast<float>(iterateDirections[i][1]);
-      e.Mz = static_cast<float>(iterateDirections[i][2]);
-    }
+    put(iterate);
     return stopped;
   };
   // The arrays of the last judgement, reused.
