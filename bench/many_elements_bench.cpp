@@ -4,7 +4,8 @@
 // between +80 and -80 kA/m along x, as Apply runs it:
 //
 // - BM_ArrayLoop/n/dynamic:1: the default dynamic method; dynamic:0 the
-//   static method on the same design, side by side.  The tables are built
+//   static method on the same design, side by side; dynamic:2 the
+//   user-defined method with steps of 0.01 ns up to 2 ns a point.  The tables are built
 //   before the timed part (both methods share them).  Counters: steps
 //   (accepted time steps), ms_per_step (the Loop's time over its steps;
 //   cpu_ms_per_step with the main thread's processor time),
@@ -66,7 +67,8 @@ constexpr Shape kShapes[] = {{8, 8}, {10, 20}, {30, 30}};
 // the one before (the chain steps along a row, then back to the start of
 // the next row; films stack along z, so each steps back down by the
 // previous thickness).
-void MakeArray(const Shape& shape, bool dynamic) {
+// method: 0 static, 1 the default dynamic method, 2 the user-defined one.
+void MakeArray(const Shape& shape, int method) {
   CloseAllSurfaceWindows();
   NewProblem(ProbDef);
   ProbDef.Groups.clear();
@@ -96,8 +98,10 @@ void MakeArray(const Shape& shape, bool dynamic) {
   }
   g.NumElems = static_cast<int16_t>(g.Elements.size());
   AppendGroup(ProbDef, g);
-  SetCalcMethod(dynamic ? kCalcDynamic : kCalcStatic);
-  ProbDef.IterMethod = 0;
+  SetCalcMethod(method != 0 ? kCalcDynamic : kCalcStatic);
+  ProbDef.IterMethod = method == 2 ? 1 : 0;
+  ProbDef.TimeStepNs = 0.01f;
+  ProbDef.MaxTimeNs = 2;
   Run.RunMethod = kRunLoop;
   Run.LoopPointsSet = 40;
   Run.LoopHMaxSet = 80;
@@ -113,10 +117,11 @@ void MakeArray(const Shape& shape, bool dynamic) {
 constexpr long kCap = 2000000;
 constexpr long kCapLarge = 400;
 
-// range(0): the shape; range(1): 1 dynamic, 0 static.
+// range(0): the shape; range(1): the method, as MakeArray takes it.
 void BM_ArrayLoop(benchmark::State& state) {
   const Shape& shape = kShapes[state.range(0)];
-  const bool dynamic = state.range(1) != 0;
+  const int method = static_cast<int>(state.range(1));
+  const bool dynamic = method != 0;
   const long cap = shape.rows * shape.cols > 200 ? kCapLarge : kCap;
   test::FakeHost host;
   PumpDueUs = kPumpDueUs;  // the program's own pumps when due
@@ -132,7 +137,7 @@ void BM_ArrayLoop(benchmark::State& state) {
   double seconds = 0, cpuSeconds = 0, longestOfAll = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    MakeArray(shape, dynamic);
+    MakeArray(shape, method);
     UpdateTables();
     const long before = DynamicCounts.acceptedSteps;
     state.ResumeTiming();
@@ -159,12 +164,13 @@ void BM_ArrayLoop(benchmark::State& state) {
   }
   state.counters["longest_gap_ms"] = C(longestOfAll);
   state.counters["settled"] = C(static_cast<double>(settled));
-  state.SetLabel(std::to_string(shape.rows * shape.cols) + (dynamic ? " dynamic" : " static"));
+  static const char* const kMethods[] = {" static", " dynamic", " user method"};
+  state.SetLabel(std::to_string(shape.rows * shape.cols) + kMethods[method]);
   CloseAllSurfaceWindows();
 }
 BENCHMARK(BM_ArrayLoop)
     ->ArgNames({"shape", "dynamic"})
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -174,7 +180,7 @@ void BM_StageFields(benchmark::State& state) {
   const bool flat = state.range(1) != 0;
   test::FakeHost host;
   PumpDueUs = kPumpDueUs;  // the program's own pumps when due
-  MakeArray(shape, true);
+  MakeArray(shape, 1);
   UpdateTables();
   // A state off the axis, so that no term is zero.
   ForEachElement([](ElemRec& e) {
@@ -204,7 +210,7 @@ void BM_BuildCouplings(benchmark::State& state) {
   const Shape& shape = kShapes[state.range(0)];
   test::FakeHost host;
   PumpDueUs = kPumpDueUs;  // the program's own pumps when due
-  MakeArray(shape, true);
+  MakeArray(shape, 1);
   UpdateTables();
   const std::vector<MovingElement> moving = MovingElements();
   MovingCouplings couplings;

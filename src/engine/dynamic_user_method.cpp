@@ -14,7 +14,6 @@
 // rest finds it at rest: a step too short to turn an element far is no sign
 // of rest.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -40,9 +39,9 @@ constexpr float kFinestTurn = 2e-6f;
 // The shortest step of the pair before it gives up, ns.
 constexpr double kShortestStep = 1e-15;
 
-// Within a user step events are pumped after a step of the pair once this
-// long has passed since the last pump (or after kPumpEvery steps).
-constexpr auto kPumpInterval = std::chrono::milliseconds(20);
+// Within a user step events are pumped after every kPumpEvery steps of the
+// pair, where the rest is judged too, and whenever a pump falls due by the
+// clock (PumpDue) between them.
 constexpr long kPumpEvery = 256;
 
 struct Direction {
@@ -150,7 +149,6 @@ StepEnd UserStep::Integrate() {
   h = h > 0 ? std::min(h, hMax) : integ_.FirstStep(hMax);
   double now = run_.time;
   long steps = 0;
-  auto lastPump = std::chrono::steady_clock::now();
   bool rejected = false;
   while (now < end_) {
     const double due = NextMotionStep(now);
@@ -185,14 +183,15 @@ StepEnd UserStep::Integrate() {
     }
     if (now < end_ && FollowPulse(now)) changed = true;
     if (changed && !Restart()) return StepEnd::Halted;
-    if (now < end_ && (++steps % kPumpEvery == 0 ||
-                       std::chrono::steady_clock::now() - lastPump >= kPumpInterval)) {
-      if (PumpAndCheckStop()) {
+    if (now < end_) {
+      // The rest is judged every kPumpEvery steps of the pair, never by the
+      // clock: where a step ends must not depend on the machine's speed.
+      const bool judged = ++steps % kPumpEvery == 0;
+      if ((judged || PumpDue()) && PumpAndCheckStop()) {
         Restore(start);
         return StepEnd::Stopped;
       }
-      lastPump = std::chrono::steady_clock::now();
-      if (MaySkip(now)) break;
+      if (judged && MaySkip(now)) break;
     }
   }
   run_.time = end_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -115,6 +116,27 @@ TEST_F(DynamicSolverTest, UserStepsAreWholeStepsWhateverTheyTurn) {
   EXPECT_NEAR(std::atan2(-e.My, e.Mx), rate * 3, 1e-5);
 }
 
+TEST_F(DynamicSolverTest, UserStepEndsWhereverThePumpsFallDue) {
+  // A 50 ns user step on a damped element that comes to rest in its first
+  // nanoseconds: the same directions and time whether a pump falls due by
+  // the clock at every step of the pair or never.
+  std::vector<std::array<float, 4>> ends;
+  for (long due : {-1L, 0L}) {
+    Clean();
+    ProbDef.IterMethod = 1;
+    ProbDef.TimeStepNs = 50;
+    ProbDef.MaxTimeNs = 200;
+    ProbDef.DynConvTol = 0.01f;
+    Precessing(100, 0.1f);
+    test::FakeHost fh;
+    PumpDueUs = due;
+    EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Converged);
+    const ElemRec& e = El(0, 0);
+    ends.push_back({e.Mx, e.My, e.Mz, SimTime});
+  }
+  EXPECT_EQ(ends[0], ends[1]);
+}
+
 TEST_F(DynamicSolverTest, UserTimeLimitEndsAfterTheFifthStep) {
   ProbDef.IterMethod = 1;
   ProbDef.TimeStepNs = 0.25f;
@@ -175,9 +197,9 @@ TEST_F(DynamicSolverTest, FieldPulseAppliesThePulseBeforeEveryStep) {
   qv::Run.FieldPolar = 0;
   CGSUnits = 0;
   EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Converged);
-  const std::vector<std::string> step = {"DrawAzimNew",        "DispParam",  "StepGroupsDyn",
+  const std::vector<std::string> step = {"DrawAzimNew", "DispParam",          "StepGroupsDyn",
                                          "RecordFrame", "UpdateAllTimePlots", "DrawDevice"};
-  EXPECT_EQ(calls, step);  // along the field: at rest after one step
+  EXPECT_EQ(calls, step);          // along the field: at rest after one step
   EXPECT_FLOAT_EQ(SimTime, 0.5f);  // half a pulse time step
   EXPECT_EQ(qv::Run.FieldMag, 1.0);
   EXPECT_FLOAT_EQ(El(0, 0).HApplZ, 4 * kPi);  // 1 kA/m in Oe
@@ -300,8 +322,8 @@ TEST_F(DynamicSolverTest, StopIsSeenRightAfterAnAcceptedStep) {
   test::FakeHost fh;
   fh.AtPump(1, [] { RunState = kStopRequested; });
   EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Stopped);
-  EXPECT_EQ(SimTime, 0.0f);        // its time is not counted
-  EXPECT_LT(El(0, 0).Mx, 1.0f);    // but the step stays in the element
+  EXPECT_EQ(SimTime, 0.0f);      // its time is not counted
+  EXPECT_LT(El(0, 0).Mx, 1.0f);  // but the step stays in the element
   EXPECT_TRUE(calls.empty());
 }
 
