@@ -28,8 +28,8 @@ TargetSamples TargetSamplesOf(float Lx, float Ly, float Lz) {
   return t;
 }
 
-bool ComputeInteractionCoefs(const TargetSamples& target, float ox, float oy, float oz,
-                             float Lx, float Ly, float Lz, const std::function<bool()>& afterRow,
+bool ComputeInteractionCoefs(const TargetSamples& target, float ox, float oy, float oz, float Lx,
+                             float Ly, float Lz, const std::function<bool()>& afterRow,
                              std::array<float, 19>& coef, FaceKernel kernel) {
   std::array<float, 19> sum{};
   const SampleGrid& g = target.grid;
@@ -48,12 +48,12 @@ bool ComputeInteractionCoefs(const TargetSamples& target, float ox, float oy, fl
       const R X{R::kX, 0}, negX{R::kNegX, 0}, xMinusLx{R::kXMinusC, Lx}, LxMinusX{R::kCMinusX, Lx};
       const R cy{R::kConst, y}, cyLy{R::kConst, y - Ly}, cz{R::kConst, z}, czLz{R::kConst, z - Lz};
       const RowFace faces[6] = {
-          {cy, cyLy, cz, czLz, negX},                               // face 1, x = 0
-          {LxMinusX, negX, cz, czLz, {R::kConst, -y}},              // face 2, y = 0
+          {cy, cyLy, cz, czLz, negX},                                  // face 1, x = 0
+          {LxMinusX, negX, cz, czLz, {R::kConst, -y}},                 // face 2, y = 0
           {{R::kConst, Ly - y}, {R::kConst, -y}, cz, czLz, xMinusLx},  // face 3, x = Lx
-          {X, xMinusLx, cz, czLz, cyLy},                            // face 4, y = Ly
-          {cy, cyLy, X, xMinusLx, {R::kConst, z - Lz}},             // face 5, z = Lz
-          {X, xMinusLx, cy, cyLy, {R::kConst, -z}},                 // face 6, z = 0
+          {X, xMinusLx, cz, czLz, cyLy},                               // face 4, y = Ly
+          {cy, cyLy, X, xMinusLx, {R::kConst, z - Lz}},                // face 5, z = Lz
+          {X, xMinusLx, cy, cyLy, {R::kConst, -z}},                    // face 6, z = 0
       };
       FillFaceRow(isa, n, target.dx, ox, faces, 6, batch);
       FaceTermsBatch(isa, 6 * n, batch);
@@ -122,7 +122,8 @@ InteractionKey PairKeyOf(const InteractionTarget& t, const PairInputs& p) {
 
 }  // namespace
 
-bool KeptByNote(const InteractionTarget& t, long n, const InteractionEntry& held, const ElemRec& S) {
+bool KeptByNote(const InteractionTarget& t, long n, const InteractionEntry& held,
+                const ElemRec& S) {
   return HasUsableEdges(S) && BuiltFromKey(t.ri, n, held, PairKeyOf(t, PairInputsOf(t, S)));
 }
 
@@ -142,25 +143,41 @@ bool InteractionListsCurrent() {
     }
   }
   // Nothing moved or changed size: an entry is kept exactly when it names
-  // its source.
+  // its source.  Every target's sources are the magnetized elements but
+  // itself, in running order (ForEachSource): that sequence is found once,
+  // and each list is compared with it (this check runs at every time step).
+  struct Source {
+    int g, e;
+  };
+  std::vector<Source> sources;
+  std::vector<long> place;  // by running index: the element's place among the sources, -1 none
   for (int g = 0; g < GroupCount(); ++g) {
     for (int e = 0; e < GroupElemCount(g); ++e) {
+      const ElemRec* S = ElemAt(g, e);
+      const bool source = S && IsMagnetizedType(S->MagnetType);
+      place.push_back(source ? static_cast<long>(sources.size()) : -1);
+      if (source) sources.push_back({g, e});
+    }
+  }
+  int32_t ti = -1;
+  for (int g = 0; g < GroupCount(); ++g) {
+    for (int e = 0; e < GroupElemCount(g); ++e) {
+      ++ti;
       const ElemRec& T = *ElemAt(g, e);
       if (!IsSolved(T)) continue;
       if (!HasUsableEdges(T)) {
         if (!T.Interactions.empty() || T.NumInteractions != 0) return false;
         continue;
       }
+      const long self = place[static_cast<std::size_t>(ti)];
+      const long count = static_cast<long>(sources.size()) - (self >= 0 ? 1 : 0);
       const long held = OneBasedHeld(T.NumInteractions, T.Interactions);
-      long count = 0;
-      const bool inPlace =
-          ForEachSource(g, e, [&](long n, int sg, int se, int32_t, const ElemRec&) {
-            count = n;
-            if (n > held) return false;
-            const InteractionEntry& old = T.Interactions[static_cast<std::size_t>(n)];
-            return old.SrcGroup == sg && old.SrcElem == se;
-          });
-      if (!inPlace || count != T.NumInteractions || count != held) return false;
+      if (count != T.NumInteractions || count != held) return false;
+      for (long n = 1; n <= count; ++n) {
+        const Source& src = sources[static_cast<std::size_t>(self >= 0 && n > self ? n : n - 1)];
+        const InteractionEntry& old = T.Interactions[static_cast<std::size_t>(n)];
+        if (old.SrcGroup != src.g || old.SrcElem != src.e) return false;
+      }
     }
   }
   return true;
