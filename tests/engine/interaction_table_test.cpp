@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/design_access.h"
 #include "engine_fixture.h"
@@ -39,12 +43,13 @@ class InteractionTest : public test::EngineTest {
 
 // Coefficient m = 3 (f - 1) + c.
 float Coef(const ElemRec& e, int entry, int face, int comp) {
-  return e.Interactions[static_cast<std::size_t>(entry)].Coef[static_cast<std::size_t>(3 * (face - 1) + comp)];
+  return e.Interactions[static_cast<std::size_t>(entry)]
+      .Coef[static_cast<std::size_t>(3 * (face - 1) + comp)];
 }
 
 TEST_F(InteractionTest, TwoUnitCubes) {
   const int g = AddGroup();
-  AddElem(g, 1, 1, 1, kMagnetic, 0, 0, 0);    // target, the smaller x
+  AddElem(g, 1, 1, 1, kMagnetic, 0, 0, 0);     // target, the smaller x
   AddElem(g, 1, 1, 1, kMagnetic, 1.5f, 0, 0);  // source, a 0.5 gap along x
   EXPECT_EQ(CalcInteractionTable(g, 0), Outcome::Done);
   const ElemRec& t = El(g, 0);
@@ -55,14 +60,14 @@ TEST_F(InteractionTest, TwoUnitCubes) {
     int face, comp;
     double value;
   } expected[] = {
-      {1, 1, -0.79074}, {2, 1, -0.38630}, {3, 1, -0.23471}, {4, 1, -0.38630},
-      {5, 1, -0.38630}, {6, 1, -0.38630}, {2, 2, 0.13901},  {4, 2, -0.13901},
-      {5, 3, -0.13901}, {6, 3, 0.13901},  {1, 2, 0},        {1, 3, 0},
-      {2, 3, 0},        {3, 2, 0},        {3, 3, 0},        {4, 3, 0},
-      {5, 2, 0},        {6, 2, 0},
+      {1, 1, -0.79074}, {2, 1, -0.38630}, {3, 1, -0.23471}, {4, 1, -0.38630}, {5, 1, -0.38630},
+      {6, 1, -0.38630}, {2, 2, 0.13901},  {4, 2, -0.13901}, {5, 3, -0.13901}, {6, 3, 0.13901},
+      {1, 2, 0},        {1, 3, 0},        {2, 3, 0},        {3, 2, 0},        {3, 3, 0},
+      {4, 3, 0},        {5, 2, 0},        {6, 2, 0},
   };
   for (const Expect& x : expected) {
-    EXPECT_TRUE(Near(Coef(t, 1, x.face, x.comp), x.value)) << "face " << x.face << " comp " << x.comp;
+    EXPECT_TRUE(Near(Coef(t, 1, x.face, x.comp), x.value))
+        << "face " << x.face << " comp " << x.comp;
   }
 }
 
@@ -144,7 +149,7 @@ TEST_F(InteractionTest, ReuseRebuildsOnlyThePairsWhoseGeometryChanged) {
   EXPECT_EQ(BuildAll(), 3);
   RecordPrev();
 
-  El(g0, 0).Width = 3;  // the target's own size counts as a change too: its
+  El(g0, 0).Width = 3;           // the target's own size counts as a change too: its
   EXPECT_EQ(BuildAll(), 3 + 2);  // own 3 entries and the 2 naming it as source
 }
 
@@ -180,6 +185,44 @@ TEST_F(InteractionTest, ReuseNeverTrustsAStaleOrShortList) {
   EXPECT_EQ(CalcInteractionTable(g, 0), Outcome::Done);
   EXPECT_EQ(El(g, 0).NumInteractions, 2);
   EXPECT_EQ(El(g, 0).Interactions.size(), 3u);
+}
+
+// The lists are current only while every list names every source but its
+// target, in running order: each change below makes them not current.
+TEST_F(InteractionTest, ListsAreCurrentOnlyWhileEachNamesItsSourcesInOrder) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}},
+      {"an entry naming the wrong source", [] { El(0, 2).Interactions[1].SrcElem = 3; }},
+      {"two entries swapped",
+       [] { std::swap(El(0, 1).Interactions[1], El(0, 1).Interactions[2]); }},
+      {"an entry of another group", [] { El(0, 0).Interactions[3].SrcGroup = 1; }},
+      {"a list one short",
+       [] {
+         El(0, 3).Interactions.pop_back();
+         --El(0, 3).NumInteractions;
+       }},
+      {"a count past the list", [] { ++El(0, 0).NumInteractions; }},
+      {"a source that is no longer magnetized", [] { El(1, 0).MagnetType = kNonmagnetic; }},
+      {"a new source without entries", [] { AddElem(1, 2, 2, 2, kFixedMagnet, 0, 9, 0); }},
+  };
+  for (const Case& c : cases) {
+    ProbDef.Groups.clear();
+    ProbDef.NumGroups = 0;
+    const int g = AddGroup();
+    for (int k = 0; k < 4; ++k) AddElem(g, 2, 2, 2, k == 2 ? kSoftMagnet : kMagnetic, 3.0f * k);
+    AddElem(AddGroup(), 2, 2, 2, kFixedMagnet, 0, 6, 0);
+    GeometryChanged = -1;
+    BuildAll();
+    RecordPrev();
+    GeometryChanged = 0;
+    ASSERT_TRUE(InteractionListsCurrent());
+    c.change();
+    EXPECT_EQ(InteractionListsCurrent(), std::string(c.what) == "nothing") << c.what;
+  }
 }
 
 TEST_F(InteractionTest, UnusableEdgesGiveNoListAndZeroEntries) {
