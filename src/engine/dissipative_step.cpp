@@ -107,14 +107,8 @@ double DissipativeStep(const std::vector<MovingElement>& moving, double h,
                        const MovingCouplings* given) {
   std::vector<double> couplings;
   if (given && given->Matches(moving)) {
-    couplings.assign(moving.size(), 0);
-    for (std::size_t i = 0; i < moving.size(); ++i) {
-      for (const MovingCouplings::Source& s : given->SourcesOf(i)) {
-        double f2 = 0;
-        for (const auto& row : s.block) f2 += row[0] * row[0] + row[1] * row[1] + row[2] * row[2];
-        couplings[i] += std::sqrt(f2);
-      }
-    }
+    couplings.resize(moving.size());
+    for (std::size_t i = 0; i < moving.size(); ++i) couplings[i] = given->BlockNormSum(i);
   } else {
     couplings = CouplingStiffness(moving);
   }

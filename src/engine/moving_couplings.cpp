@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <functional>
 #include <utility>
 
@@ -305,6 +306,14 @@ void MovingCouplings::Build(const std::vector<MovingElement>& moving) {
       if (std::all_of(s, s + L, [&](uint32_t v) { return v == s[0]; })) {
         rowUniform_[row] = static_cast<int32_t>(s[0]);
       }
+    }
+  }
+  blockNorms_.assign(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (const Source& s : SourcesOf(i)) {
+      double f2 = 0;
+      for (const auto& row : s.block) f2 += row[0] * row[0] + row[1] * row[1] + row[2] * row[2];
+      blockNorms_[i] += std::sqrt(f2);
     }
   }
   fixed_.assign(n, V3{});

@@ -88,6 +88,11 @@ class MovingCouplings {
     return {sources_.data() + sourceStart_[i], sources_.data() + sourceStart_[i + 1]};
   }
 
+  // The sum of the Frobenius norms of moving element i's blocks (Oe per
+  // unit of direction), in SourcesOf order: a bound on the stiffness its
+  // couplings add, found once per Build (the step bound asks at every step).
+  double BlockNormSum(std::size_t i) const { return blockNorms_[i]; }
+
   // The interaction and exchange field at moving element i of every source
   // that does not move (Fixed Magnets, Soft Magnets, Magnetic elements
   // without damping and precession), Oe, unconditioned, in double
@@ -132,6 +137,7 @@ class MovingCouplings {
   std::vector<FixedEntry> fixedEntries_;
   std::vector<std::size_t> sourceStart_;  // per target, into sources_
   std::vector<Source> sources_;
+  std::vector<double> blockNorms_;  // per target: BlockNormSum
   std::vector<V3> fixed_;
 
   // Per target, set by Refresh: pinning and current terms, anisotropy axis.
