@@ -125,7 +125,7 @@ std::vector<uint32_t> Results() {
     for (const qv::PlotDesc& p : g.Plots) {
       const qv::SurfaceWindowData* w = qv::FindSurfaceWindow(p.SurfWin);
       if (!w) continue;
-      for (int16_t s = 1; s <= w->Surface.NumScans(); ++s) {
+      for (int s = 1; s <= w->Surface.NumScans(); ++s) {
         v.push_back(0xFFFFFFFFu);
         for (const qv::SurfacePoint& pt : w->Surface.Scan(s)) {
           for (float x : {pt.x, pt.y, pt.z}) v.push_back(std::bit_cast<uint32_t>(x));

@@ -336,7 +336,7 @@ class FileCommandsTest : public QObject {
           qv::FindSurfaceWindow(qv::ProbDef.Groups[0].Plots[qv::kPlotMvsH].SurfWin);
       QVERIFY(s != nullptr);
       QCOMPARE(s->Surface.NumScans(), int16_t(2));
-      for (int16_t scan = 1; scan <= 2; ++scan) QCOMPARE(int(s->Surface.Scan(scan).size()), 10);
+      for (int scan = 1; scan <= 2; ++scan) QCOMPARE(int(s->Surface.Scan(scan).size()), 10);
     } else {
       QCOMPARE(qv::ProbDef.Groups[0].NumFieldPts, 10);
     }

@@ -89,7 +89,7 @@ class ParametricInWindowTest : public QObject {
     const qv::SurfaceWindowData* s = qv::FindSurfaceWindow(h);
     QVERIFY(s != nullptr);
     QCOMPARE(s->Surface.NumScans(), int16_t(3));
-    for (int16_t scan = 1; scan <= 3; ++scan) {
+    for (int scan = 1; scan <= 3; ++scan) {
       const std::vector<qv::SurfacePoint>& pts = s->Surface.Scan(scan);
       QVERIFY2(!pts.empty(), qPrintable(QString("scan %1 has no points").arg(scan)));
       // y is the scan's Ms value.
@@ -120,7 +120,7 @@ class ParametricInWindowTest : public QObject {
     const qv::SurfaceWindowData* r = qv::FindSurfaceWindow(reopened);
     QVERIFY(r != nullptr);
     QCOMPARE(r->Surface.NumScans(), int16_t(3));
-    for (int16_t scan = 1; scan <= 3; ++scan) QVERIFY(r->Surface.Scan(scan) == saved.Scan(scan));
+    for (int scan = 1; scan <= 3; ++scan) QVERIFY(r->Surface.Scan(scan) == saved.Scan(scan));
     QVERIFY(r->Surface == saved);
     QVERIFY(FormOf(app.w, reopened) != nullptr);
   }

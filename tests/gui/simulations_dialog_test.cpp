@@ -392,7 +392,7 @@ class SimulationsDialogTest : public QObject {
     const qv::SurfaceWindowData* w = qv::FindSurfaceWindow(qv::ProbDef.Groups[0].Plots[qv::kPlotMvsH].SurfWin);
     QVERIFY(w != nullptr);
     QCOMPARE(QString::fromStdString(w->yLabel), QString("Hp(kA/m)"));
-    for (int16_t scan = 1; scan <= 3; ++scan) {
+    for (int scan = 1; scan <= 3; ++scan) {
       QVERIFY(!w->Surface.Scan(scan).empty());
       for (const qv::SurfacePoint& p : w->Surface.Scan(scan)) QCOMPARE(p.y, 10.0f * scan);
     }

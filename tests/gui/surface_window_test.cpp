@@ -176,7 +176,7 @@ class SurfaceWindowTest : public QObject {
     qv::RunState = qv::kRunning;
     qv::PSEnableNextScan();
     qv::PSEnableCancel();
-    for (int16_t s = 1; s <= 3; ++s) {
+    for (int s = 1; s <= 3; ++s) {
       if (s == 3) qv::PSDisableNextScan();
       FillLoopScan(qv::ProbDef.Groups[0], qv::ScanParamValue(s));
       qv::PSAddScan(s);

@@ -223,7 +223,7 @@ class WindowPlacesTest : public QObject {
     w->yLabel = "Ms (kA/m)";
     w->zLabel = "M(kA/M)";
     w->Surface.SetNumScans(2);
-    for (int16_t s = 1; s <= 2; ++s) {
+    for (int s = 1; s <= 2; ++s) {
       w->Surface.SetCurrentScan(s);
       for (int i = 0; i <= 20; ++i) {
         const int16_t k = w->Surface.AddPoint();

@@ -155,9 +155,9 @@ inline void AddRichSurfaces(DesignFileData& d) {
   w->Caption = "Group1: M vs H, parametric";
   w->xLabel = "H (kA/m)", w->yLabel = "M (kA/m)", w->zLabel = "M/Ms";
   w->Surface.SetNumScans(2);
-  for (int16_t s = 1; s <= 2; ++s) {
+  for (int s = 1; s <= 2; ++s) {
     w->Surface.SetCurrentScan(s);
-    for (int16_t i = 1; i <= 3; ++i) {
+    for (int i = 1; i <= 3; ++i) {
       w->Surface.AddPoint();
       w->Surface.SetX(i, i * 1.5f), w->Surface.SetY(i, 100.0f * s), w->Surface.SetZ(i, -0.25f * i);
     }

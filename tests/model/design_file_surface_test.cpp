@@ -12,9 +12,9 @@ TEST(SurfaceData, FilledScanByScanAndReadBack) {
   s.SetNumScans(2);
   int refreshed = 0;
   s.OnRefresh = [&] { ++refreshed; };
-  for (int16_t scan = 1; scan <= 2; ++scan) {
+  for (int scan = 1; scan <= 2; ++scan) {
     s.SetCurrentScan(scan);
-    for (int16_t i = 1; i <= 3; ++i) {
+    for (int i = 1; i <= 3; ++i) {
       ASSERT_EQ(s.AddPoint(), i);
       s.SetX(i, i * 10.0f);
       s.SetY(i, scan * 1.5f);

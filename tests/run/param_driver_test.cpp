@@ -328,7 +328,7 @@ TEST_F(ParamDriverTest, GmrSurfaceFollowsTheSweptPropertyFromEachScansFirstPoint
     qv::Run.ParamEnd = c.end;
     ASSERT_EQ(ApplyButton_Click(), RunEnd::Completed);
     std::vector<float> first;
-    for (int16_t scan = 1; scan <= 3; ++scan) {
+    for (int scan = 1; scan <= 3; ++scan) {
       const float v = c.start + static_cast<float>(scan - 1) * (c.end - c.start) / 2;
       const std::vector<SurfacePoint>& pts = SurfaceScan(kPlotGmrVsH, scan);
       ASSERT_EQ(pts.size(), 2u) << c.index;
@@ -408,7 +408,7 @@ TEST_F(ParamDriverTest, RequestsInTheRedrawsAfterAScansLastTest) {
     const RunEnd end = ApplyButton_Click();
     ASSERT_TRUE(pressed) << c.tail;
     std::vector<std::size_t> sizes;
-    for (int16_t scan = 1; scan <= 4; ++scan) sizes.push_back(SurfaceScan(kind, scan).size());
+    for (int scan = 1; scan <= 4; ++scan) sizes.push_back(SurfaceScan(kind, scan).size());
     if (c.stop) {
       EXPECT_EQ(end, RunEnd::Stopped) << c.tail;
       EXPECT_EQ(sizes, (std::vector<std::size_t>{full, full, 0, 0})) << c.tail;

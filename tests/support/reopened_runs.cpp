@@ -115,7 +115,7 @@ FieldSequence CaptureFieldSequence() {
       const SurfaceWindowData* w = FindSurfaceWindow(p.SurfWin);
       if (w == nullptr) continue;
       s.counts.push_back(w->Surface.NumScans());
-      for (int16_t scan = 1; scan <= w->Surface.NumScans(); ++scan) {
+      for (int scan = 1; scan <= w->Surface.NumScans(); ++scan) {
         s.counts.push_back(static_cast<int32_t>(w->Surface.Scan(scan).size()));
         for (const SurfacePoint& pt : w->Surface.Scan(scan)) {
           s.values.push_back(pt.x);
