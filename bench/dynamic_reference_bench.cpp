@@ -42,17 +42,9 @@ namespace {
 
 constexpr double kDampings[] = {1e-4, 1e-3, 1e-2, 0.1, 1.0};
 
-void NewDesign() {
-  CloseAllSurfaceWindows();
-  NewProblem(ProbDef);
-  ProbDef.Groups.clear();
-  ProbDef.NumGroups = 0;
-  SimTime = 0;
-}
-
 // The film along +x, dynamic, default method at 0.01 degree, C.G.S. units.
 void Film(double damping) {
-  NewDesign();
+  bench::EmptyDesign();
   GroupRec g;
   NewGroup(g);
   g.Title = "Film";
@@ -95,16 +87,11 @@ void FilmLoop(double damping) {
 }
 
 void ArrayLoop() {
-  NewDesign();
+  bench::EmptyDesign();
   bench::AppendDynamicArray(0.02f);
   SetCalcMethod(kCalcDynamic);
   ProbDef.IterMethod = 0;
-  Run.RunMethod = kRunLoop;
-  Run.LoopPointsSet = 40;
-  Run.LoopHMaxSet = 80;
-  Run.LoopHMinSet = -80;
-  Run.LoopPolarDegSet = 90;
-  Run.LoopAzimDegSet = 0;
+  bench::SetArrayLoop();
 }
 
 // The settings accepted as the dialog's OK does.
@@ -133,8 +120,9 @@ void TimeApply(benchmark::State& state, Make make) {
     ++runs;
   }
   using C = benchmark::Counter;
-  state.counters["field_evals"] = C(
-      static_cast<double>(DynamicCounts.fieldEvaluations - before.fieldEvaluations), C::kAvgIterations);
+  state.counters["field_evals"] =
+      C(static_cast<double>(DynamicCounts.fieldEvaluations - before.fieldEvaluations),
+        C::kAvgIterations);
   state.counters["steps"] =
       C(static_cast<double>(DynamicCounts.acceptedSteps - before.acceptedSteps), C::kAvgIterations);
   state.counters["settled"] = C(settled == runs ? 1 : 0);

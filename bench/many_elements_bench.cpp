@@ -69,11 +69,7 @@ constexpr Shape kShapes[] = {{8, 8}, {10, 20}, {30, 30}};
 // previous thickness).
 // method: 0 static, 1 the default dynamic method, 2 the user-defined one.
 void MakeArray(const Shape& shape, int method) {
-  CloseAllSurfaceWindows();
-  NewProblem(ProbDef);
-  ProbDef.Groups.clear();
-  ProbDef.NumGroups = 0;
-  SimTime = 0;
+  bench::EmptyDesign();
   GroupRec g;
   NewGroup(g);
   g.Title = "Array";
@@ -102,12 +98,7 @@ void MakeArray(const Shape& shape, int method) {
   ProbDef.IterMethod = method == 2 ? 1 : 0;
   ProbDef.TimeStepNs = 0.01f;
   ProbDef.MaxTimeNs = 2;
-  Run.RunMethod = kRunLoop;
-  Run.LoopPointsSet = 40;
-  Run.LoopHMaxSet = 80;
-  Run.LoopHMinSet = -80;
-  Run.LoopPolarDegSet = 90;
-  Run.LoopAzimDegSet = 0;
+  bench::SetArrayLoop();
   OpenSimDialog();
   OpenParamFrame();
   SaveToBackups();

@@ -3,17 +3,20 @@
 // gaps, placed through relative origins.
 #pragma once
 
+#include "engine/sim_time.h"
 #include "model/design.h"
 #include "model/element.h"
 #include "model/model_ops.h"
 #include "model/program_state.h"
+#include "model/run_settings.h"
+#include "model/surface_data.h"
 
 namespace qv::bench {
 
-inline constexpr float kRefLength = 1000;  // nm
-inline constexpr float kRefWidth = 500;    // nm
+inline constexpr float kRefLength = 1000;   // nm
+inline constexpr float kRefWidth = 500;     // nm
 inline constexpr float kRefThickness = 20;  // nm
-inline constexpr float kRefGap = 200;      // nm
+inline constexpr float kRefGap = 200;       // nm
 
 // A new Magnetic Permalloy element of edges (L, W, T) nm (Ms 800 kA/m,
 // resistivity 75 micro-ohm-cm) along +x, whose factors the next table
@@ -57,6 +60,27 @@ inline void SetReferenceCell(ElemRec& e, int row, int col, int chainStartRow = -
   e.RelX = x - prevX;
   e.RelY = y - prevY;
   e.RelZ = chainStart ? 0.0f : -kRefThickness;
+}
+
+// A new design without groups, its surface windows closed, the simulated
+// time at 0.
+inline void EmptyDesign() {
+  CloseAllSurfaceWindows();
+  NewProblem(ProbDef);
+  ProbDef.Groups.clear();
+  ProbDef.NumGroups = 0;
+  SimTime = 0;
+}
+
+// The Loop the many-element runs take, as entered: 40 points from +80 to
+// -80 kA/m along x.
+inline void SetArrayLoop() {
+  Run.RunMethod = kRunLoop;
+  Run.LoopPointsSet = 40;
+  Run.LoopHMaxSet = 80;
+  Run.LoopHMinSet = -80;
+  Run.LoopPolarDegSet = 90;
+  Run.LoopAzimDegSet = 0;
 }
 
 // The 8 x 8 array appended to the design as one group titled "Array", its

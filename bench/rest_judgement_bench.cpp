@@ -28,6 +28,7 @@
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "reference_device.h"
 #include "support/fake_host.h"
 
 namespace qv {
@@ -37,10 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 // An n x n array in one group, absolute origins, in 10 kA/m (Oe) along x.
 void Array(int n, bool random) {
-  NewProblem(ProbDef);
-  ProbDef.Groups.clear();
-  ProbDef.NumGroups = 0;
-  SimTime = 0;
+  bench::EmptyDesign();
   GroupRec g;
   NewGroup(g);
   g.Elements.clear();
