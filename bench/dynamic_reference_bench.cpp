@@ -78,12 +78,7 @@ void FilmSingle(double damping) {
 
 void FilmLoop(double damping) {
   Film(damping);
-  Run.RunMethod = kRunLoop;
-  Run.LoopPointsSet = 41;
-  Run.LoopHMaxSet = 3000;
-  Run.LoopHMinSet = -3000;
-  Run.LoopPolarDegSet = 90;
-  Run.LoopAzimDegSet = 0;
+  bench::SetLoopAlongX(41, 3000);
 }
 
 void ArrayLoop() {
@@ -91,7 +86,7 @@ void ArrayLoop() {
   bench::AppendDynamicArray(0.02f);
   SetCalcMethod(kCalcDynamic);
   ProbDef.IterMethod = 0;
-  bench::SetArrayLoop();
+  bench::SetLoopAlongX(40, 80);
 }
 
 // The settings accepted as the dialog's OK does.

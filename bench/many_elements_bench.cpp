@@ -98,7 +98,7 @@ void MakeArray(const Shape& shape, int method) {
   ProbDef.IterMethod = method == 2 ? 1 : 0;
   ProbDef.TimeStepNs = 0.01f;
   ProbDef.MaxTimeNs = 2;
-  bench::SetArrayLoop();
+  bench::SetLoopAlongX(40, 80);
   OpenSimDialog();
   OpenParamFrame();
   SaveToBackups();

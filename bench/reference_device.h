@@ -72,13 +72,12 @@ inline void EmptyDesign() {
   SimTime = 0;
 }
 
-// The Loop the many-element runs take, as entered: 40 points from +80 to
-// -80 kA/m along x.
-inline void SetArrayLoop() {
+// A Loop as entered: points from +h to -h (in the entry unit) along x.
+inline void SetLoopAlongX(int16_t points, double h) {
   Run.RunMethod = kRunLoop;
-  Run.LoopPointsSet = 40;
-  Run.LoopHMaxSet = 80;
-  Run.LoopHMinSet = -80;
+  Run.LoopPointsSet = points;
+  Run.LoopHMaxSet = h;
+  Run.LoopHMinSet = -h;
   Run.LoopPolarDegSet = 90;
   Run.LoopAzimDegSet = 0;
 }
