@@ -366,11 +366,15 @@ void WalkRecording(IO& io, DesignFileData& d) {
       np = ClampCount(gr.NumPosPts);
       nt = ClampCount(gr.NumTimePts);
     }
-    io.I16(nf), io.I16(np), io.I16(nt);
+    // Each count judged as soon as it is read, so that a refusal names its
+    // own line.
+    for (int16_t* count : {&nf, &np, &nt}) {
+      io.I16(*count);
+      if constexpr (IO::kReading)
+        if (!io.Check(*count >= 0, "Negative count")) return;
+    }
     if constexpr (IO::kReading) {
-      if (!io.Check(nf >= 0 && np >= 0 && nt >= 0, "Negative count") ||
-          !io.Room(nf * 7LL + np * 9LL + nt * static_cast<long long>(timeCols), 1))
-        return;
+      if (!io.Room(nf * 7LL + np * 9LL + nt * static_cast<long long>(timeCols), 1)) return;
       FitWindow(gr.FieldFirst, gr.FieldLast, gr.FieldCursor, nf);
       FitWindow(gr.PosFirst, gr.PosLast, gr.PosCursor, np);
       FitWindow(gr.TimeFirst, gr.TimeLast, gr.TimeCursor, nt);

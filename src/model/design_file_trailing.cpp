@@ -149,10 +149,12 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
   io.I16(marker);  // read past without a test
   for (int g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
-    // The same last leg index as in the group section.
+    // The same last leg index as in the group section: the writer writes
+    // no other, so any other (smaller or larger) is a damaged file, whose
+    // ramps would be read shifted into the values after them.
     int16_t last = ClampCount(static_cast<long>(gr.Legs.size()) - 1);
     io.I16(last);
-    if (!io.Check(last >= 0 && static_cast<size_t>(last) < gr.Legs.size(), "Leg count out of range"))
+    if (!io.Check(last >= 0 && static_cast<size_t>(last) + 1 == gr.Legs.size(), "Leg count out of range"))
       return;
     for (int k = 0; k <= last && io.ok(); ++k) {
       MotionLegRec spare;  // writer, no legs held

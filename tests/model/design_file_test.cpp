@@ -546,3 +546,65 @@ TEST_F(DesignFile, HandMadeVersionThreeFile) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+std::string Fixture(const char* name) {
+  return test::ReadFileBytes(std::string(QV_FIXTURES_DIR) + "/design/" + name);
+}
+
+// bytes with line n (from 1) replaced by text.
+std::string WithLine(std::string bytes, size_t n, std::string_view text) {
+  size_t at = 0;
+  for (size_t k = 1; k < n; ++k) at = bytes.find('\n', at) + 1;
+  return bytes.replace(at, bytes.find("\r\n", at) - at, text);
+}
+
+// Files whose counts disagree with what follows them are refused naming the
+// line where the disagreement shows, never read shifted: a -21 section
+// giving another last leg index than the group's.  Each of the three point
+// counts of a recorded group is refused on its own line.
+TEST_F(DesignFile, CountsThatDisagreeWithTheFileAreRefusedNamingTheirLine) {
+  const std::string small = Fixture("small_v10.zel");
+  const std::string parametric = Fixture("parametric_v10.zel");
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* error;  // the whole reason, with its line
+  } cases[] = {
+      // small_v10.zel: the group's last leg index is 2 (line 3498).
+      {"smaller last leg index in -21", WithLine(small, 3498, " 0 "), "Leg count out of range (line 3498)"},
+      {"larger last leg index in -21", WithLine(small, 3498, " 3 "), "Leg count out of range (line 3498)"},
+      // Lines 3421 to 3423: the field, distance and time point counts.
+      {"negative field point count", WithLine(small, 3421, "-1"), "Negative count (line 3421)"},
+      {"negative distance point count", WithLine(small, 3422, "-1 "), "Negative count (line 3422)"},
+      {"negative time point count", WithLine(small, 3423, "-1 "), "Negative count (line 3423)"},
+  };
+  for (const auto& c : cases) {
+    DesignFileData back;
+    const DesignReadResult r = Read(c.bytes, back);
+    EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed) << c.what;
+    EXPECT_EQ(r.error, c.error) << c.what;
+  }
+
+  // The intact fixtures read whole, and what they save reads back
+  // and saves the same bytes.
+  const auto savedAfterReading = [](const std::string& bytes) {
+    DesignFileData back;
+    const DesignReadResult r = Read(bytes, back);
+    EXPECT_EQ(r.outcome, DesignReadOutcome::kRead) << r.error;
+    ApplyDesignFileData(back, true);  // with its surface windows
+    const std::string saved = Write(CaptureDesignFileData());
+    CloseAllSurfaceWindows();
+    return saved;
+  };
+  for (const std::string& bytes : {small, parametric}) {
+    const std::string saved = savedAfterReading(bytes);
+    EXPECT_TRUE(SameBytes(savedAfterReading(saved), saved));
+  }
+  EXPECT_NE(savedAfterReading(parametric).find("\r\nGroup1: M vs H, parametric\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qv
