@@ -104,24 +104,14 @@ std::vector<AreaRect> SideBySide(const std::vector<ArrangedWindow>& windows, int
   return out;
 }
 
-// The grid of m windows in `in` whose smallest cell side is largest (the
-// plots are square): c columns, the last row holding fewer and its cells
-// wider.
-std::vector<AreaRect> GridIn(int m, const AreaRect& in) {
+// The grid of m cells in `in` with `cols` columns: the last row holds
+// fewer and its cells are wider.
+std::vector<AreaRect> GridCells(int m, int cols, const AreaRect& in) {
   std::vector<AreaRect> out;
-  if (m <= 0) return out;
-  int bestCols = 1;
-  double bestSide = -1;
-  for (int cols = 1; cols <= m; ++cols) {
-    const int rows = (m + cols - 1) / cols;
-    const double side =
-        std::min(static_cast<double>(in.width) / cols, static_cast<double>(in.height) / rows);
-    if (side > bestSide) bestSide = side, bestCols = cols;
-  }
-  const int rows = (m + bestCols - 1) / bestCols;
+  const int rows = (m + cols - 1) / cols;
   for (int i = 0; i < m; ++i) {
-    const int r = i / bestCols, c = i % bestCols;
-    const int inRow = r == rows - 1 ? m - r * bestCols : bestCols;
+    const int r = i / cols, c = i % cols;
+    const int inRow = r == rows - 1 ? m - r * cols : cols;
     const int x0 = c * in.width / inRow, x1 = (c + 1) * in.width / inRow;
     const int y0 = r * in.height / rows, y1 = (r + 1) * in.height / rows;
     out.push_back({in.left + x0, in.top + y0, x1 - x0, y1 - y0});
@@ -129,145 +119,154 @@ std::vector<AreaRect> GridIn(int m, const AreaRect& in) {
   return out;
 }
 
-// How many windows of at least minW x minH the grid of `in` holds, up to k.
-int Holds(const AreaRect& in, int k, int minW, int minH) {
-  int most = 0;
-  for (int m = 1; m <= k; ++m) {
-    bool all = true;
-    for (const AreaRect& c : GridIn(m, in)) all &= c.width >= minW && c.height >= minH;
-    if (all) most = m;
+// The windows `ws` in a grid of `in` whose cells each hold their own
+// window's minimum size, the grid whose smallest cell side is largest (the
+// plots are square); nothing where no grid holds them all.
+std::optional<std::vector<AreaRect>> GridFor(const std::vector<const ArrangedWindow*>& ws,
+                                             const AreaRect& in) {
+  const int m = static_cast<int>(ws.size());
+  if (m == 0) return std::vector<AreaRect>{};
+  if (in.width <= 0 || in.height <= 0) return std::nullopt;
+  std::optional<std::vector<AreaRect>> best;
+  double bestSide = -1;
+  for (int cols = 1; cols <= m; ++cols) {
+    const int rows = (m + cols - 1) / cols;
+    const double side =
+        std::min(static_cast<double>(in.width) / cols, static_cast<double>(in.height) / rows);
+    if (side <= bestSide) continue;
+    std::vector<AreaRect> cells = GridCells(m, cols, in);
+    bool holds = true;
+    for (size_t i = 0; i < cells.size(); ++i)
+      holds &= cells[i].width >= ws[i]->minWidth && cells[i].height >= ws[i]->minHeight;
+    if (holds) best = std::move(cells), bestSide = side;
   }
-  return most;
+  return best;
+}
+
+// How many of the windows `ws`, from the first, a grid of `in` holds.
+int HoldsFirst(const std::vector<const ArrangedWindow*>& ws, const AreaRect& in) {
+  for (size_t m = ws.size(); m > 0; --m)
+    if (GridFor({ws.begin(), ws.begin() + static_cast<long>(m)}, in)) return static_cast<int>(m);
+  return 0;
 }
 
 // The fixed-size windows in rows from the top-left corner of `in`, each
-// row as high as its tallest window; the free parts are the room right of
-// each row and the room below them all.  A window wider than `in` takes a
-// row of its own and reaches past its right edge; one for which no row is
-// left above the foot of `in` gets no place.
+// row as high as its tallest window; a window wider than `in` takes a row
+// of its own and reaches past its right edge, and the rows go on below the
+// foot of `in` where they must (the area's scroll bar reaches them).  The
+// free parts are the room right of each row and below them all, inside
+// `in`.
 struct Shelves {
-  std::vector<std::optional<AreaRect>> places;
+  std::vector<AreaRect> places;
   std::vector<AreaRect> free;
 };
 Shelves PackFixed(const std::vector<AreaRect>& sizes, const AreaRect& in) {
   Shelves s;
   int x = in.left, top = in.top, rowHeight = 0;
   auto endRow = [&] {
-    if (rowHeight > 0 && x < in.right()) s.free.push_back({x, top, in.right() - x, rowHeight});
+    const int visible = std::min(rowHeight, in.bottom() - top);
+    if (visible > 0 && x < in.right()) s.free.push_back({x, top, in.right() - x, visible});
     top += rowHeight;
     x = in.left;
     rowHeight = 0;
   };
   for (const AreaRect& w : sizes) {
     if (x > in.left && x + w.width > in.right()) endRow();
-    // One wider than `in` takes a row of its own and reaches past its edge.
-    if (top + w.height > in.bottom()) {
-      s.places.push_back(std::nullopt);
-      continue;
-    }
     s.places.push_back(AreaRect{x, top, w.width, w.height});
     x += w.width;
     rowHeight = std::max(rowHeight, w.height);
   }
   endRow();
-  if (top < in.bottom()) s.free.push_back({in.left, top, in.width, in.bottom() - top});
+  if (top < in.bottom() && in.width > 0) s.free.push_back({in.left, top, in.width, in.bottom() - top});
   return s;
-}
-
-// The largest of the four rooms of `part` beside `cover` (left of it,
-// right of it, above it, below it); the part itself where they do not meet.
-AreaRect LargestRoomBeside(const AreaRect& part, const AreaRect& cover) {
-  if (!part.Meets(cover)) return part;
-  const AreaRect rooms[] = {
-      {part.left, part.top, cover.left - part.left, part.height},
-      {cover.right(), part.top, part.right() - cover.right(), part.height},
-      {part.left, part.top, part.width, cover.top - part.top},
-      {part.left, cover.bottom(), part.width, part.bottom() - cover.bottom()},
-  };
-  AreaRect best{part.left, part.top, 0, 0};
-  for (const AreaRect& p : rooms)
-    if (p.width > 0 && p.height > 0 &&
-        static_cast<long>(p.width) * p.height > static_cast<long>(best.width) * best.height)
-      best = p;
-  return best;
 }
 
 // Counts for the free parts: k windows shared in proportion to the parts'
 // areas, no part given more than it holds (`holds`); the largest
-// remainders take the windows left over.  Where the parts hold fewer than
-// k, the rest goes to the parts by area all the same.
+// remainders take the windows left over.  What the parts do not hold is
+// left over.
 std::vector<int> ShareOut(int k, const std::vector<AreaRect>& parts,
                           const std::vector<int>& holds) {
   std::vector<int> count(parts.size(), 0);
-  for (int pass = 0; pass < 2 && k > 0; ++pass) {
-    // First pass: within what each part holds; second: beyond it.
-    std::vector<bool> open(parts.size());
-    double area = 0;
+  double area = 0;
+  for (size_t i = 0; i < parts.size(); ++i)
+    if (holds[i] > 0) area += static_cast<double>(parts[i].width) * parts[i].height;
+  if (area <= 0) return count;
+  const int total = k;
+  while (k > 0) {
+    // One window at a time to the part furthest below its share.
+    size_t best = parts.size();
+    double bestGap = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
-      open[i] = pass == 1 ? holds[i] > 0 || parts.size() == 1 : count[i] < holds[i];
-      if (open[i]) area += static_cast<double>(parts[i].width) * parts[i].height;
+      if (count[i] >= holds[i]) continue;
+      const double gap =
+          total * static_cast<double>(parts[i].width) * parts[i].height / area - count[i];
+      if (best == parts.size() || gap > bestGap) best = i, bestGap = gap;
     }
-    if (pass == 1 && area <= 0)  // no part holds one: the largest part takes them
-      for (size_t i = 0; i < parts.size(); ++i) {
-        open[i] = true;
-        area += static_cast<double>(parts[i].width) * parts[i].height;
-      }
-    if (area <= 0) continue;
-    int total = k;
-    for (size_t i = 0; i < parts.size(); ++i)
-      if (open[i]) total += count[i];
-    while (k > 0) {
-      // One window at a time to the open part furthest below its share.
-      size_t best = parts.size();
-      double bestGap = 0;
-      for (size_t i = 0; i < parts.size(); ++i) {
-        if (!open[i] || (pass == 0 && count[i] >= holds[i])) continue;
-        const double gap =
-            total * static_cast<double>(parts[i].width) * parts[i].height / area - count[i];
-        if (best == parts.size() || gap > bestGap) best = i, bestGap = gap;
-      }
-      if (best == parts.size()) break;
-      ++count[best];
-      --k;
-    }
+    if (best == parts.size()) break;
+    ++count[best];
+    --k;
   }
   return count;
 }
 
-// The others' places in the free parts: each part's windows in its grid,
-// each at least its minimum size; where the part is too small for that,
-// moved back inside the part where they fit in it (overlapping one another
-// rather than the windows placed before), else inside the area.  Parts with
-// no room at all leave the windows at the corner of `rest`.
+// The others' places in the free parts, from the first window: each part's
+// windows in a grid whose cells hold each window's own minimum size, the
+// parts' shares in proportion to their areas.  The windows the parts do not
+// hold get no place here (fewer places than windows).
 std::vector<AreaRect> IntoParts(const std::vector<const ArrangedWindow*>& others,
-                                const std::vector<AreaRect>& parts, const AreaRect& rest,
-                                int areaW, int areaH) {
-  int minW = 0, minH = 0;
-  for (const ArrangedWindow* w : others)
-    minW = std::max(minW, w->minWidth), minH = std::max(minH, w->minHeight);
+                                const std::vector<AreaRect>& parts) {
   const int k = static_cast<int>(others.size());
-  std::vector<int> holds;
-  for (const AreaRect& p : parts) holds.push_back(Holds(p, k, minW, minH));
-  const std::vector<int> counts = ShareOut(k, parts, holds);
-  std::vector<AreaRect> out;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    for (const AreaRect& cell : GridIn(counts[i], parts[i])) {
-      const ArrangedWindow& w = *others[out.size()];
-      AreaRect r{cell.left, cell.top, std::max(cell.width, w.minWidth),
-                 std::max(cell.height, w.minHeight)};
-      if (r.width <= parts[i].width && r.height <= parts[i].height) {
-        r.left = std::min(r.left, parts[i].right() - r.width);
-        r.top = std::min(r.top, parts[i].bottom() - r.height);
-      } else {
-        r = FitInsideArea(r, areaW, areaH);
-      }
-      out.push_back(r);
+  // What each part holds depends on the windows it gets: from all, lowered
+  // to what the part holds of the windows its share gives it, until every
+  // part holds its share.
+  std::vector<int> holds(parts.size(), k);
+  for (bool lowered = true; lowered;) {
+    lowered = false;
+    const std::vector<int> counts = ShareOut(k, parts, holds);
+    size_t first = 0;
+    for (size_t i = 0; i < parts.size() && !lowered; ++i) {
+      const auto from = others.begin() + static_cast<long>(first);
+      const int held = HoldsFirst({from, from + counts[i]}, parts[i]);
+      if (held < counts[i]) holds[i] = held, lowered = true;
+      first += static_cast<size_t>(counts[i]);
     }
+    if (lowered) continue;
+    std::vector<AreaRect> out;
+    first = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const auto from = others.begin() + static_cast<long>(first);
+      const std::vector<AreaRect> cells = GridFor({from, from + counts[i]}, parts[i]).value();
+      out.insert(out.end(), cells.begin(), cells.end());
+      first += static_cast<size_t>(counts[i]);
+    }
+    return out;
   }
-  while (out.size() < others.size()) {
-    const ArrangedWindow& w = *others[out.size()];
-    out.push_back(FitInsideArea({rest.left, rest.top, std::max(w.minWidth, 1), std::max(w.minHeight, 1)},
-                                areaW, areaH));
+  return {};
+}
+
+// Windows the area's visible part does not hold, below everything placed
+// (from `top` down): in pages as large as the visible part, each tiled as
+// a grid that holds each window's minimum size; a window larger than a
+// page gets one of its own at its minimum size.  The area's vertical scroll
+// bar reaches them.
+std::vector<AreaRect> PagesBelow(const std::vector<const ArrangedWindow*>& ws, int top, int areaW,
+                                 int areaH) {
+  std::vector<AreaRect> out;
+  const AreaRect page0{0, 0, std::max(areaW, 1), std::max(areaH, 1)};
+  for (size_t first = 0; first < ws.size();) {
+    const AreaRect page{0, top, page0.width, page0.height};
+    const std::vector<const ArrangedWindow*> left(ws.begin() + static_cast<long>(first), ws.end());
+    const int held = HoldsFirst(left, page);
+    std::vector<AreaRect> cells;
+    if (held > 0) {
+      cells = GridFor({left.begin(), left.begin() + held}, page).value();
+    } else {
+      cells.push_back({0, top, std::max(page.width, left[0]->minWidth),
+                       std::max(page.height, left[0]->minHeight)});
+    }
+    for (const AreaRect& c : cells) top = std::max(top, c.bottom()), out.push_back(c);
+    first += cells.size();
   }
   return out;
 }
@@ -288,14 +287,17 @@ std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, in
   const auto base = std::find_if(windows.begin(), windows.end(),
                                  [](const ArrangedWindow& w) { return w.base && !w.fixedSize; });
   AreaRect rest{0, 0, areaW, areaH};
+  int foot = areaH;  // the lowest edge of what is placed
   if (base != windows.end()) {
-    // The base window's column: a column of the whole grid, at least its
-    // minimum width, leaving the others a third of the area at least.
+    // The base window's column: a column of the whole grid, leaving the
+    // others a third of the area at least, but never narrower than its
+    // minimum; the others' room begins at its right edge as placed.
     const int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
     const int width = std::min(std::max(areaW / cols, base->minWidth), areaW - areaW / 3);
-    out[static_cast<size_t>(base - windows.begin())] =
-        Fill(*base, {0, 0, width, areaH}, areaW, areaH);
-    rest = {width, 0, areaW - width, areaH};
+    const AreaRect placed = Fill(*base, {0, 0, width, areaH}, areaW, areaH);
+    out[static_cast<size_t>(base - windows.begin())] = placed;
+    rest = {placed.right(), 0, std::max(areaW - placed.right(), 0), areaH};
+    foot = std::max(foot, placed.bottom());
   }
   // The fixed-size windows in rows from the top-left corner of the rest.
   std::vector<size_t> fixed, others;
@@ -306,31 +308,17 @@ std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, in
   std::vector<AreaRect> sizes;
   for (size_t i : fixed) sizes.push_back(windows[i].now);
   const Shelves shelves = PackFixed(sizes, rest);
-  int unplaced = 0;
   for (size_t j = 0; j < fixed.size(); ++j) {
-    const ArrangedWindow& w = windows[fixed[j]];
-    if (shelves.places[j]) {
-      out[fixed[j]] = *shelves.places[j];
-      continue;
-    }
-    // One for which no row is left stands at the rest's bottom-right
-    // corner, away from the rows' start (the next such one a caption
-    // further up and left), inside the area.
-    const int back = kCascadeStep * unplaced++;
-    out[fixed[j]] = FitInsideArea({rest.right() - w.now.width - back,
-                                   rest.bottom() - w.now.height - back, w.now.width, w.now.height},
-                                  areaW, areaH);
+    out[fixed[j]] = shelves.places[j];
+    foot = std::max(foot, shelves.places[j].bottom());
   }
-  // The others share the free parts, less what the fixed windows without
-  // a row cover.
+  // The others share the free parts; those the parts do not hold go below.
   std::vector<const ArrangedWindow*> sharing;
   for (size_t i : others) sharing.push_back(&windows[i]);
-  std::vector<AreaRect> parts = shelves.free;
-  if (parts.empty()) parts.push_back(rest);
-  for (size_t j = 0; j < fixed.size(); ++j)
-    if (!shelves.places[j])
-      for (AreaRect& p : parts) p = LargestRoomBeside(p, out[fixed[j]]);
-  const std::vector<AreaRect> placed = IntoParts(sharing, parts, rest, areaW, areaH);
+  std::vector<AreaRect> placed = IntoParts(sharing, shelves.free);
+  const std::vector<const ArrangedWindow*> below(sharing.begin() + static_cast<long>(placed.size()),
+                                                 sharing.end());
+  for (const AreaRect& r : PagesBelow(below, foot, areaW, areaH)) placed.push_back(r);
   for (size_t j = 0; j < others.size(); ++j) out[others[j]] = placed[j];
   return out;
 }

@@ -40,19 +40,20 @@ std::vector<AreaRect> CascadeWindows(const std::vector<ArrangedWindow>& windows,
 // more than an equal width, its minimum or a fixed window's own width, gets
 // it, the others sharing the rest).  With four windows and more, the first
 // base window (the device window) keeps the whole height, in a column of
-// its own at the left as wide as a column of a square grid of them all (or
-// its minimum width), so that its tool bar, field controls and read-outs
-// stay whole; the fixed-size windows (the problem-definition window, the
-// surface windows) stand at their sizes in rows from the top-left corner
-// of the rest; the others share the room left beside and below those rows,
-// each part in proportion to its area and in a grid whose cells are as
-// square as they can be.  So no window overlaps another while the area
-// holds them at their minimum sizes.  Where it does not: a fixed window
-// wider than the room beside the device window takes a row of its own and
-// reaches past the area's right edge (the area's scroll bar reaches it);
-// one for which no row is left stands at the bottom-right corner, over the
-// other fixed windows, and the others keep off it; the others overlap one
-// another inside their part before they reach over a placed window.
+// its own at the left as wide as a column of a square grid of them all
+// (capped at two thirds of the area, but never below its minimum width),
+// so that its tool bar, field controls and read-outs stay whole.  The
+// others' room begins at its right edge as placed: the fixed-size windows
+// (the problem-definition window, the surface windows) stand at their
+// sizes in rows from the top-left corner of that room; the others share
+// what is left beside and below those rows, each part in proportion to its
+// area and in a grid whose cells are as square as they can be while each
+// holds its own window's minimum size.  No window ever overlaps another:
+// a fixed window wider than the room takes a row of its own and reaches
+// past the area's right edge, rows the area has no room for go on below
+// its foot, and the others the room does not hold go below everything, in
+// pages as large as the area, each tiled the same way; the area's scroll
+// bars reach them.
 std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, int areaW, int areaH);
 
 }  // namespace qv

@@ -64,16 +64,16 @@ TEST(WindowArrange, TileKeepsTheDeviceWindowWhole) {
             (std::vector<AreaRect>{{0, 0, 400, 900}, {400, 0, 700, 900}, {1100, 0, 400, 900}}));
 }
 
-// No window overlaps another while the area holds them: the device
-// window with its minimum width, the problem-definition window at its fixed
-// size and five plots, in the areas of a maximised main window on
-// 1600 x 1000 and 1024 x 768 screens.  Where the room left is too small for
-// the plots at their minimum size, they overlap one another, never the
-// device window or the fixed window.
+// No window overlaps another: the device window with its minimum width,
+// the problem-definition window at its fixed size and five plots, in the
+// areas of a maximised main window on 1600 x 1000 and 1024 x 768 screens.
+// Where the room left is too small for the plots at their minimum size,
+// those it does not hold go below the area's foot (its scroll bar reaches
+// them), never over another window.
 TEST(WindowArrange, TileKeepsTheFixedWindowClear) {
   struct Case {
     int areaW, areaH, plotMin;
-    bool overlapping;  // the plots must overlap one another
+    bool below;  // some plots lie below the area's foot
   };
   for (const Case& c :
        {Case{1600, 880, 100, false}, Case{1024, 640, 100, false}, Case{1024, 640, 150, true}}) {
@@ -89,24 +89,24 @@ TEST(WindowArrange, TileKeepsTheFixedWindowClear) {
     const int column = std::max(c.areaW / 3, 520);
     EXPECT_EQ(tiled[0], (AreaRect{0, 0, column, c.areaH})) << c.areaW;
     EXPECT_EQ(tiled[1], (AreaRect{column, 0, 466, 410})) << c.areaW;
-    bool plotsMeet = false;
+    bool below = false;
     for (size_t i = 0; i < tiled.size(); ++i) {
       EXPECT_GE(tiled[i].width, seven[i].minWidth);
       EXPECT_GE(tiled[i].height, seven[i].minHeight);
-      EXPECT_EQ(FitInsideArea(tiled[i], c.areaW, c.areaH), tiled[i]) << c.areaW << " " << i;
-      for (size_t j = 0; j < i; ++j) {
-        if (i >= 2 && j >= 2) {
-          plotsMeet |= tiled[i].Meets(tiled[j]);
-          continue;
-        }
-        EXPECT_FALSE(tiled[i].Meets(tiled[j])) << c.areaW << ": " << i << " " << j;
+      if (FitInsideArea(tiled[i], c.areaW, c.areaH) != tiled[i]) {
+        EXPECT_GE(tiled[i].top, c.areaH) << c.areaW << " " << i;
+        EXPECT_GE(tiled[i].left, 0) << c.areaW << " " << i;
+        below = true;
       }
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(tiled[i].Meets(tiled[j])) << c.areaW << ": " << i << " " << j;
     }
-    EXPECT_EQ(plotsMeet, c.overlapping) << c.areaW << " " << c.plotMin;
+    EXPECT_EQ(below, c.below) << c.areaW << " " << c.plotMin;
   }
   // Fixed windows in rows: two surface windows beside the problem window
-  // where they fit, the next row below; one that fits in no row stands at
-  // the bottom-right corner.
+  // where they fit, the next row below; one for which no row is left in the
+  // area stands in a row below its foot, and the plot the rows leave no
+  // room for below that.
   std::vector<ArrangedWindow> fixed = {
       {{0, 0, 1280, 800}, false, 520, 340, true},
       {{0, 0, 466, 410}, true, 466, 410},
@@ -117,7 +117,8 @@ TEST(WindowArrange, TileKeepsTheFixedWindowClear) {
   EXPECT_EQ(rows[2], (AreaRect{999, 0, 521, 420}));
   EXPECT_EQ(rows[3], (AreaRect{533, 420, 521, 420}));
   EXPECT_EQ(rows[4], (AreaRect{1054, 420, 521, 420}));
-  EXPECT_EQ(rows[5], (AreaRect{1079, 460, 521, 420}));
+  EXPECT_EQ(rows[5], (AreaRect{533, 840, 521, 420}));
+  EXPECT_EQ(rows[6], (AreaRect{0, 1260, 1600, 880}));
   // A fixed window wider than the room beside the device window stands
   // right of it and reaches past the area (its scroll bar reaches it); the
   // others share the room below it.
@@ -131,6 +132,71 @@ TEST(WindowArrange, TileKeepsTheFixedWindowClear) {
     EXPECT_GE(past[i].left, 520);
     EXPECT_FALSE(past[i].Meets(past[2 + 3 - i]));
   }
+}
+
+// The others' room begins at the device window's right edge as placed:
+// its column is capped at two thirds of the area, but a device window that
+// needs more keeps its minimum width.  The device window (at least 571 x
+// 362), the problem window (400 x 427, fixed) and five plots in the areas
+// of main windows of 800 x 600, 900 x 675 and 1024 x 768, and in one
+// narrower than the device window: no window meets another; each one lies
+// in the area or beyond its right edge or its foot, where the scroll bars
+// reach it, and what lies in the area lies right of the device window.
+TEST(WindowArrange, TileStartsBesideTheDeviceWindowsRightEdge) {
+  struct Case {
+    int areaW, areaH, plotMin;
+  };
+  for (const Case& c : {Case{800, 549, 84}, Case{800, 535, 28}, Case{900, 624, 84},
+                        Case{1024, 717, 84}, Case{800, 549, 150}, Case{500, 400, 84}}) {
+    std::vector<ArrangedWindow> seven = {
+        {{0, 0, 1280, 800}, false, 571, 362, true},
+        {{60, 40, 400, 427}, true, 400, 427},
+    };
+    for (int i = 0; i < 5; ++i)
+      seven.push_back({{700, 0, 640, 640}, false, c.plotMin, c.plotMin, false, true});
+    const std::vector<AreaRect> tiled = TileWindows(seven, c.areaW, c.areaH);
+    ASSERT_EQ(tiled.size(), seven.size());
+    const int column = std::max(std::min(std::max(c.areaW / 3, 571), c.areaW - c.areaW / 3), 571);
+    EXPECT_EQ(tiled[0], (AreaRect{0, 0, column, std::max(c.areaH, 362)})) << c.areaW;
+    EXPECT_EQ(tiled[1], (AreaRect{column, 0, 400, 427})) << c.areaW;
+    const AreaRect area{0, 0, c.areaW, c.areaH};
+    for (size_t i = 0; i < tiled.size(); ++i) {
+      const AreaRect& r = tiled[i];
+      EXPECT_GE(r.width, seven[i].minWidth);
+      EXPECT_GE(r.height, seven[i].minHeight);
+      EXPECT_GE(r.left, 0);
+      EXPECT_GE(r.top, 0);
+      if (i > 0 && r.Meets(area)) {
+        EXPECT_GE(r.left, column) << c.areaW << " " << i;
+      }
+      for (size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(r.Meets(tiled[j])) << c.areaW << " x " << c.areaH << ": " << i << " " << j;
+    }
+  }
+}
+
+// Each window of a grid is held at its own minimum: beside a device window
+// of at least 300 x 300 the 713 x 891 room holds windows of at least
+// 392 x 109, 300 x 150 and 250 x 120 in one column, where the squarest
+// grid (two columns of 356) would widen the first over the second.
+TEST(WindowArrange, TileGridsByEachWindowsOwnMinimum) {
+  const std::vector<ArrangedWindow> four = {
+      {{0, 0, 900, 700}, false, 300, 300, true},
+      {{0, 0, 500, 500}, false, 392, 109, false, true},
+      {{0, 0, 500, 500}, false, 300, 150, false, true},
+      {{0, 0, 500, 500}, false, 250, 120, false, true},
+  };
+  EXPECT_EQ(TileWindows(four, 1426, 891), (std::vector<AreaRect>{{0, 0, 713, 891},
+                                                                 {713, 0, 713, 297},
+                                                                 {713, 297, 713, 297},
+                                                                 {713, 594, 713, 297}}));
+  // Where the minima allow it, the squarest grid.
+  std::vector<ArrangedWindow> small = four;
+  for (size_t i = 1; i < small.size(); ++i) small[i].minWidth = 200;
+  EXPECT_EQ(TileWindows(small, 1426, 891), (std::vector<AreaRect>{{0, 0, 713, 891},
+                                                                  {713, 0, 356, 445},
+                                                                  {1069, 0, 357, 445},
+                                                                  {713, 445, 713, 446}}));
 }
 
 // Areas too small for the windows: every window still gets a place (none

@@ -119,7 +119,12 @@ class WindowMenuTest : public QObject {
     windows = b.Visible();
     const int n = static_cast<int>(windows.size());
     for (QMdiSubWindow* w : windows) {
-      QVERIFY(QRect(QPoint(0, 0), area).contains(w->geometry()));
+      // In the area, or reaching past its foot (the results text window,
+      // for which the room beside the device window has no row left whole).
+      QVERIFY2(QRect(QPoint(0, 0), area).contains(w->geometry()) ||
+                   (QRect(QPoint(0, 0), area).contains(w->geometry().topLeft()) &&
+                    w->geometry().right() < area.width() && fixed.contains(w)),
+               qPrintable(w->windowTitle()));
       if (fixed.contains(w)) {
         QCOMPARE(w->size(), fixed[w]);
         continue;
@@ -131,12 +136,10 @@ class WindowMenuTest : public QObject {
                    w->height() >= w->minimumSizeHint().height(),
                qPrintable(w->windowTitle()));
     }
-    // None overlaps another; only the two fixed windows, which the room
-    // beside the device window cannot hold one above the other, overlap.
+    // None overlaps another, the two fixed windows neither.
     for (int i = 0; i < n; ++i)
       for (int j = i + 1; j < n; ++j)
-        QVERIFY2((fixed.contains(windows[i]) && fixed.contains(windows[j])) ||
-                     !windows[i]->geometry().intersects(windows[j]->geometry()),
+        QVERIFY2(!windows[i]->geometry().intersects(windows[j]->geometry()),
                  qPrintable(windows[i]->windowTitle() + " over " + windows[j]->windowTitle()));
     if (!dir.isEmpty()) QVERIFY(b.w.grab().save(dir + "/window_menu_tile.png"));
   }

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -83,8 +84,26 @@ void CascadeSubWindows(QMdiArea* area) {
 void TileSubWindows(QMdiArea* area) {
   const QList<QMdiSubWindow*> windows = ArrangedWindows(area);
   if (windows.isEmpty()) return;
-  const QSize a = area->viewport()->size();
-  PlaceAll(windows, TileWindows(Described(windows), a.width(), a.height()), false);
+  // From the area's top-left corner, not from where it is scrolled to.
+  area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
+  area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
+  const std::vector<ArrangedWindow> described = Described(windows);
+  // The visible part without scroll bars, less the room of the bar that
+  // windows beyond an edge bring (one beyond the right edge brings the
+  // bar along the foot): the device window's status line stays in view.
+  const QSize full = area->maximumViewportSize();
+  const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+  int w = full.width(), h = full.height();
+  std::vector<AreaRect> places = TileWindows(described, w, h);
+  for (int pass = 0; pass < 2; ++pass) {
+    bool right = false, foot = false;
+    for (const AreaRect& r : places) right |= r.right() > w, foot |= r.bottom() > h;
+    const int nextW = full.width() - (foot ? bar : 0), nextH = full.height() - (right ? bar : 0);
+    if (nextW == w && nextH == h) break;
+    w = nextW, h = nextH;
+    places = TileWindows(described, w, h);
+  }
+  PlaceAll(windows, places, false);
 }
 
 WindowStacking::WindowStacking(QMdiArea* area) : area_(area) {
