@@ -433,6 +433,7 @@ void WalkMainPart(IO& io, DesignFileData& d) {
     p.RecordingExists = exists;
   }
   io.I16(p.RecordingOn);
+  if (!HasUnitFlag(io.version) && exists == 0) io.MayBeLastValue();
   io.I16(p.AutoManMode);  // the mode button takes any other value as manual
   if (exists != 0 && io.ok()) {
     if constexpr (IO::kReading) io.recordingBegun = true;
@@ -440,6 +441,7 @@ void WalkMainPart(IO& io, DesignFileData& d) {
   }
 
   if (HasUnitFlag(io.version)) {
+    io.MayBeLastValue();
     io.I16(d.CGSUnits);  // any value other than 0 is C.G.S.
   } else if constexpr (IO::kReading) {
     d.CGSUnits = 1;
@@ -534,7 +536,7 @@ DesignReadResult ReadAcceptedFile(std::string_view bytes, int16_t version, bool 
   // file.  A marker line that is there but cannot be read as a 16-bit
   // number (not a number, past its range) refuses the file with its line:
   // taken as an end, it would drop every trailing setting without a word.
-  const std::string_view rest = bytes.substr(bytes.size() - io.r.BytesLeft());
+  const std::string_view rest = io.r.Rest();
   int16_t next = 0;
   if (rest.find_first_not_of(" \t\r\n") == std::string_view::npos ||
       (io.r.ReadInt16(next) && next != kTrailingMarker20)) {
@@ -547,6 +549,7 @@ DesignReadResult ReadAcceptedFile(std::string_view bytes, int16_t version, bool 
     return result;
   }
   WalkTrailingPart(io, d);
+  io.ExpectEnd();
   result.outcome = io.ok() ? DesignReadOutcome::kRead : DesignReadOutcome::kTrailingStopped;
   // A value past its limit refuses the whole design, in the trailing part
   // too: read on, the engine would compute with it.  So does a value that

@@ -63,6 +63,7 @@ class FileWriter {
   // The reader's checks; the writer has nothing to check.
   bool Room(long long, long long) { return true; }
   bool Check(bool, const char*) { return true; }
+  void MayBeLastValue() {}
 
   void I16(int16_t& v) { w.NumLine(v); }
   void I32(int32_t& v) { w.NumLine(v); }
@@ -149,7 +150,9 @@ class FileReader {
   static constexpr bool kReading = true;
   int16_t version = -10;
 
-  explicit FileReader(std::string_view bytes) : r(bytes) {}
+  // The writer ends every line with CR LF: a last line without its line
+  // end is a cut line, and nothing is read from it (see MayBeLastValue).
+  explicit FileReader(std::string_view bytes) : r(bytes) { r.HoldBackUnendedLine(); }
 
   // A file written in parametric-scan mode holds no recording section,
   // whatever its recording state says: read it so (the recording state
@@ -176,6 +179,27 @@ class FileReader {
     if (!ok()) return false;
     if (!condition) return r.Fail(what);
     return true;
+  }
+  // The next value may be the file's last (the last window layout, or the
+  // last value of a file without the trailing sections): when nothing but
+  // a line without its line end is left, that line is read (an editor
+  // dropped the final line end).
+  void MayBeLastValue() {
+    const std::string_view rest = r.Rest();
+    if (rest.find_first_not_of(" \t\r\n") == std::string_view::npos) r.TakeHeldBackLine();
+  }
+  // After the last window layout: blanks and line ends at most (else the
+  // counts before disagree with what the file holds), naming the first
+  // line that has no place in the design.
+  void ExpectEnd() {
+    if (!ok()) return;
+    r.TakeHeldBackLine();
+    r.ExpectEnd("Data after the last window layout");
+  }
+  // A count of a surface block, alone on its line as the writer writes it:
+  // one sharing its line with more numbers stands where points are.
+  void CountLine(int16_t& v) {
+    if (r.ReadInt16(v) && !r.ItemEndedLine()) r.Fail("Count expected: one number on its line");
   }
 
   void I16(int16_t& v) { r.ReadInt16(v); }
@@ -245,10 +269,16 @@ class FileReader {
     auto i = RoundToInt16Checked(d);
     if (i) v = *i;
   }
+  // A surface point: three numbers on one line, as the writer writes it.
+  // A line of another number of values is no point: the block's counts
+  // disagree with the points it holds.
   void Point(float& x, float& y, float& z) {
-    r.ReadFloat(x);
-    r.ReadFloat(y);
-    r.ReadFloat(z);
+    const char* what = "Surface point expected: three numbers on one line";
+    if (!r.ReadFloat(x)) return;
+    if (r.ItemEndedLine()) return (void)r.Fail(what);
+    if (!r.ReadFloat(y)) return;
+    if (r.ItemEndedLine()) return (void)r.Fail(what);
+    if (r.ReadFloat(z) && !r.ItemEndedLine()) r.Fail(what);
   }
 
   // The line the next value stands on.

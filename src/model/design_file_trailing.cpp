@@ -47,7 +47,7 @@ void SavePSPlot(FileWriter& io, WinHandle win) {
 
 void OpenPSPlot(FileReader& io, DesignFileData& d, int g, int kind) {
   int16_t scans = 0;
-  io.I16(scans);
+  io.CountLine(scans);
   if (!io.Check(scans >= 0, "Negative count") || scans == 0) return;
   SurfaceBlock block;
   io.Line(block.Caption);
@@ -56,9 +56,12 @@ void OpenPSPlot(FileReader& io, DesignFileData& d, int g, int kind) {
   block.Surface.SetNumScans(scans);
   io.Line(block.xLabel), io.Line(block.yLabel), io.Line(block.zLabel);
   for (int s = 1; s <= scans && io.ok(); ++s) {
+    // The points are read one by one (each takes a line of the file): a
+    // count larger than the points that follow meets a line that is no
+    // point, or the end of a cut file.
     int16_t n = 0;
-    io.I16(n);
-    if (!io.Room(n, 3)) return;
+    io.CountLine(n);
+    if (!io.Check(n >= 0, "Negative count")) return;
     block.Surface.SetCurrentScan(s);
     for (int i = 1; i <= n && io.ok(); ++i) {
       float x = 0, y = 0, z = 0;
@@ -202,6 +205,7 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
   io.F32(r.PulseRiseTime, B::PulseRiseTime), io.F32(r.PulseFallTime, B::PulseFallTime);
   io.F32(r.PulsePolarDeg, B::PulsePolar), io.F32(r.PulseAzimDeg, B::PulseAzim);
   io.I16(r.PulsePoints);
+  if (ng == 0) io.MayBeLastValue();
   io.I16(r.ParamScanOn);
   for (int g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
@@ -221,7 +225,9 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
     for (int k : kLayoutOrder) {
       PlotDesc& pd = gr.Plots[static_cast<size_t>(k)];
       io.F32(pd.WinLeft, "Plot window position");
-      io.I16(pd.WinTop), io.I16(pd.WinWidth), io.I16(pd.WinHeight);
+      io.I16(pd.WinTop), io.I16(pd.WinWidth);
+      if (g == ng - 1 && k == kLayoutOrder.back()) io.MayBeLastValue();
+      io.I16(pd.WinHeight);
     }
   }
 }

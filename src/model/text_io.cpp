@@ -226,13 +226,30 @@ void TextReader::PassLineEnd() {
 
 void TextReader::PassDelimiter() {
   while (pos_ < data_.size() && IsItemBlank(data_[pos_])) ++pos_;
+  itemEndedLine_ = pos_ >= data_.size();
   if (pos_ >= data_.size()) return;
   if (data_[pos_] == ',') {
     ++pos_;
   } else if (IsLineEnd(data_[pos_])) {
     PassLineEnd();
+    itemEndedLine_ = true;
   }
   // Anything else starts the next item on the same line.
+}
+
+void TextReader::HoldBackUnendedLine() {
+  size_t end = all_.size();
+  while (end > 0 && !IsLineEnd(all_[end - 1])) --end;
+  data_ = all_.substr(0, end);
+}
+
+bool TextReader::ExpectEnd(const char* what) {
+  if (failed_) return false;
+  size_t p = pos_;
+  while (p < data_.size() && (IsItemBlank(data_[p]) || IsLineEnd(data_[p]))) ++p;
+  if (p >= data_.size()) return true;
+  pos_ = itemStart_ = p;
+  return Fail(what);
 }
 
 bool TextReader::StartItem(size_t& p) {
@@ -321,6 +338,7 @@ bool TextReader::ReadLine(std::string& utf8) {
   utf8 = Latin1ToUtf8(data_.substr(pos_, p - pos_));
   pos_ = p;
   PassLineEnd();
+  itemEndedLine_ = true;
   return true;
 }
 
@@ -336,6 +354,7 @@ bool TextReader::ReadFixed(std::string& utf8, size_t n) {
   utf8 = Latin1ToUtf8(latin1);
   pos_ = p;
   PassLineEnd();
+  itemEndedLine_ = true;
   return true;
 }
 
@@ -358,11 +377,14 @@ bool TextReader::ReadItemText(std::string& utf8) {
     utf8 = Latin1ToUtf8(data_.substr(p, t - p));
     pos_ = e;
   }
+  itemEndedLine_ = true;
   if (pos_ < data_.size()) {
-    if (data_[pos_] == ',')
+    if (data_[pos_] == ',') {
       ++pos_;
-    else
+      itemEndedLine_ = false;
+    } else {
       PassLineEnd();
+    }
   }
   return true;
 }
@@ -376,6 +398,7 @@ bool TextReader::ReadSetting(std::optional<double>& value) {
   if (p >= data_.size() || IsLineEnd(data_[p])) {
     pos_ = p;
     PassLineEnd();
+    itemEndedLine_ = true;
     value.reset();
     return true;
   }

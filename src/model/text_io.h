@@ -14,6 +14,7 @@
 // the user which values were not numbers.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -117,7 +118,21 @@ class PrintWriter {
 // its line number.  After a failure the reader stays failed.
 class TextReader {
  public:
-  explicit TextReader(std::string_view data) : data_(data) {}
+  explicit TextReader(std::string_view data) : data_(data), all_(data) {}
+
+  // Holds back a last line that has no line end (a file cut inside it):
+  // reading then ends before that line, as at the end of the data.
+  void HoldBackUnendedLine();
+  // Makes the line held back readable again.
+  void TakeHeldBackLine() { data_ = all_; }
+  // The readable data not yet read.
+  std::string_view Rest() const { return data_.substr(std::min(pos_, data_.size())); }
+  // True when the readable rest holds blanks and line ends at most; else
+  // fails naming the line of the first other character.
+  bool ExpectEnd(const char* what);
+  // The last item read ended its line (or the data), rather than a comma
+  // or a blank ending it before more items on the same line.
+  bool ItemEndedLine() const { return itemEndedLine_; }
 
   // Number items: leading blanks skipped; the item ends at a blank, a comma or
   // the line end and must be a whole number form.  After the item the
@@ -176,7 +191,9 @@ class TextReader {
   void PassLineEnd();
 
   std::string_view data_;
+  std::string_view all_;  // data_ with any line held back
   size_t pos_ = 0;
+  bool itemEndedLine_ = false;
   size_t itemStart_ = 0;  // start of the item being read, for error lines
   bool failed_ = false;
   bool endedEarly_ = false;

@@ -561,10 +561,20 @@ std::string WithLine(std::string bytes, size_t n, std::string_view text) {
   return bytes.replace(at, bytes.find("\r\n", at) - at, text);
 }
 
+// The first n lines of bytes, each with its line end.
+std::string FirstLines(const std::string& bytes, size_t n) {
+  size_t at = 0;
+  for (size_t k = 0; k < n; ++k) at = bytes.find('\n', at) + 1;
+  return bytes.substr(0, at);
+}
+
 // Files whose counts disagree with what follows them are refused naming the
 // line where the disagreement shows, never read shifted: a -21 section
-// giving another last leg index than the group's.  Each of the three point
-// counts of a recorded group is refused on its own line.
+// giving another last leg index than the group's, a surface block holding
+// more or fewer scans or points than its counts say (read on, its points
+// and the window layouts were taken for each other), and bytes after the
+// last window layout.  Each of the three point counts of a recorded group
+// is refused on its own line.
 TEST_F(DesignFile, CountsThatDisagreeWithTheFileAreRefusedNamingTheirLine) {
   const std::string small = Fixture("small_v10.zel");
   const std::string parametric = Fixture("parametric_v10.zel");
@@ -580,6 +590,23 @@ TEST_F(DesignFile, CountsThatDisagreeWithTheFileAreRefusedNamingTheirLine) {
       {"negative field point count", WithLine(small, 3421, "-1"), "Negative count (line 3421)"},
       {"negative distance point count", WithLine(small, 3422, "-1 "), "Negative count (line 3422)"},
       {"negative time point count", WithLine(small, 3423, "-1 "), "Negative count (line 3423)"},
+      // parametric_v10.zel: the M vs H surface of 2 scans (line 3333) of 3
+      // points each (lines 3338, 3342), then the GMR vs distance surface
+      // with no scan (line 3346), then the window layouts (3347 to 3402).
+      // One scan fewer: the second scan's count is read as the next block's
+      // scan count, and its points as that block's texts.
+      {"scan count 2 read as 1", WithLine(parametric, 3333, " 1 "),
+       "Surface point expected: three numbers on one line (line 3350)"},
+      {"scan count 0 read as 1", WithLine(parametric, 3346, " 1 "),
+       "Surface point expected: three numbers on one line (line 3352)"},
+      {"3 points read as 4", WithLine(parametric, 3338, " 4 "),
+       "Surface point expected: three numbers on one line (line 3342)"},
+      {"3 points read as 2", WithLine(parametric, 3338, " 2 "),
+       "Count expected: one number on its line (line 3341)"},
+      {"a point of two numbers", WithLine(parametric, 3340, " 3  100 "),
+       "Surface point expected: three numbers on one line (line 3340)"},
+      {"bytes after the last layout", small + " 0 \r\n", "Data after the last window layout (line 3596)"},
+      {"a text after blank lines", parametric + "\r\n  \r\nabc", "Data after the last window layout (line 3405)"},
   };
   for (const auto& c : cases) {
     DesignFileData back;
@@ -588,7 +615,7 @@ TEST_F(DesignFile, CountsThatDisagreeWithTheFileAreRefusedNamingTheirLine) {
     EXPECT_EQ(r.error, c.error) << c.what;
   }
 
-  // The intact fixtures read whole, and what they save reads back
+  // The intact fixtures, and a file with blanks and line ends after its last layout, read whole, and what they save reads back
   // and saves the same bytes.
   const auto savedAfterReading = [](const std::string& bytes) {
     DesignFileData back;
@@ -604,6 +631,42 @@ TEST_F(DesignFile, CountsThatDisagreeWithTheFileAreRefusedNamingTheirLine) {
     EXPECT_TRUE(SameBytes(savedAfterReading(saved), saved));
   }
   EXPECT_NE(savedAfterReading(parametric).find("\r\nGroup1: M vs H, parametric\r\n"), std::string::npos);
+  EXPECT_TRUE(SameBytes(savedAfterReading(small + " \r\n\t\r\n"), savedAfterReading(small)));
+}
+
+// The writer ends every line with CR LF: a last line without its line end
+// is a cut line, and nothing is taken from it (a Single field of 12.5 cut
+// to " 1" was read as 1); the file ends early there and reads as an older
+// file ending there.  Only the file's very last value may stand on such a
+// line (an editor that dropped the final line end): it is read.
+TEST_F(DesignFile, ALastLineWithoutItsLineEndIsACutLine) {
+  const std::string small = Fixture("small_v10.zel");
+  ASSERT_EQ(Lines(small)[3508], " 12.5 \r");  // line 3509: the Single field
+  const DesignFileData base = CaptureDesignFileData();
+  for (const char* cut : {" 1", " 12.5", " 12.5 "}) {
+    DesignFileData back;
+    const DesignReadResult r = Read(FirstLines(small, 3508) + cut, back);
+    EXPECT_EQ(r.outcome, DesignReadOutcome::kTrailingStopped) << cut << ": " << r.error;
+    EXPECT_EQ(back.Run.SingleHSet, base.Run.SingleHSet) << cut;
+    EXPECT_EQ(back.Design.Groups[0].Legs[2].RampEnd, 3.25f) << cut;  // read before
+  }
+  // The main part cut in its last line: a failed opening, as a file that
+  // ends there.
+  DesignFileData back;
+  EXPECT_EQ(Read(FirstLines(small, 3420) + " 3", back).outcome, DesignReadOutcome::kMainPartFailed);
+
+  // The very last value without its line end reads: the design is whole.
+  const std::string whole = small.substr(0, small.size() - 2);
+  ASSERT_EQ(Read(whole, back).outcome, DesignReadOutcome::kRead);
+  DesignFileData intact;
+  ASSERT_EQ(Read(small, intact).outcome, DesignReadOutcome::kRead);
+  EXPECT_TRUE(SameBytes(Write(back), Write(intact)));
+  // So does the unit flag of a file without the trailing sections.
+  const size_t unitLine = 3483;
+  ASSERT_EQ(Lines(small)[unitLine], "-20 \r");
+  const std::string older = FirstLines(small, unitLine);
+  ASSERT_EQ(Read(older.substr(0, older.size() - 2), back).outcome, DesignReadOutcome::kOlderLayout);
+  EXPECT_EQ(back.CGSUnits, 0);
 }
 
 }  // namespace
