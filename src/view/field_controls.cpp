@@ -88,10 +88,10 @@ int FieldScale_KeyPress(int keyAscii) {
 std::string ApplyFieldScale(std::string_view boxText, bool typed) {
   double value = LenientReading(boxText);
   // A typed scale below 1 (an empty box, "0", a text without a number) is
-  // refused as one past the limit: the scale stays, and the box shows it
-  // again.  The unit switch's conversion may bring the scale below 1: it
-  // becomes 1.
-  if ((typed || value >= 1) && EntryRefused(Bounded::FieldScale, value, CGSUnits))
+  // refused as one past the limit, the refusal naming the text typed: the
+  // scale stays, and the box shows it again.  The unit switch's conversion
+  // may bring the scale below 1: it becomes 1.
+  if ((typed || value >= 1) && EntryRefused(Bounded::FieldScale, value, CGSUnits, boxText))
     return NumberText(static_cast<float>(FieldView.FieldScale));
   const bool belowOne = !(value >= 1);
   if (belowOne) value = 1;

@@ -161,8 +161,8 @@ class RefusedEntriesTest : public QObject {
     QCOMPARE(qv::Run.SweepPoints, 20.0);
   }
 
-  // The field scale 100.5309, then "0": refused with its range, and the
-  // scale stays 100.5309 (it became 1).
+  // The field scale 100.5309, then "0": refused with its range and the text
+  // typed, and the scale stays 100.5309 (it became 1).
   void fieldScaleKeepsItsValue() {
     qv::test::ShownMainWindow<> app(1600, 1000);
     qv::test::AddGroup();
@@ -172,7 +172,7 @@ class RefusedEntriesTest : public QObject {
     QTRY_COMPARE(qv::FieldView.FieldScale, 100.5309);  // applied once the focus change is over
     const std::size_t said = app.host.messages.size();
     Enter(box, "0");
-    QTRY_COMPARE(SaidSince(app.host, said), std::string("Field scale must lie between 1 and 7.957E+07 kA/m."));
+    QTRY_COMPARE(SaidSince(app.host, said), std::string("Field scale must lie between 1 and 7.957E+07 kA/m, not \"0\"."));
     QCOMPARE(box->text(), QString("100.5309"));
     QCOMPARE(qv::FieldView.FieldScale, 100.5309);
   }

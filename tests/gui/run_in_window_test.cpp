@@ -180,7 +180,10 @@ class RunInWindowTest : public QObject {
       QTRY_VERIFY(points >= 10);
       QCOMPARE(scaleAtFirstPoint, scale);
       QCOMPARE(p.host.said.size(), std::size_t(scale == 8.0 ? 1 : 0));
-      if (scale == 8.0) QCOMPARE(p.host.said[0], std::string("Field scale must lie between 1 and 7.957E+07 kA/m."));
+      if (scale == 8.0)
+        QCOMPARE(p.host.said[0], "Field scale must lie between 1 and 7.957E+07 kA/m, " +
+                                     (typed.isEmpty() ? std::string("not an empty box.")
+                                                      : "not \"" + typed.toStdString() + "\"."));
     }
     QCOMPARE(d->FieldScale->text(), shown);
     qv::RunUi.DispParam = disp;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "view_fixture.h"
 
@@ -135,14 +136,21 @@ TEST_F(FieldControls, FieldScaleBox) {
   EXPECT_EQ(box, "20");
   EXPECT_EQ(FieldView.FieldScale, 20);
   ASSERT_EQ(fake.messages.size(), 1u);
-  EXPECT_EQ(fake.messages[0].text, "Field scale must lie between 1 and 7.957E+07 kA/m.");
+  EXPECT_EQ(fake.messages[0].text,
+            "Field scale must lie between 1 and 7.957E+07 kA/m, not \"100000000\".");
   // Below 1 typed (an empty box, "0", no number): refused the same way,
-  // the scale kept; converted by a unit switch, it becomes 1.
-  for (const char* text : {"0.5", "", "0", "abc"}) {
+  // naming the text, the scale kept; converted by a unit switch, it
+  // becomes 1.
+  const std::pair<const char*, const char*> below[] = {
+      {"0.5", ", not \"0.5\"."}, {"", ", not an empty box."}, {" 0 ", ", not \"0\"."},
+      {"abc", ", not \"abc\"."}};
+  for (const auto& [text, named] : below) {
     box = text;
     FieldScale_LostFocus();
     EXPECT_EQ(box, "20") << text;
     EXPECT_EQ(FieldView.FieldScale, 20) << text;
+    EXPECT_EQ(fake.messages.back().text,
+              std::string("Field scale must lie between 1 and 7.957E+07 kA/m") + named);
   }
   EXPECT_EQ(fake.messages.size(), 5u);
   box = "0.6366";
