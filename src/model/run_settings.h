@@ -22,11 +22,13 @@ enum RunMethodCode : int16_t {
   kRunLoop = 1,
   kRunRotation = 2,
   kRunFieldPulse = 3,
-  kRunNotChosen = 99,  // none chosen since the device window loaded; runs as Single
+  kRunNotChosen = 99,  // none chosen (New, a file without run settings); runs as Single
 };
 
 struct RunSettings {
-  int16_t RunMethod = kRunNotChosen;  // none chosen at start, as after a New
+  // None chosen until start-up sets Single (SetStartConstants); New sets
+  // none chosen again (ResetWorkingRun).
+  int16_t RunMethod = kRunNotChosen;
 
   // Working field: magnitude in display units (kA/m in S.I., Oe in C.G.S.),
   // angles in radians (polar from +z, azimuth in the x-y plane from +x).
@@ -92,10 +94,12 @@ extern RunSettings Run;
 
 // The run method, the settings of each sequence and the working field are
 // the design's: loading the device window (its first showing, after a
-// close, after an Open) changes none of them.  A new design has no run
-// method chosen (99) and the working field at zero (ResetWorkingRun); an
-// opened one has what its file carries (the field angles from its Loop
-// angles), with the working magnitude at zero.
+// close, after an Open) changes none of them.  The program starts with
+// Single (0), set by start-up (SetStartConstants), and the working field
+// at zero; New gives no run method chosen (99) and the working field at
+// zero (ResetWorkingRun); an opened design has what its file carries (no
+// run method chosen when it carries no run settings), with the working
+// magnitude at zero.
 void ResetWorkingRun();
 // The field views' angles and in-plane direction from the working field,
 // as the device window's load shows it.
