@@ -10,6 +10,7 @@
 
 #include "engine/dynamic_solver.h"
 #include "engine/llg_integrator.h"
+#include "engine/rest_judgement.h"
 #include "engine/rotation.h"
 #include "model/element.h"
 
@@ -27,12 +28,31 @@ struct DynamicRun {
   double userTime = 0;      // the time counted against MaxTimeNs, ns
   double time = 0;          // SimTime, ns
   double nextStep = 0;      // the embedded pair's next step, ns (0: none yet)
+  float nudge = 0;          // the angle of R about each axis, radians
+  // The directions (x, y, z per Magnetic element) of the last rest of
+  // untested stability the device was turned off; empty: none.
+  std::vector<float> turnedFrom;
   LlgIntegrator integrator;
 };
 
 // The turn off an unstable rest, radians: half the tolerance about each
 // axis, at least kSmallestNudge (a tolerance of 0 would turn nothing).
 inline constexpr float kSmallestNudge = 1e-4f;
+
+// What a judgement of rest asks of the solve.
+enum class RestStep {
+  GoOn,    // not at rest: the integration goes on
+  End,     // at a rest the device keeps: the solve has converged
+  Turned,  // every Magnetic element turned off the rest by R: the integration goes on
+};
+
+// At a stable rest the solve ends; off an unstable one every Magnetic
+// element is turned by R.  A rest whose stability the judgement could not
+// tell is tested as the plain scheme tests every rest: the device is turned
+// off it by R, and the solve ends when the device is at rest again within a
+// few turns of R of the rest it was turned off (one that rests farther away
+// left an unstable rest: its new rest is tested the same way).
+RestStep AfterVerdict(DynamicRun& run, const RestVerdict& v);
 
 // M := the first three elements of TransformPt([M, 1], R).
 void Turn(ElemRec& e, const Mat4& R);

@@ -53,6 +53,7 @@ bool SetUp(DynamicRun& run) {
   // smallest nudge, so that a tolerance of 0 still turns an element off an
   // unstable rest).
   const float a = std::max(run.tol / 2, kSmallestNudge);
+  run.nudge = a;
   Mat4 Rx, Ry, Rz, T;
   RotMatX(Rx, a);
   RotMatY(Ry, a);
@@ -121,6 +122,52 @@ void TurnMagnetic(const Mat4& R) {
   ForEachElement([&](ElemRec& e) {
     if (e.MagnetType == kMagnetic) Turn(e, R);
   });
+}
+
+namespace {
+
+// The directions of every Magnetic element, x, y, z each.
+std::vector<float> MagneticDirections() {
+  std::vector<float> d;
+  ForEachElement([&](ElemRec& e) {
+    if (e.MagnetType == kMagnetic) d.insert(d.end(), {e.Mx, e.My, e.Mz});
+  });
+  return d;
+}
+
+// Whether every direction of a lies within `angle` (radians) of b's.
+bool Within(const std::vector<float>& a, const std::vector<float>& b, double angle) {
+  if (a.size() != b.size()) return false;
+  const double c = std::cos(angle);
+  for (std::size_t i = 0; i + 2 < a.size(); i += 3) {
+    const double dot = double(a[i]) * b[i] + double(a[i + 1]) * b[i + 1] + double(a[i + 2]) * b[i + 2];
+    const double na = std::sqrt(double(a[i]) * a[i] + double(a[i + 1]) * a[i + 1] + double(a[i + 2]) * a[i + 2]);
+    const double nb = std::sqrt(double(b[i]) * b[i] + double(b[i + 1]) * b[i + 1] + double(b[i + 2]) * b[i + 2]);
+    if (!(dot >= c * na * nb)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+RestStep AfterVerdict(DynamicRun& run, const RestVerdict& v) {
+  if (!v.atRest) return RestStep::GoOn;
+  switch (v.stability) {
+    case Stability::Stable:
+      return RestStep::End;
+    case Stability::Untested: {
+      // R turns a direction by at most sqrt(3) times its angle.
+      std::vector<float> here = MagneticDirections();
+      if (Within(here, run.turnedFrom, 4.0 * run.nudge + run.tol)) return RestStep::End;
+      run.turnedFrom = std::move(here);
+      break;
+    }
+    case Stability::Unstable:
+      run.turnedFrom.clear();
+      break;
+  }
+  TurnMagnetic(run.R);
+  return RestStep::Turned;
 }
 
 void HaltCannotIntegrate(const ElemRec& e) {
@@ -346,12 +393,15 @@ SolveOutcome RunDefaultMethod(DynamicRun& run) {
       const std::vector<MovingElement> moving = MovingElements();
       verdict = JudgeRest(moving, run.tol, &integ.CouplingsFor(moving));
     }
-    if (!verdict.atRest) {
-      if (PumpAndCheckStop()) return SolveOutcome::Stopped;
-      continue;
+    switch (AfterVerdict(run, verdict)) {
+      case RestStep::End:
+        return SolveOutcome::Converged;
+      case RestStep::GoOn:
+        if (PumpAndCheckStop()) return SolveOutcome::Stopped;
+        break;
+      case RestStep::Turned:
+        break;
     }
-    if (verdict.stable) return SolveOutcome::Converged;
-    TurnMagnetic(run.R);
   }
 }
 

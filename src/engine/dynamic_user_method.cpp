@@ -129,7 +129,7 @@ bool UserStep::MaySkip(double now) {
   if (Run.RunMethod == kRunFieldPulse && !pulseOver_) return false;
   if (NextMotionStep(now) <= end_) return false;
   const RestVerdict v = JudgeRest(integ_.Moving(), run_.tol, &integ_.CouplingsFor(integ_.Moving()));
-  return v.atRest && v.stable;
+  return v.atRest && v.stability == Stability::Stable;
 }
 
 StepEnd UserStep::Integrate() {
@@ -265,14 +265,15 @@ SolveOutcome RunUserMethod(DynamicRun& run) {
     run.userTime = static_cast<double>(count) * run.userStep;
     AfterStep();
     if (run.userTime > ProbDef.MaxTimeNs) return SolveOutcome::TimeLimit;
-    const RestVerdict rest = Converged(run);
-    if (!rest.atRest) {
-      if (PumpAndCheckStop()) return SolveOutcome::Stopped;
-      continue;
+    switch (AfterVerdict(run, Converged(run))) {
+      case RestStep::End:
+        return SolveOutcome::Converged;
+      case RestStep::GoOn:
+        if (PumpAndCheckStop()) return SolveOutcome::Stopped;
+        break;
+      case RestStep::Turned:
+        break;
     }
-    if (rest.stable) return SolveOutcome::Converged;
-    // An unstable rest: every Magnetic element turned off it by R.
-    TurnMagnetic(run.R);
   }
 }
 

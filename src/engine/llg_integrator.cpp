@@ -50,13 +50,15 @@ std::array<double, 3> DynamicField(const ElemRec& e, const std::array<double, 3>
           t.z + ConditionFactor(e.CondZ) * (dz - m[2] * p)};
 }
 
-double FieldScale(const ElemRec& e) {
+double TorqueScale(const ElemRec& e, const std::array<double, 3>& m) {
   auto mag = [](double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); };
   const double ms = ActingMs(e);
+  const double dx = -e.Nx * m[0] * ms, dy = -e.Ny * m[1] * ms, dz = -e.Nz * m[2] * ms;
+  const double p = m[0] * dx + m[1] * dy + m[2] * dz;
   return mag(e.HApplX, e.HApplY, e.HApplZ) + mag(e.HPinX, e.HPinY, e.HPinZ) +
          mag(e.HIntX, e.HIntY, e.HIntZ) + mag(e.HCurX, e.HCurY, e.HCurZ) +
          mag(e.HAnisX, e.HAnisY, e.HAnisZ) + mag(e.HExchX, e.HExchY, e.HExchZ) +
-         mag(e.Nx * e.Mx * ms, e.Ny * e.My * ms, e.Nz * e.Mz * ms);
+         mag(dx - m[0] * p, dy - m[1] * p, dz - m[2] * p);
 }
 
 double DampingRate(const ElemRec& e) { return 1e9f * e.Damping; }
@@ -231,7 +233,8 @@ bool LlgIntegrator::StartRates() {
   // The 32-bit fields resolve about 1e-6 of their scale.
   noise_.resize(moving_.size());
   for (std::size_t i = 0; i < moving_.size(); ++i) {
-    noise_[i] = 1e-9 * (moving_[i].alpha + moving_[i].gamma) * 1e-6 * FieldScale(*moving_[i].e);
+    noise_[i] = 1e-9 * (moving_[i].alpha + moving_[i].gamma) * 1e-6 *
+                TorqueScale(*moving_[i].e, y0_[i]);
   }
   return finite;
 }

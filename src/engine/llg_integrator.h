@@ -42,11 +42,13 @@ std::array<double, 3> DynamicField(const ElemRec& e, const std::array<double, 3>
 // e's direction, HEff, HSum and HEffAbs.
 void FinishDynamicField(ElemRec& e);
 
-// The sum of the magnitudes of the field terms acting on e (Oe): applied,
-// pinning, interaction, current, anisotropy, exchange and the whole self
-// field N m Ms.  Its 32-bit roundings set the finest torque the calculation
-// resolves.
-double FieldScale(const ElemRec& e);
+// The sum of the magnitudes of the field terms that can exert a torque on
+// e at the direction m (Oe, m of unit length): the six terms it holds
+// (applied, pinning, interaction, current, anisotropy, exchange; 32-bit)
+// and its self field less its part along m (computed in double; the part
+// along m exerts none).  Their roundings set the finest torque, and rate,
+// the calculation resolves.
+double TorqueScale(const ElemRec& e, const std::array<double, 3>& m);
 
 // dm/dt = g' (m x H) - a' (m x (m x H)) of element me at direction m in the
 // field h (Oe), per second.

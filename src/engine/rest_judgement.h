@@ -31,10 +31,19 @@ namespace qv {
 // farther, its own motion leaves the rest.
 inline constexpr double kUnstableRest = 1e-5;
 
+// Whether the device keeps a rest it stands at.
+enum class Stability {
+  Stable,    // the energy's curvature has no negative mode, or (couplings that are not
+             // reciprocal) no mode of the linearised motion grows
+  Unstable,  // the device leaves it by itself
+  Untested,  // not known here (couplings that are not reciprocal on a large device): a turn
+             // off the rest and a second rest tell
+};
+
 struct RestVerdict {
   bool atRest = false;  // every moving element's motion within the tolerance of its rest
                         // (within kUnstableRest of an unstable one)
-  bool stable = true;   // (at rest) no mode of negative stiffness: a minimum of the energy
+  Stability stability = Stability::Stable;  // (at rest)
   double distance = 0;  // largest estimated angle from rest, radians (infinity: none found)
 };
 

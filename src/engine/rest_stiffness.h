@@ -31,6 +31,12 @@ struct Local {
   double floor = 0;   // Oe
   double weight = 0;  // |Ms| x volume
   double scale = 0;   // sum of the magnitudes of the terms that exert a torque, Oe
+  // Sum of the magnitudes its stiffness is made of (Oe): those terms, the
+  // anisotropy field and the whole self field's factors times Ms.  Where no
+  // term exerts a torque (on a hard axis in no field) the self field's
+  // curvature still does: its roundings, not the torques', bound the
+  // curvature the calculation resolves.
+  double curvature = 0;
 };
 
 // The element at the direction given (normalised here), its field taken

@@ -88,7 +88,7 @@ TEST_F(RestJudgementPumpTest, PumpsWithTheDeviceAsItStandsAndJudgesAsWithout) {
   EXPECT_GT(host.pumps, pumpsBefore);
   EXPECT_TRUE(asItStood);
   EXPECT_EQ(pumped.atRest, quiet.atRest);
-  EXPECT_EQ(pumped.stable, quiet.stable);
+  EXPECT_EQ(pumped.stability, quiet.stability);
   EXPECT_EQ(pumped.distance, quiet.distance);
   EXPECT_EQ(HeldNow(moving), before);
 }
