@@ -93,15 +93,20 @@ std::vector<MovingElement> SoftMagnetsThenMoving(bool keepPrevious);
 // or Field Pulse run, the device redrawn.
 void AfterStep();
 
-// The longest step of the embedded pair, ns: 1 ns, the plain scheme's
-// longest; in a Field Pulse run at most half a pulse time step, so that
-// the staircase of the applied field is followed.
-double LongestStep();
+// The longest step of the embedded pair, ns: the plain scheme's longest.
+inline constexpr double kLongestStep = 1.0;
 
 // The time (ns) at which the next motion step falls due after `now`, or
-// infinity: a step of the pair ends there, so that every motion step is
-// taken with the magnetization of its own time.
+// infinity.
 double NextMotionStep(double now);
+
+// The first time (ns) after `now` at which something acting on the device
+// changes: the next motion step, or in a Field Pulse run the next change of
+// the pulse field (NextPulseChange); infinity when none.  A step of the
+// pair ends there, so that every motion step is taken with the
+// magnetization of its own time and every step of the pulse takes effect at
+// its own time, wherever the steps fall.
+double NextChange(double now);
 
 // SimTime := run.time (ns) as a 32-bit float; false (the run ended, SimTime
 // kept) when that is not a finite number.

@@ -311,18 +311,16 @@ bool SetSimTime(DynamicRun& run, double time) {
   return true;
 }
 
-double LongestStep() {
-  double h = 1.0;
-  if (Run.RunMethod == kRunFieldPulse && Run.PulseTimeStep > 0) {
-    h = std::min(h, 0.5 * Run.PulseTimeStep);
-  }
-  return h;
-}
-
 double NextMotionStep(double now) {
   if (!SolverCalls.NextMotionStep) return HUGE_VAL;
   const double due = SolverCalls.NextMotionStep();
   return due > now ? due : HUGE_VAL;
+}
+
+double NextChange(double now) {
+  const double motion = NextMotionStep(now);
+  if (Run.RunMethod != kRunFieldPulse) return motion;
+  return std::min(motion, NextPulseChange(now));
 }
 
 namespace {
@@ -351,25 +349,25 @@ SolveOutcome RunDefaultMethod(DynamicRun& run) {
       HaltOutOfRange(*integ.Moving().front().e);
       return SolveOutcome::Halted;
     }
-    const double hMax = LongestStep();
-    h = h > 0 ? std::min(h, hMax) : integ.FirstStep(hMax);
+    h = h > 0 ? std::min(h, kLongestStep) : integ.FirstStep(kLongestStep);
     h = DissipativeStep(integ.Moving(), h, &integ.Couplings());
-    // A step ends where the next motion step falls due.
-    const double due = NextMotionStep(run.time);
+    // A step ends where the next motion step falls due or the pulse field
+    // changes.
+    const double due = NextChange(run.time);
     bool rejected = false;
-    bool toMotion = false;
+    bool toDue = false;
     double taken = h;
     StepTrial trial;
     for (;;) {
-      toMotion = run.time + h >= due;
-      taken = toMotion ? due - run.time : h;
+      toDue = run.time + h >= due;
+      taken = toDue ? due - run.time : h;
       trial = integ.Try(taken);
       // A step too long for the stages to stay finite is rejected as one
       // too long for the error.
       if (trial.finite && trial.error <= 1) break;
       ++DynamicCounts.errorRejections;
       integ.Reject();
-      h = LlgIntegrator::NextStep(taken, trial.error, true, hMax);
+      h = LlgIntegrator::NextStep(taken, trial.error, true, kLongestStep);
       rejected = true;
       if (!(h > kShortestStep)) {
         HaltCannotIntegrate(*integ.Moving()[trial.worst].e);
@@ -378,11 +376,14 @@ SolveOutcome RunDefaultMethod(DynamicRun& run) {
     }
     integ.Accept();
     ++DynamicCounts.acceptedSteps;
-    // A step cut short at a motion step leaves the step the control asked for.
-    if (!toMotion || taken >= h) h = LlgIntegrator::NextStep(taken, trial.error, rejected, hMax);
+    // A step cut short where a change falls due leaves the step the control
+    // asked for.
+    if (!toDue || taken >= h) {
+      h = LlgIntegrator::NextStep(taken, trial.error, rejected, kLongestStep);
+    }
     // Pause and stop between time steps (waiting while paused).
     if (PumpAndCheckStop()) return SolveOutcome::Stopped;
-    if (!SetSimTime(run, toMotion ? due : run.time + taken)) return SolveOutcome::Halted;
+    if (!SetSimTime(run, toDue ? due : run.time + taken)) return SolveOutcome::Halted;
     AfterStep();
 
     // Rest: every moving element near its rest and every Soft Magnet

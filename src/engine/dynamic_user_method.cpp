@@ -4,9 +4,9 @@
 // default method's integration, its fields taken anew at every stage), so
 // every recorded point lies one user step after the last, on the
 // trajectory, at every step length.  Within a step the pair's steps follow
-// what acts on the device in time: the pulse field of a Field Pulse run is
-// taken at the start of each of them (each at most half a pulse time step
-// long), and a step of the device motion is taken at the time it falls due.
+// what acts on the device in time: a step ends where the pulse field of a
+// Field Pulse run changes and where a step of the device motion falls due,
+// and the change is taken there.
 // The rest of a user step is skipped only where the device stands at a
 // stable rest and nothing acting on it changes over the rest of the step.
 // The device has converged when every element turned by at most the
@@ -126,8 +126,7 @@ bool UserStep::Restart() {
 }
 
 bool UserStep::MaySkip(double now) {
-  if (Run.RunMethod == kRunFieldPulse && !pulseOver_) return false;
-  if (NextMotionStep(now) <= end_) return false;
+  if (NextChange(now) <= end_) return false;
   const RestVerdict v = JudgeRest(integ_.Moving(), run_.tol, &integ_.CouplingsFor(integ_.Moving()));
   return v.atRest && v.stability == Stability::Stable;
 }
@@ -144,15 +143,18 @@ StepEnd UserStep::Integrate() {
     return StepEnd::Halted;
   }
   pulseOver_ = false;
-  const double hMax = std::min(LongestStep(), run_.userStep);
+  const double hMax = std::min(kLongestStep, run_.userStep);
   double& h = run_.nextStep;
   h = h > 0 ? std::min(h, hMax) : integ_.FirstStep(hMax);
   double now = run_.time;
   long steps = 0;
   bool rejected = false;
+  // The pulse field's next change, found again once reached.
+  double pulseDue = -HUGE_VAL;
   while (now < end_) {
     const double due = NextMotionStep(now);
-    const double segmentEnd = std::min(end_, due);
+    if (pulseDue <= now) pulseDue = Run.RunMethod == kRunFieldPulse ? NextPulseChange(now) : HUGE_VAL;
+    const double segmentEnd = std::min({end_, due, pulseDue});
     h = DissipativeStep(integ_.Moving(), std::min(h, hMax), &integ_.Couplings());
     const bool last = now + h >= segmentEnd;
     const double taken = last ? segmentEnd - now : h;

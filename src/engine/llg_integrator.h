@@ -15,7 +15,6 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 #include "engine/moving_couplings.h"
@@ -145,20 +144,6 @@ class LlgIntegrator {
   void Accept();
   void Reject();
 
-  // Integrates duration ns from the present state in controlled steps of at
-  // most hMax ns (no hooks): the start rates are taken from the fields the
-  // elements hold.  Every 256 steps it asks poll(), which may pump events:
-  // Stop ends the integration (Interrupted), Settled ends it early with the
-  // device at rest (Done: at rest, the time left would turn nothing).  Ends
-  // Failed when the steps shrink to nothing (the element at fault in
-  // FailedAt()); the directions are then back at the start.  After
-  // Interrupted the caller puts them back (the pump may have moved the
-  // element records).
-  enum class Poll { Continue, Stop, Settled };
-  enum class AdvanceEnd { Done, Failed, Interrupted };
-  AdvanceEnd Advance(double duration, double hMax, const std::function<Poll()>& poll);
-  std::size_t FailedAt() const { return failedAt_; }
-
   // A step length for the first step: one that turns the fastest element
   // by about 0.01 rad, at most hMax ns.
   double FirstStep(double hMax) const;
@@ -175,7 +160,6 @@ class LlgIntegrator {
   std::vector<double> noise_;        // per element: the rate the 32-bit fields resolve, rad/ns
   std::vector<V3> y0_, y5_, stage_;  // the state (double) at the step's start, its result, a stage
   std::array<std::vector<V3>, 7> k_;
-  std::size_t failedAt_ = 0;
 };
 
 }  // namespace qv

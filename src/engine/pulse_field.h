@@ -17,4 +17,12 @@ namespace qv {
 // is left unchanged and the result is 0.  Callers pass FieldMag and SimTime.
 int16_t PulseField(double& H, const float& t);
 
+// The first time after `now` (ns, double precision) at which PulseField,
+// taken at the 32-bit time a step starting there stores (SimTime rounded
+// from it), gives another result than at `now`: the next step of the
+// staircase, the end of the rise or the peak, or the end of the pulse.
+// HUGE_VAL when the pulse is over at `now` or its result no longer changes.
+// A step that ends there starts the next one under the new field.
+double NextPulseChange(double now);
+
 }  // namespace qv

@@ -200,7 +200,7 @@ TEST_F(DynamicSolverTest, FieldPulseAppliesThePulseBeforeEveryStep) {
   const std::vector<std::string> step = {"DrawAzimNew", "DispParam",          "StepGroupsDyn",
                                          "RecordFrame", "UpdateAllTimePlots", "DrawDevice"};
   EXPECT_EQ(calls, step);          // along the field: at rest after one step
-  EXPECT_FLOAT_EQ(SimTime, 0.5f);  // half a pulse time step
+  EXPECT_FLOAT_EQ(SimTime, 1.0f);  // the longest step: the field holds over it
   EXPECT_EQ(qv::Run.FieldMag, 1.0);
   EXPECT_FLOAT_EQ(El(0, 0).HApplZ, 4 * kPi);  // 1 kA/m in Oe
   EXPECT_EQ(El(0, 0).HApplX, 0.0f);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "model/run_settings.h"
 
@@ -92,6 +94,51 @@ TEST_F(PulseFieldTest, HugeCountsStayFinite) {
     double H = -1;
     EXPECT_EQ(PulseField(H, t), 0);
     EXPECT_TRUE(std::isfinite(H)) << t;
+  }
+}
+
+// Walking the pulse from 0 by NextPulseChange visits every change of its
+// result, each at the first double time whose 32-bit rounding changes it,
+// and ends once the pulse is over.
+TEST_F(PulseFieldTest, NextChangeIsTheFirstTimeTheResultDiffers) {
+  struct Case {
+    float A, R, P, F, s;
+    std::vector<double> changes;  // about where the result changes, ns (empty: not checked)
+  };
+  const Case cases[] = {
+      // 4 points: m = 0.52, counts 2, 1, 1; on at 0.26, full at 0.78, off at
+      // 1.82, over past 2.11.
+      {1165, 0.87f, 0.52f, 0.72f, 0.5275f, {0.26, 0.78, 1.82, 2.11}},
+      {10, 1, 2, 1, 0.5f, {0.25, 0.75, 3.25, 3.75, 4}},
+      {10, 2, 3, 2, 1, {}},
+      {10, 1, 2, 1, 0, {4}},              // no whole step: the field is left until the end
+      {10, 1e-9f, 5, 1e-9f, 0.0002f, {}},  // edges far shorter than the step
+  };
+  auto result = [](float t) {
+    double H = -7;
+    const int16_t over = PulseField(H, t);
+    return std::make_pair(over, H);
+  };
+  for (const Case& c : cases) {
+    Set(c.A, c.R, c.P, c.F, c.s);
+    std::vector<double> seen;
+    double now = 0;
+    for (int k = 0; k < 100000; ++k) {
+      const double next = NextPulseChange(now);
+      if (next == HUGE_VAL) break;
+      ASSERT_GT(next, now);
+      EXPECT_NE(result(static_cast<float>(next)), result(static_cast<float>(now))) << next;
+      const double before = std::nextafter(next, -HUGE_VAL);
+      if (before > now) {
+        EXPECT_EQ(result(static_cast<float>(before)), result(static_cast<float>(now))) << next;
+      }
+      seen.push_back(next);
+      now = next;
+    }
+    EXPECT_EQ(result(static_cast<float>(now)).first, 1) << c.R << " " << c.s;
+    if (c.changes.empty()) continue;
+    ASSERT_EQ(seen.size(), c.changes.size()) << c.R << " " << c.s;
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], c.changes[i], 1e-6);
   }
 }
 
