@@ -14,6 +14,12 @@
 // Loop).  A run that has not ended after kStepCap accepted time steps is
 // stopped there; the counters give the accepted steps, whether the run
 // ended by itself (settled 1) and the simulated time (ns).
+//
+// BM_ShortPulse: small_v10.zel as a Field Pulse of 50 points whose rise and
+// fall last 1e-9 ns, far shorter than its stored 0.01 ns user step, on the
+// user-defined method (range 1) and on the default one (range 0): the pulse
+// bounds the steps only where its field changes.  The counters as above,
+// the pair's steps within user steps too.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -131,6 +137,48 @@ void BM_DefaultMethodRun(benchmark::State& state) {
   CloseAllSurfaceWindows();
 }
 BENCHMARK(BM_DefaultMethodRun)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ShortPulse(benchmark::State& state) {
+  const bool user = state.range(0) == 1;
+  InstallRunControl();
+  const DynamicStepCounts before = DynamicCounts;
+  long steps = 0, settled = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CloseAllSurfaceWindows();
+    DesignPath = std::string(QV_FIXTURES_DIR) + "/design/small_v10.zel";
+    if (!OpenFileProc().MainPartRead()) {
+      state.SkipWithError("the fixture cannot be read");
+      break;
+    }
+    SetCalcMethod(ProbDef.CalcMethod);
+    ProbDef.IterMethod = user ? 1 : 0;
+    Run.RunMethod = kRunFieldPulse;
+    Run.PulseRiseTime = 1e-9f;
+    Run.PulseFallTime = 1e-9f;
+    Run.PulsePoints = 50;
+    OpenSimDialog();
+    OpenParamFrame();
+    SaveToBackups();
+    AcceptSimDialog();
+    state.ResumeTiming();
+    const test::CappedRun run = test::ApplyCapped(kStepCap);
+    state.PauseTiming();
+    steps += run.steps;
+    settled += run.capped ? 0 : 1;
+    state.ResumeTiming();
+  }
+  state.SetLabel(user ? "small_v10 pulse, 0.01 ns user steps" : "small_v10 pulse, default method");
+  state.counters["steps"] =
+      benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
+  state.counters["settled"] =
+      benchmark::Counter(static_cast<double>(settled), benchmark::Counter::kAvgIterations);
+  state.counters["sub_steps"] =
+      benchmark::Counter(static_cast<double>(DynamicCounts.subSteps - before.subSteps),
+                         benchmark::Counter::kAvgIterations);
+  CloseAllSurfaceWindows();
+}
+BENCHMARK(BM_ShortPulse)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace qv
