@@ -61,11 +61,12 @@ inline constexpr double kTorqueNoise = 2e-7;
 // Judges the moving elements as they stand: their directions and the fields
 // they hold (assembled for those directions).  tol in radians; 0 asks for
 // the finest rest the calculation resolves (every torque below
-// kTorqueResolution).  Elements that do not move (Fixed Magnets, Soft
-// Magnets, Magnetic elements without damping and precession) act as fixed
-// sources.  Up to kDenseRest moving elements the linear systems are solved
-// directly; above, by conjugate gradients on the sparse couplings, each
-// iteration costing about one evaluation of the interaction fields.
+// kTorqueNoise of its sum of terms).  Elements that do not move (Fixed
+// Magnets, Soft Magnets, Magnetic elements without damping and precession)
+// act as fixed sources.  Up to kDenseRest moving elements the linear
+// systems are solved directly; above, iteratively on the sparse couplings
+// (rest_system.h), each iteration costing about one evaluation of the
+// interaction fields.
 //
 // The coupling blocks, and the fields of the Newton iterates, come from the
 // flat arrays given (those of the integrator) where they were built for
