@@ -39,20 +39,16 @@ struct DynamicRun {
 // axis, at least kSmallestNudge (a tolerance of 0 would turn nothing).
 inline constexpr float kSmallestNudge = 1e-4f;
 
-// What a judgement of rest asks of the solve.
-enum class RestStep {
-  GoOn,    // not at rest: the integration goes on
-  End,     // at a rest the device keeps: the solve has converged
-  Turned,  // every Magnetic element turned off the rest by R: the integration goes on
-};
-
-// At a stable rest the solve ends; off an unstable one every Magnetic
-// element is turned by R.  A rest whose stability the judgement could not
-// tell is tested as the plain scheme tests every rest: the device is turned
-// off it by R, and the solve ends when the device is at rest again within a
-// few turns of R of the rest it was turned off (one that rests farther away
-// left an unstable rest: its new rest is tested the same way).
-RestStep AfterVerdict(DynamicRun& run, const RestVerdict& v);
+// After a judgement of rest: at a stable rest the solve ends (Converged);
+// off an unstable one every Magnetic element is turned by R.  A rest whose
+// stability the judgement could not tell is tested as the plain scheme
+// tests every rest: the device is turned off it by R, and the solve ends
+// when the device is at rest again within a few turns of R of the rest it
+// was turned off (one that rests farther away left an unstable rest: its
+// new rest is tested the same way).  Not at rest, events are pumped, and a
+// stop ends the solve (Stopped).  True, with the ending in end, when the
+// solve ends.
+bool EndsAfterVerdict(DynamicRun& run, const RestVerdict& v, SolveOutcome& end);
 
 // M := the first three elements of TransformPt([M, 1], R).
 void Turn(ElemRec& e, const Mat4& R);

@@ -150,15 +150,22 @@ bool Within(const std::vector<float>& a, const std::vector<float>& b, double ang
 
 }  // namespace
 
-RestStep AfterVerdict(DynamicRun& run, const RestVerdict& v) {
-  if (!v.atRest) return RestStep::GoOn;
+bool EndsAfterVerdict(DynamicRun& run, const RestVerdict& v, SolveOutcome& end) {
+  if (!v.atRest) {
+    end = SolveOutcome::Stopped;
+    return PumpAndCheckStop();
+  }
   switch (v.stability) {
     case Stability::Stable:
-      return RestStep::End;
+      end = SolveOutcome::Converged;
+      return true;
     case Stability::Untested: {
       // R turns a direction by at most sqrt(3) times its angle.
       std::vector<float> here = MagneticDirections();
-      if (Within(here, run.turnedFrom, 4.0 * run.nudge + run.tol)) return RestStep::End;
+      if (Within(here, run.turnedFrom, 4.0 * run.nudge + run.tol)) {
+        end = SolveOutcome::Converged;
+        return true;
+      }
       run.turnedFrom = std::move(here);
       break;
     }
@@ -167,7 +174,7 @@ RestStep AfterVerdict(DynamicRun& run, const RestVerdict& v) {
       break;
   }
   TurnMagnetic(run.R);
-  return RestStep::Turned;
+  return false;
 }
 
 void HaltCannotIntegrate(const ElemRec& e) {
@@ -394,15 +401,7 @@ SolveOutcome RunDefaultMethod(DynamicRun& run) {
       const std::vector<MovingElement> moving = MovingElements();
       verdict = JudgeRest(moving, run.tol, &integ.CouplingsFor(moving));
     }
-    switch (AfterVerdict(run, verdict)) {
-      case RestStep::End:
-        return SolveOutcome::Converged;
-      case RestStep::GoOn:
-        if (PumpAndCheckStop()) return SolveOutcome::Stopped;
-        break;
-      case RestStep::Turned:
-        break;
-    }
+    if (SolveOutcome end{}; EndsAfterVerdict(run, verdict, end)) return end;
   }
 }
 

@@ -267,15 +267,7 @@ SolveOutcome RunUserMethod(DynamicRun& run) {
     run.userTime = static_cast<double>(count) * run.userStep;
     AfterStep();
     if (run.userTime > ProbDef.MaxTimeNs) return SolveOutcome::TimeLimit;
-    switch (AfterVerdict(run, Converged(run))) {
-      case RestStep::End:
-        return SolveOutcome::Converged;
-      case RestStep::GoOn:
-        if (PumpAndCheckStop()) return SolveOutcome::Stopped;
-        break;
-      case RestStep::Turned:
-        break;
-    }
+    if (SolveOutcome end{}; EndsAfterVerdict(run, Converged(run), end)) return end;
   }
 }
 
