@@ -22,6 +22,7 @@
 // the pair's steps within user steps too.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 
 #include "app/design_commands.h"
@@ -41,20 +42,27 @@ namespace {
 
 const char* const kDesigns[] = {"small_v10.zel", "parametric_v10.zel"};
 
-// Opens the fixture as File Open does, with the user time step `stepNs`,
-// and accepts the run settings as the simulation dialog's OK does.
-bool OpenWithStep(const char* name, float stepNs) {
+// Opens the fixture as File Open does, changes its settings by set(), and
+// accepts the run settings as the simulation dialog's OK does.
+bool OpenAndSet(const char* name, const std::function<void()>& set) {
   CloseAllSurfaceWindows();
   DesignPath = std::string(QV_FIXTURES_DIR) + "/design/" + name;
   if (!OpenFileProc().MainPartRead()) return false;
   SetCalcMethod(ProbDef.CalcMethod);
-  ProbDef.IterMethod = 1;
-  ProbDef.TimeStepNs = stepNs;
+  set();
   OpenSimDialog();
   OpenParamFrame();
   SaveToBackups();
   AcceptSimDialog();
   return true;
+}
+
+// The fixture with the user time step `stepNs`.
+bool OpenWithStep(const char* name, float stepNs) {
+  return OpenAndSet(name, [stepNs] {
+    ProbDef.IterMethod = 1;
+    ProbDef.TimeStepNs = stepNs;
+  });
 }
 
 // range(0): the design; range(1): the user time step in ps.
@@ -101,23 +109,16 @@ void BM_DefaultMethodRun(benchmark::State& state) {
   double simTime = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    CloseAllSurfaceWindows();
-    DesignPath = std::string(QV_FIXTURES_DIR) + "/design/" +
-                 (which < 3 ? "small_v10.zel" : "older_v10.zel");
-    if (!OpenFileProc().MainPartRead()) {
-      state.SkipWithError("the fixture cannot be read");
-      break;
-    }
-    SetCalcMethod(ProbDef.CalcMethod);
-    if (which < 3) {
+    const bool opened = OpenAndSet(which < 3 ? "small_v10.zel" : "older_v10.zel", [&] {
+      if (which >= 3) return;
       ProbDef.IterMethod = 0;
       ProbDef.DynConvTol = tolerances[which];
       Run.RunMethod = kRunSingle;
+    });
+    if (!opened) {
+      state.SkipWithError("the fixture cannot be read");
+      break;
     }
-    OpenSimDialog();
-    OpenParamFrame();
-    SaveToBackups();
-    AcceptSimDialog();
     state.ResumeTiming();
     const test::CappedRun run = test::ApplyCapped(kStepCap);
     state.PauseTiming();
@@ -145,22 +146,17 @@ void BM_ShortPulse(benchmark::State& state) {
   long steps = 0, settled = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    CloseAllSurfaceWindows();
-    DesignPath = std::string(QV_FIXTURES_DIR) + "/design/small_v10.zel";
-    if (!OpenFileProc().MainPartRead()) {
+    const bool opened = OpenAndSet("small_v10.zel", [user] {
+      ProbDef.IterMethod = user ? 1 : 0;
+      Run.RunMethod = kRunFieldPulse;
+      Run.PulseRiseTime = 1e-9f;
+      Run.PulseFallTime = 1e-9f;
+      Run.PulsePoints = 50;
+    });
+    if (!opened) {
       state.SkipWithError("the fixture cannot be read");
       break;
     }
-    SetCalcMethod(ProbDef.CalcMethod);
-    ProbDef.IterMethod = user ? 1 : 0;
-    Run.RunMethod = kRunFieldPulse;
-    Run.PulseRiseTime = 1e-9f;
-    Run.PulseFallTime = 1e-9f;
-    Run.PulsePoints = 50;
-    OpenSimDialog();
-    OpenParamFrame();
-    SaveToBackups();
-    AcceptSimDialog();
     state.ResumeTiming();
     const test::CappedRun run = test::ApplyCapped(kStepCap);
     state.PauseTiming();
