@@ -369,6 +369,7 @@ SolveOutcome RunDefaultMethod(DynamicRun& run) {
       toDue = run.time + h >= due;
       taken = toDue ? due - run.time : h;
       trial = integ.Try(taken);
+      if (trial.stopped) return SolveOutcome::Stopped;  // the step's start stands
       // A step too long for the stages to stay finite is rejected as one
       // too long for the error.
       if (trial.finite && trial.error <= 1) break;

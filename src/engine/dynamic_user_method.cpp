@@ -159,6 +159,10 @@ StepEnd UserStep::Integrate() {
     const bool last = now + h >= segmentEnd;
     const double taken = last ? segmentEnd - now : h;
     const StepTrial trial = integ_.Try(taken);
+    if (trial.stopped) {
+      Restore(start);
+      return StepEnd::Stopped;
+    }
     if (!(trial.finite && trial.error <= 1)) {
       ++DynamicCounts.errorRejections;
       integ_.Reject();

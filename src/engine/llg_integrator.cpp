@@ -9,6 +9,7 @@
 #include "engine/effective_field.h"
 #include "engine/elements.h"
 #include "engine/rest_judgement.h"
+#include "engine/run_control.h"
 #include "model/angles.h"
 
 namespace qv {
@@ -245,10 +246,45 @@ double LlgIntegrator::LargestStartRate() const {
   return largest;
 }
 
+void LlgIntegrator::TakeStart() {
+  startDirections_.clear();
+  startFields_.clear();
+  for (const MovingElement& m : moving_) {
+    startDirections_.push_back({m.e->Mx, m.e->My, m.e->Mz});
+    startFields_.push_back(HeldFields::Of(*m.e));
+  }
+}
+
+void LlgIntegrator::PutStart() {
+  for (std::size_t i = 0; i < moving_.size(); ++i) {
+    ElemRec& e = *moving_[i].e;
+    e.Mx = startDirections_[i][0];
+    e.My = startDirections_[i][1];
+    e.Mz = startDirections_[i][2];
+    HeldFields::Into(startFields_[i], e);
+  }
+}
+
 StepTrial LlgIntegrator::Try(double h) {
   const std::size_t n = moving_.size();
   stage_.resize(n);
+  // A large device's stage takes milliseconds (900 elements: about 4 ms, a
+  // step with a rejection 12 stages): events are pumped between the stages
+  // as they fall due.  Each stage writes every moving direction and
+  // assembles every moving field anew, so the start put back for the pump
+  // changes nothing that the next stage reads.
+  const bool pumps = n > kPumpedStages;
+  if (pumps) TakeStart();
   for (int s = 1; s <= 6; ++s) {
+    if (pumps && PumpDue()) {
+      PutStart();
+      if (PumpAndCheckStop()) {
+        StepTrial stopped;
+        stopped.stopped = true;
+        stopped.error = HUGE_VAL;
+        return stopped;
+      }
+    }
     for (std::size_t i = 0; i < n; ++i) {
       V3 v = y0_[i];
       for (int j = 0; j < s; ++j) {

@@ -87,6 +87,9 @@ struct StepTrial {
   bool finite = true;     // every stage rate and the result are finite numbers
   double error = 0;       // estimated local error over the allowed error (accept when <= 1)
   std::size_t worst = 0;  // index of the element with the largest error
+  // A stop requested at a pump between the stages ended the attempt: the
+  // elements hold the step's start as they held it before Try.
+  bool stopped = false;
 };
 
 class LlgIntegrator {
@@ -140,7 +143,12 @@ class LlgIntegrator {
   // normalised and written into the elements, and the error estimate.  The
   // elements then hold the result and its fields (the last stage is taken
   // there); Accept keeps it, Reject puts the start directions back.
+  // With more than kPumpedStages moving elements events are pumped between
+  // the stages whenever a pump is due (PumpDue), with the elements as they
+  // stood when Try began (a redraw shows them, not a stage); a stop there
+  // ends the attempt (stopped).  The pumps change no bit of the result.
   StepTrial Try(double h);
+  static constexpr std::size_t kPumpedStages = 64;
   void Accept();
   void Reject();
 
@@ -154,12 +162,18 @@ class LlgIntegrator {
   using V3 = std::array<double, 3>;
   void Rates(const std::vector<V3>& y, std::vector<V3>& k);
   void Write(const std::vector<V3>& y);
+  // The moving elements' directions and fields as they stand, and put back.
+  void TakeStart();
+  void PutStart();
 
   std::vector<MovingElement> moving_;
   MovingCouplings couplings_;
   std::vector<double> noise_;        // per element: the rate the 32-bit fields resolve, rad/ns
   std::vector<V3> y0_, y5_, stage_;  // the state (double) at the step's start, its result, a stage
   std::array<std::vector<V3>, 7> k_;
+  // What the moving elements held when Try began (TakeStart).
+  std::vector<std::array<float, 3>> startDirections_;
+  std::vector<HeldFields::Fields> startFields_;
 };
 
 }  // namespace qv
