@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/platform/paint_pacer.h"
 #include "gui/results/surface_form.h"
 #include "gui/view/device_window.h"
 #include "main_window_fixture.h"
@@ -23,9 +24,11 @@ namespace {
 
 using App = qv::test::MaximisedMainWindow;
 
-// What the status line showed and what the run had written, at every
+// What the status line shows and what the run had written, at every
 // device redraw of a run started by Apply once it runs (Apply first draws
 // the device at the start of its motion); `during` runs at redraw `at`.
+// The line's text is read as the frame clock shows it (a text written
+// within a frame of the last paint is held until the frame ends).
 struct Watched {
   std::vector<std::string> shown, written;
 };
@@ -33,7 +36,7 @@ Watched RunWatchingStatus(App& app, int at = 0, const std::function<void()>& dur
   Watched w;
   qv::test::ApplyWatchingRedraws(app.device(), [&](int n) {
     if (qv::RunState == qv::kIdle) return;
-    w.shown.push_back(app.device()->txtStatus->text().toStdString());
+    w.shown.push_back(qv::gui::PaintPacer::LabelText(app.device()->txtStatus).toStdString());
     w.written.push_back(qv::host().Status());
     if (n == at && during) during();
   });
@@ -98,7 +101,7 @@ class RunStatusInWindowTest : public QObject {
     qv::test::ApplyWatchingRedraws(app.device(), [&](int) {
       if (qv::RunState == qv::kIdle) return;
       written.push_back(qv::host().Status());
-      QVERIFY(app.device()->txtStatus->text() != "Ready");
+      QVERIFY(qv::gui::PaintPacer::LabelText(app.device()->txtStatus) != "Ready");
       for (auto* form : app.area()->findChildren<qv::gui::SurfaceForm*>())
         cancelLive &= form->cmdCancel->isEnabled();
     });
