@@ -99,14 +99,39 @@ BENCHMARK(BM_DynamicRunUserStep)
 
 constexpr long kStepCap = 100000;
 
+// The capped runs of one benchmark: accepted steps, runs that ended by
+// themselves, simulated time (ns).
+struct CappedTally {
+  long steps = 0, settled = 0;
+  double simTime = 0;
+
+  // Apply, timed, stopped after kStepCap accepted steps.
+  void Run(benchmark::State& state) {
+    state.ResumeTiming();
+    const test::CappedRun run = test::ApplyCapped(kStepCap);
+    state.PauseTiming();
+    steps += run.steps;
+    settled += run.capped ? 0 : 1;
+    simTime += SimTime;
+    state.ResumeTiming();
+  }
+
+  void Report(benchmark::State& state) const {
+    state.counters["steps"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
+    state.counters["settled"] =
+        benchmark::Counter(static_cast<double>(settled), benchmark::Counter::kAvgIterations);
+    state.counters["sim_ns"] = benchmark::Counter(simTime, benchmark::Counter::kAvgIterations);
+  }
+};
+
 // range(0): 0, 1, 2 small_v10.zel as a default-method Single at 0.01,
 // 0.05 and 1 degree; 3 older_v10.zel as stored.
 void BM_DefaultMethodRun(benchmark::State& state) {
   const int which = static_cast<int>(state.range(0));
   const float tolerances[] = {0.01f, 0.05f, 1.0f};
   InstallRunControl();
-  long steps = 0, settled = 0;
-  double simTime = 0;
+  CappedTally tally;
   for (auto _ : state) {
     state.PauseTiming();
     const bool opened = OpenAndSet(which < 3 ? "small_v10.zel" : "older_v10.zel", [&] {
@@ -119,22 +144,12 @@ void BM_DefaultMethodRun(benchmark::State& state) {
       state.SkipWithError("the fixture cannot be read");
       break;
     }
-    state.ResumeTiming();
-    const test::CappedRun run = test::ApplyCapped(kStepCap);
-    state.PauseTiming();
-    steps += run.steps;
-    settled += run.capped ? 0 : 1;
-    simTime += SimTime;
-    state.ResumeTiming();
+    tally.Run(state);
   }
   const char* labels[] = {"small_v10 Single 0.01 deg", "small_v10 Single 0.05 deg",
                           "small_v10 Single 1 deg", "older_v10 Loop"};
   state.SetLabel(labels[which]);
-  state.counters["steps"] =
-      benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
-  state.counters["settled"] =
-      benchmark::Counter(static_cast<double>(settled), benchmark::Counter::kAvgIterations);
-  state.counters["sim_ns"] = benchmark::Counter(simTime, benchmark::Counter::kAvgIterations);
+  tally.Report(state);
   CloseAllSurfaceWindows();
 }
 BENCHMARK(BM_DefaultMethodRun)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -143,7 +158,7 @@ void BM_ShortPulse(benchmark::State& state) {
   const bool user = state.range(0) == 1;
   InstallRunControl();
   const DynamicStepCounts before = DynamicCounts;
-  long steps = 0, settled = 0;
+  CappedTally tally;
   for (auto _ : state) {
     state.PauseTiming();
     const bool opened = OpenAndSet("small_v10.zel", [user] {
@@ -157,18 +172,10 @@ void BM_ShortPulse(benchmark::State& state) {
       state.SkipWithError("the fixture cannot be read");
       break;
     }
-    state.ResumeTiming();
-    const test::CappedRun run = test::ApplyCapped(kStepCap);
-    state.PauseTiming();
-    steps += run.steps;
-    settled += run.capped ? 0 : 1;
-    state.ResumeTiming();
+    tally.Run(state);
   }
   state.SetLabel(user ? "small_v10 pulse, 0.01 ns user steps" : "small_v10 pulse, default method");
-  state.counters["steps"] =
-      benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
-  state.counters["settled"] =
-      benchmark::Counter(static_cast<double>(settled), benchmark::Counter::kAvgIterations);
+  tally.Report(state);
   state.counters["sub_steps"] =
       benchmark::Counter(static_cast<double>(DynamicCounts.subSteps - before.subSteps),
                          benchmark::Counter::kAvgIterations);
