@@ -96,9 +96,13 @@ inline constexpr double kLongestStep = 1.0;
 // infinity.
 double NextMotionStep(double now);
 
+// In a Field Pulse run the next change of the pulse field after `now`
+// (NextPulseChange), ns; infinity in any other run or when none.
+double NextPulseStep(double now);
+
 // The first time (ns) after `now` at which something acting on the device
-// changes: the next motion step, or in a Field Pulse run the next change of
-// the pulse field (NextPulseChange); infinity when none.  A step of the
+// changes: the next motion step or the next change of the pulse field;
+// infinity when none.  A step of the
 // pair ends there, so that every motion step is taken with the
 // magnetization of its own time and every step of the pulse takes effect at
 // its own time, wherever the steps fall.

@@ -139,11 +139,12 @@ std::vector<float> MagneticDirections() {
 bool Within(const std::vector<float>& a, const std::vector<float>& b, double angle) {
   if (a.size() != b.size()) return false;
   const double c = std::cos(angle);
+  auto dot = [](const float* u, const float* v) {
+    return double(u[0]) * v[0] + double(u[1]) * v[1] + double(u[2]) * v[2];
+  };
   for (std::size_t i = 0; i + 2 < a.size(); i += 3) {
-    const double dot = double(a[i]) * b[i] + double(a[i + 1]) * b[i + 1] + double(a[i + 2]) * b[i + 2];
-    const double na = std::sqrt(double(a[i]) * a[i] + double(a[i + 1]) * a[i + 1] + double(a[i + 2]) * a[i + 2]);
-    const double nb = std::sqrt(double(b[i]) * b[i] + double(b[i + 1]) * b[i + 1] + double(b[i + 2]) * b[i + 2]);
-    if (!(dot >= c * na * nb)) return false;
+    const float *u = &a[i], *v = &b[i];
+    if (!(dot(u, v) >= c * std::sqrt(dot(u, u) * dot(v, v)))) return false;
   }
   return true;
 }
@@ -324,11 +325,11 @@ double NextMotionStep(double now) {
   return due > now ? due : HUGE_VAL;
 }
 
-double NextChange(double now) {
-  const double motion = NextMotionStep(now);
-  if (Run.RunMethod != kRunFieldPulse) return motion;
-  return std::min(motion, NextPulseChange(now));
+double NextPulseStep(double now) {
+  return Run.RunMethod == kRunFieldPulse ? NextPulseChange(now) : HUGE_VAL;
 }
+
+double NextChange(double now) { return std::min(NextMotionStep(now), NextPulseStep(now)); }
 
 namespace {
 

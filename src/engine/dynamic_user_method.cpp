@@ -153,7 +153,7 @@ StepEnd UserStep::Integrate() {
   double pulseDue = -HUGE_VAL;
   while (now < end_) {
     const double due = NextMotionStep(now);
-    if (pulseDue <= now) pulseDue = Run.RunMethod == kRunFieldPulse ? NextPulseChange(now) : HUGE_VAL;
+    if (pulseDue <= now) pulseDue = NextPulseStep(now);
     const double segmentEnd = std::min({end_, due, pulseDue});
     h = DissipativeStep(integ_.Moving(), std::min(h, hMax), &integ_.Couplings());
     const bool last = now + h >= segmentEnd;
