@@ -106,6 +106,18 @@ int16_t ZeroBasedList(IO& io, int16_t& count, std::vector<T>& list, long long va
   return n;
 }
 
+// Entries 1 to `count` of a count just read (or read at `countStart`),
+// each by walk(k): the reader names that count when the file ends inside
+// them (FileReader::Entries).
+template <class IO, class Walk>
+void WalkEntries(IO& io, const char* noun, long count, Walk walk, std::size_t countStart = 0) {
+  auto entries = io.Entries(noun, count, countStart);
+  for (long k = 1; k <= count && io.ok(); ++k) {
+    entries.At(k);
+    walk(k);
+  }
+}
+
 template <class IO>
 void WalkInteraction(IO& io, InteractionEntry& e) {
   io.I16(e.SrcGroup);
@@ -157,19 +169,19 @@ void WalkElement(IO& io, ElemRec& e) {
   if (!io.ok()) return;
 
   const int16_t nx = OneBasedList(io, e.NumXC, e.XCouplings, 7);
-  for (int k = 1; k <= nx && io.ok(); ++k) {
+  WalkEntries(io, "exchange coupling", nx, [&](long k) {
     XCouplingRec& c = e.XCouplings[static_cast<size_t>(k)];
     io.I16(c.Reserved), io.I16(c.PartnerGroup), io.I16(c.PartnerElem);
     io.F32(c.Overlap, "Exchange coupling overlap"), io.F32(c.Field, B::ExchangeField);
     io.I16(c.Plane), io.I16(c.Active);  // a plane other than 0, 1, 2 counts as "Z - X"
-  }
+  });
   const int16_t ng = OneBasedList(io, e.NumGC, e.GCouplings, 6);
-  for (int k = 1; k <= ng && io.ok(); ++k) {
+  WalkEntries(io, "GMR coupling", ng, [&](long k) {
     GCouplingRec& c = e.GCouplings[static_cast<size_t>(k)];
     io.I16(c.Reserved), io.I16(c.PartnerGroup), io.I16(c.PartnerElem);
     io.F32(c.Factor, "GMR coupling factor"), io.F32(c.Ratio, B::GmrRatio);
     io.I16(c.Plane);
-  }
+  });
   io.F32(e.AbsX, "AbsX"), io.F32(e.AbsY, "AbsY"), io.F32(e.AbsZ, "AbsZ");
   io.I16(e.Spare18);
   io.F32(e.CurShare, "Current share");
@@ -177,20 +189,20 @@ void WalkElement(IO& io, ElemRec& e) {
   if (!io.ok()) return;
 
   const int16_t ni = OneBasedList(io, e.NumInteractions, e.Interactions, 20);
-  for (int k = 1; k <= ni && io.ok(); ++k)
-    WalkInteraction(io, e.Interactions[static_cast<size_t>(k)]);
+  WalkEntries(io, "interaction entry", ni,
+              [&](long k) { WalkInteraction(io, e.Interactions[static_cast<size_t>(k)]); });
   WalkInteraction(io, e.SpareInteraction);
   WalkDirGrid(io, e.FieldProj, "Field-projection table");
   WalkDirGrid(io, e.SelfEnergy, "Shape self-energy table");
   if (!io.ok()) return;
 
   const int16_t no = OneBasedList(io, e.NumOverlaps, e.Overlaps, 6);
-  for (int k = 1; k <= no && io.ok(); ++k) {
+  WalkEntries(io, "overlap entry", no, [&](long k) {
     OverlapEntry& o = e.Overlaps[static_cast<size_t>(k)];
     io.I16(o.SrcGroup), io.I16(o.SrcElem);
     io.F32(o.Overlap, "Current overlap");
     for (float* h : {&o.HPerMaX, &o.HPerMaY, &o.HPerMaZ}) io.F32(*h, "Current field per mA");
-  }
+  });
   // The engine's state, each value with its record name for the writer's
   // notes.
   const std::pair<const char*, float*> computed[] = {
@@ -243,7 +255,8 @@ void WalkGroup(IO& io, GroupRec& g) {
     g.Legs.clear();
     g.Legs.resize(static_cast<size_t>(last) + 1);
   }
-  for (int k = 0; k <= last && io.ok(); ++k) {
+  WalkEntries(io, "motion leg", last + 1L, [&](long entry) {
+    const auto k = static_cast<int>(entry - 1);
     MotionLegRec spare;
     if (static_cast<size_t>(k) >= g.Legs.size()) InitMotionLeg(spare);  // writer, no legs held
     MotionLegRec& leg = static_cast<size_t>(k) < g.Legs.size() ? g.Legs[static_cast<size_t>(k)] : spare;
@@ -257,7 +270,7 @@ void WalkGroup(IO& io, GroupRec& g) {
     io.I16(leg.Flag);
     if constexpr (IO::kReading)
       if (!LegFlagStored(io.version)) leg.Flag = 1;
-  }
+  });
   for (int k : kFlagOrder)
     if (FullPlots(io.version) || !IsTimeOnlyPlot(k)) io.I16(g.Plots[static_cast<size_t>(k)].CurveOn);
   io.place.part = "group";
@@ -270,10 +283,11 @@ void WalkGroup(IO& io, GroupRec& g) {
   if (!io.ok()) return;
 
   const int16_t n = ZeroBasedList(io, g.NumElems, g.Elements, kMinElementValues);
-  for (int k = 0; k < n && io.ok(); ++k) {
+  WalkEntries(io, "element", n, [&](long entry) {
+    const auto k = static_cast<int>(entry - 1);
     io.place = {"element", io.place.group, k, -1};
     WalkElement(io, g.Elements[static_cast<size_t>(k)]);
-  }
+  });
 }
 
 // A replay window read from a file, put into the `points` rows its table
@@ -288,9 +302,11 @@ void FitWindow(int32_t& first, int32_t& last, int32_t& cursor, int32_t points) {
 }
 
 template <class IO>
-void WalkTable(IO& io, ResultTable& t, int32_t rows, int32_t cols, const char* part) {
+void WalkTable(IO& io, ResultTable& t, int32_t rows, int32_t cols, const char* part,
+               const char* rowNoun, std::size_t countStart) {
   io.place.part = part;
-  for (int32_t row = 1; row <= rows && io.ok(); ++row) {
+  WalkEntries(io, rowNoun, rows, [&](long entry) {
+    const auto row = static_cast<int32_t>(entry);
     io.place.entry = row - 1;
     for (int32_t col = 1; col <= cols; ++col) {
       if (t.Has(col, row)) {
@@ -300,7 +316,7 @@ void WalkTable(IO& io, ResultTable& t, int32_t rows, int32_t cols, const char* p
         io.F32(zero);
       }
     }
-  }
+  }, countStart);
 }
 
 template <class IO>
@@ -325,7 +341,8 @@ void WalkRecording(IO& io, DesignFileData& d) {
       for (auto& e : gr.Elements) OneBasedResize(e.Snapshots, d.FrameCount);
     }
   }
-  for (int32_t k = 1; k <= d.FrameCount && io.ok(); ++k) {
+  WalkEntries(io, "recorded frame", d.FrameCount, [&](long entry) {
+    const auto k = static_cast<int32_t>(entry);
     const auto ks = static_cast<size_t>(k);
     FrameFieldRec spareField;
     FrameFieldRec& f = ks < p.FrameFields.size() ? p.FrameFields[ks] : spareField;
@@ -348,7 +365,7 @@ void WalkRecording(IO& io, DesignFileData& d) {
       }
       ++g;
     }
-  }
+  });
   const int32_t timeCols = FullPlots(io.version) ? 5 : 2;
   for (int g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
@@ -367,14 +384,20 @@ void WalkRecording(IO& io, DesignFileData& d) {
       nt = ClampCount(gr.NumTimePts);
     }
     // Each count judged as soon as it is read, so that a refusal names its
-    // own line.
+    // own line: the rows counted so far and the count lines still to come
+    // must fit the rest of the file.
+    const long long rowValues[] = {7, 9, timeCols};
+    std::size_t starts[3] = {};
+    long long values = 0;
+    int c = 0;
     for (int16_t* count : {&nf, &np, &nt}) {
       io.I16(*count);
+      starts[c] = io.CountStart();
+      values += *count * rowValues[c++];
       if constexpr (IO::kReading)
-        if (!io.Check(*count >= 0, "Negative count")) return;
+        if (!io.Check(*count >= 0, "Negative count") || !io.Room(values + 3 - c, 1)) return;
     }
     if constexpr (IO::kReading) {
-      if (!io.Room(nf * 7LL + np * 9LL + nt * static_cast<long long>(timeCols), 1)) return;
       FitWindow(gr.FieldFirst, gr.FieldLast, gr.FieldCursor, nf);
       FitWindow(gr.PosFirst, gr.PosLast, gr.PosCursor, np);
       FitWindow(gr.TimeFirst, gr.TimeLast, gr.TimeCursor, nt);
@@ -383,9 +406,9 @@ void WalkRecording(IO& io, DesignFileData& d) {
       gr.PosTable.Recreate(kPosTableCols, np);
       gr.TimeTable.Recreate(kTimeTableCols, nt);
     }
-    WalkTable(io, gr.FieldTable, nf, 7, "field table");
-    WalkTable(io, gr.PosTable, np, 9, "distance table");
-    WalkTable(io, gr.TimeTable, nt, timeCols, "time table");
+    WalkTable(io, gr.FieldTable, nf, 7, "field table", "field table row", starts[0]);
+    WalkTable(io, gr.PosTable, np, 9, "distance table", "distance table row", starts[1]);
+    WalkTable(io, gr.TimeTable, nt, timeCols, "time table", "time table row", starts[2]);
   }
 }
 
@@ -394,6 +417,7 @@ template <class IO>
 void WalkMainPart(IO& io, DesignFileData& d) {
   ProbDefRec& p = d.Design;
   const int16_t ng = ZeroBasedList(io, p.NumGroups, p.Groups, kMinGroupValues);
+  const std::size_t groupsStart = io.CountStart();
   if (!io.ok()) return;
   io.place = {};
   io.Setting(d.XScale, B::XScale);
@@ -416,10 +440,11 @@ void WalkMainPart(IO& io, DesignFileData& d) {
   io.RawFlag(d.ShowArrows), io.RawFlag(d.ShowCircuits), io.RawFlag(d.ShowPinning);
   io.RawFlag(d.ShowAniso), io.RawFlag(d.ShowAxes);
 
-  for (int g = 0; g < ng && io.ok(); ++g) {
+  WalkEntries(io, "group", ng, [&](long entry) {
+    const auto g = static_cast<int>(entry - 1);
     io.place = {"group", g, -1, -1};
     WalkGroup(io, p.Groups[static_cast<size_t>(g)]);
-  }
+  }, groupsStart);
   io.place = {};
 
   // The recording section follows exactly when the value written here is
@@ -433,7 +458,6 @@ void WalkMainPart(IO& io, DesignFileData& d) {
     p.RecordingExists = exists;
   }
   io.I16(p.RecordingOn);
-  if (!HasUnitFlag(io.version) && exists == 0) io.MayBeLastValue();
   io.I16(p.AutoManMode);  // the mode button takes any other value as manual
   if (exists != 0 && io.ok()) {
     if constexpr (IO::kReading) io.recordingBegun = true;
@@ -441,41 +465,11 @@ void WalkMainPart(IO& io, DesignFileData& d) {
   }
 
   if (HasUnitFlag(io.version)) {
-    io.MayBeLastValue();
     io.I16(d.CGSUnits);  // any value other than 0 is C.G.S.
   } else if constexpr (IO::kReading) {
     d.CGSUnits = 1;
   }
   if constexpr (IO::kReading) io.cgsUnits = d.CGSUnits != 0 ? 1 : 0;
-}
-
-// A coupling partner outside the design is kept as it is: the engine takes
-// it as absent and the results skip it.  The engine's cached lists whose
-// sources lie outside the design are dropped and rebuilt at the next table
-// update.
-void DropStaleTables(DesignFileData& d) {
-  ProbDefRec& p = d.Design;
-  auto inDesign = [&](int16_t g, int16_t e) { return ElemAt(p, g, e) != nullptr; };
-  for (auto& g : p.Groups) {
-    for (auto& e : g.Elements) {
-      bool drop = false;
-      for (int k = 1; k <= e.NumInteractions; ++k) {
-        const auto& s = e.Interactions[static_cast<size_t>(k)];
-        drop = drop || !inDesign(s.SrcGroup, s.SrcElem);
-      }
-      for (int k = 1; k <= e.NumOverlaps; ++k) {
-        const auto& s = e.Overlaps[static_cast<size_t>(k)];
-        drop = drop || !inDesign(s.SrcGroup, s.SrcElem);
-      }
-      if (drop) {
-        e.NumInteractions = 0;
-        e.Interactions.clear();
-        e.NumOverlaps = 0;
-        e.Overlaps.clear();
-        d.GeometryChanged = -1;
-      }
-    }
-  }
 }
 
 }  // namespace
@@ -499,8 +493,7 @@ DesignWriteResult WriteDesignFileAsVersion(const DesignFileData& data, int16_t v
   DesignWriteResult result;
   result.mainPartDone = io.ok();
   if (io.ok()) {
-    int16_t marker = kTrailingMarker20;
-    io.I16(marker);
+    io.SectionMarker(kTrailingMarker20);
     WalkTrailingPart(io, d);
   }
   result.ok = io.ok();
@@ -510,103 +503,8 @@ DesignWriteResult WriteDesignFileAsVersion(const DesignFileData& data, int16_t v
   return result;
 }
 
-namespace {
-
-// One reading of a file whose version marker was accepted.
-DesignReadResult ReadAcceptedFile(std::string_view bytes, int16_t version, bool recordingLeftOut,
-                                  DesignFileData& d, bool& recordingBegun) {
-  DesignReadResult result;
-  result.version = version;
-  FileReader io(bytes);
-  io.version = version;
-  io.recordingLeftOut = recordingLeftOut;
-  double marker = 0;
-  io.r.ReadNumber(marker);
-  WalkMainPart(io, d);
-  recordingBegun = io.recordingBegun;
-  if (io.ok()) DropStaleTables(d);
-  if (!io.ok()) {
-    result.outcome = DesignReadOutcome::kMainPartFailed;
-    result.error = io.Error();
-    return result;
-  }
-
-  // Trailing part: a file that ends here (blanks at most) or whose next
-  // value is another 16-bit number than the marker -20 is a complete older
-  // file.  A marker line that is there but cannot be read as a 16-bit
-  // number (not a number, past its range) refuses the file with its line:
-  // taken as an end, it would drop every trailing setting without a word.
-  const std::string_view rest = io.r.Rest();
-  int16_t next = 0;
-  if (rest.find_first_not_of(" \t\r\n") == std::string_view::npos ||
-      (io.r.ReadInt16(next) && next != kTrailingMarker20)) {
-    result.outcome = DesignReadOutcome::kOlderLayout;
-    return result;
-  }
-  if (!io.ok()) {
-    result.outcome = DesignReadOutcome::kMainPartFailed;
-    result.error = io.Error();
-    return result;
-  }
-  WalkTrailingPart(io, d);
-  io.ExpectEnd();
-  result.outcome = io.ok() ? DesignReadOutcome::kRead : DesignReadOutcome::kTrailingStopped;
-  // A value past its limit refuses the whole design, in the trailing part
-  // too: read on, the engine would compute with it.  So does a value that
-  // is there but cannot be read (not a number, past its type's range):
-  // the settings after it would be lost, and the next save would write
-  // them so.  Only a file that ends early in these sections is an older
-  // file, read quietly with what it holds.
-  if (io.valueRefused || (!io.ok() && !io.r.EndedEarly())) result.outcome = DesignReadOutcome::kMainPartFailed;
-  result.error = io.ok() ? std::string() : io.Error();
-  // The scan's ends as the next save writes them are judged as the reader
-  // of that file will judge them.
-  if (result.outcome != DesignReadOutcome::kMainPartFailed && d.Run.ParamScanOn != 0) {
-    if (std::optional<std::string> refusal = io.HeldScanEndsRefused(d.Run, d.Design.CalcMethod)) {
-      result.outcome = DesignReadOutcome::kMainPartFailed;
-      result.error = *refusal;
-    }
-  }
-  return result;
-}
-
-}  // namespace
-
-DesignReadResult ReadDesignFile(std::string_view bytes, DesignFileData& d) {
-  DesignReadResult result;
-  TextReader first(bytes);
-  double marker = 0;
-  if (!first.ReadNumber(marker)) {
-    result.error = first.Error();
-    result.outcome = first.AtEnd() && bytes.find_first_not_of(" \t\r\n") == std::string_view::npos
-                         ? DesignReadOutcome::kMainPartFailed
-                         : DesignReadOutcome::kWrongFormat;
-    return result;
-  }
-  auto version = RoundToInt16(marker);
-  if (!version || !IsAcceptedDesignVersion(*version)) {
-    result.outcome = DesignReadOutcome::kWrongFormat;
-    result.error = "Wrong input file format!";
-    return result;
-  }
-
-  // The frames and counters a file without a recording section leaves as
-  // they were, for a second reading.
-  const auto frames = d.Design.FrameFields;
-  const int32_t counters[] = {d.ReplayFrame, d.FrameFirst, d.FrameLast, d.FrameCount};
-  bool recordingBegun = false;
-  result = ReadAcceptedFile(bytes, *version, false, d, recordingBegun);
-  if (result.MainPartRead() || !recordingBegun) return result;
-
-  // A file saved in parametric-scan mode after a recorded run says that a
-  // recording exists but holds none.  It is taken so when it then reads
-  // whole, in parametric-scan mode.
-  d.Design.FrameFields = frames;
-  d.ReplayFrame = counters[0], d.FrameFirst = counters[1], d.FrameLast = counters[2], d.FrameCount = counters[3];
-  bool unused = false;
-  DesignReadResult second = ReadAcceptedFile(bytes, *version, true, d, unused);
-  if (second.outcome == DesignReadOutcome::kRead && d.Run.ParamScanOn != 0) return second;
-  return result;
-}
+namespace design_file {
+void WalkMainPart(FileReader& io, DesignFileData& d) { qv::WalkMainPart(io, d); }
+}  // namespace design_file
 
 }  // namespace qv

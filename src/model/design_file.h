@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -116,10 +117,27 @@ enum class DesignReadOutcome {
 // failure of the whole reading (kMainPartFailed): nothing changes, and the
 // error names the value, its limit and its line.
 
+// A file ends, as a file of an older version does, at the boundary before
+// one of its trailing sections (after its unit flag, before the -21 or -22
+// marker, before the window layouts): it is read quietly with what it
+// holds.  A file that ends inside a part of them is read with what it
+// holds too, and the reading tells where it stopped (`notice`).  Past the
+// place where the reading stops there is nothing but blanks and line ends:
+// a file holding more there is refused, naming the first line it cannot
+// place.
 struct DesignReadResult {
   DesignReadOutcome outcome = DesignReadOutcome::kMainPartFailed;
   int16_t version = 0;
   std::string error;  // description of the failure
+  // Where a reading that did not reach the last window layout stopped
+  // (kOlderLayout, kTrailingStopped): the line its next value would stand
+  // on; 0 for a file read whole.
+  std::size_t stopLine = 0;
+  // A file that ends inside a part of its trailing sections: "ends early,
+  // at line 3403, inside the window layouts: the values from there on keep
+  // their start values."; empty when it was read whole or ends at a
+  // boundary.
+  std::string notice;
   // The main part was read (data holds a usable design).
   bool MainPartRead() const {
     return outcome == DesignReadOutcome::kRead || outcome == DesignReadOutcome::kOlderLayout ||

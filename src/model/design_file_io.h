@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/design.h"
 #include "model/element.h"
@@ -35,6 +36,21 @@ inline std::string GeneralText(double v) {
   const auto f = static_cast<float>(v);
   return static_cast<double>(f) == v ? FormatGeneral(f) : FormatGeneral(v);
 }
+
+// The parts of the trailing sections, in file order (the permeabilities,
+// parametric blocks and surfaces of section -22 alternate group by group),
+// for the notice of a file that ends inside one.
+namespace parts {
+enum TrailingPartIndex : int {
+  kIterationPart,      // section -20
+  kRampsPart,          // section -21
+  kSweepPart,          // section -22: sweep, pulse and scan mode settings
+  kGroupSettingsPart,  // section -22: permeabilities and parametric blocks
+  kSurfacePart,        // section -22: one surface block
+  kLayoutsPart,        // the window layouts
+};
+}  // namespace parts
+using namespace parts;
 
 // A count as the file's 16-bit counts can hold it.
 inline int16_t ClampCount(long n) { return static_cast<int16_t>(std::clamp<long>(n, 0, 32767)); }
@@ -63,7 +79,18 @@ class FileWriter {
   // The reader's checks; the writer has nothing to check.
   bool Room(long long, long long) { return true; }
   bool Check(bool, const char*) { return true; }
-  void MayBeLastValue() {}
+  // The reader's stop at a section boundary: the writer writes every section.
+  bool EndsHere() { return false; }
+  void SectionMarker(int16_t marker) { w.NumLine(marker); }
+  // The reader's note of the part of the trailing sections it reads.
+  void TrailingPart(int) {}
+  // The entries of a count just written: the reader names the count when
+  // the file ends inside them.
+  struct NoEntries {
+    void At(long) {}
+  };
+  NoEntries Entries(const char*, long, std::size_t = 0) { return {}; }
+  std::size_t CountStart() const { return 0; }
 
   void I16(int16_t& v) { w.NumLine(v); }
   void I32(int32_t& v) { w.NumLine(v); }
@@ -151,8 +178,12 @@ class FileReader {
   int16_t version = -10;
 
   // The writer ends every line with CR LF: a last line without its line
-  // end is a cut line, and nothing is read from it (see MayBeLastValue).
-  explicit FileReader(std::string_view bytes) : r(bytes) { r.HoldBackUnendedLine(); }
+  // end is a cut line, and nothing is read from it unless `takeLastLine`
+  // (the design reader reads such a file again taking the line, and keeps
+  // that reading when the line was the file's very last value).
+  FileReader(std::string_view bytes, bool takeLastLine) : r(bytes) {
+    if (!takeLastLine) r.HoldBackUnendedLine();
+  }
 
   // A file written in parametric-scan mode holds no recording section,
   // whatever its recording state says: read it so (the recording state
@@ -180,14 +211,6 @@ class FileReader {
     if (!condition) return r.Fail(what);
     return true;
   }
-  // The next value may be the file's last (the last window layout, or the
-  // last value of a file without the trailing sections): when nothing but
-  // a line without its line end is left, that line is read (an editor
-  // dropped the final line end).
-  void MayBeLastValue() {
-    const std::string_view rest = r.Rest();
-    if (rest.find_first_not_of(" \t\r\n") == std::string_view::npos) r.TakeHeldBackLine();
-  }
   // After the last window layout: blanks and line ends at most (else the
   // counts before disagree with what the file holds), naming the first
   // line that has no place in the design.
@@ -196,6 +219,73 @@ class FileReader {
     r.TakeHeldBackLine();
     r.ExpectEnd("Data after the last window layout");
   }
+  // At the boundary before a section (the -20, -21 and -22 markers, the
+  // window layouts): true when the file ends here, blanks and line ends at
+  // most, as a file of an older version ends; the reading stops there
+  // quietly.  A cut line left there (a last line without its line end) is
+  // the start of that section: the file ends early inside it.
+  bool EndsHere() {
+    if (!ok() || !Blank(r.Rest())) return false;
+    if (!Blank(r.HeldBack())) return r.FailEndedAtHeldBackLine();
+    endedAtBoundary = true;
+    return true;
+  }
+  // A section marker, alone on its line: the writer writes no other value
+  // there, so another (a swapped line, a count that slid the values) is a
+  // damaged file, refused naming the line where the marker must stand.
+  void SectionMarker(int16_t marker) {
+    if (!ok()) return;
+    TextReader probe = r;
+    int16_t read = 0;
+    if (probe.ReadInt16(read) && read == marker && probe.ItemEndedLine()) {
+      r = probe;
+      return;
+    }
+    r.FailAtNextLine(("Section marker " + std::to_string(marker) + " expected").c_str());
+  }
+  // The part of the trailing sections read from here on, for the notice
+  // of a file that ends inside it (design_file.cpp).
+  void TrailingPart(int part) { trailingPart = part; }
+  int trailingPart = 0;
+  // The reading stopped at a section boundary (EndsHere).
+  bool endedAtBoundary = false;
+
+  // The counts whose entries are being read, innermost last: when the
+  // file ends inside the entries of a count of which it holds one entry at
+  // least, the reading names that count (the outermost such), not the
+  // place where the data ran out.
+  struct Counted {
+    const char* noun;
+    long count = 0;
+    long entry = 0;
+    std::size_t start = 0;  // position of the count in the file
+  };
+  class EntryScope {
+   public:
+    EntryScope(FileReader& io, const char* noun, long count, std::size_t start) : io_(io) {
+      io_.counted_.push_back({noun, count, 0, start});
+    }
+    EntryScope(const EntryScope&) = delete;
+    EntryScope& operator=(const EntryScope&) = delete;
+    ~EntryScope() {
+      const Counted c = io_.counted_.back();
+      io_.counted_.pop_back();
+      if (!io_.ok() && io_.r.EndedEarly() && c.entry >= 2) io_.blamed = c;
+    }
+    // Entry k (from 1) of the count is read.
+    void At(long k) { io_.counted_.back().entry = k; }
+
+   private:
+    FileReader& io_;
+  };
+  // The entries of the count just read (or of the count at `start`).
+  EntryScope Entries(const char* noun, long count, std::size_t start = 0) {
+    return EntryScope(*this, noun, count, start != 0 ? start : r.ItemStart());
+  }
+  // Where the count just read starts.
+  std::size_t CountStart() const { return r.ItemStart(); }
+  // The count blamed for the end of the data, when there is one.
+  std::optional<Counted> blamed;
   // A count of a surface block, alone on its line as the writer writes it:
   // one sharing its line with more numbers stands where points are.
   void CountLine(int16_t& v) {
@@ -340,8 +430,13 @@ class FileReader {
     if (!v) r.Fail("Overflow");
     return v;
   }
+  static bool Blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+  std::vector<Counted> counted_;
 };
 
+// The header, groups, recording state and section and unit flag
+// (design_file.cpp), for the reader (design_file_read.cpp).
+void WalkMainPart(FileReader& io, DesignFileData& d);
 // The trailing sections (design_file_trailing.cpp).
 void WalkTrailingPart(FileWriter& io, DesignFileData& d);
 void WalkTrailingPart(FileReader& io, DesignFileData& d);

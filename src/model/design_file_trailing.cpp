@@ -16,6 +16,7 @@ using design_file::FileWriter;
 using design_file::kFlagOrder;
 using design_file::kLayoutOrder;
 using B = Bounded;
+using namespace design_file::parts;
 
 namespace {
 
@@ -113,21 +114,26 @@ void WalkParametricBlock(IO& io, DesignFileData& d, GroupRec& gr, int g) {
     PlotDesc& p = gr.Plots[static_cast<size_t>(k)];
     if (p.CurveOn == 0) continue;
     io.place = {"surface", g, -1, -1};
+    io.TrailingPart(kSurfacePart);
     if constexpr (IO::kReading) {
       OpenPSPlot(io, d, g, k);
     } else {
       SavePSPlot(io, p.SurfWin);
     }
+    io.TrailingPart(kGroupSettingsPart);
   }
 }
 
 // Sections -20, -21 and -22 and the window layouts (after the -20 marker).
+// The reader stops quietly where the file ends at the boundary before a
+// section, as a file of an older version ends (EndsHere).
 template <class IO>
 void WalkTrailingPart(IO& io, DesignFileData& d) {
   ProbDefRec& p = d.Design;
   RunSettings& r = d.Run;
   const int ng = GroupsHeld(p);
   io.place = {"iteration settings", -1, -1, -1};
+  io.TrailingPart(kIterationPart);
   io.I16(p.IterMethod);  // any value other than 0 is the user-defined method
   io.F32(p.DynConvTol, B::DynConvTol);
   // The time step is read only by the user-defined method: under the
@@ -148,8 +154,9 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
     }
   }
 
-  int16_t marker = kTrailingMarker21;
-  io.I16(marker);  // read past without a test
+  io.TrailingPart(kRampsPart);
+  if (io.EndsHere()) return;
+  io.SectionMarker(kTrailingMarker21);
   for (int g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
     // The same last leg index as in the group section: the writer writes
@@ -168,8 +175,9 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
     }
   }
 
-  marker = kTrailingMarker22;
-  io.I16(marker);
+  io.TrailingPart(kSweepPart);
+  if (io.EndsHere()) return;
+  io.SectionMarker(kTrailingMarker22);
   io.place = {"sweep settings", -1, -1, -1};
   io.Setting(r.SingleHSet, B::SingleH);
   io.F64(r.SinglePolarDegSet, B::SinglePolar);
@@ -205,8 +213,8 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
   io.F32(r.PulseRiseTime, B::PulseRiseTime), io.F32(r.PulseFallTime, B::PulseFallTime);
   io.F32(r.PulsePolarDeg, B::PulsePolar), io.F32(r.PulseAzimDeg, B::PulseAzim);
   io.I16(r.PulsePoints);
-  if (ng == 0) io.MayBeLastValue();
   io.I16(r.ParamScanOn);
+  io.TrailingPart(kGroupSettingsPart);
   for (int g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
     int e = 0;
@@ -219,15 +227,16 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
     io.place = {"sweep settings", -1, -1, -1};
     if (r.ParamScanOn != 0) WalkParametricBlock(io, d, gr, g);
   }
+  // With no group there are no layouts: the file ends here, whole.
+  io.TrailingPart(kLayoutsPart);
+  if (!io.ok() || (ng > 0 && io.EndsHere())) return;
   for (int g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];
     io.place = {"group", g, -1, -1};
     for (int k : kLayoutOrder) {
       PlotDesc& pd = gr.Plots[static_cast<size_t>(k)];
       io.F32(pd.WinLeft, "Plot window position");
-      io.I16(pd.WinTop), io.I16(pd.WinWidth);
-      if (g == ng - 1 && k == kLayoutOrder.back()) io.MayBeLastValue();
-      io.I16(pd.WinHeight);
+      io.I16(pd.WinTop), io.I16(pd.WinWidth), io.I16(pd.WinHeight);
     }
   }
 }

@@ -187,11 +187,13 @@ bool IsItemBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 }  // namespace
 
-size_t TextReader::LineNumber() const {
-  const size_t end = std::min(failed_ ? itemStart_ : pos_, data_.size());
+size_t TextReader::LineNumber() const { return LineAt(failed_ ? itemStart_ : pos_); }
+
+size_t TextReader::LineAt(size_t position) const {
+  const size_t end = std::min(position, all_.size());
   size_t line = 1;
   for (size_t i = 0; i < end; ++i) {
-    if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= data_.size() || data_[i + 1] != '\n')))
+    if (all_[i] == '\n' || (all_[i] == '\r' && (i + 1 >= all_.size() || all_[i + 1] != '\n')))
       ++line;
   }
   return line;
@@ -217,6 +219,18 @@ bool TextReader::FailAtLine(const char* what, size_t line) {
     error_ = std::string(what) + " (line " + std::to_string(line) + ")";
   }
   return false;
+}
+
+bool TextReader::FailAtNextLine(const char* what) {
+  if (failed_) return false;
+  itemStart_ = pos_;
+  return Fail(what);
+}
+
+bool TextReader::FailEndedAtHeldBackLine() {
+  if (failed_) return false;
+  pos_ = itemStart_ = data_.size();
+  return FailEndedEarly("Input past end of file");
 }
 
 void TextReader::PassLineEnd() {

@@ -125,6 +125,8 @@ class TextReader {
   void HoldBackUnendedLine();
   // Makes the line held back readable again.
   void TakeHeldBackLine() { data_ = all_; }
+  // The line held back (empty when none is).
+  std::string_view HeldBack() const { return all_.substr(data_.size()); }
   // The readable data not yet read.
   std::string_view Rest() const { return data_.substr(std::min(pos_, data_.size())); }
   // True when the readable rest holds blanks and line ends at most; else
@@ -165,6 +167,10 @@ class TextReader {
   bool Failed() const { return failed_; }
   const std::string& Error() const { return error_; }
   size_t Position() const { return pos_; }
+  // Start of the last item read (or of the one that failed).
+  size_t ItemStart() const { return itemStart_; }
+  // 1-based line number of a position in the data.
+  size_t LineAt(size_t position) const;
   size_t BytesLeft() const { return data_.size() - pos_; }
   // 1-based line number of the reading position.
   size_t LineNumber() const;
@@ -173,6 +179,12 @@ class TextReader {
   bool Fail(const char* what);
   // The same for a value read before, on `line`.
   bool FailAtLine(const char* what, size_t line);
+  // The same for the line the next item stands on (nothing of it read).
+  bool FailAtNextLine(const char* what);
+  // Marks the reading ended early at the line the next item stands on,
+  // the line held back, once the readable rest holds blanks and line ends
+  // at most: that line is no whole value.
+  bool FailEndedAtHeldBackLine();
   // Marks the reading failed because the data ends before what it must
   // hold (the end itself, or a count larger than the rest).
   bool FailEndedEarly(const char* what);

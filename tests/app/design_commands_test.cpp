@@ -301,7 +301,10 @@ TEST_F(DesignCommands, AFileCutAfterEveryStage) {
   fake.openNames.push_back((dir / "cut.zel").string());
   OpenCommand();
   ASSERT_EQ(fake.messages.size(), 2u);  // the question, then the failure
-  EXPECT_NE(fake.messages[1].text.find("Input past end of file"), std::string::npos);
+  // The reason names the count whose entries the file ends inside.
+  EXPECT_NE(fake.messages[1].text.find("Count larger than the rest of the file (line "),
+            std::string::npos);
+  EXPECT_NE(fake.messages[1].text.find("): the file ends inside "), std::string::npos);
   EXPECT_EQ(ProbDef.Desc, "Kept design");
   EXPECT_EQ(ProbDef.Dirty, -1);
   EXPECT_EQ(ShowArrows, 1);

@@ -336,7 +336,11 @@ TEST_F(DesignFileLimits, TheReaderRefusesUnreadableTrailingValuesAndNegativeSize
   std::string cut;
   std::vector<std::string> lines = Lines(full);
   for (size_t i = 0; i < tol; ++i) cut += lines[i] + "\r\n";
-  EXPECT_EQ(Read(cut, back).outcome, DesignReadOutcome::kTrailingStopped);
+  const DesignReadResult r = Read(cut, back);
+  EXPECT_EQ(r.outcome, DesignReadOutcome::kTrailingStopped);
+  EXPECT_EQ(r.stopLine, tol + 1);
+  EXPECT_EQ(r.notice.rfind("ends early, at line " + std::to_string(tol + 1) + ", inside ", 0), 0u)
+      << r.notice;
 }
 
 // A value that is not a number is written as 0, so the file still reads,
@@ -527,30 +531,25 @@ TEST_F(DesignFileLimits, ASaveFailsRatherThanDropLegsPastA16BitIndex) {
   EXPECT_EQ(w.error, "Overflow");
 }
 
-// The marker of section -20 on its line: a line that is there but cannot
-// be read as a 16-bit number refuses the file with its line (taken as an
-// end, it dropped every trailing setting: Save then wrote the defaults); a
-// readable other number, or the file's end, is a complete older file whose
-// trailing settings keep their values; -20 in another number form reads on.
+// The marker of section -20 on its line: a line that is there but is not
+// the marker -20 alone refuses the file with its line.  Taken as the end
+// of an older file, another number (-19) or a line that is no 16-bit
+// number dropped every trailing setting without a word (Save then wrote
+// the defaults).  The file's end there, blanks at most, is a complete
+// older file whose trailing settings keep their values; -20 in another
+// number form reads on.
 TEST_F(DesignFileLimits, TheTrailingMarkerIsReadOrRefusedWithItsLine) {
   DesignFileData rich = test::RichDesign();
   rich.Run.ParamScanOn = 0;
   const std::string full = WriteDesignFile(rich).bytes;
   const size_t marker = LineChangedBy(rich, [](DesignFileData& d) { d.Design.IterMethod = 7; }) - 1;
   ASSERT_EQ(Lines(full)[marker - 1], "-20 ");
-  const struct {
-    const char* text;
-    const char* reason;
-  } refused[] = {
-      {"abc", "Type mismatch"},     {" NaN ", "Type mismatch"}, {" inf ", "Type mismatch"},
-      {" 1e400 ", "Type mismatch"}, {"", "Type mismatch"},  // a blank line with the sections after
-                                                            // it
-      {" 1E+39 ", "Overflow"},      {" 40000 ", "Overflow"},    {" 1e10 ", "Overflow"},
-  };
-  for (const auto& c : refused) {
-    const std::string bytes = WithLine(full, marker, c.text);
+  for (const char* text : {" -19 ", "abc", " NaN ", " inf ", " 1e400 ", " 1E+39 ", " 40000 ",
+                           " 1e10 ", " -20 7 ", "",  // a blank line with the sections after it
+                           " 0 "}) {
+    const std::string bytes = WithLine(full, marker, text);
     DesignFileData back;
-    ExpectRefusedAt(Read(bytes, back), bytes, c.text, c.reason, c.text);
+    ExpectRefusedAt(Read(bytes, back), bytes, text, "Section marker -20 expected", text);
   }
   std::string cut;
   const std::vector<std::string> lines = Lines(full);
@@ -559,7 +558,6 @@ TEST_F(DesignFileLimits, TheTrailingMarkerIsReadOrRefusedWithItsLine) {
     std::string bytes;
     DesignReadOutcome outcome;
   } read[] = {
-      {WithLine(full, marker, " -19 "), DesignReadOutcome::kOlderLayout},
       {cut, DesignReadOutcome::kOlderLayout},
       {cut + " \r\n\r\n", DesignReadOutcome::kOlderLayout},
       {WithLine(full, marker, " -2.0E+01 "), DesignReadOutcome::kRead},
@@ -568,7 +566,9 @@ TEST_F(DesignFileLimits, TheTrailingMarkerIsReadOrRefusedWithItsLine) {
     DesignFileData back;
     const DesignReadResult r = Read(c.bytes, back);
     EXPECT_EQ(r.outcome, c.outcome) << r.error;
+    EXPECT_EQ(r.notice, "");
     if (c.outcome == DesignReadOutcome::kOlderLayout) {
+      EXPECT_EQ(r.stopLine, marker);
       EXPECT_EQ(back.Design.IterMethod, CaptureDesignFileData().Design.IterMethod);
       EXPECT_EQ(back.Design.Groups.size(), 2u);
     } else {

@@ -65,9 +65,6 @@ TEST(DesignFileReplay, EveryFixtureReads) {
     if (name == "material_comma_v10.zel") {
       EXPECT_EQ(d.Design.Groups[0].Elements[0].Material, "NiFe, 80/20");
     }
-    if (name == "marker21_other_v10.zel") {
-      EXPECT_EQ(r.outcome, DesignReadOutcome::kRead);
-    }
     // Interaction sources outside the (one-group) design were dropped.
     EXPECT_EQ(d.Design.Groups[0].Elements[0].NumInteractions, 0) << name;
     EXPECT_EQ(d.GeometryChanged, -1) << name;

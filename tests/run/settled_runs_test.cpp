@@ -114,11 +114,10 @@ constexpr Variant kVariants[] = {
 };
 
 constexpr const char* kFixtures[] = {
-    "accepted_values_v10.zel", "marker21_other_v10.zel", "material_comma_v10.zel",
-    "older_v10.zel",           "parametric_v10.zel",     "small_v10.zel",
-    "small_v11.zel",           "small_v20.zel",          "small_v21.zel",
-    "small_v22.zel",           "small_v3.zel",           "small_v4.zel",
-    "spin_valve_editors.zel",
+    "accepted_values_v10.zel", "material_comma_v10.zel", "older_v10.zel",
+    "parametric_v10.zel",      "small_v10.zel",          "small_v11.zel",
+    "small_v20.zel",           "small_v21.zel",          "small_v22.zel",
+    "small_v3.zel",            "small_v4.zel",           "spin_valve_editors.zel",
 };
 
 struct Case {
