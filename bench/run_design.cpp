@@ -1,6 +1,8 @@
 // run_design: loads a design file, applies the run settings stored in it,
-// performs the run headless and prints the wall times of the table builds
-// and the solves and the longest gap between two event pumps.
+// performs the run headless and prints how the file was read (whole, an
+// older file ending at a section boundary, or ended early at line N), the
+// wall times of the table builds and the solves and the longest gap
+// between two event pumps.
 //
 //   run_design DESIGN.zel [--report FILE] [--tables FILE] [--threads N] [--plain]
 //              [--solver-kernel K] [--directions FILE] [--save FILE]
@@ -375,6 +377,19 @@ int Main(int argc, char** argv) {
   if (!result.ran) {
     std::fprintf(stderr, "%s\n", result.opened.description.c_str());
     return 1;
+  }
+  // How the file was read: whole, as an older file ending at a section
+  // boundary, or ended early inside a part of its trailing sections.
+  const OpenResult& opened = result.opened;
+  if (opened.outcome == DesignReadOutcome::kRead) {
+    std::printf("read              whole\n");
+  } else if (!opened.notice.empty()) {
+    std::printf("read              ended early at line %zu\n  %s\n", opened.stopLine,
+                opened.notice.c_str());
+  } else {
+    std::printf("read              older, ends at line %zu (%s)\n", opened.stopLine,
+                opened.outcome == DesignReadOutcome::kOlderLayout ? "after its main part"
+                                                                  : "at a section boundary");
   }
   const RunEnd end = result.end;
   const Clock::time_point t1 = Clock::now();

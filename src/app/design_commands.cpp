@@ -143,6 +143,8 @@ OpenResult ReadDesignFileAt(const std::string& path, DesignFileData& data) {
     DesignReadResult read = ReadDesignFile(bytes, data);
     result.outcome = read.outcome;
     result.description = read.error;
+    result.stopLine = read.stopLine;
+    result.notice = read.notice;
   } catch (const std::bad_alloc&) {
     result.outcome = DesignReadOutcome::kMainPartFailed;
     result.description = "Out of memory";
@@ -270,6 +272,11 @@ std::string OpenRefusedText(const std::string& path, const std::string& reason) 
          "\n\nThe design open before is unchanged.";
 }
 
+std::string EndedEarlyText(const std::string& path, const std::string& notice) {
+  return "The design file " + path + " " + notice +
+         "\n\nThe design opened with what the file holds; a Save writes it so.";
+}
+
 std::string WrongFormatText(const std::string& path) {
   return "Wrong input file format!\n\n" + path + "\n\nThe design open before is unchanged.";
 }
@@ -286,6 +293,10 @@ void OpenCommand() {
     host().MsgBox(WrongFormatText(*chosen), "", MsgIcon::Exclamation, MsgButtons::Ok);
   } else if (!result.MainPartRead()) {
     host().MsgBox(OpenRefusedText(*chosen, result.description), "", MsgIcon::None, MsgButtons::Ok);
+  } else if (!result.notice.empty()) {
+    // The design opened; the user learns where its file ended.
+    host().MsgBox(EndedEarlyText(*chosen, result.notice), "Warning", MsgIcon::Exclamation,
+                  MsgButtons::Ok);
   }
 }
 

@@ -6,6 +6,7 @@
 // entries that reach it when it is built, and clears them when it goes).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -74,6 +75,10 @@ bool SaveFileProc();
 struct OpenResult {
   DesignReadOutcome outcome = DesignReadOutcome::kMainPartFailed;
   std::string description;  // of a failure
+  // Where the reading stopped, and the notice of a file that ends inside a
+  // part of its trailing sections (DesignReadResult).
+  std::size_t stopLine = 0;
+  std::string notice;
   bool MainPartRead() const {
     return outcome == DesignReadOutcome::kRead || outcome == DesignReadOutcome::kOlderLayout ||
            outcome == DesignReadOutcome::kTrailingStopped;
@@ -118,6 +123,10 @@ void OpenReadDesign(const std::string& path, DesignFileData& data, DesignReadOut
 // ("Count larger than the rest of the file (line 120)") and that the design
 // open before is unchanged.
 std::string OpenRefusedText(const std::string& path, const std::string& reason);
+// The message of an Open whose file ends inside a part of its trailing
+// sections: the file, the reader's notice ("ends early, at line 3403,
+// inside the window layouts: ...") and what a Save then writes.
+std::string EndedEarlyText(const std::string& path, const std::string& notice);
 // The message of an Open whose file is no design file (its first line is no
 // version marker taken): "Wrong input file format!", the file and that the
 // design open before is unchanged.

@@ -37,38 +37,32 @@ DynPropForm LoadDynProp(const DynamicProps& values) {
   return form;
 }
 
-bool AcceptDynProp(const DynPropForm& form, DynamicProps& values) {
+bool AcceptDynProp(DynPropForm& form, DynamicProps& values) {
   const bool cgs = form.CgsUnits != 0;
   const std::string unit = cgs ? " GHz/Oe" : " GHz/(kA/m)";
   const float shownLimit = kDampingLimit * ShowFactor(form.CgsUnits);
   const std::string limit = NumberText(shownLimit);
-  // A number past the single range ("1e40") is a number beyond the limits
-  // as well: it is limited like any other.
+  const std::string range = "between -" + limit + " and " + limit + unit;
+  // A number past the single range ("1e999") is a number beyond the limits
+  // as well, refused as one.
   std::optional<double> typed = StrictReading(form.DampConst);
   if (!typed && StrictNumberForm(form.DampConst)) typed = LenientReading(form.DampConst);
-  if (!typed) {
-    // Not a number: the dialog stays open with the damping held before, and
-    // says what it takes.
-    ShowEntryRefusal(NamingTyped("Damping constant must be a number between -" + limit + " and " +
-                                     limit + unit + " (values beyond are limited to these).",
-                                 form.DampConst));
+  // Not a number, or beyond the limits shown: the dialog stays open with
+  // the damping held before in the box, and says what it takes, as every
+  // other box does.
+  const char* refusal = !typed ? "Damping constant must be a number "
+                        : std::fabs(*typed) > static_cast<double>(shownLimit) ? "Damping constant must lie "
+                                                                              : nullptr;
+  if (refusal != nullptr) {
+    ShowEntryRefusal(NamingTyped(refusal + range + ".", form.DampConst));
     host().Beep();
+    form.DampConst = NumberText(values.Damping * ShowFactor(form.CgsUnits));
     return false;
   }
-  float damping = static_cast<float>(std::clamp(*typed, -1e30, 1e30)) * ReadFactor(form.CgsUnits);
-  if (damping < -kDampingLimit) damping = -kDampingLimit;
-  if (damping > kDampingLimit) damping = kDampingLimit;
-  // Limited, as the message of a text that is not a number says: a value
-  // typed beyond the limit shown is told (the product of the limit shown
-  // and the unit factor may round past 1000 and is limited quietly).
-  if (std::fabs(*typed) > static_cast<double>(shownLimit)) {
-    std::string text = form.DampConst;
-    text.erase(0, text.find_first_not_of(" \t"));
-    text.erase(text.find_last_not_of(" \t") + 1);
-    ShowEntryRefusal("Damping constant \"" + text + "\" lies beyond the limits -" + limit +
-                     " and " + limit + unit + " and is limited to " +
-                     NumberText(damping * ShowFactor(form.CgsUnits)) + unit + ".");
-  }
+  // The limit shown itself is taken: its product with the unit factor may
+  // round past 1000 GHz/Oe and is limited quietly.
+  float damping = static_cast<float>(*typed) * ReadFactor(form.CgsUnits);
+  damping = std::clamp(damping, -kDampingLimit, kDampingLimit);
   values.Damping = damping;
   if (form.GyroIndex >= 0 && form.GyroIndex <= 2)
     values.GyroRatio = static_cast<float>(form.GyroIndex);

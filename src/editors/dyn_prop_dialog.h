@@ -30,13 +30,14 @@ bool DynamicPropertiesEnabled();
 // The dialog as it opens on values, in the current unit system.  A ratio
 // index outside 0..2 (possible in files) selects no entry.
 DynPropForm LoadDynProp(const DynamicProps& values);
-// OK: the damping text is read strictly, converted to GHz/Oe with the unit
-// system of the opening and limited to -1000..1000; a number typed beyond
-// the limits shown (one past the single range too) is limited with a
-// "Warning" that says so.  The ratio is the entry selected (no entry keeps
-// the ratio).  A damping text that is not a number is refused with a
-// message naming it, beeps, changes nothing and returns false: the dialog
-// puts the focus back into the box and stays open.
-bool AcceptDynProp(const DynPropForm& form, DynamicProps& values);
+// OK: the damping text is read strictly and converted to GHz/Oe with the
+// unit system of the opening; the ratio is the entry selected (no entry
+// keeps the ratio).  A damping text that is not a number, or a number
+// beyond the limits shown (-1000..1000 GHz/Oe in the display unit; one
+// past the single range too), is refused with a "Warning" naming the text
+// and the range; it beeps, changes nothing, puts the damping held before
+// back into the form's box and returns false: the dialog puts the focus
+// back into the box and stays open.
+bool AcceptDynProp(DynPropForm& form, DynamicProps& values);
 
 }  // namespace qv

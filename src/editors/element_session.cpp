@@ -501,8 +501,14 @@ std::optional<ElemBox> AcceptInfo() {
   e.OutlineColor = OutlineColor;
   e.ArrowColor = ArrowColor;
   e.ArrowDensity = ArrowDensity;
-  e.CurIndependent = f.independent ? -1 : 0;
-  e.CurCommon = f.independent ? 0 : -1;
+  // The options show "Independent" for any CurIndependent other than 0: a
+  // stored pair they cannot show (both flags 0, or both -1) stays while
+  // the user left the option shown at the load, so that an edit of
+  // another value does not make the element take the group's current.
+  if (!editing || f.independent != (e.CurIndependent != 0)) {
+    e.CurIndependent = f.independent ? -1 : 0;
+    e.CurCommon = f.independent ? 0 : -1;
+  }
   e.CurAxis = f.curAxis;
   e.Current = lenient(B::CurrentField, e.Current);
   e.AmrRatio = strict(B::txtAmrRatio, e.AmrRatio);

@@ -244,8 +244,11 @@ class FileReader {
     r.FailAtNextLine(("Section marker " + std::to_string(marker) + " expected").c_str());
   }
   // The part of the trailing sections read from here on, for the notice
-  // of a file that ends inside it (design_file.cpp).
-  void TrailingPart(int part) { trailingPart = part; }
+  // of a file that ends inside it (design_file_read.cpp): the part where
+  // the reading stopped stays.
+  void TrailingPart(int part) {
+    if (ok()) trailingPart = part;
+  }
   int trailingPart = 0;
   // The reading stopped at a section boundary (EndsHere).
   bool endedAtBoundary = false;

@@ -90,7 +90,7 @@ std::string EarlyEndNotice(std::size_t line, int part) {
   };
   const Part& p = kParts[part >= 0 && part <= kLayoutsPart ? part : 0];
   std::string text = "ends early, at line " + std::to_string(line) + ", inside " + p.name + ": ";
-  text += part == kSurfacePart ? "that surface is left out, and the values after it keep their start values"
+  text += part == kSurfacePart ? "that surface is left out; the values after it keep their start values"
                                : "the values from there on keep their start values";
   if (*p.later != '\0') text += std::string(", and so do ") + p.later;
   return text + ".";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -327,6 +328,45 @@ TEST_F(DesignCommands, AFileCutAfterEveryStage) {
   EXPECT_EQ(qv::Run.PulsePoints, 10);
   EXPECT_EQ(qv::Run.ParamName, "");
   EXPECT_FALSE(SaveAsMenuEnabled);
+}
+
+// A file that ends inside a part of its trailing sections opens, and the
+// Open says where it stopped ("Warning", with the file and the reader's
+// notice); it opened without a word.  A file ending at a section boundary
+// opens quietly.
+TEST_F(DesignCommands, AnOpenOfAFileEndingInsideASectionSaysWhereItStopped) {
+  LoadRich(false);
+  DesignPath = (dir / "full.zel").string();
+  ASSERT_TRUE(SaveFileProc());
+  const std::string full = Slurp(DesignPath);
+  const size_t ramps = full.find("\r\n-21 \r\n") + 2;  // the -21 marker's line
+  const size_t sweep = full.find("\r\n-22 \r\n") + 2;
+  ASSERT_NE(ramps, std::string::npos + 2);
+  ASSERT_NE(sweep, std::string::npos + 2);
+  const auto lineOf = [&](size_t at) { return std::count(full.begin(), full.begin() + static_cast<long>(at), '\n') + 1; };
+
+  const fs::path cut = dir / "cut.zel";
+  Spill(cut, full.substr(0, full.find("\r\n", sweep + 7) + 2));  // the marker and the Single field
+  fake.openNames.push_back(cut.string());
+  OpenCommand();
+  ASSERT_EQ(fake.messages.size(), 1u);
+  const std::string line = std::to_string(lineOf(sweep) + 2);
+  EXPECT_EQ(fake.messages[0].text,
+            "The design file " + cut.string() + " ends early, at line " + line +
+                ", inside the sweep settings (section -22): the values from there on keep their "
+                "start values, and so do the permeabilities and parametric settings and the window "
+                "layouts.\n\nThe design opened with what the file holds; a Save writes it so.");
+  EXPECT_EQ(fake.messages[0].title, "Warning");
+  EXPECT_EQ(fake.messages[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(DesignPath, cut.string());
+  EXPECT_EQ(ProbDef.Desc, "Rich test design");
+  EXPECT_EQ(qv::Run.SingleHSet, 12.5);  // read before the cut
+
+  Spill(cut, full.substr(0, ramps));  // ends before -21
+  fake.openNames.push_back(cut.string());
+  OpenCommand();
+  EXPECT_EQ(fake.messages.size(), 1u);
+  EXPECT_EQ(ProbDef.Desc, "Rich test design");
 }
 
 TEST_F(DesignCommands, NewAndSaveAsFollowTheQuestionAndTheDialog) {

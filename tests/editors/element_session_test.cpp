@@ -158,6 +158,46 @@ TEST_F(ElementSessionTest, SiDisplayAndEntryOfFields) {
   ElementCancel();
 }
 
+// A stored element whose current flags are both 0 (its own current, not
+// the group's) or both -1 keeps them through an edit that changes neither
+// option; the edit of its length alone made it "Common" and gave it the
+// group's current (5 mA became 2 mA).  Choosing an option stores that one.
+TEST_F(ElementSessionTest, CurrentFlagsTheOptionsCannotShowStayUnlessAnOptionIsChosen) {
+  const struct {
+    int16_t independent, common;
+    bool shown;  // btnIndependent
+  } cases[] = {{0, 0, false}, {-1, -1, true}};
+  for (const auto& c : cases) {
+    GroupRec g = MakeGroup("G", {"A"});
+    g.CommonCurrent = 2;
+    ElemRec& stored = g.Elements[0];
+    stored.CurIndependent = c.independent, stored.CurCommon = c.common, stored.Current = 5;
+    EditSession(g, 0);
+    Open(ElemMode::Edit, 0);
+    EXPECT_EQ(ElemEdit.form.independent, c.shown);
+    ElemEdit.form[B::Length] = "1200";
+    ASSERT_FALSE(ElementOK());
+    EXPECT_EQ(Elem(0).Length, 1200.0f);
+    EXPECT_EQ(Elem(0).CurIndependent, c.independent);
+    EXPECT_EQ(Elem(0).CurCommon, c.common);
+    ASSERT_TRUE(GroupOK());
+    EXPECT_EQ(ProbDef.Groups[0].Elements[0].Current, c.common != 0 ? 2.0f : 5.0f);
+    // An option clicked away and back is no change either.
+    EditSession(ProbDef.Groups[0], 0);
+    Open(ElemMode::Edit, 0);
+    SelectCurrentMode(!c.shown);
+    SelectCurrentMode(c.shown);
+    ASSERT_FALSE(ElementOK());
+    EXPECT_EQ(Elem(0).CurIndependent, c.independent);
+    // The other option chosen is stored as it reads.
+    Open(ElemMode::Edit, 0);
+    SelectCurrentMode(!c.shown);
+    ASSERT_FALSE(ElementOK());
+    EXPECT_EQ(Elem(0).CurIndependent, c.shown ? 0 : -1);
+    EXPECT_EQ(Elem(0).CurCommon, c.shown ? -1 : 0);
+  }
+}
+
 TEST_F(ElementSessionTest, CloneNamesAndCopies) {
   GroupRec g = MakeGroup("G", {"A"});
   g.Elements[0].Name = std::string(50, 'n');

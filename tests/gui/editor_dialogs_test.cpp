@@ -266,8 +266,14 @@ class EditorDialogsTest : public QObject {
       QVERIFY(w->lblDampConst->isVisible());
       QCOMPARE(w->txtDampConst->text(), QString("0"));
       QCOMPARE(w->cboGyroRatio->currentIndex(), 2);
+      // Beyond the limit: refused, the dialog stays open with the damping
+      // held before; the limit itself is taken.
       w->txtDampConst->setText("1500");
       w->cboGyroRatio->setCurrentIndex(0);
+      w->cmdOK_Click();
+      QVERIFY(w->isVisible());
+      QCOMPARE(w->txtDampConst->text(), QString("0"));
+      w->txtDampConst->setText("1000");
       w->cmdOK_Click();
     });
     QVERIFY(ShowDynPropDialog(nullptr, v));

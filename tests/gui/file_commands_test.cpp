@@ -259,6 +259,36 @@ class FileCommandsTest : public QObject {
     QVERIFY(f.w.isVisible());
   }
 
+  // A file that ends inside its window layouts (a surface counted with one
+  // scan more than it holds) opens, with its surface window, and File >
+  // Open shows the reader's notice naming the line where it stopped.
+  void aFileEndingInsideASectionOpensWithItsNotice() {
+    QFile in(QString(QV_FIXTURES_DIR) + "/design/parametric_v10.zel");
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = in.readAll().split('\n');
+    QCOMPARE(lines[3332], QByteArray(" 2 \r"));  // line 3333: the M vs H surface's scans
+    lines[3332] = " 3 \r";
+    Fixture f;
+    const std::string path = f.Path("scans.zel");
+    QFile out(QString::fromStdString(path));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(lines.join('\n'));
+    out.close();
+    f.host.openNames.push_back(path);
+    f.w.action("mnuopen")->trigger();
+    QCOMPARE(f.host.messages.size(), size_t(1));
+    QCOMPARE(f.host.messages[0].title, std::string("Warning"));
+    QCOMPARE(f.host.messages[0].text,
+             "The design file " + path +
+                 " ends early, at line 3403, inside the window layouts: the values from there on "
+                 "keep their start values.\n\nThe design opened with what the file holds; a Save "
+                 "writes it so.");
+    QCOMPARE(qv::DesignPath, path);
+    const qv::SurfaceWindowData* s = qv::FindSurfaceWindow(qv::ProbDef.Groups[0].Plots[qv::kPlotMvsH].SurfWin);
+    QVERIFY(s != nullptr);
+    QCOMPARE(s->Surface.NumScans(), int16_t(3));
+  }
+
   // Opening a parametric design twice leaves one set of surface windows;
   // New closes them; CurSurfaceForm never names a closed window.
   void surfaceWindowsNeverPileUp() {

@@ -397,31 +397,32 @@ class RefusedEntriesTest : public QObject {
     e.group->LayerBox->setCurrentRow(0);
     e.group->EditButton->click();
     QVERIFY(e.element->isVisible());
+    // A damping that is not a number or lies beyond the limits shown is
+    // refused naming it and the range; the dialog stays open with the
+    // damping held before in its box.
     const struct {
       const char* typed;
       const char* said;
       bool closes;
       float damping;  // GHz/Oe afterwards
+      const char* shown;  // the box's text after OK
     } cases[] = {
         {"abc",
-         "Damping constant must be a number between -12566.371 and 12566.371 GHz/(kA/m) (values "
-         "beyond are "
-         "limited to these), not \"abc\".",
-         false, 0},
+         "Damping constant must be a number between -12566.371 and 12566.371 GHz/(kA/m), not "
+         "\"abc\".",
+         false, 0, "0"},
+        {"-12566.371", "", true, -1000, ""},
         {"20000",
-         "Damping constant \"20000\" lies beyond the limits -12566.371 and 12566.371 GHz/(kA/m) "
-         "and is limited "
-         "to 12566.371 GHz/(kA/m).",
-         true, 1000},
-        {"-1e40",
-         "Damping constant \"-1e40\" lies beyond the limits -12566.371 and 12566.371 GHz/(kA/m) "
-         "and is limited "
-         "to -12566.371 GHz/(kA/m).",
-         true, -1000},
+         "Damping constant must lie between -12566.371 and 12566.371 GHz/(kA/m), not \"20000\".",
+         false, -1000, "-12566.371"},
+        {"1e999",
+         "Damping constant must lie between -12566.371 and 12566.371 GHz/(kA/m), not \"1e999\".",
+         false, -1000, "-12566.371"},
     };
     for (const auto& c : cases) {
       std::string said;
       bool stayed = false;
+      QString shown;
       QVERIFY(InModal<qv::gui::DynPropWindow>([&] { e.element->SScmdDynamicProperties->click(); },
                                               [&](qv::gui::DynPropWindow& d) {
                                                 const std::size_t at = app.host.messages.size();
@@ -429,10 +430,12 @@ class RefusedEntriesTest : public QObject {
                                                 d.cmdOK->click();
                                                 said = SaidSince(app.host, at);
                                                 stayed = d.isVisible();
+                                                shown = d.txtDampConst->text();
                                               }));
       QCOMPARE(said, std::string(c.said));
       QCOMPARE(stayed, !c.closes);
       QCOMPARE(qv::ElemEdit.damping, c.damping);
+      if (!c.closes) QCOMPARE(shown, QString(c.shown));
     }
     e.element->OK->click();
     QCOMPARE(qv::EditGroup.Elements[0].Damping, -1000.0f);

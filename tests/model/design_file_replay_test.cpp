@@ -1,6 +1,7 @@
 // Replays the design-file fixtures and the fuzz corpus through the reader:
-// no input may crash; every fixture reads; whatever reads writes again and
-// reads back.
+// no input may crash; every fixture reads; whatever reads placed every line
+// holding data or says where it stopped, and writes again and reads back
+// whole.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "model/program_state.h"
 #include "support/file_bytes.h"
 #include "support/clean_program.h"
+#include "support/read_placement.h"
 
 namespace qv {
 namespace {
@@ -31,10 +33,10 @@ void ExpectStableRewrite(const fs::path& file, DesignFileData& d) {
   DesignWriteResult w = WriteDesignFile(d);
   if (!w.ok) return;  // a count the file's 16-bit fields cannot hold
   DesignFileData again;
-  ASSERT_TRUE(ReadFresh(w.bytes, again).MainPartRead()) << file;
+  ASSERT_EQ(ReadFresh(w.bytes, again).outcome, DesignReadOutcome::kRead) << file;
   const std::string second = WriteDesignFile(again).bytes;
   DesignFileData third;
-  ASSERT_TRUE(ReadFresh(second, third).MainPartRead()) << file;
+  ASSERT_EQ(ReadFresh(second, third).outcome, DesignReadOutcome::kRead) << file;
   EXPECT_TRUE(WriteDesignFile(third).bytes == second) << file;
 }
 
@@ -56,7 +58,9 @@ TEST(DesignFileReplay, EveryFixtureReads) {
     DesignReadResult r = ReadFresh(Slurp(f), d);
     ASSERT_TRUE(r.MainPartRead()) << f << ": " << r.error;
     const std::string name = f.filename().string();
-    EXPECT_EQ(r.outcome == DesignReadOutcome::kOlderLayout, name == "older_v10.zel") << name;
+    EXPECT_EQ(r.outcome, name == "older_v10.zel" ? DesignReadOutcome::kOlderLayout : DesignReadOutcome::kRead)
+        << name;
+    EXPECT_EQ(r.notice, "") << name;
     if (name == "small_v3.zel") {
       EXPECT_EQ(d.CGSUnits, 1);
       EXPECT_EQ(d.Design.Groups[0].CircuitType, 0);
@@ -80,9 +84,14 @@ TEST(DesignFileReplay, FuzzCorpusNeverCrashes) {
     const std::string bytes = Slurp(f);
     DesignFileData d;
     DesignReadResult r = ReadFresh(bytes, d);
+    EXPECT_EQ(test::PlacementFault(bytes, r), "") << f;
     if (r.MainPartRead()) ExpectStableRewrite(f, d);
-    // Every prefix too: a file cut anywhere is an error, never a crash.
-    for (size_t n = 0; n < bytes.size(); n += 97) ReadFresh(std::string_view(bytes).substr(0, n), d);
+    // Every prefix too: a file cut anywhere is an error or a reading that
+    // says where it stopped, never a crash.
+    for (size_t n = 0; n < bytes.size(); n += 97) {
+      const std::string_view cut = std::string_view(bytes).substr(0, n);
+      EXPECT_EQ(test::PlacementFault(cut, ReadFresh(cut, d)), "") << f << " cut at " << n;
+    }
   }
 }
 

@@ -53,7 +53,8 @@ void DynPropWindow::cmdOK_Click() {
   DynPropForm f = form_;
   f.DampConst = txtDampConst->text().toStdString();
   f.GyroIndex = cboGyroRatio->currentIndex();
-  if (!AcceptDynProp(f, values_)) {  // beeped: the damping is typed again
+  if (!AcceptDynProp(f, values_)) {  // beeped: the damping held before, to be typed again
+    txtDampConst->setText(QString::fromStdString(f.DampConst));
     txtDampConst->setFocus(Qt::OtherFocusReason);
     txtDampConst->selectAll();
     return;

@@ -1,0 +1,358 @@
+// Damaged design files and the sound files that look like them.  A file
+// whose counts slid its values, or whose markers stand elsewhere, is
+// refused naming the line where the damage shows; a file that ends inside
+// a part of its trailing sections opens with a notice naming the line
+// where the reading stopped; one that ends at a section boundary, as an
+// older version does, opens quietly; a final DOS end-of-file byte and a
+// last value without its line end are read as the intact file.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/design_file.h"
+#include "model/design_file_rich.h"
+#include "model/program_state.h"
+#include "support/clean_program.h"
+#include "support/file_bytes.h"
+
+namespace qv {
+namespace {
+
+std::string Fixture(const char* name) {
+  return test::ReadFileBytes(std::string(QV_FIXTURES_DIR) + "/design/" + name);
+}
+
+// The lines of bytes, each with its line end.
+std::vector<std::string> LinesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = bytes.find('\n', at);
+    const size_t next = end == std::string::npos ? bytes.size() : end + 1;
+    lines.push_back(bytes.substr(at, next - at));
+    at = next;
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& l : lines) bytes += l;
+  return bytes;
+}
+
+// Line n (from 1) replaced by text (its line end kept).
+std::string WithLine(const std::string& bytes, size_t n, const std::string& text) {
+  std::vector<std::string> lines = LinesOf(bytes);
+  lines.at(n - 1) = text + "\r\n";
+  return Joined(lines);
+}
+
+std::string WithoutLine(const std::string& bytes, size_t n) {
+  std::vector<std::string> lines = LinesOf(bytes);
+  lines.erase(lines.begin() + static_cast<long>(n) - 1);
+  return Joined(lines);
+}
+
+std::string Swapped(const std::string& bytes, size_t a, size_t b) {
+  std::vector<std::string> lines = LinesOf(bytes);
+  std::swap(lines.at(a - 1), lines.at(b - 1));
+  return Joined(lines);
+}
+
+// The first n lines, each with its line end.
+std::string FirstLines(const std::string& bytes, size_t n) {
+  const std::vector<std::string> lines = LinesOf(bytes);
+  return Joined(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(n)));
+}
+
+std::string Unended(const std::string& bytes) { return bytes.substr(0, bytes.size() - 2); }
+
+DesignReadResult Read(std::string_view bytes, DesignFileData& d) {
+  d = OpeningBase();
+  return ReadDesignFile(bytes, d);
+}
+
+class DesignFileDamage : public ::testing::Test {
+ protected:
+  void SetUp() override { test::ResetProgram(); }
+  void TearDown() override { CloseAllSurfaceWindows(); }
+};
+
+// small_v10.zel (one group of two elements with a recording): the unit
+// flag on line 3483, the markers -20, -21 and -22 on lines 3484, 3497 and
+// 3508, the field table's point count on line 3421.  Each of these used to
+// open "completed": as an older file with its trailing sections (and at
+// times elements) dropped, in C.G.S. units with no run method chosen, or
+// with a marker taken as a value and the values after it shifted.
+TEST_F(DesignFileDamage, DamagedFilesAreRefusedNamingTheirLine) {
+  const std::string small = Fixture("small_v10.zel");
+  const std::string spin = Fixture("spin_valve_editors.zel");
+  const std::string older = Fixture("older_v10.zel");
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* error;
+  } cases[] = {
+      // Read as -11 (no flags and bounds of plots 6 to 8), the -10 file
+      // came back with none of its 3 elements.
+      {"a -10 file marked -11", WithLine(spin, 1, " -11 "), "Section marker -20 expected (line 111)"},
+      // "-20" was read as the unit flag: C.G.S., and no trailing settings.
+      {"the unit flag left out", WithoutLine(small, 3483), "Section marker -20 expected (line 3484)"},
+      {"3 field points counted as 2", WithLine(small, 3421, " 2 "),
+       "Section marker -20 expected (line 3477)"},
+      {"3 field points counted as 4", WithLine(small, 3421, " 4 "),
+       "Section marker -20 expected (line 3491)"},
+      // One group more than the file holds reads the sections after the
+      // group as a group.
+      {"small_v10.zel with 2 groups", WithLine(small, 2, " 2 "), "Section marker -20 expected (line 3358)"},
+      {"data after an older file's unit flag", older + " 5 \r\n", "Section marker -20 expected (line 3484)"},
+      {"a text after an older file's unit flag", older + "abc\r\n", "Section marker -20 expected (line 3484)"},
+      // The markers -21 and -22: another number there is damage.
+      {"-21 and the value before it swapped", Swapped(small, 3496, 3497),
+       "Section marker -21 expected (line 3497)"},
+      {"-22 and the value before it swapped", Swapped(small, 3507, 3508),
+       "Section marker -22 expected (line 3508)"},
+      {"-21 holding 7", WithLine(small, 3497, " 7 "), "Section marker -21 expected (line 3497)"},
+      {"-22 holding -21", WithLine(small, 3508, "-21 "), "Section marker -22 expected (line 3508)"},
+      {"-21 sharing its line", WithLine(small, 3497, "-21  2 "), "Section marker -21 expected (line 3497)"},
+      // A count larger than what follows names its own line, not the
+      // place the data ran out (a shifted count at line 4710).
+      {"spin_valve_editors.zel with 2 groups", WithLine(spin, 2, " 2 "),
+       "Count larger than the rest of the file (line 2): the file ends inside group 2 of 2"},
+      {"30 field points", WithLine(small, 3421, " 30 "),
+       "Count larger than the rest of the file (line 3421): the file ends inside field table row 25 "
+       "of 30"},
+  };
+  for (const auto& c : cases) {
+    DesignFileData back;
+    const DesignReadResult r = Read(c.bytes, back);
+    EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed) << c.what;
+    EXPECT_EQ(r.error, c.error) << c.what;
+  }
+}
+
+// A file that ends inside a part of its trailing sections (a cut file, or
+// a count there that made the reading run past the file's end) opens with
+// what it holds and a notice naming the line where the reading stopped and
+// what keeps its start value; it used to open without a word, and the next
+// Save wrote the start values.
+TEST_F(DesignFileDamage, AFileEndingInsideASectionOpensWithANoticeNamingItsLine) {
+  const std::string small = Fixture("small_v10.zel");
+  const std::string parametric = Fixture("parametric_v10.zel");
+  const DesignFileData start = OpeningBase();
+  using D = DesignFileData;
+  const struct {
+    const char* what;
+    std::string bytes;
+    DesignReadOutcome outcome;
+    size_t line;       // where the reading stopped
+    const char* part;  // the notice's part
+    std::function<bool(const D&)> read;  // what the file held and what keeps its start value
+  } cases[] = {
+      {"cut in the field conditioning", FirstLines(small, 3490), DesignReadOutcome::kTrailingStopped,
+       3491, "the iteration settings (section -20)",
+       [&](const D& d) { return d.Design.IterMethod == 1 && d.Run.SingleHSet == start.Run.SingleHSet; }},
+      {"cut in the ramps", FirstLines(small, 3500), DesignReadOutcome::kTrailingStopped, 3501,
+       "the motion current ramps (section -21)",
+       [](const D& d) {
+         const auto& legs = d.Design.Groups[0].Legs;
+         return legs[0].RampStart == 1 && legs[0].RampEnd == 0 && legs[1].RampOn == 0;
+       }},
+      {"cut in the Loop settings", FirstLines(small, 3515), DesignReadOutcome::kTrailingStopped, 3516,
+       "the sweep settings (section -22)",
+       [&](const D& d) {
+         return d.Run.LoopPolarDegSet == 90 && d.Run.LoopAzimDegSet == start.Run.LoopAzimDegSet;
+       }},
+      {"a Single field cut to \" 1\"", FirstLines(small, 3508) + " 1", DesignReadOutcome::kTrailingStopped,
+       3509, "the sweep settings (section -22)",
+       [&](const D& d) { return d.Run.SingleHSet == start.Run.SingleHSet; }},
+      {"cut in the permeabilities", FirstLines(small, 3535), DesignReadOutcome::kTrailingStopped, 3536,
+       "the permeabilities and parametric settings (section -22)",
+       [](const D& d) {
+         const auto& e = d.Design.Groups[0].Elements;
+         return e[0].Permeability == 1000 && e[1].Permeability == ElemRec{}.Permeability;
+       }},
+      {"cut in the window layouts", FirstLines(small, 3560), DesignReadOutcome::kTrailingStopped, 3561,
+       "the window layouts",
+       [](const D& d) {
+         const auto& p = d.Design.Groups[0].Plots;
+         return p[0].WinWidth == 4800 && p[kPlotMvsTime].WinHeight == 0;
+       }},
+      {"a -20 marker cut to \"-2\"", FirstLines(small, 3483) + "-2", DesignReadOutcome::kOlderLayout, 3484,
+       "the iteration settings (section -20)",
+       [&](const D& d) { return d.Design.IterMethod == start.Design.IterMethod && d.CGSUnits == 0; }},
+      {"a -21 marker cut to \"-2\"", FirstLines(small, 3496) + "-2", DesignReadOutcome::kTrailingStopped,
+       3497, "the motion current ramps (section -21)",
+       [](const D& d) { return d.Design.IterMethod == 1; }},
+      {"cut in a surface", FirstLines(parametric, 3340), DesignReadOutcome::kTrailingStopped, 3341,
+       "a surface of the parametric scan (section -22)",
+       [](const D& d) { return d.Surfaces.empty() && d.Run.ParamName == "Magnetization,M"; }},
+      // The M vs H surface of 2 scans said to have 3: the third scan's
+      // count is the next block's 0, and the window layouts read a line
+      // late, to one line past the file's end.
+      {"2 surface scans counted as 3", WithLine(parametric, 3333, " 3 "),
+       DesignReadOutcome::kTrailingStopped, 3403, "the window layouts",
+       [](const D& d) { return d.Surfaces.at({0, kPlotMvsH}).Surface.NumScans() == 3; }},
+  };
+  for (const auto& c : cases) {
+    DesignFileData back;
+    const DesignReadResult r = Read(c.bytes, back);
+    EXPECT_EQ(r.outcome, c.outcome) << c.what << ": " << r.error;
+    EXPECT_EQ(r.stopLine, c.line) << c.what;
+    const std::string said = "ends early, at line " + std::to_string(c.line) + ", inside " + c.part + ": ";
+    EXPECT_EQ(r.notice.substr(0, said.size()), said) << c.what << ": " << r.notice;
+    EXPECT_TRUE(c.read(back)) << c.what;
+  }
+  // What keeps its start value is named: the rest of the part, and the
+  // parts after it.
+  DesignFileData back;
+  EXPECT_EQ(Read(FirstLines(small, 3500), back).notice,
+            "ends early, at line 3501, inside the motion current ramps (section -21): the values from "
+            "there on keep their start values, and so do the sweep settings, the permeabilities and "
+            "parametric settings and the window layouts.");
+  EXPECT_EQ(Read(FirstLines(parametric, 3340), back).notice,
+            "ends early, at line 3341, inside a surface of the parametric scan (section -22): that "
+            "surface is left out; the values after it keep their start values, and so do the window "
+            "layouts.");
+  EXPECT_EQ(Read(FirstLines(small, 3560), back).notice,
+            "ends early, at line 3561, inside the window layouts: the values from there on keep their "
+            "start values.");
+}
+
+// A file that ends at the boundary before a section, as a file of an older
+// version ends, opens quietly with what it holds; so does one with blanks
+// and line ends after that place.
+TEST_F(DesignFileDamage, AFileEndingAtASectionBoundaryOpensQuietly) {
+  const std::string small = Fixture("small_v10.zel");
+  const std::string three = Fixture("small_v3.zel");
+  const struct {
+    const char* what;
+    std::string bytes;
+    DesignReadOutcome outcome;
+    size_t line;  // where the reading stopped
+  } cases[] = {
+      {"after the unit flag", FirstLines(small, 3483), DesignReadOutcome::kOlderLayout, 3484},
+      {"after the unit flag, with blank lines", FirstLines(small, 3483) + " \r\n\t\r\n\r\n",
+       DesignReadOutcome::kOlderLayout, 3484},
+      {"before -21", FirstLines(small, 3496), DesignReadOutcome::kTrailingStopped, 3497},
+      {"before -22", FirstLines(small, 3507), DesignReadOutcome::kTrailingStopped, 3508},
+      {"before the window layouts", FirstLines(small, 3539), DesignReadOutcome::kTrailingStopped, 3540},
+      {"after the last window layout", small, DesignReadOutcome::kRead, 0},
+      {"a -3 file after its recording", FirstLines(three, 3452), DesignReadOutcome::kOlderLayout, 3453},
+  };
+  for (const auto& c : cases) {
+    DesignFileData back;
+    const DesignReadResult r = Read(c.bytes, back);
+    EXPECT_EQ(r.outcome, c.outcome) << c.what << ": " << r.error;
+    EXPECT_EQ(r.stopLine, c.line) << c.what;
+    EXPECT_EQ(r.notice, "") << c.what;
+  }
+}
+
+// The design read from bytes, installed as Open installs it and saved.
+std::string SavedAfterReading(const std::string& bytes, DesignReadOutcome expected, const char* what) {
+  DesignFileData back;
+  const DesignReadResult r = Read(bytes, back);
+  EXPECT_EQ(r.outcome, expected) << what << ": " << r.error;
+  EXPECT_EQ(r.notice, "") << what;
+  ApplyDesignFileData(back, r.TrailingRead());
+  const std::string saved = WriteDesignFile(CaptureDesignFileData()).bytes;
+  CloseAllSurfaceWindows();
+  return saved;
+}
+
+// A text with LF line ends and blanks and tabs around every number.
+std::string Loosened(const std::string& bytes) {
+  std::string out;
+  for (std::string line : LinesOf(bytes)) {
+    line.erase(line.find_last_not_of("\r\n") + 1);
+    const bool number = line.find_first_not_of(" -+.0123456789E") == std::string::npos &&
+                        line.find_first_of("0123456789") != std::string::npos;
+    out += (number ? "\t " + line + " \t" : line) + "\n";
+  }
+  return out;
+}
+
+// Sound files read, install and save as the intact files they stand for:
+// a final DOS end-of-file byte (after blanks and line ends) ends the file,
+// the file's very last value may lack its line end (a -3 or -4 file whose
+// recording's last time-table value ends it too), and LF line ends,
+// blanks and tabs around the numbers read as written.  The byte used to be
+// refused after a whole file ("Data after the last window layout (line
+// 3596)"), and the -3 file without its last line end failed ("Input past
+// end of file (line 3452)").
+TEST_F(DesignFileDamage, SoundVariantsReadAndSaveAsTheIntactFile) {
+  const std::string small = Fixture("small_v10.zel");
+  const std::string older = Fixture("older_v10.zel");
+  const std::string parametric = Fixture("parametric_v10.zel");
+  const std::string three = FirstLines(Fixture("small_v3.zel"), 3452);
+  const std::string four = FirstLines(Fixture("small_v4.zel"), 3482);
+  using O = DesignReadOutcome;
+  const struct {
+    const char* what;
+    std::string intact, variant;
+    O outcome;
+  } cases[] = {
+      {"a whole file with the byte", small, small + "\x1a", O::kRead},
+      {"a whole file, blank lines and the byte", small, small + " \r\n\r\n\x1a", O::kRead},
+      {"an older file with the byte", older, older + "\x1a", O::kOlderLayout},
+      {"a -3 file ending in its recording, no last line end", three, Unended(three), O::kOlderLayout},
+      {"a -4 file ending in its recording, no last line end", four, Unended(four), O::kOlderLayout},
+      {"a -4 file ending in its recording, with the byte", four, four + "\x1a", O::kOlderLayout},
+      {"a whole file without its last line end", small, Unended(small), O::kRead},
+      {"an older file without its last line end", older, Unended(older), O::kOlderLayout},
+      {"a whole file, LF ends, blanks and tabs", small, Loosened(small), O::kRead},
+      {"a parametric file, LF ends, blanks and tabs", parametric, Loosened(parametric), O::kRead},
+      {"an older file, LF ends, blanks and tabs", older, Loosened(older), O::kOlderLayout},
+  };
+  for (const auto& c : cases) {
+    const std::string saved = SavedAfterReading(c.intact, c.outcome, c.what);
+    EXPECT_TRUE(SavedAfterReading(c.variant, c.outcome, c.what) == saved) << c.what;
+  }
+  // The byte ends the file: more after it is data after the end.
+  DesignFileData back;
+  EXPECT_EQ(Read(small + "\x1a\r\n", back).error, "Data after the last window layout (line 3596)");
+}
+
+// Every file the program writes opens as saved: whole, with no notice, and
+// it saves to the same bytes again; the older versions the writer can
+// write for fixtures read whole too.
+TEST_F(DesignFileDamage, EveryFileTheProgramWritesOpensAsSaved) {
+  std::vector<std::pair<const char*, DesignFileData>> designs;
+  DesignFileData recording = test::RichDesign();
+  recording.Run.ParamScanOn = 0;
+  designs.emplace_back("recording", recording);
+  DesignFileData parametric = test::RichDesign();
+  test::AddRichSurfaces(parametric);
+  designs.emplace_back("parametric", parametric);
+  DesignFileData none = OpeningBase();
+  none.Design.NumGroups = 0;
+  none.Design.Groups.clear();
+  designs.emplace_back("no group", none);
+  DesignFileData empty = recording;
+  empty.Design.RecordingExists = 0;
+  for (GroupRec& g : empty.Design.Groups) g.NumElems = 0, g.Elements.clear();
+  designs.emplace_back("groups without elements", empty);
+  for (const auto& [what, d] : designs) {
+    for (int16_t version : {-10, -3, -4, -11, -20, -21, -22}) {
+      const DesignWriteResult w = WriteDesignFileAsVersion(d, version);
+      ASSERT_TRUE(w.ok) << what;
+      DesignFileData back;
+      const DesignReadResult r = Read(w.bytes, back);
+      ASSERT_EQ(r.outcome, DesignReadOutcome::kRead) << what << " " << version << ": " << r.error;
+      EXPECT_EQ(r.stopLine, 0u);
+      EXPECT_EQ(r.notice, "");
+      ApplyDesignFileData(back, true);
+      const std::string again = WriteDesignFile(CaptureDesignFileData()).bytes;
+      CloseAllSurfaceWindows();
+      if (version == kDesignVersionWritten) {
+        EXPECT_TRUE(again == w.bytes) << what;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qv
