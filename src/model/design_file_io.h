@@ -203,7 +203,10 @@ class FileReader {
     if (count < 0) return r.Fail("Negative count");
     if (valuesEach < 1) valuesEach = 1;
     const auto left = static_cast<long long>(r.BytesLeft()) + 1;
-    if (count > left / (2 * valuesEach)) return r.FailEndedEarly("Count larger than the rest of the file");
+    if (count > left / (2 * valuesEach)) {
+      tooLargeAt = r.ItemStart();
+      return r.FailEndedEarly("Count larger than the rest of the file");
+    }
     return true;
   }
   bool Check(bool condition, const char* what) {
@@ -255,8 +258,8 @@ class FileReader {
 
   // The counts whose entries are being read, innermost last: when the
   // file ends inside the entries of a count of which it holds one entry at
-  // least, the reading names that count (the outermost such), not the
-  // place where the data ran out.
+  // least, the reading names that count on its line (the outermost such,
+  // and the ones inside it), not the place where the data ran out.
   struct Counted {
     const char* noun;
     long count = 0;
@@ -273,7 +276,7 @@ class FileReader {
     ~EntryScope() {
       const Counted c = io_.counted_.back();
       io_.counted_.pop_back();
-      if (!io_.ok() && io_.r.EndedEarly() && c.entry >= 2) io_.blamed = c;
+      if (!io_.ok() && io_.r.EndedEarly() && c.entry >= 2) io_.blamed.push_back(c);
     }
     // Entry k (from 1) of the count is read.
     void At(long k) { io_.counted_.back().entry = k; }
@@ -287,8 +290,11 @@ class FileReader {
   }
   // Where the count just read starts.
   std::size_t CountStart() const { return r.ItemStart(); }
-  // The count blamed for the end of the data, when there is one.
-  std::optional<Counted> blamed;
+  // The counts blamed for the end of the data, innermost first: those
+  // whose entries the file ends inside, past their first entry.
+  std::vector<Counted> blamed;
+  // Where the count stands that the rest of the file could not hold (Room).
+  std::optional<std::size_t> tooLargeAt;
   // A count of a surface block, alone on its line as the writer writes it:
   // one sharing its line with more numbers stands where points are.
   void CountLine(int16_t& v) {

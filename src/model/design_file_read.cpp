@@ -57,15 +57,29 @@ void DropStaleTables(DesignFileData& d) {
 // The reason a main part that could not be read is refused.  When the
 // file ends inside the entries of a count of which it holds one entry at
 // least (a group count of 3 over two groups, an element count of 2 over
-// one element and the sections after it), that count is named: the place
-// where the data ran out, or the shifted value that a room check could
-// not fit, lies past what it counts.
+// one element and the sections after it), that count is named on its line:
+// the place where the data ran out, or the shifted value that a room check
+// could not fit, lies past what it counts.  The outermost such count leads;
+// the counts inside it the file also ends inside follow with their lines,
+// and the count a room check could not fit, since the larger count may be
+// any of them (a group count raised reads the next group from what
+// follows; an element count raised in the last group ends the file inside
+// that group too).
 std::string MainPartReason(const FileReader& io) {
-  if (!io.blamed || !io.r.EndedEarly()) return io.Error();
-  const FileReader::Counted& c = *io.blamed;
-  return "Count larger than the rest of the file (line " + std::to_string(io.r.LineAt(c.start)) +
-         "): the file ends inside " + c.noun + " " + std::to_string(c.entry) + " of " +
-         std::to_string(c.count);
+  if (io.blamed.empty() || !io.r.EndedEarly()) return io.Error();
+  auto entry = [&](const FileReader::Counted& c) {
+    return std::string(c.noun) + " " + std::to_string(c.entry) + " of " + std::to_string(c.count);
+  };
+  const FileReader::Counted& outer = io.blamed.back();
+  std::string reason = "Count larger than the rest of the file (line " +
+                       std::to_string(io.r.LineAt(outer.start)) + "): the file ends inside " +
+                       entry(outer);
+  for (auto c = io.blamed.rbegin() + 1; c != io.blamed.rend(); ++c)
+    reason += ", in " + entry(*c) + " counted on line " + std::to_string(io.r.LineAt(c->start));
+  if (io.tooLargeAt)
+    reason += ", where the count on line " + std::to_string(io.r.LineAt(*io.tooLargeAt)) +
+              " is larger than the rest";
+  return reason;
 }
 
 // What a file that ends inside a part of its trailing sections leaves at
@@ -90,8 +104,9 @@ std::string EarlyEndNotice(std::size_t line, int part) {
   };
   const Part& p = kParts[part >= 0 && part <= kLayoutsPart ? part : 0];
   std::string text = "ends early, at line " + std::to_string(line) + ", inside " + p.name + ": ";
-  text += part == kSurfacePart ? "that surface is left out; the values after it keep their start values"
-                               : "the values from there on keep their start values";
+  text += part == kSurfacePart
+              ? "that surface is left out; the values after it keep their start values"
+              : "the values from there on keep their start values";
   if (*p.later != '\0') text += std::string(", and so do ") + p.later;
   return text + ".";
 }
@@ -118,8 +133,8 @@ struct Reading {
 
 // One reading of a file whose version marker was accepted.  `takeLastLine`:
 // a last line without its line end is read as any other.
-Reading ReadOnce(std::string_view bytes, int16_t version, bool recordingLeftOut,
-                 bool takeLastLine, DesignFileData& d) {
+Reading ReadOnce(std::string_view bytes, int16_t version, bool recordingLeftOut, bool takeLastLine,
+                 DesignFileData& d) {
   Reading reading;
   DesignReadResult& result = reading.result;
   result.version = version;
@@ -170,7 +185,8 @@ Reading ReadOnce(std::string_view bytes, int16_t version, bool recordingLeftOut,
   // inside a part of these sections is read with what it holds, and the
   // notice says where it stopped.
   if (io.ok()) {
-    result.outcome = io.endedAtBoundary ? DesignReadOutcome::kTrailingStopped : DesignReadOutcome::kRead;
+    result.outcome =
+        io.endedAtBoundary ? DesignReadOutcome::kTrailingStopped : DesignReadOutcome::kRead;
     if (io.endedAtBoundary) result.stopLine = StopLine(io, bytes);
   } else if (io.r.EndedEarly() && !io.valueRefused) {
     result.outcome = DesignReadOutcome::kTrailingStopped;
@@ -253,7 +269,8 @@ DesignReadResult ReadDesignFile(std::string_view bytes, DesignFileData& d) {
   // recording exists but holds none.  It is taken so when it then reads
   // whole, in parametric-scan mode.
   d.Design.FrameFields = frames;
-  d.ReplayFrame = counters[0], d.FrameFirst = counters[1], d.FrameLast = counters[2], d.FrameCount = counters[3];
+  d.ReplayFrame = counters[0], d.FrameFirst = counters[1], d.FrameLast = counters[2],
+  d.FrameCount = counters[3];
   bool unused = false;
   DesignReadResult second = ReadAcceptedFile(bytes, *version, true, d, unused);
   if (second.outcome == DesignReadOutcome::kRead && d.Run.ParamScanOn != 0) return second;

@@ -97,18 +97,23 @@ TEST_F(DesignFileDamage, DamagedFilesAreRefusedNamingTheirLine) {
   } cases[] = {
       // Read as -11 (no flags and bounds of plots 6 to 8), the -10 file
       // came back with none of its 3 elements.
-      {"a -10 file marked -11", WithLine(spin, 1, " -11 "), "Section marker -20 expected (line 111)"},
+      {"a -10 file marked -11", WithLine(spin, 1, " -11 "),
+       "Section marker -20 expected (line 111)"},
       // "-20" was read as the unit flag: C.G.S., and no trailing settings.
-      {"the unit flag left out", WithoutLine(small, 3483), "Section marker -20 expected (line 3484)"},
+      {"the unit flag left out", WithoutLine(small, 3483),
+       "Section marker -20 expected (line 3484)"},
       {"3 field points counted as 2", WithLine(small, 3421, " 2 "),
        "Section marker -20 expected (line 3477)"},
       {"3 field points counted as 4", WithLine(small, 3421, " 4 "),
        "Section marker -20 expected (line 3491)"},
       // One group more than the file holds reads the sections after the
       // group as a group.
-      {"small_v10.zel with 2 groups", WithLine(small, 2, " 2 "), "Section marker -20 expected (line 3358)"},
-      {"data after an older file's unit flag", older + " 5 \r\n", "Section marker -20 expected (line 3484)"},
-      {"a text after an older file's unit flag", older + "abc\r\n", "Section marker -20 expected (line 3484)"},
+      {"small_v10.zel with 2 groups", WithLine(small, 2, " 2 "),
+       "Section marker -20 expected (line 3358)"},
+      {"data after an older file's unit flag", older + " 5 \r\n",
+       "Section marker -20 expected (line 3484)"},
+      {"a text after an older file's unit flag", older + "abc\r\n",
+       "Section marker -20 expected (line 3484)"},
       // The markers -21 and -22: another number there is damage.
       {"-21 and the value before it swapped", Swapped(small, 3496, 3497),
        "Section marker -21 expected (line 3497)"},
@@ -116,14 +121,17 @@ TEST_F(DesignFileDamage, DamagedFilesAreRefusedNamingTheirLine) {
        "Section marker -22 expected (line 3508)"},
       {"-21 holding 7", WithLine(small, 3497, " 7 "), "Section marker -21 expected (line 3497)"},
       {"-22 holding -21", WithLine(small, 3508, "-21 "), "Section marker -22 expected (line 3508)"},
-      {"-21 sharing its line", WithLine(small, 3497, "-21  2 "), "Section marker -21 expected (line 3497)"},
-      // A count larger than what follows names its own line, not the
-      // place the data ran out (a shifted count at line 4710).
+      {"-21 sharing its line", WithLine(small, 3497, "-21  2 "),
+       "Section marker -21 expected (line 3497)"},
+      // A count larger than what follows names its own line, not only the
+      // place the data ran out (here a shifted value read as a count, on
+      // line 4710, which the message named alone).
       {"spin_valve_editors.zel with 2 groups", WithLine(spin, 2, " 2 "),
-       "Count larger than the rest of the file (line 2): the file ends inside group 2 of 2"},
+       "Count larger than the rest of the file (line 2): the file ends inside group 2 of 2, where "
+       "the count on line 4710 is larger than the rest"},
       {"30 field points", WithLine(small, 3421, " 30 "),
-       "Count larger than the rest of the file (line 3421): the file ends inside field table row 25 "
-       "of 30"},
+       "Count larger than the rest of the file (line 3421): the file ends inside field table "
+       "row 25 of 30"},
   };
   for (const auto& c : cases) {
     DesignFileData back;
@@ -131,6 +139,43 @@ TEST_F(DesignFileDamage, DamagedFilesAreRefusedNamingTheirLine) {
     EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed) << c.what;
     EXPECT_EQ(r.error, c.error) << c.what;
   }
+}
+
+// In a file of two groups the count the file ends inside may be the
+// group count or one inside the last group: each is named on its line.
+TEST_F(DesignFileDamage, ACountInsideTheLastGroupIsNamedBesideTheGroupCount) {
+  DesignFileData d;
+  ASSERT_EQ(Read(Fixture("spin_valve_editors.zel"), d).outcome, DesignReadOutcome::kRead);
+  d.Design.Groups.push_back(d.Design.Groups[0]);
+  d.Design.Groups[1].Title = "Second stack";
+  d.Design.NumGroups = 2;
+  const DesignWriteResult w = WriteDesignFile(d);
+  ASSERT_TRUE(w.ok);
+  const std::vector<std::string> lines = LinesOf(w.bytes);
+  size_t title = 0;
+  while (title < lines.size() && lines[title] != "Second stack\r\n") ++title;
+  ASSERT_LT(title, lines.size());
+  // The element count stands 102 lines after the title (line 121 of the
+  // fixture, whose title is on line 19).
+  const size_t count = title + 1 + 102;
+  ASSERT_EQ(lines[count - 1], " 3 \r\n");
+  DesignFileData back;
+  const DesignReadResult r = Read(WithLine(w.bytes, count, " 9 "), back);
+  EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed);
+  EXPECT_EQ(r.error,
+            "Count larger than the rest of the file (line 2): the file ends inside group 2 of 2, "
+            "where the count on line " +
+                std::to_string(count) + " is larger than the rest");
+  // Cut inside the last element of the second group: both counts.
+  const DesignReadResult cut = Read(FirstLines(w.bytes, count + 3160), back);
+  EXPECT_EQ(cut.error,
+            "Count larger than the rest of the file (line 2): the file ends inside group 2 of 2, "
+            "in element 3 of 3 counted on line " +
+                std::to_string(count));
+  // One group: the element count alone.
+  const std::string spin = Fixture("spin_valve_editors.zel");
+  EXPECT_EQ(Read(WithLine(spin, 121, " 9 "), back).error,
+            "Count larger than the rest of the file (line 121)");
 }
 
 // A file that ends inside a part of its trailing sections (a cut file, or
@@ -147,44 +192,48 @@ TEST_F(DesignFileDamage, AFileEndingInsideASectionOpensWithANoticeNamingItsLine)
     const char* what;
     std::string bytes;
     DesignReadOutcome outcome;
-    size_t line;       // where the reading stopped
-    const char* part;  // the notice's part
+    size_t line;                         // where the reading stopped
+    const char* part;                    // the notice's part
     std::function<bool(const D&)> read;  // what the file held and what keeps its start value
   } cases[] = {
-      {"cut in the field conditioning", FirstLines(small, 3490), DesignReadOutcome::kTrailingStopped,
-       3491, "the iteration settings (section -20)",
-       [&](const D& d) { return d.Design.IterMethod == 1 && d.Run.SingleHSet == start.Run.SingleHSet; }},
+      {"cut in the field conditioning", FirstLines(small, 3490),
+       DesignReadOutcome::kTrailingStopped, 3491, "the iteration settings (section -20)",
+       [&](const D& d) {
+         return d.Design.IterMethod == 1 && d.Run.SingleHSet == start.Run.SingleHSet;
+       }},
       {"cut in the ramps", FirstLines(small, 3500), DesignReadOutcome::kTrailingStopped, 3501,
        "the motion current ramps (section -21)",
        [](const D& d) {
          const auto& legs = d.Design.Groups[0].Legs;
          return legs[0].RampStart == 1 && legs[0].RampEnd == 0 && legs[1].RampOn == 0;
        }},
-      {"cut in the Loop settings", FirstLines(small, 3515), DesignReadOutcome::kTrailingStopped, 3516,
-       "the sweep settings (section -22)",
+      {"cut in the Loop settings", FirstLines(small, 3515), DesignReadOutcome::kTrailingStopped,
+       3516, "the sweep settings (section -22)",
        [&](const D& d) {
          return d.Run.LoopPolarDegSet == 90 && d.Run.LoopAzimDegSet == start.Run.LoopAzimDegSet;
        }},
-      {"a Single field cut to \" 1\"", FirstLines(small, 3508) + " 1", DesignReadOutcome::kTrailingStopped,
-       3509, "the sweep settings (section -22)",
+      {"a Single field cut to \" 1\"", FirstLines(small, 3508) + " 1",
+       DesignReadOutcome::kTrailingStopped, 3509, "the sweep settings (section -22)",
        [&](const D& d) { return d.Run.SingleHSet == start.Run.SingleHSet; }},
-      {"cut in the permeabilities", FirstLines(small, 3535), DesignReadOutcome::kTrailingStopped, 3536,
-       "the permeabilities and parametric settings (section -22)",
+      {"cut in the permeabilities", FirstLines(small, 3535), DesignReadOutcome::kTrailingStopped,
+       3536, "the permeabilities and parametric settings (section -22)",
        [](const D& d) {
          const auto& e = d.Design.Groups[0].Elements;
          return e[0].Permeability == 1000 && e[1].Permeability == ElemRec{}.Permeability;
        }},
-      {"cut in the window layouts", FirstLines(small, 3560), DesignReadOutcome::kTrailingStopped, 3561,
-       "the window layouts",
+      {"cut in the window layouts", FirstLines(small, 3560), DesignReadOutcome::kTrailingStopped,
+       3561, "the window layouts",
        [](const D& d) {
          const auto& p = d.Design.Groups[0].Plots;
          return p[0].WinWidth == 4800 && p[kPlotMvsTime].WinHeight == 0;
        }},
-      {"a -20 marker cut to \"-2\"", FirstLines(small, 3483) + "-2", DesignReadOutcome::kOlderLayout, 3484,
-       "the iteration settings (section -20)",
-       [&](const D& d) { return d.Design.IterMethod == start.Design.IterMethod && d.CGSUnits == 0; }},
-      {"a -21 marker cut to \"-2\"", FirstLines(small, 3496) + "-2", DesignReadOutcome::kTrailingStopped,
-       3497, "the motion current ramps (section -21)",
+      {"a -20 marker cut to \"-2\"", FirstLines(small, 3483) + "-2",
+       DesignReadOutcome::kOlderLayout, 3484, "the iteration settings (section -20)",
+       [&](const D& d) {
+         return d.Design.IterMethod == start.Design.IterMethod && d.CGSUnits == 0;
+       }},
+      {"a -21 marker cut to \"-2\"", FirstLines(small, 3496) + "-2",
+       DesignReadOutcome::kTrailingStopped, 3497, "the motion current ramps (section -21)",
        [](const D& d) { return d.Design.IterMethod == 1; }},
       {"cut in a surface", FirstLines(parametric, 3340), DesignReadOutcome::kTrailingStopped, 3341,
        "a surface of the parametric scan (section -22)",
@@ -194,31 +243,37 @@ TEST_F(DesignFileDamage, AFileEndingInsideASectionOpensWithANoticeNamingItsLine)
       // late, to one line past the file's end.
       {"2 surface scans counted as 3", WithLine(parametric, 3333, " 3 "),
        DesignReadOutcome::kTrailingStopped, 3403, "the window layouts",
-       [](const D& d) { return d.Surfaces.at({0, kPlotMvsH}).Surface.NumScans() == 3; }},
+       [](const D& d) {
+         return d.Surfaces.at({0, kPlotMvsH}).Surface.NumScans() == 3;
+       }},
   };
   for (const auto& c : cases) {
     DesignFileData back;
     const DesignReadResult r = Read(c.bytes, back);
     EXPECT_EQ(r.outcome, c.outcome) << c.what << ": " << r.error;
     EXPECT_EQ(r.stopLine, c.line) << c.what;
-    const std::string said = "ends early, at line " + std::to_string(c.line) + ", inside " + c.part + ": ";
+    const std::string said =
+        "ends early, at line " + std::to_string(c.line) + ", inside " + c.part + ": ";
     EXPECT_EQ(r.notice.substr(0, said.size()), said) << c.what << ": " << r.notice;
     EXPECT_TRUE(c.read(back)) << c.what;
   }
   // What keeps its start value is named: the rest of the part, and the
   // parts after it.
   DesignFileData back;
-  EXPECT_EQ(Read(FirstLines(small, 3500), back).notice,
-            "ends early, at line 3501, inside the motion current ramps (section -21): the values from "
-            "there on keep their start values, and so do the sweep settings, the permeabilities and "
-            "parametric settings and the window layouts.");
-  EXPECT_EQ(Read(FirstLines(parametric, 3340), back).notice,
-            "ends early, at line 3341, inside a surface of the parametric scan (section -22): that "
-            "surface is left out; the values after it keep their start values, and so do the window "
-            "layouts.");
-  EXPECT_EQ(Read(FirstLines(small, 3560), back).notice,
-            "ends early, at line 3561, inside the window layouts: the values from there on keep their "
-            "start values.");
+  EXPECT_EQ(
+      Read(FirstLines(small, 3500), back).notice,
+      "ends early, at line 3501, inside the motion current ramps (section -21): the values from "
+      "there on keep their start values, and so do the sweep settings, the permeabilities and "
+      "parametric settings and the window layouts.");
+  EXPECT_EQ(
+      Read(FirstLines(parametric, 3340), back).notice,
+      "ends early, at line 3341, inside a surface of the parametric scan (section -22): that "
+      "surface is left out; the values after it keep their start values, and so do the window "
+      "layouts.");
+  EXPECT_EQ(
+      Read(FirstLines(small, 3560), back).notice,
+      "ends early, at line 3561, inside the window layouts: the values from there on keep their "
+      "start values.");
 }
 
 // A file that ends at the boundary before a section, as a file of an older
@@ -238,9 +293,11 @@ TEST_F(DesignFileDamage, AFileEndingAtASectionBoundaryOpensQuietly) {
        DesignReadOutcome::kOlderLayout, 3484},
       {"before -21", FirstLines(small, 3496), DesignReadOutcome::kTrailingStopped, 3497},
       {"before -22", FirstLines(small, 3507), DesignReadOutcome::kTrailingStopped, 3508},
-      {"before the window layouts", FirstLines(small, 3539), DesignReadOutcome::kTrailingStopped, 3540},
+      {"before the window layouts", FirstLines(small, 3539), DesignReadOutcome::kTrailingStopped,
+       3540},
       {"after the last window layout", small, DesignReadOutcome::kRead, 0},
-      {"a -3 file after its recording", FirstLines(three, 3452), DesignReadOutcome::kOlderLayout, 3453},
+      {"a -3 file after its recording", FirstLines(three, 3452), DesignReadOutcome::kOlderLayout,
+       3453},
   };
   for (const auto& c : cases) {
     DesignFileData back;
@@ -252,7 +309,8 @@ TEST_F(DesignFileDamage, AFileEndingAtASectionBoundaryOpensQuietly) {
 }
 
 // The design read from bytes, installed as Open installs it and saved.
-std::string SavedAfterReading(const std::string& bytes, DesignReadOutcome expected, const char* what) {
+std::string SavedAfterReading(const std::string& bytes, DesignReadOutcome expected,
+                              const char* what) {
   DesignFileData back;
   const DesignReadResult r = Read(bytes, back);
   EXPECT_EQ(r.outcome, expected) << what << ": " << r.error;
@@ -298,7 +356,8 @@ TEST_F(DesignFileDamage, SoundVariantsReadAndSaveAsTheIntactFile) {
       {"a whole file with the byte", small, small + "\x1a", O::kRead},
       {"a whole file, blank lines and the byte", small, small + " \r\n\r\n\x1a", O::kRead},
       {"an older file with the byte", older, older + "\x1a", O::kOlderLayout},
-      {"a -3 file ending in its recording, no last line end", three, Unended(three), O::kOlderLayout},
+      {"a -3 file ending in its recording, no last line end", three, Unended(three),
+       O::kOlderLayout},
       {"a -4 file ending in its recording, no last line end", four, Unended(four), O::kOlderLayout},
       {"a -4 file ending in its recording, with the byte", four, four + "\x1a", O::kOlderLayout},
       {"a whole file without its last line end", small, Unended(small), O::kRead},

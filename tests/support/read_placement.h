@@ -36,7 +36,8 @@ inline std::string PlacementFault(std::string_view bytes, const DesignReadResult
   std::string_view rest = FromLine(bytes, r.stopLine);
   if (!rest.empty() && rest.back() == '\x1a') rest.remove_suffix(1);
   if (rest.find_first_not_of(" \t\r\n") != std::string_view::npos)
-    return "data after line " + std::to_string(r.stopLine) + " was not placed, and no notice says so";
+    return "data after line " + std::to_string(r.stopLine) +
+           " was not placed, and no notice says so";
   return "";
 }
 
