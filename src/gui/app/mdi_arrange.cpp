@@ -13,7 +13,9 @@
 
 #include "app/window_arrange.h"
 #include "gui/platform/window_roles.h"
+#include "gui/results/plot_window.h"
 #include "gui/view/device_window.h"
+#include "results/plot_windows.h"
 
 namespace qv::gui {
 
@@ -31,7 +33,13 @@ std::vector<ArrangedWindow> Described(const QList<QMdiSubWindow*>& windows) {
   std::vector<ArrangedWindow> out;
   for (QMdiSubWindow* w : windows) {
     const QRect g = w->geometry();
-    const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+    QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+    if (qobject_cast<const PlotWindow*>(w->widget())) {
+      // A plot's picture at least as large as it reads, with the frame and
+      // title around it.
+      const QSize frame = w->size() - w->widget()->size();
+      least = least.expandedTo(QSize(kReadablePlotWidth, kReadablePlotHeight) + frame);
+    }
     ArrangedWindow a{{g.left(), g.top(), g.width(), g.height()}, IsFixedSize(w), least.width(),
                      least.height(), StackRoleOf(w) == StackRole::Base,
                      StackRoleOf(w) == StackRole::AboveBase};
@@ -87,22 +95,13 @@ void TileSubWindows(QMdiArea* area) {
   // From the area's top-left corner, not from where it is scrolled to.
   area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
   area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
-  const std::vector<ArrangedWindow> described = Described(windows);
-  // The visible part without scroll bars, less the room of the bar that
-  // windows beyond an edge bring (one beyond the right edge brings the
-  // bar along the foot): the device window's status line stays in view.
+  // The visible part without scroll bars; the bars that windows beyond an
+  // edge bring are allowed for (the device window's status line stays in
+  // view).
   const QSize full = area->maximumViewportSize();
   const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
-  int w = full.width(), h = full.height();
-  std::vector<AreaRect> places = TileWindows(described, w, h);
-  for (int pass = 0; pass < 2; ++pass) {
-    bool right = false, foot = false;
-    for (const AreaRect& r : places) right |= r.right() > w, foot |= r.bottom() > h;
-    const int nextW = full.width() - (foot ? bar : 0), nextH = full.height() - (right ? bar : 0);
-    if (nextW == w && nextH == h) break;
-    w = nextW, h = nextH;
-    places = TileWindows(described, w, h);
-  }
+  const std::vector<AreaRect> places =
+      TileScrolledArea(Described(windows), full.width(), full.height(), bar);
   PlaceAll(windows, places, false);
 }
 
