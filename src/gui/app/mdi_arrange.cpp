@@ -14,6 +14,7 @@
 #include "app/window_arrange.h"
 #include "gui/platform/window_roles.h"
 #include "gui/results/plot_window.h"
+#include "gui/results/surface_form.h"
 #include "gui/view/device_window.h"
 #include "results/plot_windows.h"
 
@@ -29,7 +30,7 @@ QList<QMdiSubWindow*> ArrangedWindows(QMdiArea* area) {
   return windows;
 }
 
-std::vector<ArrangedWindow> Described(const QList<QMdiSubWindow*>& windows) {
+std::vector<ArrangedWindow> Described(const QList<QMdiSubWindow*>& windows, QSize room) {
   std::vector<ArrangedWindow> out;
   for (QMdiSubWindow* w : windows) {
     const QRect g = w->geometry();
@@ -43,6 +44,14 @@ std::vector<ArrangedWindow> Described(const QList<QMdiSubWindow*>& windows) {
     ArrangedWindow a{{g.left(), g.top(), g.width(), g.height()}, IsFixedSize(w), least.width(),
                      least.height(), StackRoleOf(w) == StackRole::Base,
                      StackRoleOf(w) == StackRole::AboveBase};
+    if (qobject_cast<const SurfaceForm*>(w->widget())) {
+      // A surface window keeps its size as a fixed one does: its whole size
+      // (it may have opened smaller, its controls scrolling), at most the
+      // area's.
+      const QSize whole = w->sizeHint().boundedTo(room);
+      a.fixedSize = true;
+      a.now.width = whole.width(), a.now.height = whole.height();
+    }
     if (const auto* d = qobject_cast<const LayerDisplay*>(w->widget()); d && a.base) {
       // Where its drawing begins, and the band of its field controls.
       a.drawingTop = d->Layerpic->mapTo(w, QPoint(0, 0)).y();
@@ -86,7 +95,7 @@ void CascadeSubWindows(QMdiArea* area) {
   std::stable_sort(windows.begin(), windows.end(), below);
   const QSize a = area->viewport()->size();
   const int step = std::max(20, area->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
-  PlaceAll(windows, CascadeWindows(Described(windows), a.width(), a.height(), step), true);
+  PlaceAll(windows, CascadeWindows(Described(windows, a), a.width(), a.height(), step), true);
 }
 
 void TileSubWindows(QMdiArea* area) {
@@ -101,7 +110,7 @@ void TileSubWindows(QMdiArea* area) {
   const QSize full = area->maximumViewportSize();
   const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
   const std::vector<AreaRect> places =
-      TileScrolledArea(Described(windows), full.width(), full.height(), bar);
+      TileScrolledArea(Described(windows, full), full.width(), full.height(), bar);
   PlaceAll(windows, places, false);
 }
 
