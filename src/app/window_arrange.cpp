@@ -273,10 +273,14 @@ struct Pending {
 // row and below them all), as many as those hold.  On a page of its own
 // (`firstWhole`) the first window is placed whatever its size: a fixed one
 // at its size, another at its minimum where the page is smaller; it may
-// reach past the page's right edge or its foot.  Returns the lowest edge
-// of what it placed (the room's top when nothing).
+// reach past the page's right edge or its foot.  On a page below the
+// area's foot (`below`) a window is made no larger than half the page each
+// way, or than it stood where that is larger (nor smaller than its
+// minimum): a page that holds one plot does not blow it up to the area's
+// size.  Returns the lowest edge of what it placed (the room's top when
+// nothing).
 int FillRoom(const std::vector<ArrangedWindow>& windows, const AreaRect& room, bool firstWhole,
-             Pending& pending, std::vector<AreaRect>& out) {
+             bool below, Pending& pending, std::vector<AreaRect>& out) {
   int foot = room.top;
   int x = room.left, top = room.top, rowHeight = 0;
   std::vector<AreaRect> free;
@@ -312,7 +316,12 @@ int FillRoom(const std::vector<ArrangedWindow>& windows, const AreaRect& room, b
     cells.push_back({room.left, room.top, std::max(room.width, w.minWidth),
                      std::max(room.height, w.minHeight)});
   }
-  for (const AreaRect& c : cells) {
+  for (AreaRect c : cells) {
+    const ArrangedWindow& w = windows[pending.others.front()];
+    if (below) {
+      c.width = std::min(c.width, std::max({w.now.width, w.minWidth, room.width / 2}));
+      c.height = std::min(c.height, std::max({w.now.height, w.minHeight, room.height / 2}));
+    }
     out[pending.others.front()] = c;
     pending.others.pop_front();
     foot = std::max(foot, c.bottom());
@@ -356,8 +365,9 @@ std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, in
   }
   // The room beside the base window (the whole area without one), then
   // pages as large as the area, one below the other.
-  FillRoom(windows, room, base == windows.end(), pending, out);
-  while (!pending.empty()) foot = FillRoom(windows, {0, foot, areaW, areaH}, true, pending, out);
+  FillRoom(windows, room, base == windows.end(), false, pending, out);
+  while (!pending.empty())
+    foot = FillRoom(windows, {0, foot, areaW, areaH}, true, true, pending, out);
   return out;
 }
 

@@ -52,7 +52,10 @@ std::vector<AreaRect> CascadeWindows(const std::vector<ArrangedWindow>& windows,
 // room does not hold goes below it and the base window, in pages as large
 // as the area, one under the other, each filled the same way (the fixed
 // windows first; the first window of a page is placed whatever its size, at
-// the page's left edge, and may reach past the area's right edge).  No
+// the page's left edge, and may reach past the area's right edge; a window
+// there is made no larger than half the page each way, or than it stood,
+// so that a page holding one plot does not blow it up to the area's
+// size).  No
 // window ever overlaps another, and none is made smaller than its minimum:
 // the area's scroll bars reach what lies past its edges.  The work is
 // bounded: a few grid checks per window, so hundreds of windows tile at

@@ -184,7 +184,8 @@ TEST(WindowArrange, TileStartsBesideTheDeviceWindowsRightEdge) {
 // of main windows of 800 x 600, 900 x 675 and 1024 x 768: no plot is made
 // smaller, the room beside the device window takes as many as it holds
 // (with their width shared, their height from the area's), and the rest
-// go below the area's foot.
+// go below the area's foot, there no larger than half the area each way
+// or than they stood (320 pixels square, a 2.5th of an 800-pixel screen).
 TEST(WindowArrange, TileKeepsPlotsReadableInSmallAreas) {
   struct Case {
     int areaW, areaH;
@@ -197,12 +198,16 @@ TEST(WindowArrange, TileKeepsPlotsReadableInSmallAreas) {
         {{60, 40, 400, 427}, true, 400, 427},
     };
     for (int i = 0; i < 5; ++i)
-      seven.push_back({{700, 0, 640, 640}, false, 208, 180, false, true});
+      seven.push_back({{700, 0, 320, 320}, false, 208, 180, false, true});
     const std::vector<AreaRect> tiled = TileWindows(seven, c.areaW, c.areaH);
     int beside = 0;
     for (size_t i = 2; i < tiled.size(); ++i) {
       EXPECT_GE(tiled[i].width, 208) << c.areaW;
       EXPECT_GE(tiled[i].height, 180) << c.areaW;
+      if (tiled[i].top >= c.areaH) {
+        EXPECT_LE(tiled[i].width, std::max(320, c.areaW / 2)) << c.areaW;
+        EXPECT_LE(tiled[i].height, std::max(320, c.areaH / 2)) << c.areaW;
+      }
       if (tiled[i].top < c.areaH) {
         ++beside;
         EXPECT_GE(tiled[i].left, 571) << c.areaW;

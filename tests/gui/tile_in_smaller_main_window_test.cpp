@@ -6,9 +6,10 @@
 // plot's title), and every window is in the area's visible part or beyond
 // its right or bottom edge, where the area's scroll bars reach it.  Every
 // plot's picture keeps at least the size at which it reads (200 x 150), and
-// scrolled to, each plot lies whole in view with its title and picture in
-// reach.
+// chosen from the Window menu, each plot comes whole into view with its
+// title and picture in reach.
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QtTest>
@@ -69,17 +70,17 @@ bool InViewOrScrolledTo(App& app, const QMdiSubWindow* s) {
   return across && down;
 }
 
-// Scrolls the area so that the window lies in its visible part (its
-// top-left corner first where it is larger).
-void ScrollTo(App& app, const QMdiSubWindow* s) {
-  QScrollBar* h = app.area()->horizontalScrollBar();
-  QScrollBar* v = app.area()->verticalScrollBar();
-  const QRect visible = app.area()->viewport()->rect();
-  const QRect g = s->geometry();
-  if (g.right() >= visible.width()) h->setValue(h->value() + g.right() + 1 - visible.width());
-  if (g.left() < 0) h->setValue(h->value() + g.left());
-  if (g.bottom() >= visible.height()) v->setValue(v->value() + g.bottom() + 1 - visible.height());
-  if (s->geometry().top() < 0) v->setValue(v->value() + s->geometry().top());
+// Chooses the window from the Window menu's list, as a user does.
+void ChooseFromWindowMenu(App& app, const QMdiSubWindow* s) {
+  QMenu* menu = app.w.menu("mnuWindow");
+  QVERIFY(menu);
+  emit menu->aboutToShow();
+  for (QAction* a : menu->actions())
+    if (a->text().endsWith(" " + s->windowTitle())) {
+      a->trigger();
+      return;
+    }
+  QFAIL(qPrintable("not listed: " + s->windowTitle()));
 }
 
 }  // namespace
@@ -172,7 +173,7 @@ class TileInSmallerMainWindowTest : public QObject {
                               .arg(p->windowTitle())
                               .arg(picture.width())
                               .arg(picture.height())));
-      ScrollTo(app, p);
+      ChooseFromWindowMenu(app, p);
       QTRY_VERIFY2(app.area()->viewport()->rect().contains(p->geometry()),
                    qPrintable(p->windowTitle()));
       QVERIFY2(Reachable(app.w, p, QPoint(p->width() / 2, 4)), qPrintable(p->windowTitle()));

@@ -426,7 +426,9 @@ void MainWindow::RefreshWindowMenu() {
     a->setChecked(w == mdi_->activeSubWindow());
     QPointer<QMdiSubWindow> target(w);
     connect(a, &QAction::triggered, this, [this, target] {
-      if (target) mdi_->setActiveSubWindow(target);
+      if (!target) return;
+      mdi_->setActiveSubWindow(target);
+      ScrollIntoView(*target);  // also one that Tile put below the area's foot
     });
     windowListActions_.push_back(a);
   }

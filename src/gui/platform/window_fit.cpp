@@ -100,6 +100,24 @@ void FitIntoArea(QMdiSubWindow& sub) {
   if (fitted != sub.geometry()) sub.setGeometry(fitted);
 }
 
+void ScrollIntoView(QMdiSubWindow& sub) {
+  QMdiArea* area = sub.mdiArea();
+  if (!area || !sub.isVisible()) return;
+  const QRect visible = area->viewport()->rect();
+  const QRect g = sub.geometry();
+  // How far to scroll along one axis: the far edge into view, then the
+  // near one (the title) before it.
+  auto shift = [](int near, int far, int size) {
+    int d = far > size ? far - size : 0;
+    if (near - d < 0) d = near;
+    return d;
+  };
+  const int dx = shift(g.left(), g.left() + g.width(), visible.width());
+  const int dy = shift(g.top(), g.top() + g.height(), visible.height());
+  if (dx != 0) area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() + dx);
+  if (dy != 0) area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + dy);
+}
+
 DialogsOnScreen::DialogsOnScreen() { qApp->installEventFilter(this); }
 
 DialogsOnScreen::~DialogsOnScreen() { qApp->removeEventFilter(this); }

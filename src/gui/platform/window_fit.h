@@ -68,6 +68,12 @@ QMargins FrameMargins(const QWidget& window);
 // moved inside it.
 void FitIntoArea(QMdiSubWindow& sub);
 
+// Scrolls the sub-window's MDI area so that the sub-window lies in its
+// visible part, its top-left corner (its title) first where it is larger:
+// a window that Tile put below the area's foot, chosen from the Window
+// menu or shown again, comes into view.
+void ScrollIntoView(QMdiSubWindow& sub);
+
 // Watches the application: every dialog the program shows (its own, and
 // Qt's file, message, input, page set-up and colour dialogs) is fitted on
 // its screen when it is shown.  An application-wide event filter: its
