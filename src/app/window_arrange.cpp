@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <deque>
+#include <span>
 
 namespace qv {
 
@@ -104,10 +105,86 @@ std::vector<AreaRect> SideBySide(const std::vector<ArrangedWindow>& windows, int
   return out;
 }
 
-// The grid of m cells in `in` with `cols` columns: the last row holds
-// fewer and its cells are wider.
-std::vector<AreaRect> GridCells(int m, int cols, const AreaRect& in) {
-  std::vector<AreaRect> out;
+// A run of windows that share a room, in their order.
+using Windows = std::span<const ArrangedWindow* const>;
+
+// The grids of the first windows of a run in a room: m windows in `cols`
+// columns fill ceil(m / cols) rows of equal height, each row's cells of
+// equal width (the last row holds fewer, wider cells).  A cell is at least
+// the room's size divided by its row's or its column's count (pixels lost
+// to rounding go to some cells, never taken from one), so a grid holds its
+// windows when every window's minimum is at most that least size: checked
+// from the largest minima of the run's first windows, kept as prefix
+// maxima, in a few steps for any number of windows.
+class Grids {
+ public:
+  explicit Grids(Windows ws) : ws_(ws), maxW_(ws.size() + 1, 0), maxH_(ws.size() + 1, 0) {
+    for (size_t i = 0; i < ws.size(); ++i) {
+      maxW_[i + 1] = std::max(maxW_[i], ws[i]->minWidth);
+      maxH_[i + 1] = std::max(maxH_[i], ws[i]->minHeight);
+    }
+  }
+  int size() const { return static_cast<int>(ws_.size()); }
+
+  // Whether the first m windows in `cols` columns of `in` each get a cell
+  // that holds their minimum.
+  bool Holds(int m, int cols, const AreaRect& in) const {
+    const int rows = (m + cols - 1) / cols;
+    if (maxH_[static_cast<size_t>(m)] > in.height / rows) return false;
+    const int full = (rows - 1) * cols;  // the windows before the last row
+    if (maxW_[static_cast<size_t>(m)] <= in.width / cols) return true;
+    if (maxW_[static_cast<size_t>(full)] > in.width / cols) return false;
+    int last = 0;  // the last row's cells are wider: its own largest minimum
+    for (int i = full; i < m; ++i) last = std::max(last, ws_[static_cast<size_t>(i)]->minWidth);
+    return last <= in.width / (m - full);
+  }
+
+  // The column count of the grid of the first m windows in `in` whose
+  // smallest cell side is largest among those that hold them (the fewer
+  // columns of two alike); 0 when none does.
+  int Columns(int m, const AreaRect& in) const {
+    if (m <= 0 || in.width <= 0 || in.height <= 0) return 0;
+    int best = 0;
+    double bestSide = -1;
+    for (int cols = 1; cols <= m; ++cols) {
+      const double across = static_cast<double>(in.width) / cols;
+      if (across <= bestSide) break;  // more columns only narrow the cells
+      const int rows = (m + cols - 1) / cols;
+      const double side = std::min(across, static_cast<double>(in.height) / rows);
+      if (side > bestSide && Holds(m, cols, in)) best = cols, bestSide = side;
+    }
+    return best;
+  }
+
+  // How many of the first windows, at most `limit`, a grid of `in` holds.
+  // A grid that holds m windows holds each shorter prefix too (its cells
+  // are no smaller), so the count is found by doubling, then halving.
+  int HoldsFirst(int limit, const AreaRect& in) const {
+    limit = std::min(limit, size());
+    if (limit <= 0 || Columns(1, in) == 0) return 0;
+    int held = 1, over = limit + 1;
+    while (held < limit) {
+      const int m = std::min(2 * held, limit);
+      if (Columns(m, in) == 0) {
+        over = m;
+        break;
+      }
+      held = m;
+    }
+    while (over - held > 1) {
+      const int mid = held + (over - held) / 2;
+      (Columns(mid, in) > 0 ? held : over) = mid;
+    }
+    return held;
+  }
+
+ private:
+  Windows ws_;
+  std::vector<int> maxW_, maxH_;  // the largest minima of the first i windows
+};
+
+// The m cells of the grid of `cols` columns in `in`.
+void GridCells(int m, int cols, const AreaRect& in, std::vector<AreaRect>& out) {
   const int rows = (m + cols - 1) / cols;
   for (int i = 0; i < m; ++i) {
     const int r = i / cols, c = i % cols;
@@ -116,69 +193,6 @@ std::vector<AreaRect> GridCells(int m, int cols, const AreaRect& in) {
     const int y0 = r * in.height / rows, y1 = (r + 1) * in.height / rows;
     out.push_back({in.left + x0, in.top + y0, x1 - x0, y1 - y0});
   }
-  return out;
-}
-
-// The windows `ws` in a grid of `in` whose cells each hold their own
-// window's minimum size, the grid whose smallest cell side is largest (the
-// plots are square); nothing where no grid holds them all.
-std::optional<std::vector<AreaRect>> GridFor(const std::vector<const ArrangedWindow*>& ws,
-                                             const AreaRect& in) {
-  const int m = static_cast<int>(ws.size());
-  if (m == 0) return std::vector<AreaRect>{};
-  if (in.width <= 0 || in.height <= 0) return std::nullopt;
-  std::optional<std::vector<AreaRect>> best;
-  double bestSide = -1;
-  for (int cols = 1; cols <= m; ++cols) {
-    const int rows = (m + cols - 1) / cols;
-    const double side =
-        std::min(static_cast<double>(in.width) / cols, static_cast<double>(in.height) / rows);
-    if (side <= bestSide) continue;
-    std::vector<AreaRect> cells = GridCells(m, cols, in);
-    bool holds = true;
-    for (size_t i = 0; i < cells.size(); ++i)
-      holds &= cells[i].width >= ws[i]->minWidth && cells[i].height >= ws[i]->minHeight;
-    if (holds) best = std::move(cells), bestSide = side;
-  }
-  return best;
-}
-
-// How many of the windows `ws`, from the first, a grid of `in` holds.
-int HoldsFirst(const std::vector<const ArrangedWindow*>& ws, const AreaRect& in) {
-  for (size_t m = ws.size(); m > 0; --m)
-    if (GridFor({ws.begin(), ws.begin() + static_cast<long>(m)}, in)) return static_cast<int>(m);
-  return 0;
-}
-
-// The fixed-size windows in rows from the top-left corner of `in`, each
-// row as high as its tallest window; a window wider than `in` takes a row
-// of its own and reaches past its right edge, and the rows go on below the
-// foot of `in` where they must (the area's scroll bar reaches them).  The
-// free parts are the room right of each row and below them all, inside
-// `in`.
-struct Shelves {
-  std::vector<AreaRect> places;
-  std::vector<AreaRect> free;
-};
-Shelves PackFixed(const std::vector<AreaRect>& sizes, const AreaRect& in) {
-  Shelves s;
-  int x = in.left, top = in.top, rowHeight = 0;
-  auto endRow = [&] {
-    const int visible = std::min(rowHeight, in.bottom() - top);
-    if (visible > 0 && x < in.right()) s.free.push_back({x, top, in.right() - x, visible});
-    top += rowHeight;
-    x = in.left;
-    rowHeight = 0;
-  };
-  for (const AreaRect& w : sizes) {
-    if (x > in.left && x + w.width > in.right()) endRow();
-    s.places.push_back(AreaRect{x, top, w.width, w.height});
-    x += w.width;
-    rowHeight = std::max(rowHeight, w.height);
-  }
-  endRow();
-  if (top < in.bottom() && in.width > 0) s.free.push_back({in.left, top, in.width, in.bottom() - top});
-  return s;
 }
 
 // Counts for the free parts: k windows shared in proportion to the parts'
@@ -210,65 +224,109 @@ std::vector<int> ShareOut(int k, const std::vector<AreaRect>& parts,
   return count;
 }
 
-// The others' places in the free parts, from the first window: each part's
-// windows in a grid whose cells hold each window's own minimum size, the
-// parts' shares in proportion to their areas.  The windows the parts do not
-// hold get no place here (fewer places than windows).
-std::vector<AreaRect> IntoParts(const std::vector<const ArrangedWindow*>& others,
-                                const std::vector<AreaRect>& parts) {
-  const int k = static_cast<int>(others.size());
-  // What each part holds depends on the windows it gets: from all, lowered
-  // to what the part holds of the windows its share gives it, until every
-  // part holds its share.
+// The places of the first windows of `ws` in the free parts, in order:
+// each part's windows in a grid whose cells hold each window's own minimum
+// size, the parts' shares in proportion to their areas.  What each part
+// holds depends on the windows its share gives it: the share starts from
+// all and is lowered to what the part holds of the windows it got, a few
+// rounds at most; then each part takes, in turn, as many of its share as
+// it holds.  The windows left over get no place here.
+std::vector<AreaRect> IntoParts(Windows ws, const std::vector<AreaRect>& parts) {
+  const int k = static_cast<int>(ws.size());
+  std::vector<AreaRect> out;
+  if (k == 0 || parts.empty()) return out;
   std::vector<int> holds(parts.size(), k);
-  for (bool lowered = true; lowered;) {
-    lowered = false;
-    const std::vector<int> counts = ShareOut(k, parts, holds);
+  std::vector<int> counts = ShareOut(k, parts, holds);
+  const size_t rounds = 2 * parts.size() + 4;
+  for (size_t round = 0; round < rounds; ++round) {
+    bool lowered = false;
     size_t first = 0;
     for (size_t i = 0; i < parts.size() && !lowered; ++i) {
-      const auto from = others.begin() + static_cast<long>(first);
-      const int held = HoldsFirst({from, from + counts[i]}, parts[i]);
+      const Grids grids(ws.subspan(first, static_cast<size_t>(counts[i])));
+      const int held = grids.HoldsFirst(counts[i], parts[i]);
       if (held < counts[i]) holds[i] = held, lowered = true;
       first += static_cast<size_t>(counts[i]);
     }
-    if (lowered) continue;
-    std::vector<AreaRect> out;
-    first = 0;
-    for (size_t i = 0; i < parts.size(); ++i) {
-      const auto from = others.begin() + static_cast<long>(first);
-      const std::vector<AreaRect> cells = GridFor({from, from + counts[i]}, parts[i]).value();
-      out.insert(out.end(), cells.begin(), cells.end());
-      first += static_cast<size_t>(counts[i]);
-    }
-    return out;
+    if (!lowered) break;
+    counts = ShareOut(k, parts, holds);
   }
-  return {};
-}
-
-// Windows the area's visible part does not hold, below everything placed
-// (from `top` down): in pages as large as the visible part, each tiled as
-// a grid that holds each window's minimum size; a window larger than a
-// page gets one of its own at its minimum size.  The area's vertical scroll
-// bar reaches them.
-std::vector<AreaRect> PagesBelow(const std::vector<const ArrangedWindow*>& ws, int top, int areaW,
-                                 int areaH) {
-  std::vector<AreaRect> out;
-  const AreaRect page0{0, 0, std::max(areaW, 1), std::max(areaH, 1)};
-  for (size_t first = 0; first < ws.size();) {
-    const AreaRect page{0, top, page0.width, page0.height};
-    const std::vector<const ArrangedWindow*> left(ws.begin() + static_cast<long>(first), ws.end());
-    const int held = HoldsFirst(left, page);
-    std::vector<AreaRect> cells;
-    if (held > 0) {
-      cells = GridFor({left.begin(), left.begin() + held}, page).value();
-    } else {
-      cells.push_back({0, top, std::max(page.width, left[0]->minWidth),
-                       std::max(page.height, left[0]->minHeight)});
-    }
-    for (const AreaRect& c : cells) top = std::max(top, c.bottom()), out.push_back(c);
-    first += cells.size();
+  size_t first = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const Grids grids(ws.subspan(first, static_cast<size_t>(counts[i])));
+    const int held = grids.HoldsFirst(counts[i], parts[i]);
+    if (held > 0) GridCells(held, grids.Columns(held, parts[i]), parts[i], out);
+    first += static_cast<size_t>(held);
   }
   return out;
+}
+
+// The windows still to place, in their order: the fixed-size ones and the
+// others.
+struct Pending {
+  std::deque<size_t> fixed, others;
+  bool empty() const { return fixed.empty() && others.empty(); }
+};
+
+// Fills one room: the fixed-size windows in rows from its top-left corner,
+// each row as high as its tallest window, as long as the next one fits in
+// the room whole; then the others in the free parts (the room right of each
+// row and below them all), as many as those hold.  On a page of its own
+// (`firstWhole`) the first window is placed whatever its size: a fixed one
+// at its size, another at its minimum where the page is smaller; it may
+// reach past the page's right edge or its foot.  On a page below the
+// area's foot (`below`) a window is made no larger than half the page each
+// way, or than it stood where that is larger (nor smaller than its
+// minimum): a page that holds one plot does not blow it up to the area's
+// size.  Returns the lowest edge of what it placed (the room's top when
+// nothing).
+int FillRoom(const std::vector<ArrangedWindow>& windows, const AreaRect& room, bool firstWhole,
+             bool below, Pending& pending, std::vector<AreaRect>& out) {
+  int foot = room.top;
+  int x = room.left, top = room.top, rowHeight = 0;
+  std::vector<AreaRect> free;
+  auto endRow = [&] {
+    const int visible = std::min(rowHeight, room.bottom() - top);
+    if (visible > 0 && x < room.right()) free.push_back({x, top, room.right() - x, visible});
+    top += rowHeight;
+    x = room.left;
+    rowHeight = 0;
+  };
+  bool placedAny = false;
+  while (!pending.fixed.empty()) {
+    const AreaRect& size = windows[pending.fixed.front()].now;
+    if (x > room.left && x + size.width > room.right()) endRow();
+    const bool fits = x + size.width <= room.right() && top + size.height <= room.bottom();
+    if (!fits && !(firstWhole && !placedAny)) break;
+    const AreaRect place{x, top, size.width, size.height};
+    out[pending.fixed.front()] = place;
+    pending.fixed.pop_front();
+    placedAny = true;
+    foot = std::max(foot, place.bottom());
+    x += size.width;
+    rowHeight = std::max(rowHeight, size.height);
+  }
+  if (rowHeight > 0) endRow();
+  if (top < room.bottom() && room.width > 0)
+    free.push_back({room.left, top, room.width, room.bottom() - top});
+  std::vector<const ArrangedWindow*> others;
+  for (size_t i : pending.others) others.push_back(&windows[i]);
+  std::vector<AreaRect> cells = IntoParts(others, free);
+  if (cells.empty() && firstWhole && !placedAny && !others.empty()) {
+    const ArrangedWindow& w = *others.front();
+    cells.push_back({room.left, room.top, std::max(room.width, w.minWidth),
+                     std::max(room.height, w.minHeight)});
+  }
+  for (AreaRect c : cells) {
+    const ArrangedWindow& w = windows[pending.others.front()];
+    if (below) {
+      c.width = std::min(c.width, std::max({w.now.width, w.minWidth, room.width / 2}));
+      c.height = std::min(c.height, std::max({w.now.height, w.minHeight, room.height / 2}));
+    }
+    out[pending.others.front()] = c;
+    pending.others.pop_front();
+    foot = std::max(foot, c.bottom());
+  }
+  return foot;
 }
 
 }  // namespace
@@ -284,9 +342,10 @@ std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, in
     return out;
   }
   out.resize(windows.size());
+  areaW = std::max(areaW, 1), areaH = std::max(areaH, 1);
   const auto base = std::find_if(windows.begin(), windows.end(),
                                  [](const ArrangedWindow& w) { return w.base && !w.fixedSize; });
-  AreaRect rest{0, 0, areaW, areaH};
+  AreaRect room{0, 0, areaW, areaH};
   int foot = areaH;  // the lowest edge of what is placed
   if (base != windows.end()) {
     // The base window's column: a column of the whole grid, leaving the
@@ -296,31 +355,39 @@ std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, in
     const int width = std::min(std::max(areaW / cols, base->minWidth), areaW - areaW / 3);
     const AreaRect placed = Fill(*base, {0, 0, width, areaH}, areaW, areaH);
     out[static_cast<size_t>(base - windows.begin())] = placed;
-    rest = {placed.right(), 0, std::max(areaW - placed.right(), 0), areaH};
+    room = {placed.right(), 0, std::max(areaW - placed.right(), 0), areaH};
     foot = std::max(foot, placed.bottom());
   }
-  // The fixed-size windows in rows from the top-left corner of the rest.
-  std::vector<size_t> fixed, others;
+  Pending pending;
   for (size_t i = 0; i < windows.size(); ++i) {
     if (base != windows.end() && i == static_cast<size_t>(base - windows.begin())) continue;
-    (windows[i].fixedSize ? fixed : others).push_back(i);
+    (windows[i].fixedSize ? pending.fixed : pending.others).push_back(i);
   }
-  std::vector<AreaRect> sizes;
-  for (size_t i : fixed) sizes.push_back(windows[i].now);
-  const Shelves shelves = PackFixed(sizes, rest);
-  for (size_t j = 0; j < fixed.size(); ++j) {
-    out[fixed[j]] = shelves.places[j];
-    foot = std::max(foot, shelves.places[j].bottom());
-  }
-  // The others share the free parts; those the parts do not hold go below.
-  std::vector<const ArrangedWindow*> sharing;
-  for (size_t i : others) sharing.push_back(&windows[i]);
-  std::vector<AreaRect> placed = IntoParts(sharing, shelves.free);
-  const std::vector<const ArrangedWindow*> below(sharing.begin() + static_cast<long>(placed.size()),
-                                                 sharing.end());
-  for (const AreaRect& r : PagesBelow(below, foot, areaW, areaH)) placed.push_back(r);
-  for (size_t j = 0; j < others.size(); ++j) out[others[j]] = placed[j];
+  // The room beside the base window (the whole area without one), then
+  // pages as large as the area, one below the other.
+  FillRoom(windows, room, base == windows.end(), false, pending, out);
+  while (!pending.empty())
+    foot = FillRoom(windows, {0, foot, areaW, areaH}, true, true, pending, out);
   return out;
+}
+
+std::vector<AreaRect> TileScrolledArea(const std::vector<ArrangedWindow>& windows, int fullW,
+                                       int fullH, int bar) {
+  int w = fullW, h = fullH;
+  std::vector<AreaRect> places = TileWindows(windows, w, h);
+  // A window past the right edge brings the bar along the foot, one past
+  // the foot the bar along the right edge: tiled again in what they leave,
+  // until the bars agree with the places (twice at most: each bar comes
+  // once).
+  for (int pass = 0; pass < 2; ++pass) {
+    bool right = false, below = false;
+    for (const AreaRect& r : places) right |= r.right() > w, below |= r.bottom() > h;
+    const int nextW = fullW - (below ? bar : 0), nextH = fullH - (right ? bar : 0);
+    if (nextW == w && nextH == h) break;
+    w = nextW, h = nextH;
+    places = TileWindows(windows, w, h);
+  }
+  return places;
 }
 
 }  // namespace qv

@@ -45,15 +45,29 @@ std::vector<AreaRect> CascadeWindows(const std::vector<ArrangedWindow>& windows,
 // so that its tool bar, field controls and read-outs stay whole.  The
 // others' room begins at its right edge as placed: the fixed-size windows
 // (the problem-definition window, the surface windows) stand at their
-// sizes in rows from the top-left corner of that room; the others share
-// what is left beside and below those rows, each part in proportion to its
-// area and in a grid whose cells are as square as they can be while each
-// holds its own window's minimum size.  No window ever overlaps another:
-// a fixed window wider than the room takes a row of its own and reaches
-// past the area's right edge, rows the area has no room for go on below
-// its foot, and the others the room does not hold go below everything, in
-// pages as large as the area, each tiled the same way; the area's scroll
-// bars reach them.
+// sizes in rows from the top-left corner of that room, as many as it holds
+// whole; the others share what is left beside and below those rows, each
+// part in proportion to its area and in a grid whose cells are as square as
+// they can be while each holds its own window's minimum size.  What the
+// room does not hold goes below it and the base window, in pages as large
+// as the area, one under the other, each filled the same way (the fixed
+// windows first; the first window of a page is placed whatever its size, at
+// the page's left edge, and may reach past the area's right edge; a window
+// there is made no larger than half the page each way, or than it stood,
+// so that a page holding one plot does not blow it up to the area's
+// size).  No
+// window ever overlaps another, and none is made smaller than its minimum:
+// the area's scroll bars reach what lies past its edges.  The work is
+// bounded: a few grid checks per window, so hundreds of windows tile at
+// once.
 std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, int areaW, int areaH);
+
+// Tile in an area of fullW x fullH without scroll bars, whose scroll bars
+// (each `bar` pixels across) appear where windows reach past its edges: a
+// window past the right edge brings the bar along the foot, one past the
+// foot the bar along the right edge, and the windows are tiled in the room
+// the bars leave, so that nothing of the first page lies under a bar.
+std::vector<AreaRect> TileScrolledArea(const std::vector<ArrangedWindow>& windows, int fullW,
+                                       int fullH, int bar);
 
 }  // namespace qv

@@ -38,6 +38,11 @@ inline constexpr std::string_view kTagBegin = "Begin";
 inline constexpr std::string_view kTagGraphPlotter = "GraphPlotter";
 inline constexpr std::string_view kTagComplete = "Complete";
 
+// The least picture of a plot window at which its axes, tick labels and
+// curve read, in pixels: Window > Tile and Cascade never make a plot's
+// picture smaller.
+inline constexpr int kReadablePlotWidth = 200, kReadablePlotHeight = 150;
+
 // Class names and default captions of the three window classes.
 const char* PlotWindowClassName(PlotFamily family);       // "frmMvH", "frmDRvH", "frmMvAz"
 const char* PlotWindowDefaultCaption(PlotFamily family);  // "M vs H", "DR vs H", "M vs Az"

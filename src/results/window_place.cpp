@@ -143,8 +143,20 @@ struct Fit {
 // square one with a caption to spare below, shrunk to half its side at
 // most to two fifths of its side), and the window's size there.
 std::optional<Fit> RegionFor(const NewWindowRequest& q, int w, int h,
-                             const std::vector<AreaRect>& clear) {
+                             const std::vector<AreaRect>& clear, bool shrinkSides = false) {
   const std::vector<AreaRect> regions = FreeRegions(q.areaW, q.areaH, clear);
+  if (shrinkSides) {
+    // The largest window a region holds, each side down to three fifths of
+    // its own.
+    const int leastW = std::max((3 * w + 4) / 5, 1), leastH = std::max((3 * h + 4) / 5, 1);
+    std::optional<Fit> best;
+    for (const AreaRect& r : regions) {
+      const int fw = std::min(w, r.width), fh = std::min(h, r.height);
+      if (fw < leastW || fh < leastH) continue;
+      if (!best || 1LL * fw * fh > 1LL * best->w * best->h) best = Fit{r, fw, fh};
+    }
+    return best;
+  }
   if (!q.squareMayShrink) {
     for (const AreaRect& r : regions)
       if (r.width >= w && r.height >= h) return Fit{r, w, h};
@@ -164,11 +176,24 @@ std::optional<Fit> RegionFor(const NewWindowRequest& q, int w, int h,
   return best;
 }
 
-// The first place of the region that no open window takes.
-AreaRect FreePlace(const NewWindowRequest& q, const Fit& f) {
-  for (int round = 0; round < kMaxRounds; ++round)
-    for (const AreaRect& s : Slots(f.region, f.w, f.h, round))
+// The first place of the region that no open window takes.  A window
+// whose sides shrink (`shrinking`) and that fills the region's width or
+// height is made a caption smaller each round, down to three fifths of its
+// own sides, so that the windows after it can stand a caption lower and
+// left of it, their titles in sight.
+AreaRect FreePlace(const NewWindowRequest& q, const Fit& f, bool shrinking = false) {
+  const int leastW = (3 * std::min(q.width, q.areaW) + 4) / 5;
+  const int leastH = (3 * std::min(q.height, q.areaH) + 4) / 5;
+  for (int round = 0; round < kMaxRounds; ++round) {
+    int w = f.w, h = f.h;
+    if (shrinking) {
+      w = std::min(w, f.region.width - round * kCascadeStep);
+      h = std::min(h, f.region.height - round * kCascadeStep);
+      if (w < leastW || h < leastH) break;
+    }
+    for (const AreaRect& s : Slots(f.region, w, h, round))
       if (!Taken(s, q.open)) return FitInsideArea(s, q.areaW, q.areaH);
+  }
   // Every place taken: on top of the first.
   return FitInsideArea(Slots(f.region, f.w, f.h, 0).front(), q.areaW, q.areaH);
 }
@@ -194,6 +219,15 @@ AreaRect PlaceNewWindow(const NewWindowRequest& q) {
   if (const std::optional<Fit> f = RegionFor(q, w, h, controlsAndDrawing)) return FreePlace(q, *f);
   if (!q.keepClearWhileRoom.empty())
     if (const std::optional<Fit> f = RegionFor(q, w, h, q.keepClear)) return FreePlace(q, *f);
+  // 3b. The same, smaller.
+  if (q.sidesMayShrink && !q.squareMayShrink) {
+    if (const std::optional<Fit> f = RegionFor(q, w, h, all, true))
+      return FitInsideArea(Slots(f->region, f->w, f->h, 0).front(), q.areaW, q.areaH);
+    if (const std::optional<Fit> f = RegionFor(q, w, h, controlsAndDrawing, true))
+      return FreePlace(q, *f, true);
+    if (const std::optional<Fit> f = RegionFor(q, w, h, q.keepClear, true))
+      return FreePlace(q, *f, true);
+  }
   // 4. Covering cannot be helped.
   return FreePlace(q, Fit{AreaRect{0, 0, q.areaW, q.areaH}, w, h});
 }

@@ -56,6 +56,7 @@ struct NewWindowRequest {
   int areaW = 0, areaH = 0;
   int width = 0, height = 0;         // the window's own size
   bool squareMayShrink = false;      // a plot window: may shrink, staying square
+  bool sidesMayShrink = false;       // a surface window (its controls scroll): may shrink
   std::vector<AreaRect> keepClear;   // never covered (the run controls)
   std::vector<AreaRect> keepClearWhileRoom;  // covered only when nothing else is free (the drawing)
   std::vector<AreaRect> open;        // the windows of its kind already open
@@ -68,6 +69,12 @@ struct NewWindowRequest {
 // 2. among the open windows: clear of `keepClear` and `keepClearWhileRoom`,
 //    in the places of the first free region that holds it (below);
 // 3. the same clear of `keepClear` only (over the drawing);
+// 3b. a window whose sides may shrink (sidesMayShrink, a surface window
+//    whose controls scroll inside it), for which none of these holds it
+//    whole: 1 to 3 again, each side shrunk to what the region holds, down
+//    to three fifths of its own (the largest such window of the regions);
+//    among the open windows each round of places is a caption smaller,
+//    while it stays that large, so that their titles stay in sight;
 // 4. anywhere in the area (covering cannot be helped), as in 2.
 // "Holds it": a fixed-size window whole; a square plot window with a
 // caption's height to spare below it (so that the windows after it can

@@ -105,8 +105,8 @@ TEST(WindowArrange, TileKeepsTheFixedWindowClear) {
   }
   // Fixed windows in rows: two surface windows beside the problem window
   // where they fit, the next row below; one for which no row is left in the
-  // area stands in a row below its foot, and the plot the rows leave no
-  // room for below that.
+  // area goes to the page below the area's foot, at its left edge, and the
+  // plot the rows leave no room for goes to that page too.
   std::vector<ArrangedWindow> fixed = {
       {{0, 0, 1280, 800}, false, 520, 340, true},
       {{0, 0, 466, 410}, true, 466, 410},
@@ -117,21 +117,19 @@ TEST(WindowArrange, TileKeepsTheFixedWindowClear) {
   EXPECT_EQ(rows[2], (AreaRect{999, 0, 521, 420}));
   EXPECT_EQ(rows[3], (AreaRect{533, 420, 521, 420}));
   EXPECT_EQ(rows[4], (AreaRect{1054, 420, 521, 420}));
-  EXPECT_EQ(rows[5], (AreaRect{533, 840, 521, 420}));
-  EXPECT_EQ(rows[6], (AreaRect{0, 1260, 1600, 880}));
-  // A fixed window wider than the room beside the device window stands
-  // right of it and reaches past the area (its scroll bar reaches it); the
-  // others share the room below it.
+  EXPECT_EQ(rows[5], (AreaRect{0, 880, 521, 420}));
+  EXPECT_GE(rows[6].top, 880);
+  EXPECT_FALSE(rows[6].Meets(rows[5]));
+  // A fixed window wider than the room beside the device window goes below
+  // the device window, at the area's left edge (the vertical scroll bar
+  // reaches it), and the plots take the room beside the device window.
   std::vector<ArrangedWindow> narrow(fixed.begin(), fixed.begin() + 2);
   for (int i = 0; i < 2; ++i) narrow.push_back(fixed.back());
   const std::vector<AreaRect> past = TileWindows(narrow, 900, 700);
   EXPECT_EQ(past[0], (AreaRect{0, 0, 520, 700}));
-  EXPECT_EQ(past[1], (AreaRect{520, 0, 466, 410}));
-  for (size_t i : {size_t{2}, size_t{3}}) {
-    EXPECT_GE(past[i].top, 410);
-    EXPECT_GE(past[i].left, 520);
-    EXPECT_FALSE(past[i].Meets(past[2 + 3 - i]));
-  }
+  EXPECT_EQ(past[1], (AreaRect{0, 700, 466, 410}));
+  EXPECT_EQ(past[2], (AreaRect{520, 0, 380, 350}));
+  EXPECT_EQ(past[3], (AreaRect{520, 350, 380, 350}));
 }
 
 // The others' room begins at the device window's right edge as placed:
@@ -141,7 +139,9 @@ TEST(WindowArrange, TileKeepsTheFixedWindowClear) {
 // of main windows of 800 x 600, 900 x 675 and 1024 x 768, and in one
 // narrower than the device window: no window meets another; each one lies
 // in the area or beyond its right edge or its foot, where the scroll bars
-// reach it, and what lies in the area lies right of the device window.
+// reach it, and what lies in the area lies right of the device window.  The
+// problem window stands beside the device window where that room holds it
+// whole, else below it at the area's left edge.
 TEST(WindowArrange, TileStartsBesideTheDeviceWindowsRightEdge) {
   struct Case {
     int areaW, areaH, plotMin;
@@ -157,8 +157,12 @@ TEST(WindowArrange, TileStartsBesideTheDeviceWindowsRightEdge) {
     const std::vector<AreaRect> tiled = TileWindows(seven, c.areaW, c.areaH);
     ASSERT_EQ(tiled.size(), seven.size());
     const int column = std::max(std::min(std::max(c.areaW / 3, 571), c.areaW - c.areaW / 3), 571);
-    EXPECT_EQ(tiled[0], (AreaRect{0, 0, column, std::max(c.areaH, 362)})) << c.areaW;
-    EXPECT_EQ(tiled[1], (AreaRect{column, 0, 400, 427})) << c.areaW;
+    const int deviceH = std::max(c.areaH, 362);
+    EXPECT_EQ(tiled[0], (AreaRect{0, 0, column, deviceH})) << c.areaW;
+    const bool beside = c.areaW - column >= 400 && c.areaH >= 427;
+    const AreaRect problem =
+        beside ? AreaRect{column, 0, 400, 427} : AreaRect{0, deviceH, 400, 427};
+    EXPECT_EQ(tiled[1], problem) << c.areaW;
     const AreaRect area{0, 0, c.areaW, c.areaH};
     for (size_t i = 0; i < tiled.size(); ++i) {
       const AreaRect& r = tiled[i];
@@ -173,6 +177,100 @@ TEST(WindowArrange, TileStartsBesideTheDeviceWindowsRightEdge) {
         EXPECT_FALSE(r.Meets(tiled[j])) << c.areaW << " x " << c.areaH << ": " << i << " " << j;
     }
   }
+}
+
+// Plots at the least size at which they read (208 x 180 with their frame
+// and title) beside the device window and the problem window, in the areas
+// of main windows of 800 x 600, 900 x 675 and 1024 x 768: no plot is made
+// smaller, the room beside the device window takes as many as it holds
+// (with their width shared, their height from the area's), and the rest
+// go below the area's foot, there no larger than half the area each way
+// or than they stood (320 pixels square, a 2.5th of an 800-pixel screen).
+TEST(WindowArrange, TileKeepsPlotsReadableInSmallAreas) {
+  struct Case {
+    int areaW, areaH;
+    int beside;  // plots in the area, right of the device window
+  };
+  for (const Case& c : {Case{796, 545, 3}, Case{782, 531, 2}, Case{896, 620, 3},
+                        Case{1020, 713, 2}, Case{1582, 862, 5}}) {
+    std::vector<ArrangedWindow> seven = {
+        {{0, 0, 1280, 800}, false, 571, 362, true},
+        {{60, 40, 400, 427}, true, 400, 427},
+    };
+    for (int i = 0; i < 5; ++i)
+      seven.push_back({{700, 0, 320, 320}, false, 208, 180, false, true});
+    const std::vector<AreaRect> tiled = TileWindows(seven, c.areaW, c.areaH);
+    int beside = 0;
+    for (size_t i = 2; i < tiled.size(); ++i) {
+      EXPECT_GE(tiled[i].width, 208) << c.areaW;
+      EXPECT_GE(tiled[i].height, 180) << c.areaW;
+      if (tiled[i].top >= c.areaH) {
+        EXPECT_LE(tiled[i].width, std::max(320, c.areaW / 2)) << c.areaW;
+        EXPECT_LE(tiled[i].height, std::max(320, c.areaH / 2)) << c.areaW;
+      }
+      if (tiled[i].top < c.areaH) {
+        ++beside;
+        EXPECT_GE(tiled[i].left, 571) << c.areaW;
+        EXPECT_LE(tiled[i].right(), c.areaW) << c.areaW;
+        EXPECT_LE(tiled[i].bottom(), c.areaH) << c.areaW;
+      }
+      for (size_t j = 0; j < i; ++j) EXPECT_FALSE(tiled[i].Meets(tiled[j])) << c.areaW;
+    }
+    EXPECT_EQ(beside, c.beside) << c.areaW;
+  }
+}
+
+// Hundreds of windows in areas of every size, from one pixel to a wall of
+// screens: every window gets a place, none overlaps another, each is at
+// least its minimum (a fixed one at its size), and nothing starts left of
+// or above the area.  Plots of assorted minima, with surface windows and
+// the problem window among them.
+TEST(WindowArrange, TileOfHundredsOfWindowsPlacesEachClear) {
+  std::vector<ArrangedWindow> many = {{{0, 0, 1280, 800}, false, 571, 362, true},
+                                      {{0, 0, 400, 427}, true, 400, 427}};
+  for (int i = 0; i < 298; ++i) {
+    if (i % 50 == 7) {
+      many.push_back({{0, 0, 521, 445}, true, 521, 445, false, true});
+    } else {
+      const int w = 100 + (i * 37) % 150, h = 80 + (i * 53) % 120;
+      many.push_back({{0, 0, 640, 640}, false, w, h, false, true});
+    }
+  }
+  for (const auto& [w, h] : {std::pair{1, 1}, std::pair{300, 200}, std::pair{782, 531},
+                             std::pair{1582, 862}, std::pair{7680, 4300}}) {
+    const std::vector<AreaRect> tiled = TileScrolledArea(many, w, h, 15);
+    ASSERT_EQ(tiled.size(), many.size());
+    for (size_t i = 0; i < tiled.size(); ++i) {
+      const AreaRect& r = tiled[i];
+      if (many[i].fixedSize) {
+        EXPECT_EQ(r.width, many[i].now.width);
+        EXPECT_EQ(r.height, many[i].now.height);
+      } else {
+        EXPECT_GE(r.width, many[i].minWidth) << w << " " << i;
+        EXPECT_GE(r.height, many[i].minHeight) << w << " " << i;
+      }
+      EXPECT_GE(r.left, 0);
+      EXPECT_GE(r.top, 0);
+      for (size_t j = 0; j < i; ++j) ASSERT_FALSE(r.Meets(tiled[j])) << w << ": " << i << " " << j;
+    }
+  }
+}
+
+// The scroll bars the places bring are allowed for: windows past the
+// area's foot bring the vertical bar, and the first page leaves its band
+// free; without windows past an edge the whole area is tiled.
+TEST(WindowArrange, TileLeavesTheScrollBarsRoom) {
+  std::vector<ArrangedWindow> seven = {{{0, 0, 1280, 800}, false, 571, 362, true},
+                                       {{60, 40, 400, 427}, true, 400, 427}};
+  for (int i = 0; i < 5; ++i) seven.push_back({{0, 0, 640, 640}, false, 208, 180, false, true});
+  const std::vector<AreaRect> small = TileScrolledArea(seven, 1020, 713, 15);
+  EXPECT_EQ(small, TileWindows(seven, 1005, 713));
+  for (const AreaRect& r : small) {
+    if (r.top < 713) {
+      EXPECT_LE(r.right(), 1005);
+    }
+  }
+  EXPECT_EQ(TileScrolledArea(seven, 1582, 862, 15), TileWindows(seven, 1582, 862));
 }
 
 // Each window of a grid is held at its own minimum: beside a device window

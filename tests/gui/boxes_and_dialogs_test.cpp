@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "editors_app.h"
@@ -96,8 +98,15 @@ class BoxesAndDialogsTest : public QObject {
       if (opening < 2)
         qv::test::SaveScreenshot(*app.layer().subWindow(),
                                  opening == 0 ? "Layer_permalloy_first" : "Layer_permalloy_second");
-      if (opening == 0)
+      if (opening == 0) {
         first = Layout(app.layer());
+        // The area holds the editor: its frames whole, without scroll bars.
+        auto* scroll = app.layer().findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QCOMPARE(scroll->viewport()->size(), scroll->widget()->size());
+      }
       else
         QVERIFY2(Layout(app.layer()) == first, qPrintable(QString("opening %1").arg(opening)));
       app.layer().Cancel->click();

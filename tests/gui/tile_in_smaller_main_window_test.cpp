@@ -4,8 +4,12 @@
 // Window > Tile arranges the seven windows.  No window lies over another
 // (the device window's field controls, the problem window's buttons, a
 // plot's title), and every window is in the area's visible part or beyond
-// its right or bottom edge, where the area's scroll bars reach it.
+// its right or bottom edge, where the area's scroll bars reach it.  Every
+// plot's picture keeps at least the size at which it reads (200 x 150), and
+// chosen from the Window menu, each plot comes whole into view with its
+// title and picture in reach.
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QtTest>
@@ -20,6 +24,7 @@
 #include "maximised_main_window.h"
 #include "model/design.h"
 #include "model/run_settings.h"
+#include "results/plot_windows.h"
 #include "screen_1600.h"
 #include "screenshot.h"
 #include "support/clean_program.h"
@@ -63,6 +68,19 @@ bool InViewOrScrolledTo(App& app, const QMdiSubWindow* s) {
   const bool down = g.bottom() < visible.height() ||
                     (v->isVisible() && v->maximum() >= g.bottom() + 1 - visible.height());
   return across && down;
+}
+
+// Chooses the window from the Window menu's list, as a user does.
+void ChooseFromWindowMenu(App& app, const QMdiSubWindow* s) {
+  QMenu* menu = app.w.menu("mnuWindow");
+  QVERIFY(menu);
+  emit menu->aboutToShow();
+  for (QAction* a : menu->actions())
+    if (a->text().endsWith(" " + s->windowTitle())) {
+      a->trigger();
+      return;
+    }
+  QFAIL(qPrintable("not listed: " + s->windowTitle()));
 }
 
 }  // namespace
@@ -145,6 +163,22 @@ class TileInSmallerMainWindowTest : public QObject {
     }
     qv::test::SaveScreenshot(
         app.w, QString("tile_seven_%1x%2").arg(size.width()).arg(size.height()));
+    // Each plot readable, and in view whole when scrolled to.
+    for (QMdiSubWindow* p : app.Plots()) {
+      const QSize picture = p->widget()->size();
+      qInfo("%s: %d x %d", qPrintable(p->windowTitle()), picture.width(), picture.height());
+      QVERIFY2(picture.width() >= qv::kReadablePlotWidth &&
+                   picture.height() >= qv::kReadablePlotHeight,
+               qPrintable(QString("%1 %2 x %3")
+                              .arg(p->windowTitle())
+                              .arg(picture.width())
+                              .arg(picture.height())));
+      ChooseFromWindowMenu(app, p);
+      QTRY_VERIFY2(app.area()->viewport()->rect().contains(p->geometry()),
+                   qPrintable(p->windowTitle()));
+      QVERIFY2(Reachable(app.w, p, QPoint(p->width() / 2, 4)), qPrintable(p->windowTitle()));
+      QVERIFY2(Reachable(app.w, p->widget()), qPrintable(p->windowTitle()));
+    }
   }
 };
 

@@ -119,19 +119,21 @@ class WindowMenuTest : public QObject {
     windows = b.Visible();
     const int n = static_cast<int>(windows.size());
     for (QMdiSubWindow* w : windows) {
-      // In the area, or reaching past its foot (the results text window,
-      // for which the room beside the device window has no row left whole).
+      // In the area, or below its foot at its left edge (the results text
+      // window, for which the room beside the device window has no row
+      // left whole; the vertical scroll bar reaches it).
       QVERIFY2(QRect(QPoint(0, 0), area).contains(w->geometry()) ||
-                   (QRect(QPoint(0, 0), area).contains(w->geometry().topLeft()) &&
-                    w->geometry().right() < area.width() && fixed.contains(w)),
+                   (fixed.contains(w) && w->geometry().left() == 0 &&
+                    w->geometry().top() >= b.w.mdiArea()->viewport()->height() &&
+                    w->geometry().right() < area.width()),
                qPrintable(w->windowTitle()));
       if (fixed.contains(w)) {
         QCOMPARE(w->size(), fixed[w]);
         continue;
       }
       // (The device window keeps a column of the whole height, at least as
-      // wide as its calculation caption needs; the two fixed windows stand
-      // beside it, the four plots share the room the fixed ones leave.)
+      // wide as its calculation caption needs; the problem window stands
+      // beside it, the four plots share the room it leaves.)
       QVERIFY2(w->width() >= w->minimumSizeHint().width() &&
                    w->height() >= w->minimumSizeHint().height(),
                qPrintable(w->windowTitle()));

@@ -318,7 +318,9 @@ class WindowsInViewTest : public QObject {
   // Window > Tile with seven windows (the device window, the problem window
   // and five plots) on a 1600 x 1000 screen and in a 1024 x 768 main
   // window: no window overlaps another, the problem window's controls and
-  // the device window's run controls are in reach, and every plot's title.
+  // the device window's run controls are in reach, and every plot's title
+  // in view (in the smaller window the plots that the area does not hold at
+  // the size at which they read lie below its foot, for its scroll bar).
   void tileOfSevenLeavesEveryWindowInReach_data() {
     QTest::addColumn<QSize>("normal");
     QTest::newRow("maximised on 1600 x 1000") << QSize();
@@ -342,7 +344,10 @@ class WindowsInViewTest : public QObject {
     QCOMPARE(shown.size(), 7);
     const QRect visible = app.area()->viewport()->rect();
     for (qsizetype i = 0; i < shown.size(); ++i) {
-      QVERIFY2(visible.contains(shown[i]->geometry()), qPrintable(shown[i]->windowTitle()));
+      const bool plot = app.Plots().contains(shown[i]);
+      QVERIFY2(visible.contains(shown[i]->geometry()) ||
+                   (plot && !normal.isEmpty() && shown[i]->geometry().top() >= visible.height()),
+               qPrintable(shown[i]->windowTitle()));
       for (qsizetype j = 0; j < i; ++j)
         QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()),
                  qPrintable(shown[i]->windowTitle() + " over " + shown[j]->windowTitle()));
@@ -354,8 +359,10 @@ class WindowsInViewTest : public QObject {
              problem->optMagUnits[1], problem->cboCalcMethod, problem->SScmdEditShields})
       QVERIFY2(Reachable(app.w, c), qPrintable(c->objectName() + " covered"));
     QVERIFY(Reachable(app.w, problemSub, QPoint(problemSub->width() / 2, 4)));
-    for (QMdiSubWindow* p : app.Plots())
-      QVERIFY2(Reachable(app.w, p, QPoint(p->width() / 2, 4)), qPrintable(p->windowTitle()));
+    for (QMdiSubWindow* p : app.Plots()) {
+      if (visible.contains(p->geometry()))
+        QVERIFY2(Reachable(app.w, p, QPoint(p->width() / 2, 4)), qPrintable(p->windowTitle()));
+    }
     ExpectControlsReachable(app, "Tile");
     qv::test::SaveScreenshot(app.w,
                              normal.isEmpty() ? "tile_seven_1600x1000" : "tile_seven_1024x768");

@@ -186,6 +186,76 @@ TEST(PlaceNewWindow, ShrinksOrCoversOnlyWhenThereIsNoRoom) {
   }
 }
 
+// A surface window (529 x 448, its controls scrolling inside it) in the
+// areas of 1024 x 768 and 800 x 600 screens, the device window below the
+// problem window: no place clear of the device window's title, tool bar
+// and field controls holds it whole, so it shrinks into the room left of
+// the field controls, over the drawing, rather than cover Apply, Pause and
+// the read-outs (where it went before); where it would be less than three
+// fifths of either side it covers as before, and where a place holds it
+// whole it keeps its size.
+TEST(PlaceNewWindow, ASurfaceShrinksRatherThanCoverTheRunControls) {
+  struct Case {
+    const char* what;
+    int areaW, areaH;
+    std::vector<AreaRect> controls, drawing;
+    bool shrinks;
+    AreaRect expected;
+  };
+  const std::vector<Case> cases = {
+      {"1024 x 768", 1020, 713, {{0, 237, 765, 54}, {546, 291, 207, 300}}, {{4, 350, 378, 335}},
+       true, {17, 291, 529, 422}},
+      {"1024 x 768, a fixed size", 1020, 713, {{0, 237, 765, 54}, {546, 291, 207, 300}},
+       {{4, 350, 378, 335}}, false, {491, 0, 529, 448}},
+      {"800 x 600", 796, 545, {{0, 181, 597, 54}, {380, 235, 207, 300}}, {{4, 294, 372, 245}},
+       true, {0, 235, 380, 310}},
+      {"too small: covers", 700, 500, {{0, 150, 600, 54}, {300, 204, 207, 296}}, {}, true,
+       {171, 0, 529, 448}},
+      {"room beside: its size", 1582, 862, {{0, 300, 900, 54}, {680, 354, 207, 300}}, {}, true,
+       {1053, 0, 529, 448}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewWindowRequest q;
+    q.areaW = c.areaW, q.areaH = c.areaH;
+    q.width = 529, q.height = 448;
+    q.sidesMayShrink = c.shrinks;
+    q.keepClear = c.controls;
+    q.keepClearWhileRoom = c.drawing;
+    const AreaRect r = PlaceNewWindow(q);
+    EXPECT_EQ(r, c.expected);
+    EXPECT_EQ(FitInsideArea(r, c.areaW, c.areaH), r);
+  }
+}
+
+// The scan's next surface windows in the 1024 x 768 area: each a caption
+// lower and smaller than the one before, its title in sight, clear of the
+// run controls, while it stays three fifths of its size; then on the
+// first.
+TEST(PlaceNewWindow, ShrunkSurfacesStandACaptionApart) {
+  NewWindowRequest q;
+  q.areaW = 1020, q.areaH = 713;
+  q.width = 529, q.height = 448;
+  q.sidesMayShrink = true;
+  q.keepClear = {{0, 237, 765, 54}, {546, 291, 207, 300}};
+  q.keepClearWhileRoom = {{4, 350, 378, 335}};
+  std::vector<AreaRect> placed;
+  for (int i = 0; i < 8; ++i) {
+    const AreaRect r = PlaceNewWindow(q);
+    for (const AreaRect& c : q.keepClear) EXPECT_FALSE(r.Meets(c)) << i;
+    EXPECT_GE(r.width, 318);
+    EXPECT_GE(r.height, 269);
+    placed.push_back(r);
+    q.open.push_back(r);
+  }
+  EXPECT_EQ(placed[0], (AreaRect{17, 291, 529, 422}));
+  for (size_t i = 1; i < 6; ++i) {
+    EXPECT_EQ(placed[i].top, placed[i - 1].top + kCascadeStep) << i;  // the title above in sight
+    EXPECT_LT(placed[i].height, placed[i - 1].height) << i;
+  }
+  EXPECT_EQ(placed[7], placed[0]);  // no round left: on the first
+}
+
 TEST(PlaceNewWindow, APlaceIsFreeOnceItsWindowWasMovedAway) {
   // Windows of a fixed 640 x 640 (no room beside the first for a second):
   // the first moved by a few pixels still holds its place, and the places

@@ -84,6 +84,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   stacking_ = std::make_unique<WindowStacking>(mdi_);
   closeKey_ = std::make_unique<CloseKey>(mdi_);
+  dialogsOnScreen_ = std::make_unique<DialogsOnScreen>();
   setCentralWidget(mdi_);
   // The pictures of the first run's plot windows (640 x 640 pixels at the
   // most) paint into memory written before: on some virtual machines the
@@ -112,6 +113,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
 MainWindow::~MainWindow() {
   editors_.reset();
   // The application-wide filters go before the area they watch.
+  dialogsOnScreen_.reset();
   closeKey_.reset();
   stacking_.reset();
   if (boundHost_ && &qv::host() == boundHost_) {
@@ -424,7 +426,9 @@ void MainWindow::RefreshWindowMenu() {
     a->setChecked(w == mdi_->activeSubWindow());
     QPointer<QMdiSubWindow> target(w);
     connect(a, &QAction::triggered, this, [this, target] {
-      if (target) mdi_->setActiveSubWindow(target);
+      if (!target) return;
+      mdi_->setActiveSubWindow(target);
+      ScrollIntoView(*target);  // also one that Tile put below the area's foot
     });
     windowListActions_.push_back(a);
   }

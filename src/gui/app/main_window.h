@@ -14,6 +14,7 @@
 
 #include "gui/app/file_commands.h"
 #include "gui/platform/buttons_3d.h"
+#include "gui/platform/window_fit.h"
 #include "ui/hook.h"
 
 class QAction;
@@ -107,6 +108,8 @@ class MainWindow : public QMainWindow {
   // The area's application-wide event filters, destroyed before the area.
   std::unique_ptr<WindowStacking> stacking_;
   std::unique_ptr<CloseKey> closeKey_;
+  // Every dialog fitted on its screen when shown.
+  std::unique_ptr<DialogsOnScreen> dialogsOnScreen_;
   LayerDisplay* device_ = nullptr;
   std::unique_ptr<EditorWindows> editors_;
   QMenu* windowMenu_ = nullptr;

@@ -13,7 +13,10 @@
 
 #include "app/window_arrange.h"
 #include "gui/platform/window_roles.h"
+#include "gui/results/plot_window.h"
+#include "gui/results/surface_form.h"
 #include "gui/view/device_window.h"
+#include "results/plot_windows.h"
 
 namespace qv::gui {
 
@@ -27,14 +30,28 @@ QList<QMdiSubWindow*> ArrangedWindows(QMdiArea* area) {
   return windows;
 }
 
-std::vector<ArrangedWindow> Described(const QList<QMdiSubWindow*>& windows) {
+std::vector<ArrangedWindow> Described(const QList<QMdiSubWindow*>& windows, QSize room) {
   std::vector<ArrangedWindow> out;
   for (QMdiSubWindow* w : windows) {
     const QRect g = w->geometry();
-    const QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+    QSize least = w->minimumSizeHint().expandedTo(w->minimumSize());
+    if (qobject_cast<const PlotWindow*>(w->widget())) {
+      // A plot's picture at least as large as it reads, with the frame and
+      // title around it.
+      const QSize frame = w->size() - w->widget()->size();
+      least = least.expandedTo(QSize(kReadablePlotWidth, kReadablePlotHeight) + frame);
+    }
     ArrangedWindow a{{g.left(), g.top(), g.width(), g.height()}, IsFixedSize(w), least.width(),
                      least.height(), StackRoleOf(w) == StackRole::Base,
                      StackRoleOf(w) == StackRole::AboveBase};
+    if (qobject_cast<const SurfaceForm*>(w->widget())) {
+      // A surface window keeps its size as a fixed one does: its whole size
+      // (it may have opened smaller, its controls scrolling), at most the
+      // area's.
+      const QSize whole = w->sizeHint().boundedTo(room);
+      a.fixedSize = true;
+      a.now.width = whole.width(), a.now.height = whole.height();
+    }
     if (const auto* d = qobject_cast<const LayerDisplay*>(w->widget()); d && a.base) {
       // Where its drawing begins, and the band of its field controls.
       a.drawingTop = d->Layerpic->mapTo(w, QPoint(0, 0)).y();
@@ -78,7 +95,7 @@ void CascadeSubWindows(QMdiArea* area) {
   std::stable_sort(windows.begin(), windows.end(), below);
   const QSize a = area->viewport()->size();
   const int step = std::max(20, area->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
-  PlaceAll(windows, CascadeWindows(Described(windows), a.width(), a.height(), step), true);
+  PlaceAll(windows, CascadeWindows(Described(windows, a), a.width(), a.height(), step), true);
 }
 
 void TileSubWindows(QMdiArea* area) {
@@ -87,22 +104,13 @@ void TileSubWindows(QMdiArea* area) {
   // From the area's top-left corner, not from where it is scrolled to.
   area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
   area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
-  const std::vector<ArrangedWindow> described = Described(windows);
-  // The visible part without scroll bars, less the room of the bar that
-  // windows beyond an edge bring (one beyond the right edge brings the
-  // bar along the foot): the device window's status line stays in view.
+  // The visible part without scroll bars; the bars that windows beyond an
+  // edge bring are allowed for (the device window's status line stays in
+  // view).
   const QSize full = area->maximumViewportSize();
   const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
-  int w = full.width(), h = full.height();
-  std::vector<AreaRect> places = TileWindows(described, w, h);
-  for (int pass = 0; pass < 2; ++pass) {
-    bool right = false, foot = false;
-    for (const AreaRect& r : places) right |= r.right() > w, foot |= r.bottom() > h;
-    const int nextW = full.width() - (foot ? bar : 0), nextH = full.height() - (right ? bar : 0);
-    if (nextW == w && nextH == h) break;
-    w = nextW, h = nextH;
-    places = TileWindows(described, w, h);
-  }
+  const std::vector<AreaRect> places =
+      TileScrolledArea(Described(windows, full), full.width(), full.height(), bar);
   PlaceAll(windows, places, false);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QMdiArea>
 
+#include "gui/platform/window_fit.h"
+
 namespace qv::gui {
 
 void EditorWindow::AttachSubWindow(QMdiArea* area, const char* caption, bool watchClose) {
@@ -18,6 +20,7 @@ void EditorWindow::ShowSubWindow() {
   show();
   sub_->show();
   sub_->raise();
+  ScrollIntoView(*sub_);  // where Tile may have put it below the area's foot
 }
 
 }  // namespace qv::gui

@@ -13,6 +13,7 @@
 
 #include "gui/editors/element_editor_window.h"
 #include "gui/platform/dialog_setup.h"
+#include "gui/platform/window_fit.h"
 #include "model/element.h"
 
 namespace qv::gui {
@@ -57,9 +58,14 @@ NumericBox* ElementEditorWindow::MakeBox(ElemBox b, QWidget* parent, const char*
 void ElementEditorWindow::Build() {
   setObjectName("Layer");
   SetBackground(*this, QColor(0, 255, 255));  // cyan &H00FFFF00&
-  auto* top = new QVBoxLayout(this);
+  // The frames in a body that scrolls where the window's room (the MDI
+  // area's visible part) does not hold them; the buttons below it, in view.
+  const ScrolledBody scrolled = MakeScrolledBody(*this);
+  scrolled.outer->setSpacing(4);
+  scrolled.outer->setContentsMargins(0, 0, 0, 6);
+  auto* top = new QVBoxLayout(scrolled.body);
   top->setSpacing(4);
-  top->setContentsMargins(6, 6, 6, 6);
+  top->setContentsMargins(6, 6, 6, 0);
 
   // Top line.
   auto* line = new QGridLayout;
@@ -254,7 +260,8 @@ void ElementEditorWindow::Build() {
   button(Cancel, "Cancel", "&Cancel");
   button(Help, "Help", "&Help");
   OK->setDefault(true);
-  top->addLayout(bottom);
+  bottom->setContentsMargins(6, 0, 6, 0);
+  scrolled.outer->addLayout(bottom);
   KeepOneLayout();
 }
 

@@ -17,6 +17,7 @@
 #include "editors/group_session.h"
 #include "gui/app/notice_windows.h"
 #include "gui/editors/pick_dialog.h"
+#include "gui/platform/window_fit.h"
 #include "model/program_state.h"
 #include "ui/host.h"
 
@@ -133,9 +134,12 @@ void ElementEditorWindow::OpenSession() {
   refusedBox_ = nullptr;
   OpenElementSession();
   Refresh();
+  // Its whole size, centred at the area's top; in a smaller area as large
+  // as the area's visible part, its frames scrolling inside it.
   sub_->adjustSize();
-  const int areaWidth = sub_->mdiArea() ? sub_->mdiArea()->width() : 800;
+  const int areaWidth = sub_->mdiArea() ? sub_->mdiArea()->viewport()->width() : 800;
   sub_->move(std::max(0, (areaWidth - sub_->width()) / 2), 0);
+  FitIntoArea(*sub_);
   ShowSubWindow();
   LayerName->setFocus();
   LayerName->setCursorPosition(0);

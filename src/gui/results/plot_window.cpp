@@ -115,7 +115,7 @@ void PlotWindowsGui::Create(WinHandle handle) {
           ? static_cast<int>(QGuiApplication::primaryScreen()->geometry().width() / 2.5)
           : 400;
   const QRect place = NewResultsWindowPlace(
-      *area_, PlotWindowKey(handle), QSize(side, side), true,
+      *area_, PlotWindowKey(handle), QSize(side, side), Shrinks::Square,
       keepClear_ ? keepClear_() : KeptClear{}, windows_.Places());
   sub->hide();
   connect(w, &PlotWindow::dataPlotMenuWanted, this, [this] {

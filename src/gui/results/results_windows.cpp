@@ -76,7 +76,7 @@ ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
         if (s != results_->subWindow() && s->isVisible() &&
             StackRoleOf(s) == StackRole::AboveBase)
           open.push_back({s->x(), s->y(), s->width(), s->height()});
-      place = NewResultsWindowPlace(*main->mdiArea(), std::nullopt, place.size(), false,
+      place = NewResultsWindowPlace(*main->mdiArea(), std::nullopt, place.size(), Shrinks::No,
                                     DeviceClearOfResults(*device), std::move(open));
     }
     results_->Place(place.left(), place.top());

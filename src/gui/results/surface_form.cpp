@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QVBoxLayout>
 
+#include "gui/platform/window_fit.h"
 #include "model/surface_data.h"
 #include "results/surface_graph.h"
 #include "results/surface_plot.h"
@@ -72,7 +74,18 @@ SurfaceForm::SurfaceForm(WinHandle handle, QWidget* parent) : QWidget(parent), h
 }
 
 void SurfaceForm::Build() {
-  setFixedSize(Tw(7812), Tw(6300));
+  // The controls on a page of the old window's fixed size, in a body that
+  // scrolls where the window is smaller (where the area has no room for it
+  // whole clear of the device window's run controls); never larger.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new BodyScrollArea(this);
+  outer->addWidget(scroll_);
+  auto* page = new QWidget;
+  page->setObjectName("surfacePage");
+  page->setFixedSize(Tw(7812), Tw(6300));
+  scroll_->setWidget(page);
+  setMaximumSize(page->size());
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -85,15 +98,15 @@ void SurfaceForm::Build() {
   small.setPixelSize(11);
   setFont(small);
 
-  Label(this, "lblSurface", "Surface (conventional)", 264, 72, true);
-  chkPerspective = Place(new QCheckBox("Perspective view", this), 2304, 48);
+  Label(page, "lblSurface", "Surface (conventional)", 264, 72, true);
+  chkPerspective = Place(new QCheckBox("Perspective view", page), 2304, 48);
   chkPerspective->setObjectName("chkPerspective");
   chkPerspective->setEnabled(false);  // nothing enables it
-  TorvSurface1 = Place(new CanvasWidget(this, 16776960), 180, 420, 3705, 3135);
+  TorvSurface1 = Place(new CanvasWidget(page, 16776960), 180, 420, 3705, 3135);
   TorvSurface1->setObjectName("TorvSurface1");
   TorvSurface1->setFocusPolicy(Qt::ClickFocus);
 
-  QGroupBox* fraCutPlane = Frame(this, "fraCutPlane", " Cutting plane ", 192, 3696, 3708, 2196);
+  QGroupBox* fraCutPlane = Frame(page, "fraCutPlane", " Cutting plane ", 192, 3696, 3708, 2196);
   auto* frame1 = new QWidget(fraCutPlane);
   frame1->setObjectName("Frame1");
   Place(frame1, 216, 336, 3276, 1380);
@@ -121,7 +134,7 @@ void SurfaceForm::Build() {
   chkGrid = Place(new QCheckBox("Show grid", fraCutPlane), 1896, 1848);
   chkGrid->setObjectName("chkGrid");
 
-  QGroupBox* fraCurve = Frame(this, "fraCurve", " Curve ", 4008, 192, 3708, 5988);
+  QGroupBox* fraCurve = Frame(page, "fraCurve", " Curve ", 4008, 192, 3708, 5988);
   Label(fraCurve, "lblCutTrace", "Cut Trace", 1536, 144, true);
   SimpleGraph1 = Place(new CanvasWidget(fraCurve), 180, 420, 3405, 2565);
   SimpleGraph1->setObjectName("SimpleGraph1");
@@ -214,6 +227,8 @@ void SurfaceForm::WatchKeys(QWidget* w) {
 bool SurfaceForm::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
+      // The arrow keys turn the surface: they do not scroll the body too.
+      if (watched == scroll_ && KeyCode(static_cast<QKeyEvent*>(event)->key()) != 0) return true;
       // The window sees every key first, once: the filter sits on every
       // control, and a key the focused control does not use travels on to
       // its parents, which must not count it again.  The key still

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSlider;
 
 namespace qv::gui {
@@ -59,6 +60,7 @@ class SurfaceForm : public QWidget {
   void Build();
   void WatchKeys(QWidget* w);
   WinHandle handle_;
+  QScrollArea* scroll_ = nullptr;  // the body of the controls
   bool syncing_ = false;
 };
 

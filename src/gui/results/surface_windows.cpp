@@ -77,15 +77,19 @@ QMdiSubWindow* SurfaceWindows::subWindow(WinHandle h) const { return windows_.Su
 void SurfaceWindows::Create(WinHandle h) {
   auto* f = new SurfaceForm(h);
   QMdiArea* area = main_.mdiArea();
-  // Fixed size, with the system menu and the close box.
+  // At most its whole size (its controls scroll inside it where it is
+  // smaller), with the system menu and the close box.
   QMdiSubWindow* sub = area->addSubWindow(f, kResultsWindowFlags);
+  sub->setMaximumSize(sub->sizeHint());
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   SetStackRole(sub, StackRole::AboveBase);
   sub->setObjectName("frmSurfaceWindow");
   // Clear of the device window's controls (and of its drawing while there
-  // is room), beside the surface windows open.
-  const QSize size = sub->size().expandedTo(sub->minimumSizeHint());
-  const QRect place = NewResultsWindowPlace(*area, std::nullopt, size, false,
+  // is room), beside the surface windows open; at its whole size, else
+  // smaller, its controls scrolling inside it, rather than over the run
+  // controls.
+  const QSize size = sub->sizeHint();
+  const QRect place = NewResultsWindowPlace(*area, std::nullopt, size, Shrinks::Sides,
                                             DeviceClearOfResults(*main_.deviceWindow()),
                                             windows_.Places());
   windows_.Add(h, sub, this);
@@ -128,8 +132,9 @@ void SurfaceWindows::Create(WinHandle h) {
         if (std::none_of(clear.always.begin(), clear.always.end(),
                          [&](const AreaRect& c) { return c.Meets(now); }))
           return;
-        windows_.Place(h, NewResultsWindowPlace(*main_.mdiArea(), std::nullopt, made->size(), false,
-                                                std::move(clear), windows_.Places(h)));
+        windows_.Place(h, NewResultsWindowPlace(*main_.mdiArea(), std::nullopt, made->sizeHint(),
+                                                Shrinks::Sides, std::move(clear),
+                                                windows_.Places(h)));
         made->raise();
         KeepAboveBase(main_.mdiArea());
       },

@@ -37,7 +37,7 @@ KeptClear DeviceClearOfResults(const LayerDisplay& device) {
 }
 
 QRect NewResultsWindowPlace(const QMdiArea& area, const std::optional<ResultsWindowKey>& key,
-                            QSize size, bool squareMayShrink, KeptClear keepClear,
+                            QSize size, Shrinks shrinks, KeptClear keepClear,
                             std::vector<AreaRect> open) {
   const QSize a = area.viewport()->size();
   if (key)
@@ -48,7 +48,8 @@ QRect NewResultsWindowPlace(const QMdiArea& area, const std::optional<ResultsWin
   request.areaH = a.height();
   request.width = size.width();
   request.height = size.height();
-  request.squareMayShrink = squareMayShrink;
+  request.squareMayShrink = shrinks == Shrinks::Square;
+  request.sidesMayShrink = shrinks == Shrinks::Sides;
   request.keepClear = std::move(keepClear.always);
   request.keepClearWhileRoom = std::move(keepClear.whileRoom);
   request.open = std::move(open);

@@ -1,0 +1,90 @@
+// Windows that fit the room they may take: a dialog its screen's available
+// area (the screen less the desktop's panels), an editor in the main
+// window's MDI area the area's visible part.  A window larger than its room
+// is made as large as the room and moved inside it, its title bar first in
+// view; where its controls do not fit at that size they scroll inside the
+// window, in a body of their own, while its buttons stay in view below
+// them.  (The file dialogs of Open, Save As and print-to-file opened
+// 904 x 524 on an 800 x 600 screen, Open, Save and Cancel off the screen;
+// the element editor was 953 x 669 in a 782 x 531 area, OK and Cancel
+// behind the area's scroll bars.)
+#pragma once
+
+#include <QMargins>
+#include <QObject>
+#include <QRect>
+#include <QScrollArea>
+
+class QMdiSubWindow;
+class QVBoxLayout;
+
+namespace qv::gui {
+
+// A scroll area that asks for the whole size of the widget it holds (a
+// plain QScrollArea caps its request at 36 x 24 lines), so that a window
+// with room enough shows its body whole and without scroll bars, and that
+// may be made as small as a few lines of it, its scroll bars reaching the
+// rest.  It draws no frame or background of its own: the window's colour
+// shows through.
+class BodyScrollArea : public QScrollArea {
+  Q_OBJECT
+ public:
+  explicit BodyScrollArea(QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+};
+
+// The layout of a window whose controls may not fit its room: `body` (in a
+// BodyScrollArea) takes the controls, `outer` the window's own vertical
+// layout, to which the caller adds what stays in view below the body (the
+// button row).
+struct ScrolledBody {
+  QWidget* body = nullptr;
+  BodyScrollArea* scroll = nullptr;
+  QVBoxLayout* outer = nullptr;
+};
+ScrolledBody MakeScrolledBody(QWidget& window);
+
+// The geometry of a window's frame of `frame` (its outer rectangle) fitted
+// into `room`: its size at most the room's (not below `least`, the frame's
+// least size), moved inside the room; a frame larger than the room keeps
+// its top-left corner at the room's.
+QRect FitFrameInto(const QRect& frame, const QSize& least, const QRect& room);
+
+// Fits a top-level window (a dialog) into its screen's available area,
+// its frame included (the frame the window manager gives it where it is
+// known, else that of its parent's window, and at least a title bar's
+// height): at most that size, and moved inside it, except a dialog that the
+// program has not placed, which centres itself on its parent inside the
+// screen as it shows.  Does nothing to a window that lies inside that area
+// already.
+void FitOnScreen(QWidget& window);
+
+// The margins of a top-level window's frame: the window manager's where it
+// is known, else those of its parent's window, and at least a title bar.
+QMargins FrameMargins(const QWidget& window);
+
+// Fits an MDI sub-window into its area's visible part: at most that size,
+// moved inside it.
+void FitIntoArea(QMdiSubWindow& sub);
+
+// Scrolls the sub-window's MDI area so that the sub-window lies in its
+// visible part, its top-left corner (its title) first where it is larger:
+// a window that Tile put below the area's foot, chosen from the Window
+// menu or shown again, comes into view.
+void ScrollIntoView(QMdiSubWindow& sub);
+
+// Watches the application: every dialog the program shows (its own, and
+// Qt's file, message, input, page set-up and colour dialogs) is fitted on
+// its screen when it is shown.  An application-wide event filter: its
+// owner destroys it before the windows it watches.
+class DialogsOnScreen : public QObject {
+ public:
+  DialogsOnScreen();
+  ~DialogsOnScreen() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace qv::gui
