@@ -28,10 +28,6 @@ struct DynamicRun {
   double userTime = 0;      // the time counted against MaxTimeNs, ns
   double time = 0;          // SimTime, ns
   double nextStep = 0;      // the embedded pair's next step, ns (0: none yet)
-  float nudge = 0;          // the angle of R about each axis, radians
-  // The directions (x, y, z per Magnetic element) of the last rest of
-  // untested stability the device was turned off; empty: none.
-  std::vector<float> turnedFrom;
   LlgIntegrator integrator;
 };
 
@@ -40,15 +36,11 @@ struct DynamicRun {
 inline constexpr float kSmallestNudge = 1e-4f;
 
 // After a judgement of rest: at a stable rest the solve ends (Converged);
-// off an unstable one every Magnetic element is turned by R.  A rest whose
-// stability the judgement could not tell is tested as the plain scheme
-// tests every rest: the device is turned off it by R, and the solve ends
-// when the device is at rest again within a few turns of R of the rest it
-// was turned off (one that rests farther away left an unstable rest: its
-// new rest is tested the same way).  Not at rest, events are pumped, and a
-// stop ends the solve (Stopped).  True, with the ending in end, when the
-// solve ends.
-bool EndsAfterVerdict(DynamicRun& run, const RestVerdict& v, SolveOutcome& end);
+// at an unstable one (where no torque is resolved: the motion alone would
+// never leave it) every Magnetic element is turned by R.  Not at rest,
+// events are pumped, and a stop ends the solve (Stopped).  True, with the
+// ending in end, when the solve ends.
+bool EndsAfterVerdict(const DynamicRun& run, const RestVerdict& v, SolveOutcome& end);
 
 // M := the first three elements of TransformPt([M, 1], R).
 void Turn(ElemRec& e, const Mat4& R);

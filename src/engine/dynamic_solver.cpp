@@ -53,7 +53,6 @@ bool SetUp(DynamicRun& run) {
   // smallest nudge, so that a tolerance of 0 still turns an element off an
   // unstable rest).
   const float a = std::max(run.tol / 2, kSmallestNudge);
-  run.nudge = a;
   Mat4 Rx, Ry, Rz, T;
   RotMatX(Rx, a);
   RotMatY(Ry, a);
@@ -124,55 +123,14 @@ void TurnMagnetic(const Mat4& R) {
   });
 }
 
-namespace {
-
-// The directions of every Magnetic element, x, y, z each.
-std::vector<float> MagneticDirections() {
-  std::vector<float> d;
-  ForEachElement([&](ElemRec& e) {
-    if (e.MagnetType == kMagnetic) d.insert(d.end(), {e.Mx, e.My, e.Mz});
-  });
-  return d;
-}
-
-// Whether every direction of a lies within `angle` (radians) of b's.
-bool Within(const std::vector<float>& a, const std::vector<float>& b, double angle) {
-  if (a.size() != b.size()) return false;
-  const double c = std::cos(angle);
-  auto dot = [](const float* u, const float* v) {
-    return double(u[0]) * v[0] + double(u[1]) * v[1] + double(u[2]) * v[2];
-  };
-  for (std::size_t i = 0; i + 2 < a.size(); i += 3) {
-    const float *u = &a[i], *v = &b[i];
-    if (!(dot(u, v) >= c * std::sqrt(dot(u, u) * dot(v, v)))) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool EndsAfterVerdict(DynamicRun& run, const RestVerdict& v, SolveOutcome& end) {
+bool EndsAfterVerdict(const DynamicRun& run, const RestVerdict& v, SolveOutcome& end) {
   if (!v.atRest) {
     end = SolveOutcome::Stopped;
     return PumpAndCheckStop();
   }
-  switch (v.stability) {
-    case Stability::Stable:
-      end = SolveOutcome::Converged;
-      return true;
-    case Stability::Untested: {
-      // R turns a direction by at most sqrt(3) times its angle.
-      std::vector<float> here = MagneticDirections();
-      if (Within(here, run.turnedFrom, 4.0 * run.nudge + run.tol)) {
-        end = SolveOutcome::Converged;
-        return true;
-      }
-      run.turnedFrom = std::move(here);
-      break;
-    }
-    case Stability::Unstable:
-      run.turnedFrom.clear();
-      break;
+  if (v.stability == Stability::Stable) {
+    end = SolveOutcome::Converged;
+    return true;
   }
   TurnMagnetic(run.R);
   return false;
