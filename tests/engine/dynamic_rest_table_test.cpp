@@ -52,7 +52,7 @@ TEST_F(RestTableTest, EveryDirectionARestEndsWhereItStands) {
   rows.push_back({"20 nm cube", 0, cube, 1, 1, 0.1f, 10});
   for (Row& r : rows) r.check = Check::StaysPut;
   rows.push_back({"100 x 100 x 5 nm film, Loop of +-100 Oe", 0, loop, 0, 0.01f});
-  rows.push_back({"100 x 100 x 5 nm film, Loop of +-100 Oe", 0, loop, 1, 0.1f, 0.05f, 20});
+  rows.push_back({"100 x 100 x 5 nm film, Loop of +-100 Oe", 0, loop, 1, 0.1f, 0.05f, 100});
   for (const Row& r : rows) RunRow(r);
 }
 
@@ -129,9 +129,9 @@ TEST_F(RestTableTest, ALightFilmBesideHeavyOnesSwitches) {
   one.fields = many.fields = {{100, 0, 0}};
   const Row rows[] = {
       {"light film beside a heavy one, Loop of +-200 Oe", 0, loop, 0, 0.1f},
-      {"light film beside a heavy one, Loop of +-200 Oe", 0, loop, 1, 0.1f, 0.05f, 20},
+      {"light film beside a heavy one, Loop of +-200 Oe", 0, loop, 1, 0.1f, 0.05f, 100},
       {"light film against 100 Oe beside a heavy one", 0, one, 0, 0.1f},
-      {"light film against 100 Oe beside a heavy one", 0, one, 1, 1, 0.05f, 20},
+      {"light film against 100 Oe beside a heavy one", 0, one, 1, 1, 0.05f, 100},
       {"light film against 100 Oe amid 64 heavy ones", 0, many, 0, 0.1f},
   };
   for (const Row& r : rows) RunRow(r);

@@ -289,19 +289,21 @@ void RestTableTest::RunRow(const Row& row) {
       EXPECT_TRUE(settled && moved <= tol + resolved) << what;
       continue;
     }
+    // Where the row holds the end to its start or to the well the motion
+    // from the start reaches: how far it lies from it.
+    double off = 0;
+    if (row.check == Check::StaysPut || row.check == Check::FromStart) {
+      std::size_t from = 0;
+      off = Farthest(got, row.check == Check::StaysPut ? start : wanted, from);
+      std::snprintf(tail, sizeof tail, "; element %zu ends %.3g rad from %s", from, off,
+                    row.check == Check::StaysPut ? "where it started (every direction a rest)"
+                                                 : "the rest its motion from the start reaches");
+      what += tail;
+    }
     Record(what);
     EXPECT_TRUE(ended && !s.capped) << what;
     EXPECT_TRUE(settled && moved <= tol + 0.01) << what;
-    if (row.check == Check::StaysPut) {
-      const double off = Farthest(got, start, at);
-      EXPECT_LE(off, tol + 0.01) << what << "; every direction is a rest, yet element " << at
-                                 << " ends " << off << " rad from where it started";
-    }
-    if (row.check == Check::FromStart) {
-      const double off = Farthest(got, wanted, at);
-      EXPECT_LE(off, tol + 0.01) << what << "; element " << at << " ends " << off
-                                 << " rad from the rest its motion from the start reaches";
-    }
+    EXPECT_LE(off, tol + 0.01) << what;
   }
 }
 
