@@ -18,7 +18,7 @@
 //   direction a rest in no field) in a 20-point Loop of +-100 Oe along x,
 //   the points driven as the run control drives them (two of them exactly
 //   0 Oe); the default method at 0.01 degree or the user-defined one
-//   (0.05 ns steps up to 20 ns a point).  Each point capped at kPointCap.
+//   (0.05 ns steps up to 100 ns a point).  Each point capped at kPointCap.
 // - BM_ArrayPumpGap/start/user: the 30 x 30 array of rest_judgement_bench
 //   (1000 x 500 x 20 nm films, 200 nm gaps, damping 0.02) in 10 kA/m along
 //   x, from +x (start 0, near rest: the judgement's coupled solve at every
@@ -54,7 +54,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr long kChainCap = 5000;
-constexpr long kPointCap = 50000;
+constexpr long kPointCap = 20000;
 constexpr long kArrayCap = 60;
 
 // A Magnetic element of edges (L, W, T) nm at the absolute origin (x, y,
@@ -197,7 +197,7 @@ void BM_SquareFilmLoop(benchmark::State& state) {
     g.Elements.clear();
     g.Elements.push_back(Element(g, 100, 100, 5, 0, 0, 800, 1, 0, 0));
     Install(g);
-    SetMethod(user, user ? 0.1f : 0.01f, 0.05f, 20);
+    SetMethod(user, user ? 0.1f : 0.01f, 0.05f, 100);
     state.ResumeTiming();
     // The run control's Loop: from +100 Oe down in steps of 20 Oe and back.
     float H = 100, dir = -1;
