@@ -29,7 +29,20 @@ struct DynamicRun {
   double time = 0;          // SimTime, ns
   double nextStep = 0;      // the embedded pair's next step, ns (0: none yet)
   LlgIntegrator integrator;
+  // Per Soft Magnet (in running order), its direction and magnitude at the
+  // check before the last, and the checks in a row at which it came back
+  // there though it moved.
+  struct SoftTrack {
+    float x = 0, y = 0, z = 0, softMs = 0;
+    int flips = 0;
+    bool held = false;
+  };
+  std::vector<SoftTrack> softTracks;
 };
+
+// The checks in a row at which a Soft Magnet moves back to where it stood
+// two checks before, after which it counts as one that cannot settle.
+inline constexpr int kSoftFlips = 64;
 
 // The turn off an unstable rest, radians: half the tolerance about each
 // axis, at least kSmallestNudge (a tolerance of 0 would turn nothing).
@@ -104,10 +117,14 @@ double NextChange(double now);
 // kept) when that is not a finite number.
 bool SetSimTime(DynamicRun& run, double time);
 
-// Every Soft Magnet's magnitude changed by at most tol relative to Ms since
-// the last check (PrevSoftMs), and its direction by at most tol since
-// PrevM; PrevSoftMs := SoftMs.
-bool SoftMagnetsSettled(float tol);
+// After a time step, every Soft Magnet's magnitude changed by at most tol
+// relative to Ms since the last check (PrevSoftMs), and its direction by at
+// most tol since PrevM (Settled; else Moving); PrevSoftMs := SoftMs.  One
+// that moved yet came back to where it stood two checks before at
+// kSoftFlips checks in a row cannot settle: the run is ended (HaltRun)
+// with a "Warning" naming it (CannotSettle).
+enum class SoftSettling { Settled, Moving, CannotSettle };
+SoftSettling SettleSoftMagnets(DynamicRun& run);
 
 // The endings of a run that cannot go on, with a "Warning" naming the
 // element (HaltRun): a step that shrank to nothing, a number out of range.

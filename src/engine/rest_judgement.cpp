@@ -4,8 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/design_access.h"
 #include "engine/effective_field.h"
@@ -100,6 +98,9 @@ using rest::V3;
 // element's correction is below kConverged radians.
 constexpr int kNewtonSteps = 8;
 constexpr double kConverged = 1e-7;
+// The accuracy of a Newton step's solve, as a fraction of the tolerance (at
+// least of 1e-4 rad): the rest found may lie that much off the exact one.
+constexpr double kSolved = 1e-3;
 
 // The stiffness (Oe per radian) below which the calculation resolves none,
 // as a fraction of what the element's stiffness is made of
@@ -290,9 +291,9 @@ bool OrbitWithin(const std::vector<Element>& elements, const std::vector<V3>& re
     const V3 d{rest[i][0] - l.m[0], rest[i][1] - l.m[1], rest[i][2] - l.m[2]};
     const double x1 = Dot(l.e1, d), x2 = Dot(l.e2, d);
     const double turn = std::atan2(Norm(Cross(l.m, rest[i])), Dot(l.m, rest[i]));
-    // The rest found may lie off the exact one by what its floor lets pass:
-    // that much of the tolerance is spent there.
-    const double within = std::max(tol - x.Found(), x.Resolved());
+    // The rest found may lie off the exact one by what its floor lets pass
+    // and by its solve's accuracy: that much of the tolerance is spent there.
+    const double within = std::max((1 - kSolved) * tol - x.Found(), x.Resolved());
     if (!(turn <= within)) return false;
     if (!(x.softest > 0)) continue;
     // The energy of the turn, scaled to its angle (x1, x2 are its chord),
@@ -433,7 +434,7 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
     std::vector<double> y;
     // Solved to a tenth of the step at which the iterate counts as the rest,
     // so that the rest found is that exactly, not the solve's accuracy off it.
-    if (!rest::RestDisplacement(system, x, 0.1 * kConverged, y, pump)) break;
+    if (!rest::RestDisplacement(system, x, kSolved * std::max(tol, 1e-4), y, pump)) break;
     double largest = 0;
     for (std::size_t i = 0; i < n; ++i)
       largest = std::max(largest, std::hypot(y[2 * i], y[2 * i + 1]));
@@ -475,10 +476,6 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
     v.distance = std::max(v.distance, std::atan2(Norm(Cross(from, now[i])), Dot(from, now[i])));
   }
   v.atRest = OrbitWithin(first, now, tol);
-  if (std::getenv("QV_DEBUG_REST")) {
-    std::fprintf(stderr, "judge n=%zu tol=%g dist=%g atRest=%d m0=(%.9f %.9f %.9f) rest=(%.9f %.9f %.9f) soft=%g stiff=%g noise=%g floor=%g fine=%g\n",
-                 n, tol, v.distance, v.atRest, first[0].l.m[0], first[0].l.m[1], first[0].l.m[2], now[0][0], now[0][1], now[0][2], first[0].soft, first[0].stiff, first[0].noise, first[0].floor, first[0].fine);
-  }
   if (v.atRest) {
     if (known.Holds(moving, elements)) {
       v.stability = known.stability;

@@ -217,7 +217,11 @@ void RestTableTest::RunRow(const Row& row) {
   std::vector<RefDir> wanted;  // Check::FromStart: the rest the motion from the start reaches
   if (row.check == Check::FromStart) {
     LlgReference fromStart;
-    ASSERT_TRUE(fromStart.Settle(row.referenceNs)) << row.name << ": no rest from the start";
+    // Along a neutral direction the reference never meets its own rest
+    // test: a drift below kDriftTorque is its rest there.
+    const bool rest = fromStart.Settle(row.referenceNs);
+    ASSERT_TRUE(rest || fromStart.Torque() <= kDriftTorque)
+        << row.name << ": no rest from the start";
     wanted = fromStart.Directions();
   }
   const double tol = row.tolDeg * kRad;
