@@ -210,11 +210,17 @@ StepEnd UserStep::Integrate() {
     e.PrevMz = from[i].z;
     e.TurnAngle = e.StepAngle = static_cast<float>(AngleBetween(from[i], e));
   }
-  // The Soft Magnets' angles and CosMH, as after StepLLG.
+  // The Soft Magnets' angles and CosMH, as after StepLLG; PrevM keeps the
+  // direction at the step's start, so that the settling test sees the turn
+  // of the step (StepLLG sets it to the direction it is given).
   ForEachElement([](ElemRec& e) {
     if (e.MagnetType != kSoftMagnet) return;
+    const float px = e.PrevMx, py = e.PrevMy, pz = e.PrevMz;
     e.StepN = 0;
     StepLLG(e);
+    e.PrevMx = px;
+    e.PrevMy = py;
+    e.PrevMz = pz;
   });
   return StepEnd::Done;
 }
