@@ -76,30 +76,49 @@ Design UnequalChain(int n, const RefDir& m, unsigned seed = 0) {
   return d;
 }
 
-// The chain at 64 moving elements (the judgement's dense solve) and at 65
-// (its iterative one, where the stability of couplings that are not
-// reciprocal is untested): on +y (the chain's saddle, no torque) at 1 and
-// 5 degrees, on +z (a maximum), every element against 3000 Oe along +x at
-// 1 and 5 degrees, and 92 elements from seeded directions in 450 Oe along
-// x.  At 65 the solver ended "Ready" after 2 steps still on +y.
+// The chain on both sides of the two sizes where the judgement changes
+// its path: 64 and 65 moving elements (above 64 events are pumped and an
+// end far from the rest of each element with the others held is not
+// judged by the coupled solve), 160 and 161 (above 160
+// the stability of the rest is found from the softest curvatures, not
+// from every rate of the motion).  On +y (the chain's saddle, no torque)
+// at 1 and 5 degrees, on +z (a maximum), every element against 3000 Oe
+// along +x at 1 and 5 degrees, and 92 elements from seeded directions in
+// 450 Oe along x.  At 65 the solver once ended "Ready" after 2 steps still
+// on +y.
+void ChainRows(int n, std::vector<Row>& rows) {
+  const std::string chain = std::to_string(n) + " prisms";
+  Design y = UnequalChain(n, {0, 1, 0});
+  Design z = UnequalChain(n, {0, 0, 1});
+  Design against = UnequalChain(n, {-1, 0, 0});
+  against.fields = {{3000, 0, 0}};
+  rows.push_back({chain + " on +y", 0, y, 0, 1});
+  rows.push_back({chain + " on +z", 0, z, 0, 1});
+  rows.push_back({chain + " against 3000 Oe", 0, against, 0, 1});
+  if (n > 65) return;
+  rows.push_back({chain + " on +y", 0, y, 0, 5});
+  rows.push_back({chain + " on +y", 0, y, 1, 1, 0.02f, 10});
+  rows.push_back({chain + " against 3000 Oe", 0, against, 0, 5});
+}
+
 TEST_F(RestTableTest, ChainsOfUnequalMomentsEndAtARest) {
   std::vector<Row> rows;
-  for (int n : {64, 65}) {
-    const std::string chain = std::to_string(n) + " prisms";
-    Design y = UnequalChain(n, {0, 1, 0});
-    Design z = UnequalChain(n, {0, 0, 1});
-    Design against = UnequalChain(n, {-1, 0, 0});
-    against.fields = {{3000, 0, 0}};
-    rows.push_back({chain + " on +y", 0, y, 0, 1});
-    rows.push_back({chain + " on +y", 0, y, 0, 5});
-    rows.push_back({chain + " on +y", 0, y, 1, 1, 0.02f, 10});
-    rows.push_back({chain + " on +z", 0, z, 0, 1});
-    rows.push_back({chain + " against 3000 Oe", 0, against, 0, 1});
-    rows.push_back({chain + " against 3000 Oe", 0, against, 0, 5});
-  }
+  ChainRows(64, rows);
+  ChainRows(65, rows);
   Design random = UnequalChain(92, {1, 0, 0}, 9201);
   random.fields = {{450, 0, 0}};
   rows.push_back({"92 prisms from seeded directions in 450 Oe", 9201, random, 0, 5});
+  for (const Row& r : rows) RunRow(r);
+}
+
+TEST_F(RestTableTest, LongChainsOfUnequalMomentsEndAtARest) {
+  std::vector<Row> rows;
+  ChainRows(160, rows);
+  ChainRows(161, rows);
+  // Of one Ms the couplings are reciprocal: the softest curvatures decide.
+  Design equal = UnequalChain(161, {0, 1, 0});
+  for (Part& p : equal.parts) p.ms = 800;
+  rows.push_back({"161 prisms of Ms 800 kA/m on +y", 0, equal, 0, 1});
   for (const Row& r : rows) RunRow(r);
 }
 
