@@ -20,8 +20,13 @@
 // user-defined method (range 1) and on the default one (range 0): the pulse
 // bounds the steps only where its field changes.  The counters as above,
 // the pair's steps within user steps too.
+//
+// BM_StrongPulse: the same design as a Field Pulse of 7.9E+07 kA/m in
+// 0.01 ns user steps, 30 to 300 points: the cost of a step of the pair
+// where the field holds every step short (us_per_sub_step).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -182,6 +187,43 @@ void BM_ShortPulse(benchmark::State& state) {
   CloseAllSurfaceWindows();
 }
 BENCHMARK(BM_ShortPulse)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// small_v10.zel as a Field Pulse of 7.9E+07 kA/m (1, 1 and 1 ns) in 0.01 ns
+// user steps, of 30, 100 and 300 points: the field turns each element about
+// 1e7 radians a nanosecond, so that every step of the pair is short and
+// its cost should be that of its fields; us_per_sub_step says what it is.
+void BM_StrongPulse(benchmark::State& state) {
+  const auto points = static_cast<int16_t>(state.range(0));
+  InstallRunControl();
+  const DynamicStepCounts before = DynamicCounts;
+  CappedTally tally;
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const bool opened = OpenAndSet("small_v10.zel", [points] {
+      ProbDef.IterMethod = 1;
+      ProbDef.TimeStepNs = 0.01f;
+      ProbDef.MaxTimeNs = 1e6f;
+      Run.RunMethod = kRunFieldPulse;
+      Run.PulseAmplitude = 7.9e7f;
+      Run.PulseRiseTime = Run.PulsePeakTime = Run.PulseFallTime = 1;
+      Run.PulsePoints = points;
+    });
+    if (!opened) {
+      state.SkipWithError("the fixture cannot be read");
+      break;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    tally.Run(state);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  tally.Report(state);
+  const auto subSteps = static_cast<double>(DynamicCounts.subSteps - before.subSteps);
+  state.counters["sub_steps"] = subSteps;
+  state.counters["us_per_sub_step"] = subSteps > 0 ? 1e6 * seconds / subSteps : 0;
+  CloseAllSurfaceWindows();
+}
+BENCHMARK(BM_StrongPulse)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace qv

@@ -26,11 +26,58 @@ double Amplification(std::complex<double> z) {
   return std::abs(r);
 }
 
-// Whether a step s (ns) damps the mode of rate lambda (1/ns, Re <= 0) at
-// least half as fast as the mode decays.
-bool Damps(std::complex<double> lambda, double s) {
-  const std::complex<double> z = s * lambda;
-  return Amplification(z) <= std::exp(0.5 * z.real());
+// Whether the step z = s lambda (s in ns, lambda the mode's rate, 1/ns,
+// Re <= 0) damps the mode at least half as fast as the mode decays.
+bool Damps(std::complex<double> z) { return Amplification(z) <= std::exp(0.5 * z.real()); }
+
+// The longest step that damps a mode depends on the direction of its rate
+// alone: kLongest[k] is the largest |z| up to which every z = r e^(i phi),
+// phi = pi - k pi / (2 kDirections) (from the negative real axis, k = 0, to
+// the imaginary axis, k = kDirections), damps, found once by a scan in
+// steps of a hundredth and a bisection.
+constexpr int kDirections = 2048;
+
+const std::array<double, kDirections + 1>& LongestSteps() {
+  static const std::array<double, kDirections + 1> table = [] {
+    std::array<double, kDirections + 1> t{};
+    const double pi = 4.0 * std::atan(1.0);
+    for (int k = 0; k <= kDirections; ++k) {
+      const double phi = pi - 0.5 * pi * k / kDirections;
+      const std::complex<double> u(std::cos(phi), std::sin(phi));
+      double lo = 0, hi = 0;
+      for (double r = 0.01; r <= 20; r += 0.01) {
+        if (!Damps(r * u)) {
+          hi = r;
+          break;
+        }
+        lo = r;
+      }
+      if (hi > 0) {
+        for (int it = 0; it < 50; ++it) {
+          const double mid = 0.5 * (lo + hi);
+          (Damps(mid * u) ? lo : hi) = mid;
+        }
+      }
+      t[static_cast<std::size_t>(k)] = lo;
+    }
+    return t;
+  }();
+  return table;
+}
+
+// The longest step (ns) that damps the mode of rate lambda (Re <= 0): the
+// shorter of the two directions of the table beside lambda's.
+double LongestDampingStep(std::complex<double> lambda) {
+  const double size = std::abs(lambda);
+  if (!(size > 0)) return HUGE_VAL;
+  const double pi = 4.0 * std::atan(1.0);
+  // The angle from the negative real axis toward the imaginary one.
+  const double phi = std::atan2(std::fabs(lambda.imag()), -lambda.real());
+  const double at = std::clamp(phi / (0.5 * pi), 0.0, 1.0) * kDirections;
+  const auto below = static_cast<std::size_t>(std::floor(at));
+  const std::size_t above = std::min<std::size_t>(below + 1, kDirections);
+  const auto& t = LongestSteps();
+  return std::min(t[below], t[above]) / size;
 }
 
 // The two rates (1/ns) of an element's linearised motion
@@ -124,13 +171,7 @@ double DissipativeStep(const std::vector<MovingElement>& moving, double h,
       const std::complex<double> widened =
           lambda * ((std::abs(lambda) + coupling) / std::abs(lambda));
       if (!std::isfinite(widened.real()) || !std::isfinite(widened.imag())) continue;
-      if (Damps(widened, step)) continue;
-      double lo = 0, hi = step;
-      for (int it = 0; it < 40; ++it) {
-        const double mid = 0.5 * (lo + hi);
-        (Damps(widened, mid) ? lo : hi) = mid;
-      }
-      step = lo;
+      step = std::min(step, LongestDampingStep(widened));
     }
   }
   return step;

@@ -28,27 +28,32 @@ struct DynamicRun {
   double userTime = 0;      // the time counted against MaxTimeNs, ns
   double time = 0;          // SimTime, ns
   double nextStep = 0;      // the embedded pair's next step, ns (0: none yet)
-  float nudge = 0;          // the angle of R about each axis, radians
-  // The directions (x, y, z per Magnetic element) of the last rest of
-  // untested stability the device was turned off; empty: none.
-  std::vector<float> turnedFrom;
   LlgIntegrator integrator;
+  // Per Soft Magnet (in running order), its direction and magnitude at the
+  // check before the last, and the checks in a row at which it came back
+  // there though it moved.
+  struct SoftTrack {
+    float x = 0, y = 0, z = 0, softMs = 0;
+    int flips = 0;
+    bool held = false;
+  };
+  std::vector<SoftTrack> softTracks;
 };
+
+// The checks in a row at which a Soft Magnet moves back to where it stood
+// two checks before, after which it counts as one that cannot settle.
+inline constexpr int kSoftFlips = 64;
 
 // The turn off an unstable rest, radians: half the tolerance about each
 // axis, at least kSmallestNudge (a tolerance of 0 would turn nothing).
 inline constexpr float kSmallestNudge = 1e-4f;
 
 // After a judgement of rest: at a stable rest the solve ends (Converged);
-// off an unstable one every Magnetic element is turned by R.  A rest whose
-// stability the judgement could not tell is tested as the plain scheme
-// tests every rest: the device is turned off it by R, and the solve ends
-// when the device is at rest again within a few turns of R of the rest it
-// was turned off (one that rests farther away left an unstable rest: its
-// new rest is tested the same way).  Not at rest, events are pumped, and a
-// stop ends the solve (Stopped).  True, with the ending in end, when the
-// solve ends.
-bool EndsAfterVerdict(DynamicRun& run, const RestVerdict& v, SolveOutcome& end);
+// at an unstable one (where no torque is resolved: the motion alone would
+// never leave it) every Magnetic element is turned by R.  Not at rest,
+// events are pumped, and a stop ends the solve (Stopped).  True, with the
+// ending in end, when the solve ends.
+bool EndsAfterVerdict(const DynamicRun& run, const RestVerdict& v, SolveOutcome& end);
 
 // M := the first three elements of TransformPt([M, 1], R).
 void Turn(ElemRec& e, const Mat4& R);
@@ -112,10 +117,14 @@ double NextChange(double now);
 // kept) when that is not a finite number.
 bool SetSimTime(DynamicRun& run, double time);
 
-// Every Soft Magnet's magnitude changed by at most tol relative to Ms since
-// the last check (PrevSoftMs), and its direction by at most tol since
-// PrevM; PrevSoftMs := SoftMs.
-bool SoftMagnetsSettled(float tol);
+// After a time step, every Soft Magnet's magnitude changed by at most tol
+// relative to Ms since the last check (PrevSoftMs), and its direction by at
+// most tol since PrevM (Settled; else Moving); PrevSoftMs := SoftMs.  One
+// that moved yet came back to where it stood two checks before at
+// kSoftFlips checks in a row cannot settle: the run is ended (HaltRun)
+// with a "Warning" naming it (CannotSettle).
+enum class SoftSettling { Settled, Moving, CannotSettle };
+SoftSettling SettleSoftMagnets(DynamicRun& run);
 
 // The endings of a run that cannot go on, with a "Warning" naming the
 // element (HaltRun): a step that shrank to nothing, a number out of range.

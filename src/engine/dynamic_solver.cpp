@@ -53,7 +53,6 @@ bool SetUp(DynamicRun& run) {
   // smallest nudge, so that a tolerance of 0 still turns an element off an
   // unstable rest).
   const float a = std::max(run.tol / 2, kSmallestNudge);
-  run.nudge = a;
   Mat4 Rx, Ry, Rz, T;
   RotMatX(Rx, a);
   RotMatY(Ry, a);
@@ -124,55 +123,14 @@ void TurnMagnetic(const Mat4& R) {
   });
 }
 
-namespace {
-
-// The directions of every Magnetic element, x, y, z each.
-std::vector<float> MagneticDirections() {
-  std::vector<float> d;
-  ForEachElement([&](ElemRec& e) {
-    if (e.MagnetType == kMagnetic) d.insert(d.end(), {e.Mx, e.My, e.Mz});
-  });
-  return d;
-}
-
-// Whether every direction of a lies within `angle` (radians) of b's.
-bool Within(const std::vector<float>& a, const std::vector<float>& b, double angle) {
-  if (a.size() != b.size()) return false;
-  const double c = std::cos(angle);
-  auto dot = [](const float* u, const float* v) {
-    return double(u[0]) * v[0] + double(u[1]) * v[1] + double(u[2]) * v[2];
-  };
-  for (std::size_t i = 0; i + 2 < a.size(); i += 3) {
-    const float *u = &a[i], *v = &b[i];
-    if (!(dot(u, v) >= c * std::sqrt(dot(u, u) * dot(v, v)))) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-bool EndsAfterVerdict(DynamicRun& run, const RestVerdict& v, SolveOutcome& end) {
+bool EndsAfterVerdict(const DynamicRun& run, const RestVerdict& v, SolveOutcome& end) {
   if (!v.atRest) {
     end = SolveOutcome::Stopped;
     return PumpAndCheckStop();
   }
-  switch (v.stability) {
-    case Stability::Stable:
-      end = SolveOutcome::Converged;
-      return true;
-    case Stability::Untested: {
-      // R turns a direction by at most sqrt(3) times its angle.
-      std::vector<float> here = MagneticDirections();
-      if (Within(here, run.turnedFrom, 4.0 * run.nudge + run.tol)) {
-        end = SolveOutcome::Converged;
-        return true;
-      }
-      run.turnedFrom = std::move(here);
-      break;
-    }
-    case Stability::Unstable:
-      run.turnedFrom.clear();
-      break;
+  if (v.stability == Stability::Stable) {
+    end = SolveOutcome::Converged;
+    return true;
   }
   TurnMagnetic(run.R);
   return false;
@@ -269,7 +227,13 @@ void UpdateSoftMagnets(bool keepPrevious) {
       e.PrevMy = e.My;
       e.PrevMz = e.Mz;
     }
-    UpdatePermMag(e.HEffX - e.HDemX, e.HEffY - e.HDemY, e.HEffZ - e.HDemZ, e);
+    // Less its own anisotropy field, which follows its own direction: a
+    // response to it would point the magnet along or against a field it
+    // makes itself, and below a permeability of 1 it turns it over at every
+    // time step.
+    UpdatePermMag(e.HEffX - e.HDemX - Conditioned(e.HAnisX, e.CondX),
+                  e.HEffY - e.HDemY - Conditioned(e.HAnisY, e.CondY),
+                  e.HEffZ - e.HDemZ - Conditioned(e.HAnisZ, e.CondZ), e);
   });
 }
 
@@ -284,18 +248,46 @@ std::vector<MovingElement> SoftMagnetsThenMoving(bool keepPrevious) {
   return moving;
 }
 
-bool SoftMagnetsSettled(float tol) {
+namespace {
+
+// The angle between two directions, radians.
+double AngleOf(double px, double py, double pz, double x, double y, double z) {
+  const double cx = py * z - pz * y, cy = pz * x - px * z, cz = px * y - py * x;
+  return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), px * x + py * y + pz * z);
+}
+
+}  // namespace
+
+SoftSettling SettleSoftMagnets(DynamicRun& run) {
   bool settled = true;
+  const ElemRec* flipping = nullptr;
+  std::size_t k = 0;
+  const double back = std::max(static_cast<double>(run.tol), 2e-6);
   ForEachElement([&](ElemRec& e) {
     if (e.MagnetType != kSoftMagnet) return;
-    const double px = e.PrevMx, py = e.PrevMy, pz = e.PrevMz;
-    const double cx = py * e.Mz - pz * e.My, cy = pz * e.Mx - px * e.Mz, cz = px * e.My - py * e.Mx;
-    const double turn =
-        std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), px * e.Mx + py * e.My + pz * e.Mz);
-    if (SoftMsChange(e) > tol || turn > tol) settled = false;
+    const double turn = AngleOf(e.PrevMx, e.PrevMy, e.PrevMz, e.Mx, e.My, e.Mz);
+    const bool moved = SoftMsChange(e) > run.tol || turn > run.tol;
+    if (moved) settled = false;
+    if (run.softTracks.size() <= k) run.softTracks.resize(k + 1);
+    DynamicRun::SoftTrack& t = run.softTracks[k++];
+    // Back where it stood the time step before the last, though it moved.
+    const bool flipped =
+        moved && t.held && AngleOf(t.x, t.y, t.z, e.Mx, e.My, e.Mz) <= back &&
+        std::fabs(static_cast<double>(e.SoftMs) - t.softMs) <=
+            back * std::fabs(static_cast<double>(e.Ms));
+    t.flips = flipped ? t.flips + 1 : 0;
+    if (t.flips >= kSoftFlips && !flipping) flipping = &e;
+    t = {e.PrevMx, e.PrevMy, e.PrevMz, e.PrevSoftMs, t.flips, true};
     e.PrevSoftMs = e.SoftMs;
   });
-  return settled;
+  if (flipping) {
+    HaltRun(kHaltSettleStatus,
+            "The Soft Magnet " + ElementWords(*flipping) +
+                " does not settle: its response to the field turns it back and forth at every "
+                "time step. The run was stopped; the design keeps the last accepted time step.");
+    return SoftSettling::CannotSettle;
+  }
+  return settled ? SoftSettling::Settled : SoftSettling::Moving;
 }
 
 void AfterStep() {
@@ -397,9 +389,10 @@ SolveOutcome RunDefaultMethod(DynamicRun& run) {
 
     // Rest: every moving element near its rest and every Soft Magnet
     // settled.  Pumps may have changed the element set: look them up again.
-    const bool softSettled = SoftMagnetsSettled(run.tol);
+    const SoftSettling soft = SettleSoftMagnets(run);
+    if (soft == SoftSettling::CannotSettle) return SolveOutcome::Halted;
     RestVerdict verdict;
-    if (softSettled) {
+    if (soft == SoftSettling::Settled) {
       const std::vector<MovingElement> moving = MovingElements();
       verdict = JudgeRest(moving, run.tol, &integ.CouplingsFor(moving));
     }

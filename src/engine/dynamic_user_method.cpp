@@ -210,11 +210,17 @@ StepEnd UserStep::Integrate() {
     e.PrevMz = from[i].z;
     e.TurnAngle = e.StepAngle = static_cast<float>(AngleBetween(from[i], e));
   }
-  // The Soft Magnets' angles and CosMH, as after StepLLG.
+  // The Soft Magnets' angles and CosMH, as after StepLLG; PrevM keeps the
+  // direction at the step's start, so that the settling test sees the turn
+  // of the step (StepLLG sets it to the direction it is given).
   ForEachElement([](ElemRec& e) {
     if (e.MagnetType != kSoftMagnet) return;
+    const float px = e.PrevMx, py = e.PrevMy, pz = e.PrevMz;
     e.StepN = 0;
     StepLLG(e);
+    e.PrevMx = px;
+    e.PrevMy = py;
+    e.PrevMz = pz;
   });
   return StepEnd::Done;
 }
@@ -222,18 +228,20 @@ StepEnd UserStep::Integrate() {
 // The device has converged when every moving element turned by at most
 // tol over the step (at least by the finest turn the directions resolve),
 // every Soft Magnet settled, and the judgement of rest finds it at rest.
-RestVerdict Converged(DynamicRun& run) {
+// A Soft Magnet that cannot settle ends the run (halted).
+RestVerdict Converged(DynamicRun& run, bool& halted) {
   const float tol = std::max(run.tol, kFinestTurn);
   bool turned = false;
   const std::vector<MovingElement> moving = MovingElements();
   for (const MovingElement& m : moving) turned = turned || m.e->TurnAngle > tol;
-  const bool softSettled = SoftMagnetsSettled(run.tol);
+  const SoftSettling soft = SettleSoftMagnets(run);
+  halted = soft == SoftSettling::CannotSettle;
   ForEachElement([](ElemRec& e) {
     e.PrevMx = e.Mx;
     e.PrevMy = e.My;
     e.PrevMz = e.Mz;
   });
-  if (turned || !softSettled) return {};
+  if (turned || soft != SoftSettling::Settled) return {};
   return JudgeRest(moving, run.tol, &run.integrator.CouplingsFor(moving));
 }
 
@@ -271,7 +279,10 @@ SolveOutcome RunUserMethod(DynamicRun& run) {
     run.userTime = static_cast<double>(count) * run.userStep;
     AfterStep();
     if (run.userTime > ProbDef.MaxTimeNs) return SolveOutcome::TimeLimit;
-    if (SolveOutcome end{}; EndsAfterVerdict(run, Converged(run), end)) return end;
+    bool halted = false;
+    const RestVerdict verdict = Converged(run, halted);
+    if (halted) return SolveOutcome::Halted;
+    if (SolveOutcome end{}; EndsAfterVerdict(run, verdict, end)) return end;
   }
 }
 

@@ -51,15 +51,19 @@ std::array<double, 3> DynamicField(const ElemRec& e, const std::array<double, 3>
           t.z + ConditionFactor(e.CondZ) * (dz - m[2] * p)};
 }
 
-double TorqueScale(const ElemRec& e, const std::array<double, 3>& m) {
+double StoredTermsScale(const ElemRec& e) {
   auto mag = [](double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); };
+  return mag(e.HApplX, e.HApplY, e.HApplZ) + mag(e.HPinX, e.HPinY, e.HPinZ) +
+         mag(e.HIntX, e.HIntY, e.HIntZ) + mag(e.HCurX, e.HCurY, e.HCurZ) +
+         mag(e.HAnisX, e.HAnisY, e.HAnisZ) + mag(e.HExchX, e.HExchY, e.HExchZ);
+}
+
+double TorqueScale(const ElemRec& e, const std::array<double, 3>& m) {
   const double ms = ActingMs(e);
   const double dx = -e.Nx * m[0] * ms, dy = -e.Ny * m[1] * ms, dz = -e.Nz * m[2] * ms;
   const double p = m[0] * dx + m[1] * dy + m[2] * dz;
-  return mag(e.HApplX, e.HApplY, e.HApplZ) + mag(e.HPinX, e.HPinY, e.HPinZ) +
-         mag(e.HIntX, e.HIntY, e.HIntZ) + mag(e.HCurX, e.HCurY, e.HCurZ) +
-         mag(e.HAnisX, e.HAnisY, e.HAnisZ) + mag(e.HExchX, e.HExchY, e.HExchZ) +
-         mag(dx - m[0] * p, dy - m[1] * p, dz - m[2] * p);
+  const double px = dx - m[0] * p, py = dy - m[1] * p, pz = dz - m[2] * p;
+  return StoredTermsScale(e) + std::sqrt(px * px + py * py + pz * pz);
 }
 
 double DampingRate(const ElemRec& e) { return 1e9f * e.Damping; }
@@ -246,22 +250,22 @@ double LlgIntegrator::LargestStartRate() const {
   return largest;
 }
 
-void LlgIntegrator::TakeStart() {
-  startDirections_.clear();
-  startFields_.clear();
-  for (const MovingElement& m : moving_) {
-    startDirections_.push_back({m.e->Mx, m.e->My, m.e->Mz});
-    startFields_.push_back(HeldFields::Of(*m.e));
+void StandingElements::Take(const std::vector<MovingElement>& moving) {
+  directions_.clear();
+  fields_.clear();
+  for (const MovingElement& m : moving) {
+    directions_.push_back({m.e->Mx, m.e->My, m.e->Mz});
+    fields_.push_back(FieldTerms::Of(*m.e));
   }
 }
 
-void LlgIntegrator::PutStart() {
-  for (std::size_t i = 0; i < moving_.size(); ++i) {
-    ElemRec& e = *moving_[i].e;
-    e.Mx = startDirections_[i][0];
-    e.My = startDirections_[i][1];
-    e.Mz = startDirections_[i][2];
-    HeldFields::Into(startFields_[i], e);
+void StandingElements::Put(const std::vector<MovingElement>& moving) const {
+  for (std::size_t i = 0; i < moving.size() && i < directions_.size(); ++i) {
+    ElemRec& e = *moving[i].e;
+    e.Mx = directions_[i][0];
+    e.My = directions_[i][1];
+    e.Mz = directions_[i][2];
+    fields_[i].Into(e);
   }
 }
 
@@ -273,11 +277,11 @@ StepTrial LlgIntegrator::Try(double h) {
   // as they fall due.  Each stage writes every moving direction and
   // assembles every moving field anew, so the start put back for the pump
   // changes nothing that the next stage reads.
-  const bool pumps = n > kPumpedStages;
-  if (pumps) TakeStart();
+  const bool pumps = n > kLargeDevice;
+  if (pumps) start_.Take(moving_);
   for (int s = 1; s <= 6; ++s) {
     if (pumps && PumpDue()) {
-      PutStart();
+      start_.Put(moving_);
       if (PumpAndCheckStop()) {
         StepTrial stopped;
         stopped.stopped = true;

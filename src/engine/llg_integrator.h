@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/effective_field.h"
 #include "engine/moving_couplings.h"
 #include "model/element.h"
 
@@ -49,6 +50,10 @@ void FinishDynamicField(ElemRec& e);
 // the calculation resolves.
 double TorqueScale(const ElemRec& e, const std::array<double, 3>& m);
 
+// Of that sum, the six 32-bit terms e holds alone (Oe): their roundings are
+// the torque the calculation cannot resolve.
+double StoredTermsScale(const ElemRec& e);
+
 // dm/dt = g' (m x H) - a' (m x (m x H)) of element me at direction m in the
 // field h (Oe), per second.
 std::array<double, 3> LlgRate(const MovingElement& me, const std::array<double, 3>& m,
@@ -80,6 +85,25 @@ class HeldFields {
   std::vector<const ElemRec*> elems_;
   std::vector<Fields> fields_;
   std::size_t next_ = 0;
+};
+
+// Above this many moving elements a device's computations (a step's
+// stages, a judgement of rest) take long enough to pump events between
+// their pieces, and the judgement first tests each element with the others
+// held.
+inline constexpr std::size_t kLargeDevice = 64;
+
+// The directions (32-bit) and fields the moving elements hold, taken and
+// put back: a pump between the pieces of a long computation shows the
+// device as it stands, not a stage or an iterate.
+class StandingElements {
+ public:
+  void Take(const std::vector<MovingElement>& moving);
+  void Put(const std::vector<MovingElement>& moving) const;
+
+ private:
+  std::vector<std::array<float, 3>> directions_;
+  std::vector<FieldTerms> fields_;
 };
 
 // Outcome of one attempted step.
@@ -143,12 +167,11 @@ class LlgIntegrator {
   // normalised and written into the elements, and the error estimate.  The
   // elements then hold the result and its fields (the last stage is taken
   // there); Accept keeps it, Reject puts the start directions back.
-  // With more than kPumpedStages moving elements events are pumped between
+  // With more than kLargeDevice moving elements events are pumped between
   // the stages whenever a pump is due (PumpDue), with the elements as they
   // stood when Try began (a redraw shows them, not a stage); a stop there
   // ends the attempt (stopped).  The pumps change no bit of the result.
   StepTrial Try(double h);
-  static constexpr std::size_t kPumpedStages = 64;
   void Accept();
   void Reject();
 
@@ -162,18 +185,13 @@ class LlgIntegrator {
   using V3 = std::array<double, 3>;
   void Rates(const std::vector<V3>& y, std::vector<V3>& k);
   void Write(const std::vector<V3>& y);
-  // The moving elements' directions and fields as they stand, and put back.
-  void TakeStart();
-  void PutStart();
 
   std::vector<MovingElement> moving_;
   MovingCouplings couplings_;
   std::vector<double> noise_;        // per element: the rate the 32-bit fields resolve, rad/ns
   std::vector<V3> y0_, y5_, stage_;  // the state (double) at the step's start, its result, a stage
   std::array<std::vector<V3>, 7> k_;
-  // What the moving elements held when Try began (TakeStart).
-  std::vector<std::array<float, 3>> startDirections_;
-  std::vector<HeldFields::Fields> startFields_;
+  StandingElements start_;  // what the moving elements held when Try began
 };
 
 }  // namespace qv

@@ -35,10 +35,9 @@ Local LocalOf(const ElemRec& e, const V3& direction) {
   l.cond = {ConditionFactor(e.CondX), ConditionFactor(e.CondY), ConditionFactor(e.CondZ)};
   const double ms = ActingMs(e);
   l.scale = TorqueScale(e, l.m);
+  l.stored = StoredTermsScale(e);
   l.curvature = l.scale + std::fabs(e.AnisField) +
                 std::fabs(ms) * (std::fabs(e.Nx) + std::fabs(e.Ny) + std::fabs(e.Nz));
-  l.floor = kTorqueResolution * l.scale;
-  l.weight = std::fabs(ms) * static_cast<double>(e.Length) * e.Width * e.Thickness;
   return l;
 }
 
@@ -95,12 +94,122 @@ using rest::SelfStiffness;
 using rest::System;
 using rest::V3;
 
-std::vector<Local> LocalsOf(const std::vector<MovingElement>& moving) {
-  std::vector<Local> locals;
-  locals.reserve(moving.size());
-  for (const MovingElement& m : moving)
-    locals.push_back(LocalOf(*m.e, {m.e->Mx, m.e->My, m.e->Mz}));
-  return locals;
+// Newton steps toward the rest: at most this many, each ending when every
+// element's correction is below kConverged radians.
+constexpr int kNewtonSteps = 8;
+constexpr double kConverged = 1e-7;
+// The accuracy of a Newton step's solve, as a fraction of the tolerance (at
+// least of 1e-4 rad): the rest found may lie that much off the exact one.
+constexpr double kSolved = 1e-3;
+
+// The stiffness (Oe per radian) below which the calculation resolves none,
+// as a fraction of what the element's stiffness is made of
+// (Local::curvature): a few tens of roundings of its 32-bit terms.
+constexpr double kCurvatureNoise = 1e-6;
+
+// What the judgement asks of one element at an iterate: its own stiffness
+// made symmetric, in its eigen-directions (softest first), which of them
+// are neutral, and the torques it counts.
+struct Element {
+  Local l;
+  B2 self{};
+  double soft = 0, stiff = 0;  // the eigenvalues of the symmetric own stiffness, Oe/rad
+  std::array<double, 2> softAxis{1, 0}, stiffAxis{0, 1};  // in (e1, e2)
+  double noise = 0;   // stiffness below which none is resolved, Oe/rad
+  double fine = 0;    // torque below which none is resolved, Oe
+  double floor = 0;   // torque below which none counts at the tolerance, Oe
+  double softest = 0;  // the softest resolved own stiffness (0: none), Oe/rad
+  bool NeutralSoft() const { return std::fabs(soft) <= noise; }
+  bool NeutralStiff() const { return std::fabs(stiff) <= noise; }
+  // The angle (radians) within which the fields resolve its rest.
+  double Resolved() const { return kDirectionNoise + (softest > 0 ? fine / softest : 0); }
+  // The angle (radians) by which a rest found where its torque is below
+  // the floor may lie off the exact one.
+  double Found() const { return softest > 0 ? floor / softest : 0; }
+};
+
+// A torque below the noise along a neutral direction is none; a torque
+// below the floor is none.  True when no torque remains.
+bool CountedTorque(const Element& x, double& t1, double& t2) {
+  auto drop = [&](bool neutral, const std::array<double, 2>& axis) {
+    if (!neutral) return;
+    const double c = axis[0] * t1 + axis[1] * t2;
+    if (std::fabs(c) > x.noise) return;
+    t1 -= c * axis[0];
+    t2 -= c * axis[1];
+  };
+  drop(x.NeutralSoft(), x.softAxis);
+  drop(x.NeutralStiff(), x.stiffAxis);
+  if (std::hypot(t1, t2) > x.floor) return false;
+  t1 = t2 = 0;
+  return true;
+}
+
+// The element at the direction its local holds, its floors for the
+// tolerance (radians): a tolerance finer than the resolution's angle counts
+// torques down to a tenth of the tolerance times the element's softest
+// resolved stiffness, but not below the roundings of its 32-bit terms
+// (kTorqueNoise of their sum), and a tolerance of 0 down to those.
+Element ElementAt(const ElemRec& e, const Local& l, double tol) {
+  Element x;
+  x.l = l;
+  x.self = SelfStiffness(e, l);
+  const double a = x.self[0], b = 0.5 * (x.self[1] + x.self[2]), c = x.self[3];
+  const double mean = 0.5 * (a + c), half = std::hypot(0.5 * (a - c), b);
+  x.soft = mean - half;
+  x.stiff = mean + half;
+  // The eigenvector of the softer eigenvalue of [[a, b], [b, c]].
+  if (half > 0) {
+    const double ux = b, uy = x.soft - a;
+    const double vx = x.soft - c, vy = b;
+    const bool first = std::hypot(ux, uy) >= std::hypot(vx, vy);
+    const double px = first ? ux : vx, py = first ? uy : vy, len = std::hypot(px, py);
+    if (len > 0) {
+      x.softAxis = {px / len, py / len};
+      x.stiffAxis = {-x.softAxis[1], x.softAxis[0]};
+    }
+  }
+  x.noise = kCurvatureNoise * l.curvature;
+  x.fine = kTorqueNoise * l.stored;
+  x.softest = !x.NeutralSoft() ? x.soft : (!x.NeutralStiff() ? x.stiff : 0);
+  const double coarse = kTorqueResolution * l.scale;
+  x.floor = tol > 0 ? std::max(x.fine, std::min(coarse, 0.1 * tol * std::fabs(x.softest)))
+                    : x.fine;
+  return x;
+}
+
+std::vector<Element> ElementsAt(const std::vector<MovingElement>& moving,
+                                const std::vector<V3>& directions, double tol) {
+  std::vector<Element> out;
+  out.reserve(moving.size());
+  for (std::size_t i = 0; i < moving.size(); ++i)
+    out.push_back(ElementAt(*moving[i].e, LocalOf(*moving[i].e, directions[i]), tol));
+  return out;
+}
+
+// The torque of each element in its normal plane (Oe), as counted.  True
+// when none remains.
+bool Torques(const std::vector<Element>& elements, std::vector<double>& r) {
+  r.assign(2 * elements.size(), 0);
+  bool none = true;
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const Local& l = elements[i].l;
+    double t1 = Dot(l.e1, l.F), t2 = Dot(l.e2, l.F);
+    if (CountedTorque(elements[i], t1, t2)) continue;
+    r[2 * i] = t1;
+    r[2 * i + 1] = t2;
+    none = false;
+  }
+  return none;
+}
+
+// Whether no element's torque is resolved at all: every torque below the
+// roundings of its 32-bit terms (along neutral directions, below their
+// noise).
+bool NoneResolved(std::vector<Element> elements) {
+  for (Element& x : elements) x.floor = x.fine;
+  std::vector<double> r;
+  return Torques(elements, r);
 }
 
 void ViewOf(const MovingCouplings& mc, std::size_t n, Couplings& c) {
@@ -113,120 +222,106 @@ void ViewOf(const MovingCouplings& mc, std::size_t n, Couplings& c) {
   }
 }
 
-// The couplings projected into the normal planes at the locals' frames:
+// The couplings projected into the normal planes at the elements' frames:
 // P_ij = E_i^T B_ij E_j, one per entry.  pump() is asked before every
 // element's entries (the array grows element by element, so that the pumps
 // split its first touch too); true (a stop) leaves the rest unprojected.
-bool Projected(const Couplings& c, const std::vector<Local>& locals, std::vector<B2>& p,
+bool Projected(const Couplings& c, const std::vector<Element>& elements, std::vector<B2>& p,
                const Pump& pump) {
   p.reserve(c.Count());
   for (std::size_t i = 0; i + 1 < c.start.size(); ++i) {
     if (pump()) return false;
     if (p.size() < c.start[i + 1]) p.resize(c.start[i + 1]);
     for (std::size_t k = c.start[i]; k < c.start[i + 1]; ++k) {
-      p[k] = Project(locals[i], c[k].block, locals[c[k].j]);
+      p[k] = Project(elements[i].l, c[k].block, elements[c[k].j].l);
     }
   }
   p.resize(c.Count());
   return true;
 }
 
-// The torque of each element in its normal plane (Oe), 0 where it is below
-// the element's resolution.  True when every torque is below it.
-bool Torques(const std::vector<Local>& locals, std::vector<double>& r) {
-  r.assign(2 * locals.size(), 0);
-  bool none = true;
-  for (std::size_t i = 0; i < locals.size(); ++i) {
-    const Local& l = locals[i];
-    const double t1 = Dot(l.e1, l.F), t2 = Dot(l.e2, l.F);
-    if (std::hypot(t1, t2) <= l.floor) continue;
-    r[2 * i] = t1;
-    r[2 * i + 1] = t2;
-    none = false;
-  }
-  return none;
-}
-
-}  // namespace
-
-namespace {
-
-// Newton steps toward the rest: at most this many, each ending when every
-// element's correction is below kConverged radians.
-constexpr int kNewtonSteps = 8;
-constexpr double kConverged = 1e-7;
-
-// The curvature (and the rate of the linearised motion) below which the
-// calculation resolves none, as a fraction of what the stiffness is made
-// of (Local::curvature): a few tens of roundings of its 32-bit terms.
-constexpr double kCurvatureNoise = 1e-6;
-
-// False when pump() asked for a stop on the way (the system is then not whole).
-bool SystemAt(const std::vector<MovingElement>& moving, const std::vector<Local>& locals,
-              const Couplings& c, System& s, const Pump& pump) {
-  s.couplings = &c;
+// The own parts of the system: each element's stiffness, rates and noise.
+void OwnParts(const std::vector<MovingElement>& moving, const std::vector<Element>& elements,
+              System& s) {
   const std::size_t n = moving.size();
   s.self.resize(n);
-  for (std::size_t i = 0; i < n; ++i) s.self[i] = SelfStiffness(*moving[i].e, locals[i]);
-  if (!Projected(c, locals, s.coupled, pump)) return false;
-  double heaviest = 0;
-  for (const Local& l : locals) heaviest = std::max(heaviest, l.weight);
-  s.w.assign(n, 1);
   s.alpha.resize(n);
   s.gamma.resize(n);
-  s.shift = 0;
-  s.motionNoise = 0;
+  s.noise.resize(n);
+  s.neutral.resize(n);
+  s.weight.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    s.w[i] = heaviest > 0 && locals[i].weight > 0 ? locals[i].weight / heaviest : 1;
+    const Element& x = elements[i];
+    s.self[i] = x.self;
     s.alpha[i] = 1e-9 * moving[i].alpha;
     s.gamma[i] = 1e-9 * moving[i].gamma;
-    s.shift = std::max(s.shift, kCurvatureNoise * s.w[i] * locals[i].curvature);
-    s.motionNoise = std::max(s.motionNoise, kCurvatureNoise * (s.alpha[i] + s.gamma[i]) *
-                                                locals[i].curvature);
+    s.noise[i] = x.noise;
+    const ElemRec& e = *moving[i].e;
+    s.weight[i] = std::fabs(static_cast<double>(ActingMs(e))) * e.Length * e.Width * e.Thickness;
+    B2 p{0, 0, 0, 0};
+    auto add = [&p](const std::array<double, 2>& u) {
+      p = {p[0] + u[0] * u[0], p[1] + u[0] * u[1], p[2] + u[1] * u[0], p[3] + u[1] * u[1]};
+    };
+    if (x.NeutralSoft()) add(x.softAxis);
+    if (x.NeutralStiff()) add(x.stiffAxis);
+    s.neutral[i] = p;
   }
-  s.reciprocal = rest::Asymmetry(s) <= rest::kReciprocal;
-  return true;
 }
 
-// Every element's motion about its rest stays within tol: its turn x to the
-// rest, in the 2 x 2 stiffness K it has against itself where it stands,
-// holds at most the energy its softest direction holds at tol
-// (x^T K x <= lambda_min tol^2, which also keeps |x| within tol).  Where K
-// has no positive softest direction only |x| <= tol is asked.  A tolerance
-// of 0 is, for each element, the turn its torque floor resolves (its floor
-// over its softest stiffness): the finest rest the calculation resolves.
-bool OrbitWithin(const std::vector<Local>& locals, const std::vector<B2>& self,
-                 const std::vector<V3>& rest, double tol) {
-  for (std::size_t i = 0; i < locals.size(); ++i) {
-    const Local& l = locals[i];
+// False when pump() asked for a stop on the way (the system is then not whole).
+bool SystemAt(const std::vector<MovingElement>& moving, const std::vector<Element>& elements,
+              const Couplings& c, System& s, const Pump& pump) {
+  s.couplings = &c;
+  OwnParts(moving, elements, s);
+  return Projected(c, elements, s.coupled, pump);
+}
+
+// Every element's motion about its rest stays within its tolerance: its
+// turn x to the rest, in the 2 x 2 stiffness K it has against itself where
+// it stands, holds at most the energy its softest resolved direction holds
+// at the tolerance (x^T K x <= lambda tol^2, which also keeps |x| within
+// tol; a neutral direction holds none).  Where that direction is not
+// positive only |x| <= tol is asked.  The tolerance is less the angle by
+// which the rest found may lie off the exact one, and at least the angle
+// within which the fields resolve the element's rest.
+bool OrbitWithin(const std::vector<Element>& elements, const std::vector<V3>& rest, double tol) {
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const Element& x = elements[i];
+    const Local& l = x.l;
     const V3 d{rest[i][0] - l.m[0], rest[i][1] - l.m[1], rest[i][2] - l.m[2]};
     const double x1 = Dot(l.e1, d), x2 = Dot(l.e2, d);
     const double turn = std::atan2(Norm(Cross(l.m, rest[i])), Dot(l.m, rest[i]));
-    const B2& k = self[i];
-    const double a = k[0], b = 0.5 * (k[1] + k[2]), c = k[3];
-    const double softest = 0.5 * (a + c) - std::hypot(0.5 * (a - c), b);
-    const double within = tol > 0 ? tol : (softest > 0 ? l.floor / softest : 0);
+    // The rest found may lie off the exact one by what its floor lets pass
+    // and by its solve's accuracy: that much of the tolerance is spent there.
+    const double within = std::max((1 - kSolved) * tol - x.Found(), x.Resolved());
     if (!(turn <= within)) return false;
-    if (!(softest > 0)) continue;
-    // The energy of the turn, scaled to its angle (x1, x2 are its chord).
+    if (!(x.softest > 0)) continue;
+    // The energy of the turn, scaled to its angle (x1, x2 are its chord),
+    // in the eigen-directions, a neutral one holding none.
     const double chord = std::hypot(x1, x2);
     const double scale = chord > 0 ? turn / chord : 1;
-    const double energy = (a * x1 * x1 + 2 * b * x1 * x2 + c * x2 * x2) * scale * scale;
-    if (energy > softest * within * within) return false;
+    const double s1 = (x.softAxis[0] * x1 + x.softAxis[1] * x2) * scale;
+    const double s2 = (x.stiffAxis[0] * x1 + x.stiffAxis[1] * x2) * scale;
+    const double energy =
+        (x.NeutralSoft() ? 0 : x.soft * s1 * s1) + (x.NeutralStiff() ? 0 : x.stiff * s2 * s2);
+    if (energy > x.softest * within * within) return false;
   }
   return true;
 }
 
 // The largest turn each element would make to its rest with the other
-// elements held: a cheap first test of a large device.
+// elements held (its own regularised block): a cheap first test of a large
+// device.
 double UncoupledDistance(const std::vector<MovingElement>& moving,
-                         const std::vector<Local>& locals) {
+                         const std::vector<Element>& elements) {
   std::vector<double> r;
-  if (Torques(locals, r)) return 0;
+  if (Torques(elements, r)) return 0;
+  System own;
+  OwnParts(moving, elements, own);
   double largest = 0;
-  for (std::size_t i = 0; i < locals.size(); ++i) {
+  for (std::size_t i = 0; i < elements.size(); ++i) {
     if (r[2 * i] == 0 && r[2 * i + 1] == 0) continue;
-    const B2 k = SelfStiffness(*moving[i].e, locals[i]);
+    const B2 k = rest::RegularisedSelf(own, i);
     const double det = k[0] * k[3] - k[1] * k[2];
     if (!(std::fabs(det) > 0)) return HUGE_VAL;
     const double x1 = (k[3] * r[2 * i] - k[1] * r[2 * i + 1]) / det;
@@ -236,29 +331,44 @@ double UncoupledDistance(const std::vector<MovingElement>& moving,
   return largest;
 }
 
-// Below a tolerance finer than the resolution's angle the torques count
-// down to a tenth of the tolerance times the element's softest stiffness,
-// but not below the roundings of its 32-bit terms (kTorqueNoise of their
-// sum): a tolerance is honoured as an angle down to what the fields resolve.
-// A tolerance of 0 counts them down to those roundings.
-void FinerFloors(const std::vector<MovingElement>& moving, double tol, std::vector<Local>& locals) {
-  for (std::size_t i = 0; i < locals.size(); ++i) {
-    Local& l = locals[i];
-    if (!(tol > 0)) {
-      l.floor = kTorqueNoise * l.scale;
-      continue;
+// The stability last found, with the rest it was found at: the same rest
+// judged again (a device passing slowly by a saddle, or standing at its
+// rest over several steps) is not tested again.
+struct KnownRest {
+  std::vector<const ElemRec*> elements;
+  std::vector<V3> directions, fields;
+  Stability stability = Stability::Stable;
+
+  bool Holds(const std::vector<MovingElement>& moving, const std::vector<Element>& at) const {
+    if (moving.size() != elements.size()) return false;
+    for (std::size_t i = 0; i < moving.size(); ++i) {
+      if (moving[i].e != elements[i]) return false;
+      const Local& l = at[i].l;
+      for (std::size_t c = 0; c < 3; ++c) {
+        if (!(std::fabs(l.m[c] - directions[i][c]) <= 1e-9)) return false;
+        if (!(std::fabs(l.F[c] - fields[i][c]) <= 1e-9 * (l.scale + 1e-300))) return false;
+      }
     }
-    const B2 k = SelfStiffness(*moving[i].e, l);
-    const double a = k[0], b = 0.5 * (k[1] + k[2]), c = k[3];
-    const double softest = std::fabs(0.5 * (a + c) - std::hypot(0.5 * (a - c), b));
-    l.floor = std::max(kTorqueNoise * l.scale, std::min(l.floor, 0.1 * tol * softest));
+    return true;
   }
-}
+  void Keep(const std::vector<MovingElement>& moving, const std::vector<Element>& at,
+            Stability s) {
+    elements.clear();
+    directions.clear();
+    fields.clear();
+    for (std::size_t i = 0; i < moving.size(); ++i) {
+      elements.push_back(moving[i].e);
+      directions.push_back(at[i].l.m);
+      fields.push_back(at[i].l.F);
+    }
+    stability = s;
+  }
+};
 
 }  // namespace
 
-// The rest nearest the present directions found by Newton's method on the
-// torque balance, the fields assembled anew at every iterate (the
+// The rest the motion comes to, found by Newton steps on the torque balance
+// (RestDisplacement), the fields assembled anew at every iterate (the
 // directions and fields are put back afterwards); the distance is the
 // largest angle between an element's direction and its rest.  A first step
 // already far beyond the tolerance ends the search: the device is not at
@@ -266,46 +376,22 @@ void FinerFloors(const std::vector<MovingElement>& moving, double tol, std::vect
 RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
                       MovingCouplings* given) {
   RestVerdict v;
-  const std::size_t n = moving.size(), dim = 2 * n;
+  const std::size_t n = moving.size();
   if (n == 0) {
     v.atRest = true;
     return v;
   }
-  const bool dense = n <= kDenseRest;
-  std::vector<Local> locals = LocalsOf(moving);
-  FinerFloors(moving, tol, locals);
+  std::vector<V3> now;
+  for (const MovingElement& m : moving) now.push_back({m.e->Mx, m.e->My, m.e->Mz});
+  std::vector<Element> elements = ElementsAt(moving, now, tol);
   // A large device whose elements are each far from their rest with the
   // others held is not at rest: the coupled solve is left out.
-  if (!dense && !(UncoupledDistance(moving, locals) <= 4 * tol + 1e-3)) {
+  if (n > kLargeDevice && !(UncoupledDistance(moving, elements) <= 4 * tol + 1e-3)) {
     v.distance = HUGE_VAL;
     return v;
   }
-  // The moving elements' fields and directions as they hold them, and put
-  // back into them.
-  struct Held {
-    std::vector<FieldTerms> fields;
-    std::vector<V3> directions;
-  };
-  auto take = [&](Held& h) {
-    h.fields.clear();
-    h.directions.clear();
-    for (const MovingElement& m : moving) {
-      h.fields.push_back(FieldTerms::Of(*m.e));
-      h.directions.push_back({m.e->Mx, m.e->My, m.e->Mz});
-    }
-  };
-  auto put = [&](const Held& h) {
-    for (std::size_t i = 0; i < n; ++i) {
-      ElemRec& e = *moving[i].e;
-      h.fields[i].Into(e);
-      e.Mx = static_cast<float>(h.directions[i][0]);
-      e.My = static_cast<float>(h.directions[i][1]);
-      e.Mz = static_cast<float>(h.directions[i][2]);
-    }
-  };
-  Held kept, iterate;
-  take(kept);
-  auto restore = [&] { put(kept); };
+  StandingElements kept, iterate;
+  kept.Take(moving);
   // A large device's judgement runs long (900 elements: tens of ms): events
   // are pumped as they fall due, with the elements put back as they stand
   // for the pump (a redraw shows them, not an iterate).  A stop ends the
@@ -313,16 +399,17 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
   bool stopped = false;
   const Pump pump = [&] {
     if (stopped || !PumpDue()) return stopped;
-    take(iterate);
-    restore();
+    iterate.Take(moving);
+    kept.Put(moving);
     stopped = PumpAndCheckStop();
-    put(iterate);
+    iterate.Put(moving);
     return stopped;
   };
   // The arrays of the last judgement, reused.
   thread_local MovingCouplings built;
   thread_local Couplings couplings;
   thread_local System system;
+  thread_local KnownRest known;
   MovingCouplings* flat = given;
   if (!flat || !flat->Matches(moving)) {
     if (!built.Matches(moving)) built.Build(moving);
@@ -333,43 +420,35 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
   // bit, at a fifth of their cost on a large device).
   flat->Refresh();
   ViewOf(*flat, n, couplings);
-  const std::vector<Local> first = locals;
-  std::vector<B2> firstSelf(n);
-  for (std::size_t i = 0; i < n; ++i) firstSelf[i] = SelfStiffness(*moving[i].e, first[i]);
-  std::vector<V3> now;
-  for (const Local& l : locals) now.push_back(l.m);
+  const std::vector<Element> first = elements;
   bool found = false;
   bool systemDue = true;  // the system at the present iterate is still to be built
   for (int step = 0; step < kNewtonSteps; ++step) {
     std::vector<double> x;
-    if (Torques(locals, x)) {
+    if (Torques(elements, x)) {
       found = true;
       break;
     }
-    if (!SystemAt(moving, locals, couplings, system, pump)) break;
+    if (!SystemAt(moving, elements, couplings, system, pump)) break;
     systemDue = false;
-    if (dense) {
-      std::vector<double> A = rest::Dense(system);
-      if (!rest::Solve(A, x, dim)) break;
-    } else {
-      std::vector<double> y;
-      if (!rest::SolveSparse(system, x, 1e-3 * std::max(tol, 1e-4), y, pump).solved) break;
-      x = std::move(y);
-    }
+    std::vector<double> y;
+    // Solved to a tenth of the step at which the iterate counts as the rest,
+    // so that the rest found is that exactly, not the solve's accuracy off it.
+    if (!rest::RestDisplacement(system, x, kSolved * std::max(tol, 1e-4), y, pump)) break;
     double largest = 0;
     for (std::size_t i = 0; i < n; ++i)
-      largest = std::max(largest, std::hypot(x[2 * i], x[2 * i + 1]));
+      largest = std::max(largest, std::hypot(y[2 * i], y[2 * i + 1]));
     if (step == 0 && !(largest <= 3 * tol + 0.02)) {
       v.distance = largest;
-      restore();
+      kept.Put(moving);
       return v;
     }
-    // The iterate moved by x in the normal planes, the fields taken there.
+    // The iterate moved by y in the normal planes, the fields taken there.
     for (std::size_t i = 0; i < n; ++i) {
-      const Local& l = locals[i];
+      const Local& l = elements[i].l;
       V3 m{};
       for (std::size_t c = 0; c < 3; ++c)
-        m[c] = l.m[c] + x[2 * i] * l.e1[c] + x[2 * i + 1] * l.e2[c];
+        m[c] = l.m[c] + y[2 * i] * l.e1[c] + y[2 * i + 1] * l.e2[c];
       const double len = Norm(m);
       now[i] = {m[0] / len, m[1] / len, m[2] / len};
       ElemRec& e = *moving[i].e;
@@ -382,36 +461,38 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
       found = true;
       break;
     }
-    if (!dense && pump()) break;
+    if (n > kLargeDevice && pump()) break;
     flat->Assemble();
-    for (std::size_t i = 0; i < n; ++i)
-      locals[i] = LocalOf(*moving[i].e, now[i]);  // the double iterate
-    FinerFloors(moving, tol, locals);
+    elements = ElementsAt(moving, now, tol);  // the double iterate
     systemDue = true;
   }
   if (!found) {
     v.distance = HUGE_VAL;
-    restore();
+    kept.Put(moving);
     return v;
   }
   for (std::size_t i = 0; i < n; ++i) {
-    const V3& from = first[i].m;
+    const V3& from = first[i].l.m;
     v.distance = std::max(v.distance, std::atan2(Norm(Cross(from, now[i])), Dot(from, now[i])));
   }
-  v.atRest = OrbitWithin(first, firstSelf, now, tol);
+  v.atRest = OrbitWithin(first, now, tol);
   if (v.atRest) {
-    if (systemDue && !SystemAt(moving, locals, couplings, system, pump)) v.atRest = false;
-  }
-  if (v.atRest) {
-    v.stability = dense ? rest::StabilityDense(system, rest::Dense(system))
-                        : rest::StabilitySparse(system, pump);
+    if (known.Holds(moving, elements)) {
+      v.stability = known.stability;
+    } else if (systemDue && !SystemAt(moving, elements, couplings, system, pump)) {
+      v.atRest = false;
+    } else {
+      v.stability = rest::MotionStability(system, pump);
+      if (!stopped) known.Keep(moving, elements, v.stability);
+    }
     if (stopped) v.atRest = false;
     // Near an unstable rest the motion carries the device away by itself
-    // (it may be passing a saddle on its way to a well): only one that
-    // stands all but exactly on it is at rest there, to be turned off it.
-    if (v.stability == Stability::Unstable && v.distance > kUnstableRest) v.atRest = false;
+    // (it may be passing a saddle on its way to a well, or start a little
+    // off it): only one whose torques the calculation does not resolve is
+    // at rest there, to be turned off it.
+    if (v.stability == Stability::Unstable && !NoneResolved(first)) v.atRest = false;
   }
-  restore();
+  kept.Put(moving);
   return v;
 }
 

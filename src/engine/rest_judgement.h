@@ -10,15 +10,25 @@
 // present directions instead: with r the field normal to M (the torque, Oe)
 // and S the stiffness (Oe per radian: the field along M, the self field,
 // the anisotropy, and the interaction and exchange couplings to the other
-// moving elements), one Newton step x = S^-1 r is the turn that brings
-// every element to the rest nearest to it.  The device is at rest when the
-// motion about that rest stays within the tolerance: every element's
-// energy above it, in its own stiffness, is at most what its softest
-// direction holds at the tolerance (so the orbit the element precesses on,
-// which damping only shrinks, never leaves the tolerance, and a state with
-// the energy to leave the rest's well is not at rest).  The rest is stable
-// when the stiffness, weighted by each element's moment (Ms x volume) so
-// that it is the energy's curvature, has no mode of negative stiffness.
+// moving elements), Newton steps find the rest the motion comes to
+// (rest_system.h).  The device is at rest when its motion about that rest
+// stays within the tolerance: every element's energy above it, in its own
+// stiffness, is at most what its softest direction holds at the tolerance
+// (so the orbit the element precesses on, which damping only shrinks,
+// never leaves the tolerance, and a state with the energy to leave the
+// rest's well is not at rest).
+//
+// A direction whose stiffness is below what the calculation resolves (a
+// few tens of roundings of the whole self field: a square film or a cube in
+// no field) is neutral: a torque along it below that is no torque, the
+// motion may stand anywhere along it, and the distance counted along it is
+// only the drift the precession gives the motion while the other
+// directions settle.
+//
+// The rest is stable when no mode of the linearised motion dx/dt = -D S x
+// (D each element's damping and precession) grows faster than the
+// calculation resolves for the elements the mode moves (rest_modes.cpp):
+// one test for every size and every coupling, reciprocal or not.
 #pragma once
 
 #include <vector>
@@ -27,22 +37,17 @@
 
 namespace qv {
 
-// The distance (radians) within which a device stands on an unstable rest:
-// farther, its own motion leaves the rest.
-inline constexpr double kUnstableRest = 1e-5;
-
 // Whether the device keeps a rest it stands at.
 enum class Stability {
-  Stable,    // the energy's curvature has no negative mode, or (couplings that are not
-             // reciprocal) no mode of the linearised motion grows
+  Stable,    // no mode of the linearised motion grows
   Unstable,  // the device leaves it by itself
-  Untested,  // not known here (couplings that are not reciprocal on a large device): a turn
-             // off the rest and a second rest tell
 };
 
 struct RestVerdict {
-  bool atRest = false;  // every moving element's motion within the tolerance of its rest
-                        // (within kUnstableRest of an unstable one)
+  // Every moving element's motion within the tolerance of its rest; at an
+  // unstable rest only where no element's torque is resolved (elsewhere
+  // the motion itself carries the device off it).
+  bool atRest = false;
   Stability stability = Stability::Stable;  // (at rest)
   double distance = 0;  // largest estimated angle from rest, radians (infinity: none found)
 };
@@ -55,18 +60,22 @@ struct RestVerdict {
 inline constexpr double kTorqueResolution = 1e-6;
 // A tolerance finer than that angle counts torques down to a tenth of the
 // tolerance times the element's softest stiffness, and at least down to
-// kTorqueNoise of the same sum: a few roundings of its 32-bit terms.
+// kTorqueNoise of the sum of its 32-bit terms alone (the six it holds; the
+// self field, computed in double, adds no rounding of that size): a few
+// roundings of them.
 inline constexpr double kTorqueNoise = 2e-7;
+// The angle (radians) the 32-bit directions resolve: a few roundings of a
+// unit vector's components.  No rest is asked for nearer than that.
+inline constexpr double kDirectionNoise = 2e-7;
 
 // Judges the moving elements as they stand: their directions and the fields
-// they hold (assembled for those directions).  tol in radians; 0 asks for
-// the finest rest the calculation resolves (every torque below
-// kTorqueNoise of its sum of terms).  Elements that do not move (Fixed
-// Magnets, Soft Magnets, Magnetic elements without damping and precession)
-// act as fixed sources.  Up to kDenseRest moving elements the linear
-// systems are solved directly; above, iteratively on the sparse couplings
-// (rest_system.h), each iteration costing about one evaluation of the
-// interaction fields.
+// they hold (assembled for those directions).  tol in radians, honoured as
+// far as the fields resolve each element's rest; 0 asks for the finest
+// rest the calculation resolves (every torque below kTorqueNoise of its
+// 32-bit terms, every element within what that torque moves it plus
+// kDirectionNoise).  Elements that do not move (Fixed Magnets, Soft
+// Magnets, Magnetic elements without damping and precession) act as fixed
+// sources.
 //
 // The coupling blocks, and the fields of the Newton iterates, come from the
 // flat arrays given (those of the integrator) where they were built for
@@ -75,7 +84,6 @@ inline constexpr double kTorqueNoise = 2e-7;
 // below, for the blocks.
 RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
                       MovingCouplings* couplings = nullptr);
-inline constexpr std::size_t kDenseRest = 64;
 
 // The longest step (ns, at most h) over which the embedded pair damps the
 // linearised motion of every moving element about its present direction

@@ -23,14 +23,13 @@ inline V3 Cross(const V3& a, const V3& b) {
 inline V3 Times(const M3& j, const V3& v) { return {Dot(j[0], v), Dot(j[1], v), Dot(j[2], v)}; }
 
 // One moving element: its direction m with two unit vectors e1, e2 normal
-// to it, its effective field F there (Oe, DynamicField), the torque
-// resolution (Oe) and its moment's weight.
+// to it, its effective field F there (Oe, DynamicField) and the sizes its
+// torque and stiffness are made of.
 struct Local {
   V3 m{}, e1{}, e2{}, F{};
-  V3 cond{1, 1, 1};   // the condition factor of each field component
-  double floor = 0;   // Oe
-  double weight = 0;  // |Ms| x volume
-  double scale = 0;   // sum of the magnitudes of the terms that exert a torque, Oe
+  V3 cond{1, 1, 1};    // the condition factor of each field component
+  double scale = 0;    // sum of the magnitudes of the terms that exert a torque, Oe
+  double stored = 0;   // of those, the six 32-bit terms the element holds, Oe
   // Sum of the magnitudes its stiffness is made of (Oe): those terms, the
   // anisotropy field and the whole self field's factors times Ms.  Where no
   // term exerts a torque (on a hard axis in no field) the self field's

@@ -2,29 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
-
-#include "engine/small_eigen.h"
 
 namespace qv::rest {
 namespace {
 
-// Conjugate-gradient iterations of one solve on the sparse couplings, and
-// of the search for a mode of negative curvature (the extreme modes show
-// within a few iterations, as in a Lanczos process).
-constexpr int kIterations = 60;
-constexpr int kStabilityIterations = 12;
-
 // GMRES: the Krylov dimension of one cycle and the cycles of one solve.
 constexpr int kGmresDimension = 40;
 constexpr int kGmresCycles = 4;
-
-// A spread vector of 2n components, the same on every call.
-std::vector<double> Spread(std::size_t dim) {
-  std::vector<double> r(dim);
-  for (std::size_t k = 0; k < dim; ++k) r[k] = std::sin(1.7 * static_cast<double>(k) + 0.3);
-  return r;
-}
 
 double Norm2(const std::vector<double>& v) {
   double s = 0;
@@ -40,7 +24,40 @@ double LargestTurn(const std::vector<double>& z) {
   return largest;
 }
 
-// y := S x.
+// The inverse of a 2 x 2 block; false when it is singular.
+bool Inverse(const B2& k, B2& inverse) {
+  const double det = k[0] * k[3] - k[1] * k[2];
+  const double size = std::fabs(k[0] * k[3]) + std::fabs(k[1] * k[2]);
+  if (!(std::fabs(det) > 1e-12 * size)) return false;
+  inverse = {k[3] / det, -k[1] / det, -k[2] / det, k[0] / det};
+  return true;
+}
+
+// z := M^-1 v for each element's 2 x 2 block of M.
+void BlockSolve(const std::vector<B2>& inverse, const std::vector<double>& v,
+                std::vector<double>& z) {
+  z.resize(v.size());
+  for (std::size_t i = 0; i < inverse.size(); ++i) {
+    const B2& m = inverse[i];
+    z[2 * i] = m[0] * v[2 * i] + m[1] * v[2 * i + 1];
+    z[2 * i + 1] = m[2] * v[2 * i] + m[3] * v[2 * i + 1];
+  }
+}
+
+// y := (S + e D^-1) x, the regularised stiffness of RestDisplacement.
+void Regularised(const System& s, const std::vector<double>& x, std::vector<double>& y) {
+  Stiffness(s, x, y);
+  for (std::size_t i = 0; i < s.self.size(); ++i) {
+    const B2& k = s.self[i];
+    const B2 r = RegularisedSelf(s, i);
+    const double a = x[2 * i], b = x[2 * i + 1];
+    y[2 * i] += (r[0] - k[0]) * a + (r[1] - k[1]) * b;
+    y[2 * i + 1] += (r[2] - k[2]) * a + (r[3] - k[3]) * b;
+  }
+}
+
+}  // namespace
+
 void Stiffness(const System& s, const std::vector<double>& x, std::vector<double>& y) {
   const Couplings& c = *s.couplings;
   const std::size_t n = s.self.size();
@@ -60,136 +77,33 @@ void Stiffness(const System& s, const std::vector<double>& x, std::vector<double
   }
 }
 
-// y := C x, C = (W S + (W S)^T) / 2 plus the shift.
-void Curvature(const System& s, const std::vector<double>& x, std::vector<double>& y) {
-  const Couplings& c = *s.couplings;
-  const std::size_t n = s.self.size();
-  y.assign(2 * n, 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    const B2& k = s.self[i];
-    const double w = s.w[i], a = x[2 * i], b = x[2 * i + 1];
-    y[2 * i] += w * (k[0] * a + 0.5 * (k[1] + k[2]) * b) + s.shift * a;
-    y[2 * i + 1] += w * (0.5 * (k[1] + k[2]) * a + k[3] * b) + s.shift * b;
-    for (std::size_t e = c.start[i]; e < c.start[i + 1]; ++e) {
-      const std::size_t j = c[e].j;
-      const B2& p = s.coupled[e];
-      const double h = 0.5 * w;
-      y[2 * i] -= h * (p[0] * x[2 * j] + p[1] * x[2 * j + 1]);
-      y[2 * i + 1] -= h * (p[2] * x[2 * j] + p[3] * x[2 * j + 1]);
-      y[2 * j] -= h * (p[0] * a + p[2] * b);
-      y[2 * j + 1] -= h * (p[1] * a + p[3] * b);
-    }
-  }
+double MotionNoise(const System& s, std::size_t i) {
+  return s.noise[i] * std::hypot(s.alpha[i], s.gamma[i]);
 }
 
-// z := M^-1 v for each element's 2 x 2 block of M.
-void BlockSolve(const std::vector<B2>& inverse, const std::vector<double>& v,
-                std::vector<double>& z) {
-  z.resize(v.size());
-  for (std::size_t i = 0; i < inverse.size(); ++i) {
-    const B2& m = inverse[i];
-    z[2 * i] = m[0] * v[2 * i] + m[1] * v[2 * i + 1];
-    z[2 * i + 1] = m[2] * v[2 * i] + m[3] * v[2 * i + 1];
-  }
+// e D^-1 = e (a' I - g' Omega) / (a'^2 + g'^2) with e = noise |D|, Omega
+// v = (-v2, v1): noise (a' I - g' Omega) / |D|, then the projector.
+B2 RegularisedSelf(const System& s, std::size_t i) {
+  const double a = s.alpha[i], g = s.gamma[i], d = std::hypot(a, g);
+  const double u = d > 0 ? s.noise[i] * a / d : s.noise[i];
+  const double w = d > 0 ? s.noise[i] * g / d : 0;
+  const B2 r{u, w, -w, u};
+  const B2& p = s.neutral[i];
+  constexpr double kJoint = 1e-3;
+  const B2 q{p[0] + kJoint, p[1], p[2], p[3] + kJoint};
+  const B2& k = s.self[i];
+  return {k[0] + q[0] * r[0] + q[1] * r[2], k[1] + q[0] * r[1] + q[1] * r[3],
+          k[2] + q[2] * r[0] + q[3] * r[2], k[3] + q[2] * r[1] + q[3] * r[3]};
 }
 
-// The inverse of a 2 x 2 block; false when it is singular.
-bool Inverse(const B2& k, B2& inverse) {
-  const double det = k[0] * k[3] - k[1] * k[2];
-  const double size = std::fabs(k[0] * k[3]) + std::fabs(k[1] * k[2]);
-  if (!(std::fabs(det) > 1e-12 * size)) return false;
-  inverse = {k[3] / det, -k[1] / det, -k[2] / det, k[0] / det};
-  return true;
-}
-
-// Whether the symmetric matrix A (n x n) plus shift times the identity is
-// positive definite (its Cholesky factorisation goes through).
-bool PositiveDefinite(std::vector<double> A, std::size_t n, double shift) {
-  for (std::size_t i = 0; i < n; ++i) A[i * n + i] += shift;
-  for (std::size_t j = 0; j < n; ++j) {
-    double d = A[j * n + j];
-    for (std::size_t k = 0; k < j; ++k) d -= A[j * n + k] * A[j * n + k];
-    if (!(d > 0)) return false;
-    const double l = std::sqrt(d);
-    A[j * n + j] = l;
-    for (std::size_t i = j + 1; i < n; ++i) {
-      double s = A[i * n + j];
-      for (std::size_t k = 0; k < j; ++k) s -= A[i * n + k] * A[j * n + k];
-      A[i * n + j] = s / l;
-    }
-  }
-  return true;
-}
-
-// Solves C y = W r by conjugate gradients preconditioned by each element's
-// own 2 x 2 curvature (see SolveSparse).  An element whose own curvature is
-// not positive, or a direction of negative curvature met on the way, makes
-// the curvature indefinite (the system is then left).
-Iterated ConjugateGradients(const System& s, const std::vector<double>& r, double accuracy,
-                            std::vector<double>& y, const Pump& pump, int iterations) {
-  Iterated out;
+// GMRES, restarted, preconditioned from the right by each element's own
+// regularised block.
+bool RestDisplacement(const System& s, const std::vector<double>& r, double accuracy,
+                      std::vector<double>& y, const Pump& pump) {
   const std::size_t n = s.self.size(), dim = 2 * n;
   std::vector<B2> inverse(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const B2& k = s.self[i];
-    const double w = s.w[i], a = w * k[0] + s.shift, b = w * 0.5 * (k[1] + k[2]),
-                 d = w * k[3] + s.shift;
-    const double det = a * d - b * b;
-    if (!(a > 0 && det > 0)) {
-      out.indefinite = true;
-      return out;
-    }
-    inverse[i] = {d / det, -b / det, -b / det, a / det};
-  }
-  std::vector<double> res(dim), z, p, q;
-  for (std::size_t i = 0; i < n; ++i) {
-    res[2 * i] = s.w[i] * r[2 * i];
-    res[2 * i + 1] = s.w[i] * r[2 * i + 1];
-  }
-  y.assign(dim, 0);
-  BlockSolve(inverse, res, z);
-  p = z;
-  double rz = 0;
-  for (std::size_t k = 0; k < dim; ++k) rz += res[k] * z[k];
-  for (int it = 0; it < iterations; ++it) {
-    if (pump()) return out;
-    if (LargestTurn(z) <= accuracy) {
-      out.solved = true;
-      return out;
-    }
-    Curvature(s, p, q);
-    double pq = 0;
-    for (std::size_t k = 0; k < dim; ++k) pq += p[k] * q[k];
-    if (!(pq > 0)) {
-      out.indefinite = true;
-      return out;
-    }
-    const double alpha = rz / pq;
-    for (std::size_t k = 0; k < dim; ++k) {
-      y[k] += alpha * p[k];
-      res[k] -= alpha * q[k];
-    }
-    BlockSolve(inverse, res, z);
-    double next = 0;
-    for (std::size_t k = 0; k < dim; ++k) next += res[k] * z[k];
-    const double beta = next / rz;
-    rz = next;
-    for (std::size_t k = 0; k < dim; ++k) p[k] = z[k] + beta * p[k];
-  }
-  out.solved = LargestTurn(z) <= accuracy;
-  return out;
-}
-
-// Solves S y = r by GMRES, restarted, preconditioned from the right by each
-// element's own block: until the correction the true residual asks for is
-// below `accuracy` radians for every element.
-Iterated Gmres(const System& s, const std::vector<double>& r, double accuracy,
-               std::vector<double>& y, const Pump& pump) {
-  Iterated out;
-  const std::size_t n = s.self.size(), dim = 2 * n;
-  std::vector<B2> inverse(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!Inverse(s.self[i], inverse[i])) return out;
+    if (!Inverse(RegularisedSelf(s, i), inverse[i])) return false;
   }
   y.assign(dim, 0);
   std::vector<double> res, z, t;
@@ -197,25 +111,22 @@ Iterated Gmres(const System& s, const std::vector<double>& r, double accuracy,
   std::vector<std::vector<double>> V(m + 1);
   std::vector<double> H((m + 1) * m), cs(m), sn(m), g(m + 1);
   for (int cycle = 0; cycle < kGmresCycles; ++cycle) {
-    Stiffness(s, y, t);
+    Regularised(s, y, t);
     res.resize(dim);
     for (std::size_t k = 0; k < dim; ++k) res[k] = r[k] - t[k];
     BlockSolve(inverse, res, z);
-    if (LargestTurn(z) <= accuracy) {
-      out.solved = true;
-      return out;
-    }
+    if (LargestTurn(z) <= accuracy) return true;
     const double beta = Norm2(res);
-    if (!(beta > 0) || !std::isfinite(beta)) return out;
+    if (!(beta > 0) || !std::isfinite(beta)) return false;
     V[0] = res;
     for (double& x : V[0]) x /= beta;
     std::fill(g.begin(), g.end(), 0.0);
     g[0] = beta;
     std::size_t used = 0;
     for (std::size_t j = 0; j < m; ++j) {
-      if (pump()) return out;
+      if (pump()) return false;
       BlockSolve(inverse, V[j], z);
-      Stiffness(s, z, t);
+      Regularised(s, z, t);
       for (std::size_t i = 0; i <= j; ++i) {  // modified Gram-Schmidt
         double h = 0;
         for (std::size_t k = 0; k < dim; ++k) h += t[k] * V[i][k];
@@ -244,7 +155,7 @@ Iterated Gmres(const System& s, const std::vector<double>& r, double accuracy,
     for (std::size_t i = used; i-- > 0;) {
       double v = g[i];
       for (std::size_t k = i + 1; k < used; ++k) v -= H[i * m + k] * u[k];
-      if (!(H[i * m + i] != 0)) return out;
+      if (!(H[i * m + i] != 0)) return false;
       u[i] = v / H[i * m + i];
     }
     std::vector<double> step(dim, 0);
@@ -253,184 +164,10 @@ Iterated Gmres(const System& s, const std::vector<double>& r, double accuracy,
     BlockSolve(inverse, step, z);
     for (std::size_t k = 0; k < dim; ++k) y[k] += z[k];
   }
-  Stiffness(s, y, t);
+  Regularised(s, y, t);
   for (std::size_t k = 0; k < dim; ++k) res[k] = r[k] - t[k];
   BlockSolve(inverse, res, z);
-  out.solved = LargestTurn(z) <= accuracy;
-  return out;
-}
-
-// Whether every element's own curvature exceeds what its couplings can take
-// from it (block Gershgorin: its softest own curvature above the sum of the
-// norms of its coupling blocks, both halves of the symmetric curvature):
-// then the curvature is positive definite without a search.
-bool BlockDominant(const System& s) {
-  const Couplings& c = *s.couplings;
-  const std::size_t n = s.self.size();
-  std::vector<double> taken(n, 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t e = c.start[i]; e < c.start[i + 1]; ++e) {
-      const B2& p = s.coupled[e];
-      const double norm =
-          0.5 * s.w[i] * std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2] + p[3] * p[3]);
-      taken[i] += norm;
-      taken[c[e].j] += norm;
-    }
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    const B2& k = s.self[i];
-    const double a = s.w[i] * k[0], b = s.w[i] * 0.5 * (k[1] + k[2]), d = s.w[i] * k[3];
-    const double softest = 0.5 * (a + d) - std::hypot(0.5 * (a - d), b) + s.shift;
-    if (!(softest > taken[i])) return false;
-  }
-  return true;
-}
-
-// The rows of D_i B for a 2 x 2 block B of element i: (a' I + g' Omega) B,
-// Omega v = (-v2, v1).
-void MotionRows(const System& s, std::size_t i, double b0, double b1, double& r0, double& r1) {
-  const double a = s.alpha[i], g = s.gamma[i];
-  r0 = a * b0 - g * b1;
-  r1 = g * b0 + a * b1;
-}
-
-// Whether no eigenvalue of D S has a real part below -motionNoise: no mode
-// of the linearised motion -D S x grows.  Unknown (the eigenvalues not
-// found) counts as the curvature says.
-bool MotionDecaysDense(const System& s, const std::vector<double>& S, bool& known) {
-  const std::size_t dim = 2 * s.self.size();
-  std::vector<double> A(dim * dim);
-  for (std::size_t i = 0; i < s.self.size(); ++i) {
-    for (std::size_t q = 0; q < dim; ++q) {
-      MotionRows(s, i, S[(2 * i) * dim + q], S[(2 * i + 1) * dim + q], A[(2 * i) * dim + q],
-                 A[(2 * i + 1) * dim + q]);
-    }
-  }
-  std::vector<std::complex<double>> values;
-  known = Eigenvalues(std::move(A), dim, values);
-  if (!known) return false;
-  for (const std::complex<double>& v : values) {
-    if (!(v.real() >= -s.motionNoise)) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-double Asymmetry(const System& s) {
-  const Couplings& c = *s.couplings;
-  const std::size_t n = s.self.size();
-  const std::vector<double> x = Spread(2 * n);
-  std::vector<double> a(2 * n, 0), b(2 * n, 0);  // W Sc x and (W Sc)^T x
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t e = c.start[i]; e < c.start[i + 1]; ++e) {
-      const std::size_t j = c[e].j;
-      const B2& p = s.coupled[e];
-      const double w = s.w[i];
-      a[2 * i] += w * (p[0] * x[2 * j] + p[1] * x[2 * j + 1]);
-      a[2 * i + 1] += w * (p[2] * x[2 * j] + p[3] * x[2 * j + 1]);
-      b[2 * j] += w * (p[0] * x[2 * i] + p[2] * x[2 * i + 1]);
-      b[2 * j + 1] += w * (p[1] * x[2 * i] + p[3] * x[2 * i + 1]);
-    }
-  }
-  double diff = 0, size = 0;
-  for (std::size_t k = 0; k < 2 * n; ++k) {
-    diff += (a[k] - b[k]) * (a[k] - b[k]);
-    size += a[k] * a[k] + b[k] * b[k];
-  }
-  return size > 0 ? std::sqrt(diff / size) : 0;
-}
-
-std::vector<double> Dense(const System& s) {
-  const std::size_t n = s.self.size(), dim = 2 * n;
-  std::vector<double> S(dim * dim, 0);
-  const Couplings& c = *s.couplings;
-  for (std::size_t i = 0; i < n; ++i) {
-    const B2& k = s.self[i];
-    S[(2 * i) * dim + 2 * i] += k[0];
-    S[(2 * i) * dim + 2 * i + 1] += k[1];
-    S[(2 * i + 1) * dim + 2 * i] += k[2];
-    S[(2 * i + 1) * dim + 2 * i + 1] += k[3];
-    for (std::size_t e = c.start[i]; e < c.start[i + 1]; ++e) {
-      const std::size_t j = c[e].j;
-      const B2& p = s.coupled[e];
-      S[(2 * i) * dim + 2 * j] -= p[0];
-      S[(2 * i) * dim + 2 * j + 1] -= p[1];
-      S[(2 * i + 1) * dim + 2 * j] -= p[2];
-      S[(2 * i + 1) * dim + 2 * j + 1] -= p[3];
-    }
-  }
-  return S;
-}
-
-bool Solve(std::vector<double>& A, std::vector<double>& b, std::size_t n) {
-  double largest = 0;
-  for (double v : A) largest = std::max(largest, std::fabs(v));
-  if (!(largest > 0)) return false;
-  for (std::size_t k = 0; k < n; ++k) {
-    std::size_t p = k;
-    for (std::size_t r = k + 1; r < n; ++r) {
-      if (std::fabs(A[r * n + k]) > std::fabs(A[p * n + k])) p = r;
-    }
-    if (!(std::fabs(A[p * n + k]) > 1e-12 * largest)) return false;
-    if (p != k) {
-      for (std::size_t c = 0; c < n; ++c) std::swap(A[k * n + c], A[p * n + c]);
-      std::swap(b[k], b[p]);
-    }
-    for (std::size_t r = k + 1; r < n; ++r) {
-      const double f = A[r * n + k] / A[k * n + k];
-      if (f == 0) continue;
-      for (std::size_t c = k; c < n; ++c) A[r * n + c] -= f * A[k * n + c];
-      b[r] -= f * b[k];
-    }
-  }
-  for (std::size_t k = n; k-- > 0;) {
-    double s = b[k];
-    for (std::size_t c = k + 1; c < n; ++c) s -= A[k * n + c] * b[c];
-    b[k] = s / A[k * n + k];
-  }
-  return true;
-}
-
-// Reciprocal couplings: the curvature (W S made symmetric) has no mode
-// below the shift; with no stiffness at all (no field, no moment) every
-// direction is a rest: stable.  Otherwise the motion decides.
-Stability StabilityDense(const System& s, const std::vector<double>& S) {
-  const std::size_t dim = 2 * s.self.size();
-  if (!s.reciprocal) {
-    bool known = false;
-    const bool decays = MotionDecaysDense(s, S, known);
-    if (known) return decays ? Stability::Stable : Stability::Unstable;
-    return Stability::Untested;
-  }
-  if (s.shift == 0) return Stability::Stable;
-  std::vector<double> C(dim * dim);
-  for (std::size_t p = 0; p < dim; ++p) {
-    for (std::size_t q = 0; q < dim; ++q) {
-      C[p * dim + q] = 0.5 * (s.w[p / 2] * S[p * dim + q] + s.w[q / 2] * S[q * dim + p]);
-    }
-  }
-  return PositiveDefinite(std::move(C), dim, s.shift) ? Stability::Stable : Stability::Unstable;
-}
-
-Iterated SolveSparse(const System& s, const std::vector<double>& r, double accuracy,
-                     std::vector<double>& y, const Pump& pump) {
-  if (!s.reciprocal) return Gmres(s, r, accuracy, y, pump);
-  return ConjugateGradients(s, r, accuracy, y, pump, kIterations);
-}
-
-// Reciprocal: a solve with a spread right-hand side meets no direction of
-// negative curvature (an indefinite curvature shows one within a few
-// iterations of any right-hand side with a part along its negative mode).
-Stability StabilitySparse(const System& s, const Pump& pump) {
-  if (!s.reciprocal) return Stability::Untested;
-  if (s.shift == 0 || BlockDominant(s)) return Stability::Stable;
-  const std::size_t n = s.self.size();
-  std::vector<double> r = Spread(2 * n), y;
-  for (std::size_t k = 0; k < r.size(); ++k) r[k] /= s.w[k / 2] > 0 ? s.w[k / 2] : 1;
-  return ConjugateGradients(s, r, 0, y, pump, kStabilityIterations).indefinite
-             ? Stability::Unstable
-             : Stability::Stable;
+  return LargestTurn(z) <= accuracy;
 }
 
 }  // namespace qv::rest

@@ -1,18 +1,15 @@
 // The linear algebra of the judgement of rest (rest_judgement.h): the
-// Newton system of the moving elements' torque balance at an iterate, its
-// solves, and whether the rest it finds is one the motion keeps.
+// linearised torque balance of the moving elements at an iterate, the
+// Newton step toward the rest the motion reaches, and the modes of the
+// linearised motion about a rest.
 //
 // S is the stiffness (Oe per radian) in the elements' normal planes: each
 // element's own 2 x 2 block and, for every coupling, minus the projected
-// derivative of the element's field by its moving source's direction.  The
-// linearised Landau-Lifshitz motion about a rest is dx/dt = -D S x with
-// D_i = a'_i I + g'_i Omega per element (Omega the quarter turn in its
-// normal plane).  Where the couplings are reciprocal (W S symmetric, W the
-// elements' moments) W S is the energy's curvature, and the rest is stable
-// when that curvature has no negative mode; where they are not (the same
-// exchange field both ways between elements of different moment, or a
-// coupling one way only) no energy governs the motion, and the rest is
-// stable when no mode of -D S grows.
+// derivative of the element's field by its moving source's direction.  With
+// r the torque (the field normal to M, Oe) the linearised Landau-Lifshitz
+// motion is dx/dt = D (r - S x), D_i = a'_i I + g'_i Omega per element
+// (Omega the quarter turn in its normal plane, a' and g' per ns and Oe).
+// Its modes are those of -D S; a rest is kept where none of them grows.
 #pragma once
 
 #include <cstddef>
@@ -41,59 +38,54 @@ struct Couplings {
 // due; true when a stop was requested there.
 using Pump = std::function<bool()>;
 
-// The linear system of one Newton step at an iterate.
+// The linear system at one iterate.
 struct System {
   const Couplings* couplings = nullptr;
   std::vector<B2> self;     // per element
   std::vector<B2> coupled;  // per coupling entry, projected
-  std::vector<double> w;    // each element's moment over the heaviest's
   std::vector<double> alpha, gamma;  // a', g' per element, 1/(ns Oe)
-  double shift = 0;        // weighted curvature below which none counts (a few roundings)
-  double motionNoise = 0;  // rate of the linearised motion below which none counts, 1/ns
-  bool reciprocal = true;  // W S symmetric within kReciprocal
+  std::vector<double> weight;        // each element's moment, |Ms| x volume
+  // Per element, the stiffness below which the calculation resolves none
+  // (Oe per radian): a few tens of roundings of what its stiffness is made
+  // of, the whole self field included.  A direction softer than that is
+  // neutral.
+  std::vector<double> noise;
+  // Per element, the projector (in its normal plane) onto its neutral
+  // directions: those whose own stiffness is below its noise.
+  std::vector<B2> neutral;
 };
 
-// The largest relative asymmetry of W S's couplings that still counts as
-// reciprocal: the magnetostatic couplings, averaged over sample points, are
-// reciprocal to about 1e-5.
-inline constexpr double kReciprocal = 1e-3;
+// y := S x.
+void Stiffness(const System& s, const std::vector<double>& x, std::vector<double>& y);
 
-// The relative asymmetry of W S: |W S x - (W S)^T x| over their sizes, for
-// a spread x.
-double Asymmetry(const System& s);
+// The displacement x (radians, in the normal planes) from the present
+// iterate to the rest the linearised motion comes to, from the torques r:
+// S x = r where the stiffness resolves the rest, and along neutral
+// directions the drift the precession gives the motion while the stiff
+// directions settle (the limit of (S + e D^-1) x = r as e falls to the
+// noise).  Solved by GMRES, restarted, preconditioned by each element's own
+// block, until the correction the residual still asks for is below
+// `accuracy` radians for every element.  pump() is asked before every
+// iteration; true (a stop) leaves it unsolved.  False when unsolved.
+bool RestDisplacement(const System& s, const std::vector<double>& r, double accuracy,
+                      std::vector<double>& x, const Pump& pump);
 
-// S as a dense matrix (2n x 2n, row major).
-std::vector<double> Dense(const System& s);
+// Whether the linearised motion about the rest at s keeps it: no mode of
+// -D S grows faster than the calculation resolves for the elements the mode
+// moves (rest_modes.cpp).
+Stability MotionStability(const System& s, const Pump& pump);
 
-// Solves A x = b in place (A n x n, row major) by Gaussian elimination with
-// partial pivoting; false when a pivot is negligible against the largest
-// entry (the stiffness is singular there).
-bool Solve(std::vector<double>& A, std::vector<double>& b, std::size_t n);
+// The rate of the linearised motion below which none counts for element i
+// (1/ns): its noise stiffness times the magnitude of its D.
+double MotionNoise(const System& s, std::size_t i);
 
-// Whether the rest at S (dense, Dense(s)) is stable: the curvature's
-// modes where the couplings are reciprocal, else the eigenvalues of D S
-// (Untested only where those are not found).
-Stability StabilityDense(const System& s, const std::vector<double>& S);
-
-struct Iterated {
-  bool solved = false;      // the residual's correction fell below the accuracy asked
-  bool indefinite = false;  // a direction of negative curvature was met: not a minimum
-};
-
-// Solves S y = r on the sparse couplings until the correction the residual
-// still asks for is below `accuracy` radians for every element: by
-// conjugate gradients on the curvature where the couplings are reciprocal
-// (meeting negative curvature leaves it, indefinite), else by restarted
-// GMRES.  Both are preconditioned by each element's own block.  pump() is
-// asked before every iteration; true (a stop) leaves the solve unsolved.
-Iterated SolveSparse(const System& s, const std::vector<double>& r, double accuracy,
-                     std::vector<double>& y, const Pump& pump);
-
-// Whether the rest is stable, on the sparse couplings: reciprocal, the
-// curvature has no negative mode (block dominance, else a
-// conjugate-gradient solve that meets none); otherwise Untested (no
-// bounded search finds the growing modes of a large motion that no energy
-// governs: the solver turns the device off the rest to see).
-Stability StabilitySparse(const System& s, const Pump& pump);
+// The regularised own block of element i (Oe per radian): S_ii + P e_i
+// D_i^-1, e_i its noise stiffness times |D_i|, P the projector onto its
+// neutral directions plus a thousandth of the identity (which keeps a
+// direction neutral only with the others, as the joint turn of two
+// exchange-coupled elements with no other stiffness, from a singular solve
+// and moves no other rest by more than a thousandth of what the noise
+// resolves).
+B2 RegularisedSelf(const System& s, std::size_t i);
 
 }  // namespace qv::rest

@@ -63,5 +63,6 @@ std::string TakeHaltStatus();
 // The status texts of a halted run.
 inline constexpr std::string_view kHaltStepStatus = "Run terminated: time step too small...";
 inline constexpr std::string_view kHaltRangeStatus = "Run terminated: number out of range...";
+inline constexpr std::string_view kHaltSettleStatus = "Run terminated: Soft Magnet does not settle...";
 
 }  // namespace qv

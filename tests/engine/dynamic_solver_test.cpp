@@ -301,6 +301,38 @@ TEST_F(DynamicSolverTest, SoftMagnetIsNotTurnedByAStaleStep) {
   }
 }
 
+TEST_F(DynamicSolverTest, SoftMagnetsThatCannotSettleEndTheRunNamingOne) {
+  // Two "- Infinity" Soft Magnets head to tail along x in 1 Oe along +x:
+  // each points against the other's field (hundreds of Oe), so both turn
+  // over together at every time step, on both methods: the run ends with a
+  // warning naming the first of them.
+  for (const int16_t method : {0, 1}) {
+    Clean();
+    ProbDef.IterMethod = method;
+    ProbDef.TimeStepNs = 0.01f;
+    ProbDef.MaxTimeNs = 100;
+    ProbDef.DynConvTol = 0.01f;
+    const int g = AddGroup();
+    for (float x : {0.0f, 40.0f}) {
+      ElemRec& e = AddElem(g, 30, 10, 10, kSoftMagnet, 1, 0, 0, x, 0, 0);
+      e.PermMode = kPermMinusInfinity;
+    }
+    El(g, 0).Name = "First";
+    El(g, 1).Name = "Second";
+    SetField(1, 90, 0);  // a start: the magnets act with no magnitude before their first answer
+    BuildTables();
+    test::FakeHost fh;
+    EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Halted) << method;
+    EXPECT_EQ(TakeHaltStatus(), kHaltSettleStatus) << method;
+    ASSERT_EQ(fh.messages.size(), 1u) << method;
+    EXPECT_EQ(fh.messages[0].title, "Warning") << method;
+    EXPECT_NE(fh.messages[0].text.find("The Soft Magnet element \"First\" of group 1"),
+              std::string::npos)
+        << fh.messages[0].text;
+    RunState = kIdle;
+  }
+}
+
 TEST_F(DynamicSolverTest, OverlongStoredDirectionIsNormalisedFirst) {
   // A stored direction of length sqrt 2 would fail the norm check of every
   // attempt for ever.

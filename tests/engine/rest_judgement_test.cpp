@@ -86,7 +86,7 @@ TEST_F(RestJudgementPumpTest, PumpsWithTheDeviceAsItStandsAndJudgesAsWithout) {
   test::FakeHost host;
   NearRestArray();
   const std::vector<MovingElement> moving = MovingElements();
-  ASSERT_GT(moving.size(), kDenseRest);
+  ASSERT_GT(moving.size(), kLargeDevice);
   const double tol = 5 * std::numbers::pi / 180;
   const std::vector<Held> before = HeldNow(moving);
 
@@ -128,7 +128,7 @@ TEST_F(RestJudgementPumpTest, StepPumpsBetweenItsStagesAndStepsAsWithout) {
   test::FakeHost host;
   OffRestArray();
   const std::vector<MovingElement> moving = MovingElements();
-  ASSERT_GT(moving.size(), LlgIntegrator::kPumpedStages);
+  ASSERT_GT(moving.size(), kLargeDevice);
   const std::vector<Held> start = HeldNow(moving);
   std::vector<ElemRec> saved;
   for (const MovingElement& m : moving) saved.push_back(*m.e);

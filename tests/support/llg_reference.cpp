@@ -54,7 +54,7 @@ double LlgReference::Angle(const RefDir& a, const RefDir& b) {
   return std::atan2(std::sqrt(Dot(Cross(a, b), Cross(a, b))), Dot(a, b));
 }
 
-LlgReference::LlgReference() {
+LlgReference::LlgReference(double turnPerStep) : turnPerStep_(turnPerStep) {
   std::map<const ElemRec*, std::size_t> index;
   for (const GroupRec& g : ProbDef.Groups) {
     for (const ElemRec& e : g.Elements) {
@@ -97,13 +97,20 @@ LlgReference::LlgReference() {
         const InteractionEntry& entry = e.Interactions[k];
         const ElemRec* s = At(entry.SrcGroup, entry.SrcElem);
         if (!s) continue;
-        Source src{};
+        Source src{};  // the tensor summed from zeros
         const auto it = index.find(s);
         src.index = it == index.end() ? kFixed : it->second;
         src.ms = ActingMsOf(*s);
-        src.fixedM = {src.ms * s->Mx, src.ms * s->My, src.ms * s->Mz};
-        for (std::size_t c = 0; c < 18; ++c) src.coef[c] = entry.Coef[c + 1];
-        for (double c : src.coef) interaction += std::fabs(c) * std::fabs(src.ms);
+        src.fixedM[0] = src.ms * s->Mx;
+        src.fixedM[1] = src.ms * s->My;
+        src.fixedM[2] = src.ms * s->Mz;
+        for (std::size_t f = 0; f < 6; ++f) {
+          for (std::size_t c = 0; c < 3; ++c) {
+            const double coef = entry.Coef[3 * f + c + 1];
+            interaction += std::fabs(coef) * std::fabs(src.ms);
+            for (std::size_t k = 0; k < 3; ++k) src.tensor[3 * c + k] += coef * kNormals[f][k];
+          }
+        }
         el.sources.push_back(src);
       }
       double exchange = 0;
@@ -124,8 +131,8 @@ LlgReference::LlgReference() {
       fastest = std::max(fastest, std::max(el.alpha, el.gamma) * el.scale);
     }
   }
-  // A step that turns the fastest element by at most 0.05 rad, ns.
-  dtNs_ = fastest > 0 ? 0.05 / fastest / 1e-9 : 1.0;
+  // A step that turns the fastest element by at most turnPerStep rad, ns.
+  dtNs_ = fastest > 0 ? turnPerStep_ / fastest / 1e-9 : 1.0;
 }
 
 void LlgReference::SetApplied(double hx, double hy, double hz) {
@@ -138,7 +145,7 @@ void LlgReference::SetApplied(double hx, double hy, double hz) {
   for (const Element& el : moving_) {
     fastest = std::max(fastest, std::max(el.alpha, el.gamma) * el.scale);
   }
-  dtNs_ = fastest > 0 ? 0.05 / fastest / 1e-9 : 1.0;
+  dtNs_ = fastest > 0 ? turnPerStep_ / fastest / 1e-9 : 1.0;
 }
 
 RefDir LlgReference::Field(std::size_t i, const std::vector<RefDir>& m) const {
@@ -146,17 +153,22 @@ RefDir LlgReference::Field(std::size_t i, const std::vector<RefDir>& m) const {
   const RefDir& mi = m[i];
   RefDir h{applied_[i][0] + el.constant[0], applied_[i][1] + el.constant[1],
            applied_[i][2] + el.constant[2]};
-  for (const Source& s : el.sources) {
-    RefDir M = s.fixedM;
-    if (s.index != kFixed) {
-      const RefDir& ms = m[s.index];
-      M = {s.ms * ms[0], s.ms * ms[1], s.ms * ms[2]};
+  // The hot loop of the reference: plain pointers and arrays, so that an
+  // unoptimised or sanitized build calls nothing in it.
+  double hx = h[0], hy = h[1], hz = h[2];
+  const RefDir* const dirs = m.data();
+  for (const Source *s = el.sources.data(), *end = s + el.sources.size(); s != end; ++s) {
+    double M0 = s->fixedM[0], M1 = s->fixedM[1], M2 = s->fixedM[2];
+    if (s->index != kFixed) {
+      const double* d = dirs[s->index].data();
+      M0 = s->ms * d[0], M1 = s->ms * d[1], M2 = s->ms * d[2];
     }
-    for (int f = 0; f < 6; ++f) {
-      const double q = M[0] * kNormals[f][0] + M[1] * kNormals[f][1] + M[2] * kNormals[f][2];
-      for (std::size_t c = 0; c < 3; ++c) h[c] += q * s.coef[static_cast<std::size_t>(3 * f) + c];
-    }
+    const double* t = s->tensor;
+    hx += t[0] * M0 + t[1] * M1 + t[2] * M2;
+    hy += t[3] * M0 + t[4] * M1 + t[5] * M2;
+    hz += t[6] * M0 + t[7] * M1 + t[8] * M2;
   }
+  h = {hx, hy, hz};
   const double ua = el.anisField * Dot(el.anisAxis, mi);
   for (std::size_t c = 0; c < 3; ++c) h[c] += ua * el.anisAxis[c];
   for (const Exchange& x : el.exchange) {
@@ -188,6 +200,15 @@ bool LlgReference::AtRest(const std::vector<RefDir>& m) const {
     if (std::sqrt(Dot(t, t)) > 1e-9 * moving_[i].scale) return false;
   }
   return true;
+}
+
+double LlgReference::Torque() const {
+  double largest = 0;
+  for (std::size_t i = 0; i < m_.size(); ++i) {
+    const RefDir t = Cross(m_[i], Field(i, m_));
+    largest = std::max(largest, std::sqrt(Dot(t, t)) / moving_[i].scale);
+  }
+  return largest;
 }
 
 void LlgReference::Step(double dt) {

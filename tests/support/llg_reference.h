@@ -25,7 +25,13 @@ using RefDir = std::array<double, 3>;
 class LlgReference {
  public:
   // Takes the design as it stands: tables built, applied field written.
-  LlgReference();
+  // The fixed step turns the fastest element by at most turnPerStep rad
+  // (the step's bound on its field, times its rate).  A rest is a zero of
+  // every torque, which the scheme keeps exactly at any step: a coarser
+  // step (0.25 rad, well inside the scheme's stability on the motion's
+  // rates) finds the same rests faster where the path to them matters
+  // less than where they lie.
+  explicit LlgReference(double turnPerStep = 0.05);
 
   // Integrates until every moving element's torque |m x H| is below 1e-9 of
   // the magnitude of the field acting on it, or until maxNs of simulated
@@ -34,6 +40,14 @@ class LlgReference {
   // within 1e-3 rad was unstable, and the integration goes on from there.
   // True when a stable rest was reached.
   bool Settle(double maxNs = 3000);
+
+  // The largest torque |m x H| of any moving element now, as a fraction of
+  // its bound on the field's magnitude (Settle's rest: below 1e-9).  The
+  // design's tables are 32-bit: the in-plane factors of a square film, or
+  // the three of a cube, differ by a few roundings, whose torque (up to a
+  // few 1e-7) drifts such an element, where every direction is a rest,
+  // slower than any integration follows.
+  double Torque() const;
 
   // Integrates exactly ns of simulated time from the present state (the
   // last fixed step shortened to land on it), whether at rest or not.
@@ -53,9 +67,12 @@ class LlgReference {
  private:
   struct Source {
     std::size_t index;  // of the moving source, or npos for a fixed one
-    RefDir fixedM;      // a fixed source's magnetization vector (Ms m)
+    double fixedM[3];   // a fixed source's magnetization vector (Ms m)
     double ms;          // a moving source's Ms
-    std::array<double, 18> coef;  // Oe per unit charge, [3 face + component]
+    // Oe per unit of magnetization (kA/m), [3 component + magnetization
+    // component]: the coefficients of the six faces (Oe per unit charge)
+    // summed with the faces' normals, since a face's charge is M.n.
+    double tensor[9];
   };
   struct Exchange {
     std::size_t index;
@@ -83,6 +100,7 @@ class LlgReference {
   std::vector<Element> moving_;
   std::vector<RefDir> applied_;
   std::vector<RefDir> m_;
+  double turnPerStep_;
   double dtNs_ = 0;
   double timeNs_ = 0;
   long evaluations_ = 0;

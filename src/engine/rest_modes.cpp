@@ -1,0 +1,487 @@
+// Whether the linearised motion about a rest keeps it (MotionStability,
+// rest_system.h): whether a mode of dx/dt = -D S x grows.
+//
+// A mode grows when the real part of its rate exceeds the rate the
+// calculation resolves for the elements it moves (each element's
+// MotionNoise, weighted by its share of the mode): a light element's
+// growing mode is not hidden by a heavy one's roundings, and a direction
+// with no stiffness (a square film or a cube in no field) is neutral.
+//
+// Up to kWholeMotion moving elements the rates are the eigenvalues of the
+// whole motion matrix.  Above, the slow motion decides: the softest modes of
+// the curvature W^1/2 S W^-1/2 made symmetric (W each element's moment),
+// found by a preconditioned block iteration matrix-free through the
+// coupling blocks.  Where the couplings are reciprocal that matrix is
+// symmetric already, the energy governs the motion, and the rest is kept
+// exactly where none of its modes is negative beyond the noise (the motion's
+// growing modes are as many as the curvature's negative ones); where they
+// are not, the rates are those of the motion on the softest modes and
+// their images under D (the precession that turns each soft turn into its
+// stiff partner), the modes near the rest's edge of stability.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "engine/rest_system.h"
+#include "engine/small_eigen.h"
+
+namespace qv::rest {
+namespace {
+
+using C = std::complex<double>;
+using Vec = std::vector<double>;
+
+// Moving elements up to which the whole motion matrix is solved (0.1 s).
+constexpr std::size_t kWholeMotion = 160;
+// The softest curvature modes a large device's test finds, and the
+// iterations it may take (each about one evaluation of the interaction
+// fields per mode).
+constexpr std::size_t kSoftModes = 8;
+constexpr int kBlockIterations = 60;
+// The largest relative asymmetry of the balanced curvature that still counts
+// as reciprocal: the magnetostatic couplings, averaged over sample points,
+// are reciprocal to about 1e-5.
+constexpr double kReciprocal = 1e-3;
+
+double Dot(const Vec& a, const Vec& b) {
+  double s = 0;
+  for (std::size_t k = 0; k < a.size(); ++k) s += a[k] * b[k];
+  return s;
+}
+
+// y := -D S x.
+void Motion(const System& s, const Vec& x, Vec& y) {
+  Vec t;
+  Stiffness(s, x, t);
+  y.resize(t.size());
+  for (std::size_t i = 0; i < s.self.size(); ++i) {
+    const double a = s.alpha[i], g = s.gamma[i], v0 = t[2 * i], v1 = t[2 * i + 1];
+    y[2 * i] = -(a * v0 - g * v1);
+    y[2 * i + 1] = -(g * v0 + a * v1);
+  }
+}
+
+// y := D x.
+void Precession(const System& s, const Vec& x, Vec& y) {
+  y.resize(x.size());
+  for (std::size_t i = 0; i < s.self.size(); ++i) {
+    const double a = s.alpha[i], g = s.gamma[i], v0 = x[2 * i], v1 = x[2 * i + 1];
+    y[2 * i] = a * v0 - g * v1;
+    y[2 * i + 1] = g * v0 + a * v1;
+  }
+}
+
+// The LU factors (partial pivoting, complex) of A - theta I for a small
+// dense real A (n x n, row major); a zero pivot is replaced by a tiny one
+// (inverse iteration wants the near-singular solve).
+struct ShiftedFactors {
+  std::size_t n = 0;
+  std::vector<C> lu;
+  std::vector<std::size_t> pivot;
+
+  ShiftedFactors(const Vec& A, std::size_t size, C theta) : n(size), lu(size * size), pivot(size) {
+    double largest = 0;
+    for (std::size_t p = 0; p < n; ++p) {
+      for (std::size_t q = 0; q < n; ++q) {
+        lu[p * n + q] = A[p * n + q] - (p == q ? theta : C(0));
+        largest = std::max(largest, std::abs(lu[p * n + q]));
+      }
+    }
+    const double tiny = 1e-14 * (largest > 0 ? largest : 1);
+    for (std::size_t k = 0; k < n; ++k) {
+      std::size_t p = k;
+      for (std::size_t r = k + 1; r < n; ++r) {
+        if (std::abs(lu[r * n + k]) > std::abs(lu[p * n + k])) p = r;
+      }
+      pivot[k] = p;
+      if (p != k) {
+        for (std::size_t c = 0; c < n; ++c) std::swap(lu[k * n + c], lu[p * n + c]);
+      }
+      if (std::abs(lu[k * n + k]) < tiny) lu[k * n + k] = tiny;
+      for (std::size_t r = k + 1; r < n; ++r) {
+        const C f = lu[r * n + k] / lu[k * n + k];
+        lu[r * n + k] = f;
+        if (f == C(0)) continue;
+        for (std::size_t c = k + 1; c < n; ++c) lu[r * n + c] -= f * lu[k * n + c];
+      }
+    }
+  }
+
+  // b := (A - theta I)^-1 b.
+  void Solve(std::vector<C>& b) const {
+    for (std::size_t k = 0; k < n; ++k) {
+      if (pivot[k] != k) std::swap(b[k], b[pivot[k]]);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      for (std::size_t r = k + 1; r < n; ++r) b[r] -= lu[r * n + k] * b[k];
+    }
+    for (std::size_t k = n; k-- > 0;) {
+      C v = b[k];
+      for (std::size_t c = k + 1; c < n; ++c) v -= lu[k * n + c] * b[c];
+      b[k] = v / lu[k * n + k];
+    }
+  }
+};
+
+// The eigenvector of the small matrix H (k x k) for its eigenvalue theta,
+// of unit length, by inverse iteration.
+std::vector<C> EigenvectorOf(const Vec& H, std::size_t k, C theta) {
+  const ShiftedFactors f(H, k, theta);
+  std::vector<C> y(k);
+  for (std::size_t p = 0; p < k; ++p) y[p] = C(1.0 + 0.1 * std::sin(1.3 * double(p) + 0.7), 0);
+  for (int it = 0; it < 3; ++it) {
+    f.Solve(y);
+    double n = 0;
+    for (const C& v : y) n += std::norm(v);
+    n = std::sqrt(n);
+    if (!(n > 0) || !std::isfinite(n)) break;
+    for (C& v : y) v /= n;
+  }
+  return y;
+}
+
+// The rate the calculation resolves for a mode: each element's motion
+// noise weighted by its share of the mode's vector (in the unknowns'
+// coordinates, two per element).
+double ModeNoise(const System& s, const std::vector<C>& v) {
+  double noise = 0, share = 0;
+  for (std::size_t i = 0; i < s.self.size(); ++i) {
+    const double w = std::norm(v[2 * i]) + std::norm(v[2 * i + 1]);
+    noise += w * MotionNoise(s, i);
+    share += w;
+  }
+  return share > 0 ? noise / share : 0;
+}
+
+// Whether one of the rates of the motion H (k x k) on the orthonormal basis
+// U (k columns of the unknowns; none: the unit vectors) grows beyond the
+// noise of its mode.  Only rates to the right of the least noise can; their
+// vectors are found by inverse iteration.
+bool AnyGrows(const System& s, const Vec& H, std::size_t k, const std::vector<Vec>& U) {
+  std::vector<C> rates;
+  Eigenvalues(H, k, rates);
+  double least = HUGE_VAL;
+  for (std::size_t i = 0; i < s.self.size(); ++i) least = std::min(least, MotionNoise(s, i));
+  for (const C& rate : rates) {
+    if (!(rate.real() > least) || rate.imag() < 0) continue;
+    const std::vector<C> y = EigenvectorOf(H, k, rate);
+    std::vector<C> v(2 * s.self.size(), C(0));
+    if (U.empty()) {
+      v = y;
+    } else {
+      for (std::size_t p = 0; p < k; ++p)
+        for (std::size_t q = 0; q < v.size(); ++q) v[q] += y[p] * U[p][q];
+    }
+    if (rate.real() > ModeNoise(s, v)) return true;
+  }
+  return false;
+}
+
+// The whole motion matrix, column by column.  False on a stop.
+bool WholeMotion(const System& s, const Pump& pump, Vec& A) {
+  const std::size_t dim = 2 * s.self.size();
+  A.assign(dim * dim, 0);
+  Vec e(dim, 0), y;
+  for (std::size_t q = 0; q < dim; ++q) {
+    if (pump()) return false;
+    e[q] = 1;
+    Motion(s, e, y);
+    e[q] = 0;
+    for (std::size_t p = 0; p < dim; ++p) A[p * dim + q] = y[p];
+  }
+  return true;
+}
+
+// --- The large device: the softest modes of the balanced curvature. ---
+
+// y := B x, B = (M + M^T) / 2, M = W^1/2 S W^-1/2 (Oe per radian).
+void Balanced(const System& s, const std::vector<double>& root, const Vec& x, Vec& y) {
+  const Couplings& c = *s.couplings;
+  const std::size_t n = s.self.size();
+  y.assign(2 * n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const B2& k = s.self[i];
+    const double a = x[2 * i], b = x[2 * i + 1], off = 0.5 * (k[1] + k[2]);
+    y[2 * i] += k[0] * a + off * b;
+    y[2 * i + 1] += off * a + k[3] * b;
+    for (std::size_t e = c.start[i]; e < c.start[i + 1]; ++e) {
+      const std::size_t j = c[e].j;
+      const B2& p = s.coupled[e];
+      const double h = 0.5 * root[i] / root[j];
+      y[2 * i] -= h * (p[0] * x[2 * j] + p[1] * x[2 * j + 1]);
+      y[2 * i + 1] -= h * (p[2] * x[2 * j] + p[3] * x[2 * j + 1]);
+      y[2 * j] -= h * (p[0] * a + p[2] * b);
+      y[2 * j + 1] -= h * (p[1] * a + p[3] * b);
+    }
+  }
+}
+
+// The relative asymmetry of M = W^1/2 S W^-1/2's couplings, for a spread x.
+double Asymmetry(const System& s, const std::vector<double>& root) {
+  const Couplings& c = *s.couplings;
+  const std::size_t n = s.self.size();
+  Vec x(2 * n), a(2 * n, 0), b(2 * n, 0);  // M x and M^T x, couplings only
+  for (std::size_t k = 0; k < x.size(); ++k) x[k] = std::sin(1.7 * static_cast<double>(k) + 0.3);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t e = c.start[i]; e < c.start[i + 1]; ++e) {
+      const std::size_t j = c[e].j;
+      const B2& p = s.coupled[e];
+      const double h = root[i] / root[j];
+      a[2 * i] += h * (p[0] * x[2 * j] + p[1] * x[2 * j + 1]);
+      a[2 * i + 1] += h * (p[2] * x[2 * j] + p[3] * x[2 * j + 1]);
+      b[2 * j] += h * (p[0] * x[2 * i] + p[2] * x[2 * i + 1]);
+      b[2 * j + 1] += h * (p[1] * x[2 * i] + p[3] * x[2 * i + 1]);
+    }
+  }
+  double diff = 0, size = 0;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    diff += (a[k] - b[k]) * (a[k] - b[k]);
+    size += a[k] * a[k] + b[k] * b[k];
+  }
+  return size > 0 ? std::sqrt(diff / size) : 0;
+}
+
+// The eigenvalues (ascending) and eigenvectors (columns of V, row major k
+// x k) of a small symmetric matrix, by cyclic Jacobi rotations.
+void SymmetricEigen(Vec A, std::size_t k, Vec& values, Vec& V) {
+  V.assign(k * k, 0);
+  for (std::size_t p = 0; p < k; ++p) V[p * k + p] = 1;
+  for (int sweep = 0; sweep < 60; ++sweep) {
+    double off = 0, diag = 0;
+    for (std::size_t p = 0; p < k; ++p) {
+      diag += A[p * k + p] * A[p * k + p];
+      for (std::size_t q = p + 1; q < k; ++q) off += A[p * k + q] * A[p * k + q];
+    }
+    if (!(off > 1e-30 * diag)) break;
+    for (std::size_t p = 0; p < k; ++p) {
+      for (std::size_t q = p + 1; q < k; ++q) {
+        const double apq = A[p * k + q];
+        if (apq == 0) continue;
+        const double theta = 0.5 * (A[q * k + q] - A[p * k + p]) / apq;
+        const double t = (theta >= 0 ? 1 : -1) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+        const double c = 1 / std::sqrt(t * t + 1), sn = t * c;
+        for (std::size_t r = 0; r < k; ++r) {
+          const double arp = A[r * k + p], arq = A[r * k + q];
+          A[r * k + p] = c * arp - sn * arq;
+          A[r * k + q] = sn * arp + c * arq;
+        }
+        for (std::size_t r = 0; r < k; ++r) {
+          const double apr = A[p * k + r], aqr = A[q * k + r];
+          A[p * k + r] = c * apr - sn * aqr;
+          A[q * k + r] = sn * apr + c * aqr;
+        }
+        for (std::size_t r = 0; r < k; ++r) {
+          const double vrp = V[r * k + p], vrq = V[r * k + q];
+          V[r * k + p] = c * vrp - sn * vrq;
+          V[r * k + q] = sn * vrp + c * vrq;
+        }
+      }
+    }
+  }
+  std::vector<std::size_t> order(k);
+  for (std::size_t p = 0; p < k; ++p) order[p] = p;
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return A[a * k + a] < A[b * k + b]; });
+  values.resize(k);
+  Vec sorted(k * k);
+  for (std::size_t c = 0; c < k; ++c) {
+    values[c] = A[order[c] * k + order[c]];
+    for (std::size_t r = 0; r < k; ++r) sorted[r * k + c] = V[r * k + order[c]];
+  }
+  V = std::move(sorted);
+}
+
+// Orthonormalises v against the basis (twice) and appends it; false when
+// nothing of it is left.
+bool AppendOrthonormal(std::vector<Vec>& basis, Vec v) {
+  const double before = std::sqrt(Dot(v, v));
+  if (!(before > 0) || !std::isfinite(before)) return false;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Vec& b : basis) {
+      const double h = Dot(v, b);
+      for (std::size_t q = 0; q < v.size(); ++q) v[q] -= h * b[q];
+    }
+  }
+  const double after = std::sqrt(Dot(v, v));
+  if (!(after > 1e-10 * before)) return false;
+  for (double& x : v) x /= after;
+  basis.push_back(std::move(v));
+  return true;
+}
+
+// The kSoftModes softest modes of the balanced curvature B by a block
+// iteration (locally optimal block preconditioned conjugate gradients),
+// preconditioned by each element's own block made positive.  Their
+// curvatures ascending in `values`, their vectors in `modes`.  False on a
+// stop.
+bool SoftModes(const System& s, const std::vector<double>& root, const Pump& pump, Vec& values,
+               std::vector<Vec>& modes) {
+  const std::size_t n = s.self.size(), dim = 2 * n;
+  const std::size_t k = std::min(kSoftModes, dim);
+  // Each element's own block, its eigenvalues made positive (at least its
+  // noise), inverted.
+  std::vector<B2> inverse(n);
+  std::vector<std::array<double, 2>> softAxis(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const B2& q = s.self[i];
+    const double a = q[0], b = 0.5 * (q[1] + q[2]), d = q[3];
+    const double mean = 0.5 * (a + d), half = std::hypot(0.5 * (a - d), b);
+    const double l1 = std::max(std::fabs(mean - half), s.noise[i] + 1e-300);
+    const double l2 = std::max(std::fabs(mean + half), s.noise[i] + 1e-300);
+    double c = 1, sn = 0;  // the first eigenvector (c, sn)
+    if (half > 0) {
+      const double ux = b, uy = (mean - half) - a, vx = (mean - half) - d, vy = b;
+      const bool first = std::hypot(ux, uy) >= std::hypot(vx, vy);
+      const double px = first ? ux : vx, py = first ? uy : vy, len = std::hypot(px, py);
+      if (len > 0) c = px / len, sn = py / len;
+    }
+    softAxis[i] = {c, sn};
+    inverse[i] = {c * c / l1 + sn * sn / l2, c * sn / l1 - c * sn / l2,
+                  c * sn / l1 - c * sn / l2, sn * sn / l1 + c * c / l2};
+  }
+  auto precondition = [&](const Vec& r) {
+    Vec z(dim);
+    for (std::size_t i = 0; i < n; ++i) {
+      const B2& m = inverse[i];
+      z[2 * i] = m[0] * r[2 * i] + m[1] * r[2 * i + 1];
+      z[2 * i + 1] = m[2] * r[2 * i] + m[3] * r[2 * i + 1];
+    }
+    return z;
+  };
+  // Start: every element's softest own direction, evenly, alternately and
+  // spread over the elements, then spread vectors.
+  std::vector<Vec> X;
+  for (std::size_t pattern = 0; X.size() < k && pattern < 4 * k; ++pattern) {
+    Vec v(dim);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double x = static_cast<double>(i);
+      const double w = pattern == 0 ? 1 : pattern == 1 ? (i % 2 == 0 ? 1 : -1)
+                                                       : std::sin((0.7 + 0.61 * double(pattern)) * x + 0.3);
+      const std::array<double, 2>& u = softAxis[i];
+      const bool soft = pattern % 4 != 3;
+      v[2 * i] = w * (soft ? u[0] : -u[1]);
+      v[2 * i + 1] = w * (soft ? u[1] : u[0]);
+    }
+    AppendOrthonormal(X, std::move(v));
+  }
+  std::vector<Vec> P, BX(X.size());
+  for (std::size_t c = 0; c < X.size(); ++c) {
+    if (pump()) return false;
+    Balanced(s, root, X[c], BX[c]);
+  }
+  values.assign(X.size(), 0);
+  for (int it = 0; it < kBlockIterations; ++it) {
+    // Rayleigh-Ritz on span{X, W, P}.
+    std::vector<Vec> basis;
+    for (const Vec& x : X) AppendOrthonormal(basis, x);
+    bool converged = it > 0;
+    std::vector<Vec> residualsPre;
+    for (std::size_t c = 0; c < X.size(); ++c) {
+      Vec r = BX[c];
+      const double lambda = it > 0 ? values[c] : Dot(X[c], BX[c]);
+      for (std::size_t q = 0; q < dim; ++q) r[q] -= lambda * X[c][q];
+      const double size = std::sqrt(Dot(r, r));
+      // A mode is found when its residual is within the noise of its
+      // curvature, or a hundredth of its distance from zero.
+      double noise = 0;
+      for (std::size_t i = 0; i < n; ++i)
+        noise += (X[c][2 * i] * X[c][2 * i] + X[c][2 * i + 1] * X[c][2 * i + 1]) * s.noise[i];
+      if (size > std::max(0.1 * noise, 0.01 * std::fabs(lambda))) converged = false;
+      residualsPre.push_back(precondition(r));
+    }
+    if (converged) break;
+    for (Vec& w : residualsPre) AppendOrthonormal(basis, std::move(w));
+    for (const Vec& p : P) AppendOrthonormal(basis, p);
+    const std::size_t m = basis.size();
+    std::vector<Vec> Bb(m);
+    for (std::size_t c = 0; c < m; ++c) {
+      if (pump()) return false;
+      Balanced(s, root, basis[c], Bb[c]);
+    }
+    Vec G(m * m);
+    for (std::size_t p = 0; p < m; ++p)
+      for (std::size_t q = 0; q < m; ++q) G[p * m + q] = 0.5 * (Dot(basis[p], Bb[q]) + Dot(basis[q], Bb[p]));
+    Vec lam, Y;
+    SymmetricEigen(G, m, lam, Y);
+    std::vector<Vec> nextX, nextBX, nextP;
+    for (std::size_t c = 0; c < k && c < m; ++c) {
+      Vec x(dim, 0), bx(dim, 0), p(dim, 0);
+      for (std::size_t q = 0; q < m; ++q) {
+        const double y = Y[q * m + c];
+        for (std::size_t r = 0; r < dim; ++r) {
+          x[r] += y * basis[q][r];
+          bx[r] += y * Bb[q][r];
+          if (q >= X.size()) p[r] += y * basis[q][r];  // the part beyond the old X
+        }
+      }
+      values[c] = lam[c];
+      nextX.push_back(std::move(x));
+      nextBX.push_back(std::move(bx));
+      nextP.push_back(std::move(p));
+    }
+    values.resize(nextX.size());
+    X = std::move(nextX);
+    BX = std::move(nextBX);
+    P.clear();
+    std::vector<Vec> pBasis;
+    for (Vec& p : nextP) AppendOrthonormal(pBasis, std::move(p));
+    P = std::move(pBasis);
+  }
+  modes = std::move(X);
+  return true;
+}
+
+Stability LargeDevice(const System& s, const Pump& pump) {
+  const std::size_t n = s.self.size();
+  std::vector<double> root(n);
+  double heaviest = 0;
+  for (double w : s.weight) heaviest = std::max(heaviest, w);
+  for (std::size_t i = 0; i < n; ++i)
+    root[i] = heaviest > 0 && s.weight[i] > 0 ? std::sqrt(s.weight[i] / heaviest) : 1;
+  Vec values;
+  std::vector<Vec> modes;
+  if (!SoftModes(s, root, pump, values, modes)) return Stability::Stable;  // stopped
+  if (Asymmetry(s, root) <= kReciprocal) {
+    // Reciprocal: the motion grows exactly along the negative modes.
+    for (std::size_t c = 0; c < modes.size(); ++c) {
+      double noise = 0;
+      for (std::size_t i = 0; i < n; ++i)
+        noise += (modes[c][2 * i] * modes[c][2 * i] + modes[c][2 * i + 1] * modes[c][2 * i + 1]) *
+                 s.noise[i];
+      if (values[c] < -noise) return Stability::Unstable;
+    }
+    return Stability::Stable;
+  }
+  // Not reciprocal: the motion on the soft modes and their images under D.
+  std::vector<Vec> U;
+  for (const Vec& m : modes) AppendOrthonormal(U, m);
+  const std::size_t soft = U.size();
+  for (std::size_t c = 0; c < soft; ++c) {
+    Vec d;
+    Precession(s, U[c], d);
+    AppendOrthonormal(U, std::move(d));
+  }
+  const std::size_t k = U.size();
+  Vec H(k * k), y;
+  for (std::size_t q = 0; q < k; ++q) {
+    if (pump()) return Stability::Stable;
+    Motion(s, U[q], y);
+    for (std::size_t p = 0; p < k; ++p) H[p * k + q] = Dot(U[p], y);
+  }
+  return AnyGrows(s, H, k, U) ? Stability::Unstable : Stability::Stable;
+}
+
+}  // namespace
+
+Stability MotionStability(const System& s, const Pump& pump) {
+  const std::size_t n = s.self.size();
+  if (n == 0) return Stability::Stable;
+  if (n > kWholeMotion) return LargeDevice(s, pump);
+  Vec A;
+  if (!WholeMotion(s, pump, A)) return Stability::Stable;  // stopped: the judgement is left
+  return AnyGrows(s, A, 2 * n, {}) ? Stability::Unstable : Stability::Stable;
+}
+
+}  // namespace qv::rest
