@@ -45,6 +45,7 @@
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "pump_gaps.h"
 #include "reference_device.h"
 #include "support/fake_host.h"
 
@@ -128,6 +129,17 @@ struct Tally {
   }
 };
 
+// A direction drawn by integer arithmetic alone (z in thousandths, whole
+// degrees about z), the same on every machine.
+void SeededDirection(std::mt19937& rng, float m[3]) {
+  const double z = static_cast<int>(rng() % 2001) / 1000.0 - 1;
+  const double a = static_cast<int>(rng() % 360) * 3.14159265358979 / 180;
+  const double r = std::sqrt(1 - z * z);
+  m[0] = static_cast<float>(r * std::cos(a));
+  m[1] = static_cast<float>(r * std::sin(a));
+  m[2] = static_cast<float>(z);
+}
+
 // The chain of 65 prisms from the start of range(0).
 void MakeChain(int start) {
   bench::EmptyDesign();
@@ -138,14 +150,7 @@ void MakeChain(int start) {
   for (int i = 0; i < 65; ++i) {
     float m[3] = {0, 1, 0};
     if (start == 1) m[0] = -1, m[1] = 0;
-    if (start == 2) {  // a direction from integers: z in thousandths, whole degrees
-      const double z = static_cast<int>(rng() % 2001) / 1000.0 - 1;
-      const double a = static_cast<int>(rng() % 360) * 3.14159265358979 / 180;
-      const double r = std::sqrt(1 - z * z);
-      m[0] = static_cast<float>(r * std::cos(a));
-      m[1] = static_cast<float>(r * std::sin(a));
-      m[2] = static_cast<float>(z);
-    }
+    if (start == 2) SeededDirection(rng, m);
     ElemRec e = Element(g, 30, 15, 5, 30.0f * static_cast<float>(i), 0, i % 2 == 0 ? 800 : 1200,
                         m[0], m[1], m[2]);
     OneBasedResize(e.XCouplings, i == 0 || i == 64 ? 1 : 2);
@@ -223,14 +228,7 @@ void MakeArray(bool random) {
   std::mt19937 rng(7);
   for (int k = 0; k < 900; ++k) {
     float m[3] = {1, 0, 0};
-    if (random) {
-      const double z = static_cast<int>(rng() % 2001) / 1000.0 - 1;
-      const double a = static_cast<int>(rng() % 360) * 3.14159265358979 / 180;
-      const double r = std::sqrt(1 - z * z);
-      m[0] = static_cast<float>(r * std::cos(a));
-      m[1] = static_cast<float>(r * std::sin(a));
-      m[2] = static_cast<float>(z);
-    }
+    if (random) SeededDirection(rng, m);
     g.Elements.push_back(Element(g, 1000, 500, 20, static_cast<float>((k % 30) * 1200),
                                  static_cast<float>((k / 30) * 700), 800, m[0], m[1], m[2]));
   }
@@ -241,7 +239,7 @@ void MakeArray(bool random) {
 void BM_ArrayPumpGap(benchmark::State& state) {
   const bool random = state.range(0) != 0;
   const bool user = state.range(1) != 0;
-  double gap = 0, first = 0;
+  bench::PumpGaps gaps;
   Tally tally;
   for (auto _ : state) {
     state.PauseTiming();
@@ -249,24 +247,14 @@ void BM_ArrayPumpGap(benchmark::State& state) {
     PumpDueUs = kPumpDueUs;  // the program's own pumps when due
     MakeArray(random);
     SetMethod(user, 0.01f, 0.01f, 2);
-    Clock::time_point last = Clock::now();
-    long pumps = 0;
-    host.EveryPump([&] {
-      const Clock::time_point now = Clock::now();
-      const double g = std::chrono::duration<double, std::milli>(now - last).count();
-      if (pumps++ > 0)
-        gap = std::max(gap, g);
-      else
-        first = g;
-      last = now;
-    });
+    gaps.Watch(host);
     state.ResumeTiming();
-    last = Clock::now();
+    gaps.Start();
     tally.Solve(kArrayCap);
   }
   tally.Report(state);
-  state.counters["max_pump_gap_ms"] = gap;
-  state.counters["first_gap_ms"] = first;
+  state.counters["max_pump_gap_ms"] = gaps.longest;
+  state.counters["first_gap_ms"] = gaps.first;
   state.SetLabel(std::string("900 films ") + (random ? "from seeded directions" : "from +x") +
                  (user ? ", user method" : ""));
 }

@@ -28,6 +28,7 @@
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "pump_gaps.h"
 #include "reference_device.h"
 #include "support/fake_host.h"
 
@@ -140,7 +141,8 @@ BENCHMARK(BM_FieldEvaluation)
     ->Unit(benchmark::kMillisecond);
 
 void BM_DefaultMethodSteps(benchmark::State& state) {
-  double gap = 0, perStep = 0, first = 0;
+  double perStep = 0;
+  bench::PumpGaps gaps;
   for (auto _ : state) {
     state.PauseTiming();
     Array(static_cast<int>(state.range(0)), true);
@@ -148,24 +150,13 @@ void BM_DefaultMethodSteps(benchmark::State& state) {
     ProbDef.DynConvTol = 0.01f;
     test::FakeHost host;
     PumpDueUs = kPumpDueUs;  // the program's own pumps when due
-    Clock::time_point last = Clock::now();
-    long pumps = 0;
-    host.EveryPump([&] {
-      const Clock::time_point now = Clock::now();
-      const double g = std::chrono::duration<double, std::milli>(now - last).count();
-      // The first pump follows the start of the solve: its gap holds the
-      // set-up of the first step (the flat arrays built for the tables).
-      if (pumps++ > 0)
-        gap = std::max(gap, g);
-      else
-        first = g;
-      last = now;
-    });
+    gaps.Watch(host);
     long steps = 0;
     SolverCalls.DrawDevice = [&] {
       if (++steps >= 20) RunState = kStopRequested;
     };
     state.ResumeTiming();
+    gaps.Start();
     const Clock::time_point t0 = Clock::now();
     RunDynamicCalc();
     perStep = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() /
@@ -176,8 +167,8 @@ void BM_DefaultMethodSteps(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["ms_per_step"] = perStep;
-  state.counters["max_pump_gap_ms"] = gap;
-  state.counters["first_gap_ms"] = first;
+  state.counters["max_pump_gap_ms"] = gaps.longest;
+  state.counters["first_gap_ms"] = gaps.first;
 }
 BENCHMARK(BM_DefaultMethodSteps)
     ->ArgName("n")

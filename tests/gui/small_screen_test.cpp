@@ -57,8 +57,10 @@
 #include "screenshot.h"
 #include "scripted_qt_host.h"
 #include "support/clean_program.h"
+#include "when_shown.h"
 
 using qv::gui::FileDialog;
+using qv::test::WhenShown;
 
 namespace {
 
@@ -80,24 +82,6 @@ void ExpectOnScreen(QWidget* w, const QString& name) {
     QVERIFY2(Screen().contains(r), qPrintable(name + ": " + b->text() + " at " + Where(r)));
   }
   QVERIFY2(buttons > 0 || w->findChildren<QPushButton*>().isEmpty(), qPrintable(name));
-}
-
-// Calls f on the first visible top-level window of type T, once it shows.
-template <class T>
-void WhenShown(std::function<void(T*)> f) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, f] {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      auto* w = qobject_cast<T*>(top);
-      if (!w || !w->isVisible()) continue;
-      timer->stop();
-      timer->deleteLater();
-      f(w);
-      return;
-    }
-  });
-  timer->start();
 }
 
 // The main window maximised on the program's own host (its dialogs the

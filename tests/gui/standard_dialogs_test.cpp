@@ -45,8 +45,10 @@
 #include "model/model_ops.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
+#include "when_shown.h"
 
 using qv::gui::FileDialog;
+using qv::test::WhenShown;
 
 namespace {
 
@@ -87,25 +89,6 @@ class Watchdog {
   std::atomic<bool> done_{false};
   std::thread thread_;
 };
-
-// Runs `f` on the first visible top-level window of type T once it shows
-// (a modal dialog's own event loop runs the timer).
-template <class T>
-void WhenShown(std::function<void(T*)> f) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, f] {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      auto* w = qobject_cast<T*>(top);
-      if (!w || !w->isVisible()) continue;
-      timer->stop();
-      timer->deleteLater();
-      f(w);
-      return;
-    }
-  });
-  timer->start();
-}
 
 // Writes a text into the dialog's name box and presses Enter there (the
 // text is set, not typed: typing would open the name completion's pop-up,
