@@ -39,6 +39,10 @@ constexpr std::size_t kWholeMotion = 160;
 // iterations it may take (each about one evaluation of the interaction
 // fields per mode).
 constexpr std::size_t kSoftModes = 8;
+// The softest of them that must be found before the iteration ends: the
+// softest mode and its partner (a symmetric device's modes come in
+// pairs of one curvature).
+constexpr std::size_t kDecidingModes = 2;
 constexpr int kBlockIterations = 60;
 // The largest relative asymmetry of the balanced curvature that still counts
 // as reciprocal: the magnetostatic couplings, averaged over sample points,
@@ -196,26 +200,47 @@ bool WholeMotion(const System& s, const Pump& pump, Vec& A) {
 
 // --- The large device: the softest modes of the balanced curvature. ---
 
-// y := B x, B = (M + M^T) / 2, M = W^1/2 S W^-1/2 (Oe per radian).
-void Balanced(const System& s, const std::vector<double>& root, const Vec& x, Vec& y) {
+// ys := B xs for every vector of xs at once, B = W^1/2 S W^-1/2 made
+// symmetric: one pass over the coupling blocks serves the whole block of
+// vectors (on a large device the blocks, not the vectors, are what a pass
+// reads from memory; each vector's sums are taken in the order of a pass
+// of its own).  pump() is asked before every element's row; false on a stop.
+bool Balanced(const System& s, const std::vector<double>& root, const std::vector<Vec>& xs,
+              std::vector<Vec>& ys, const Pump& pump) {
   const Couplings& c = *s.couplings;
-  const std::size_t n = s.self.size();
-  y.assign(2 * n, 0);
+  const std::size_t n = s.self.size(), m = xs.size();
+  // Packed: component q of vector v at q m + v.
+  Vec x(2 * n * m), y(2 * n * m, 0);
+  for (std::size_t v = 0; v < m; ++v)
+    for (std::size_t q = 0; q < 2 * n; ++q) x[q * m + v] = xs[v][q];
   for (std::size_t i = 0; i < n; ++i) {
+    if (pump()) return false;
     const B2& k = s.self[i];
-    const double a = x[2 * i], b = x[2 * i + 1], off = 0.5 * (k[1] + k[2]);
-    y[2 * i] += k[0] * a + off * b;
-    y[2 * i + 1] += off * a + k[3] * b;
+    const double off = 0.5 * (k[1] + k[2]);
+    const double* xi = &x[2 * i * m];
+    double* yi = &y[2 * i * m];
+    for (std::size_t v = 0; v < m; ++v) {
+      yi[v] += k[0] * xi[v] + off * xi[m + v];
+      yi[m + v] += off * xi[v] + k[3] * xi[m + v];
+    }
     for (std::size_t e = c.start[i]; e < c.start[i + 1]; ++e) {
       const std::size_t j = c[e].j;
       const B2& p = s.coupled[e];
       const double h = 0.5 * root[i] / root[j];
-      y[2 * i] -= h * (p[0] * x[2 * j] + p[1] * x[2 * j + 1]);
-      y[2 * i + 1] -= h * (p[2] * x[2 * j] + p[3] * x[2 * j + 1]);
-      y[2 * j] -= h * (p[0] * a + p[2] * b);
-      y[2 * j + 1] -= h * (p[1] * a + p[3] * b);
+      const double* xj = &x[2 * j * m];
+      double* yj = &y[2 * j * m];
+      for (std::size_t v = 0; v < m; ++v) {
+        yi[v] -= h * (p[0] * xj[v] + p[1] * xj[m + v]);
+        yi[m + v] -= h * (p[2] * xj[v] + p[3] * xj[m + v]);
+        yj[v] -= h * (p[0] * xi[v] + p[2] * xi[m + v]);
+        yj[m + v] -= h * (p[1] * xi[v] + p[3] * xi[m + v]);
+      }
     }
   }
+  ys.assign(m, Vec(2 * n));
+  for (std::size_t v = 0; v < m; ++v)
+    for (std::size_t q = 0; q < 2 * n; ++q) ys[v][q] = y[q * m + v];
+  return true;
 }
 
 // The relative asymmetry of M = W^1/2 S W^-1/2's couplings, for a spread x.
@@ -311,6 +336,36 @@ bool AppendOrthonormal(std::vector<Vec>& basis, Vec v) {
   return true;
 }
 
+// An orthonormal basis with the image of each of its vectors under B: the
+// images follow the vectors through the orthonormalisation (B is linear),
+// so that a vector whose image is known needs no product with B again.
+struct ImagedBasis {
+  std::vector<Vec> v, image;
+
+  bool Append(Vec x, Vec bx) {
+    const double before = std::sqrt(Dot(x, x));
+    if (!(before > 0) || !std::isfinite(before)) return false;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t b = 0; b < v.size(); ++b) {
+        const double h = Dot(x, v[b]);
+        for (std::size_t q = 0; q < x.size(); ++q) {
+          x[q] -= h * v[b][q];
+          bx[q] -= h * image[b][q];
+        }
+      }
+    }
+    const double after = std::sqrt(Dot(x, x));
+    if (!(after > 1e-10 * before)) return false;
+    for (std::size_t q = 0; q < x.size(); ++q) {
+      x[q] /= after;
+      bx[q] /= after;
+    }
+    v.push_back(std::move(x));
+    image.push_back(std::move(bx));
+    return true;
+  }
+};
+
 // The kSoftModes softest modes of the balanced curvature B by a block
 // iteration (locally optimal block preconditioned conjugate gradients),
 // preconditioned by each element's own block made positive.  Their
@@ -366,68 +421,71 @@ bool SoftModes(const System& s, const std::vector<double>& root, const Pump& pum
     }
     AppendOrthonormal(X, std::move(v));
   }
-  std::vector<Vec> P, BX(X.size());
-  for (std::size_t c = 0; c < X.size(); ++c) {
-    if (pump()) return false;
-    Balanced(s, root, X[c], BX[c]);
-  }
+  std::vector<Vec> BX;
+  if (!Balanced(s, root, X, BX, pump)) return false;
+  ImagedBasis P;  // the last step's directions beyond X
   values.assign(X.size(), 0);
   for (int it = 0; it < kBlockIterations; ++it) {
-    // Rayleigh-Ritz on span{X, W, P}.
-    std::vector<Vec> basis;
-    for (const Vec& x : X) AppendOrthonormal(basis, x);
+    // Rayleigh-Ritz on span{X, W, P}: only the preconditioned residuals W
+    // are multiplied by B, X and P bring their images.
+    ImagedBasis basis;
+    for (std::size_t c = 0; c < X.size(); ++c) basis.Append(X[c], BX[c]);
+    const std::size_t kept = basis.v.size();
     bool converged = it > 0;
-    std::vector<Vec> residualsPre;
+    std::vector<Vec> W;
     for (std::size_t c = 0; c < X.size(); ++c) {
       Vec r = BX[c];
       const double lambda = it > 0 ? values[c] : Dot(X[c], BX[c]);
       for (std::size_t q = 0; q < dim; ++q) r[q] -= lambda * X[c][q];
       const double size = std::sqrt(Dot(r, r));
       // A mode is found when its residual is within the noise of its
-      // curvature, or a hundredth of its distance from zero.
+      // curvature, or a hundredth of its distance from zero.  The softest
+      // ones decide (the block's others speed their convergence).
       double noise = 0;
       for (std::size_t i = 0; i < n; ++i)
         noise += (X[c][2 * i] * X[c][2 * i] + X[c][2 * i + 1] * X[c][2 * i + 1]) * s.noise[i];
-      if (size > std::max(0.1 * noise, 0.01 * std::fabs(lambda))) converged = false;
-      residualsPre.push_back(precondition(r));
+      if (c < kDecidingModes && size > std::max(0.1 * noise, 0.01 * std::fabs(lambda)))
+        converged = false;
+      W.push_back(precondition(r));
     }
     if (converged) break;
-    for (Vec& w : residualsPre) AppendOrthonormal(basis, std::move(w));
-    for (const Vec& p : P) AppendOrthonormal(basis, p);
-    const std::size_t m = basis.size();
-    std::vector<Vec> Bb(m);
-    for (std::size_t c = 0; c < m; ++c) {
-      if (pump()) return false;
-      Balanced(s, root, basis[c], Bb[c]);
-    }
+    std::vector<Vec> BW;
+    if (!Balanced(s, root, W, BW, pump)) return false;
+    for (std::size_t c = 0; c < W.size(); ++c) basis.Append(std::move(W[c]), std::move(BW[c]));
+    for (std::size_t c = 0; c < P.v.size(); ++c) basis.Append(P.v[c], P.image[c]);
+    const std::size_t m = basis.v.size();
+    const std::vector<Vec>& V = basis.v;
+    const std::vector<Vec>& BV = basis.image;
     Vec G(m * m);
     for (std::size_t p = 0; p < m; ++p)
-      for (std::size_t q = 0; q < m; ++q) G[p * m + q] = 0.5 * (Dot(basis[p], Bb[q]) + Dot(basis[q], Bb[p]));
+      for (std::size_t q = 0; q < m; ++q) G[p * m + q] = 0.5 * (Dot(V[p], BV[q]) + Dot(V[q], BV[p]));
     Vec lam, Y;
     SymmetricEigen(G, m, lam, Y);
-    std::vector<Vec> nextX, nextBX, nextP;
+    std::vector<Vec> nextX, nextBX;
+    ImagedBasis nextP;
     for (std::size_t c = 0; c < k && c < m; ++c) {
-      Vec x(dim, 0), bx(dim, 0), p(dim, 0);
+      Vec x(dim, 0), bx(dim, 0), p(dim, 0), bp(dim, 0);
       for (std::size_t q = 0; q < m; ++q) {
         const double y = Y[q * m + c];
         for (std::size_t r = 0; r < dim; ++r) {
-          x[r] += y * basis[q][r];
-          bx[r] += y * Bb[q][r];
-          if (q >= X.size()) p[r] += y * basis[q][r];  // the part beyond the old X
+          x[r] += y * V[q][r];
+          bx[r] += y * BV[q][r];
+        }
+        if (q < kept) continue;
+        for (std::size_t r = 0; r < dim; ++r) {  // the part beyond the old X
+          p[r] += y * V[q][r];
+          bp[r] += y * BV[q][r];
         }
       }
       values[c] = lam[c];
       nextX.push_back(std::move(x));
       nextBX.push_back(std::move(bx));
-      nextP.push_back(std::move(p));
+      nextP.Append(std::move(p), std::move(bp));
     }
     values.resize(nextX.size());
     X = std::move(nextX);
     BX = std::move(nextBX);
-    P.clear();
-    std::vector<Vec> pBasis;
-    for (Vec& p : nextP) AppendOrthonormal(pBasis, std::move(p));
-    P = std::move(pBasis);
+    P = std::move(nextP);
   }
   modes = std::move(X);
   return true;

@@ -105,6 +105,12 @@ bool RestDisplacement(const System& s, const std::vector<double>& r, double accu
   for (std::size_t i = 0; i < n; ++i) {
     if (!Inverse(RegularisedSelf(s, i), inverse[i])) return false;
   }
+  // The largest norm of a block's inverse (Frobenius, a bound of its 2-norm):
+  // a residual of 2-norm e turns no element by more than e times it, so the
+  // iteration may end inside a cycle once its residual is that small.
+  double inverseBound = 0;
+  for (const B2& k : inverse)
+    inverseBound = std::max(inverseBound, std::sqrt(k[0] * k[0] + k[1] * k[1] + k[2] * k[2] + k[3] * k[3]));
   y.assign(dim, 0);
   std::vector<double> res, z, t;
   const std::size_t m = static_cast<std::size_t>(kGmresDimension);
@@ -146,7 +152,9 @@ bool RestDisplacement(const System& s, const std::vector<double>& r, double accu
       g[j + 1] = -sn[j] * g[j];
       g[j] = cs[j] * g[j];
       used = j + 1;
-      if (!(next > 1e-14 * beta) || std::fabs(g[j + 1]) <= 1e-12 * beta) break;
+      if (!(next > 1e-14 * beta) || std::fabs(g[j + 1]) <= 1e-12 * beta ||
+          std::fabs(g[j + 1]) * inverseBound <= accuracy)
+        break;
       V[j + 1] = t;
       for (double& x : V[j + 1]) x /= next;
     }
