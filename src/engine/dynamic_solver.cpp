@@ -11,6 +11,7 @@
 #include "engine/llg_step.h"
 #include "engine/pulse_field.h"
 #include "engine/rest_judgement.h"
+#include "engine/rest_stiffness.h"
 #include "engine/run_control.h"
 #include "engine/table_update.h"
 #include "model/element.h"
@@ -248,16 +249,6 @@ std::vector<MovingElement> SoftMagnetsThenMoving(bool keepPrevious) {
   return moving;
 }
 
-namespace {
-
-// The angle between two directions, radians.
-double AngleOf(double px, double py, double pz, double x, double y, double z) {
-  const double cx = py * z - pz * y, cy = pz * x - px * z, cz = px * y - py * x;
-  return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), px * x + py * y + pz * z);
-}
-
-}  // namespace
-
 SoftSettling SettleSoftMagnets(DynamicRun& run) {
   bool settled = true;
   const ElemRec* flipping = nullptr;
@@ -265,14 +256,15 @@ SoftSettling SettleSoftMagnets(DynamicRun& run) {
   const double back = std::max(static_cast<double>(run.tol), 2e-6);
   ForEachElement([&](ElemRec& e) {
     if (e.MagnetType != kSoftMagnet) return;
-    const double turn = AngleOf(e.PrevMx, e.PrevMy, e.PrevMz, e.Mx, e.My, e.Mz);
+    const rest::V3 m{e.Mx, e.My, e.Mz};
+    const double turn = rest::Angle({e.PrevMx, e.PrevMy, e.PrevMz}, m);
     const bool moved = SoftMsChange(e) > run.tol || turn > run.tol;
     if (moved) settled = false;
     if (run.softTracks.size() <= k) run.softTracks.resize(k + 1);
     DynamicRun::SoftTrack& t = run.softTracks[k++];
     // Back where it stood the time step before the last, though it moved.
     const bool flipped =
-        moved && t.held && AngleOf(t.x, t.y, t.z, e.Mx, e.My, e.Mz) <= back &&
+        moved && t.held && rest::Angle({t.x, t.y, t.z}, m) <= back &&
         std::fabs(static_cast<double>(e.SoftMs) - t.softMs) <=
             back * std::fabs(static_cast<double>(e.Ms));
     t.flips = flipped ? t.flips + 1 : 0;

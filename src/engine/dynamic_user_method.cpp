@@ -24,6 +24,7 @@
 #include "engine/llg_step.h"
 #include "engine/pulse_field.h"
 #include "engine/rest_judgement.h"
+#include "engine/rest_stiffness.h"
 #include "engine/run_control.h"
 #include "model/element.h"
 #include "model/program_state.h"
@@ -69,9 +70,7 @@ void Restore(const std::vector<Direction>& start) {
 }
 
 double AngleBetween(const Direction& a, const ElemRec& e) {
-  const double px = a.x, py = a.y, pz = a.z;
-  const double cx = py * e.Mz - pz * e.My, cy = pz * e.Mx - px * e.Mz, cz = px * e.My - py * e.Mx;
-  return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), px * e.Mx + py * e.My + pz * e.Mz);
+  return rest::Angle({a.x, a.y, a.z}, {e.Mx, e.My, e.Mz});
 }
 
 enum class StepEnd { Done, Stopped, Halted };

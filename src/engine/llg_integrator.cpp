@@ -9,6 +9,7 @@
 #include "engine/effective_field.h"
 #include "engine/elements.h"
 #include "engine/rest_judgement.h"
+#include "engine/rest_stiffness.h"
 #include "engine/run_control.h"
 #include "model/angles.h"
 
@@ -114,17 +115,7 @@ constexpr double kA[7][6] = {
 constexpr double kE[7] = {71.0 / 57600,      0,          -71.0 / 16695, 71.0 / 1920,
                           -17253.0 / 339200, 22.0 / 525, -1.0 / 40};
 
-double Dot(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-// Angle between two directions, radians, from their cross and dot products
-// (exact for small angles, unlike an arc cosine).
-double AngleBetween(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-  const double cx = a[1] * b[2] - a[2] * b[1], cy = a[2] * b[0] - a[0] * b[2],
-               cz = a[0] * b[1] - a[1] * b[0];
-  return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), Dot(a, b));
-}
+using rest::Dot;
 
 }  // namespace
 
@@ -321,7 +312,7 @@ StepTrial LlgIntegrator::Try(double h) {
         err[static_cast<std::size_t>(c)] +=
             kE[j] * k_[static_cast<std::size_t>(j)][i][static_cast<std::size_t>(c)];
     }
-    const double turn = AngleBetween(y0_[i], y5_[i]);
+    const double turn = rest::Angle(y0_[i], y5_[i]);
     const double allowed = std::max(std::min(kAllowedError, kRelativeError * turn), h * noise_[i]);
     const double size = h * std::sqrt(Dot(err, err));
     const double e = size == 0 ? 0 : size / allowed;
@@ -341,7 +332,7 @@ void LlgIntegrator::Accept() {
     e.PrevMx = static_cast<float>(y0_[i][0]);
     e.PrevMy = static_cast<float>(y0_[i][1]);
     e.PrevMz = static_cast<float>(y0_[i][2]);
-    const double turn = AngleBetween(y0_[i], y5_[i]);
+    const double turn = rest::Angle(y0_[i], y5_[i]);
     e.StepAngle = static_cast<float>(turn);
     e.TurnAngle = static_cast<float>(turn);
     // Cosine between M and the field without its self field.

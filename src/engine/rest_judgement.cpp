@@ -107,14 +107,12 @@ constexpr double kSolved = 1e-3;
 // (Local::curvature): a few tens of roundings of its 32-bit terms.
 constexpr double kCurvatureNoise = 1e-6;
 
-// What the judgement asks of one element at an iterate: its own stiffness
-// made symmetric, in its eigen-directions (softest first), which of them
-// are neutral, and the torques it counts.
-struct Element {
+// What the judgement asks of one element at an iterate: the modes of its
+// own stiffness made symmetric (soft, stiff, Oe/rad, their axes in e1, e2),
+// which of them are neutral, and the torques it counts.
+struct Element : rest::SymmetricModes {
   Local l;
   B2 self{};
-  double soft = 0, stiff = 0;  // the eigenvalues of the symmetric own stiffness, Oe/rad
-  std::array<double, 2> softAxis{1, 0}, stiffAxis{0, 1};  // in (e1, e2)
   double noise = 0;   // stiffness below which none is resolved, Oe/rad
   double fine = 0;    // torque below which none is resolved, Oe
   double floor = 0;   // torque below which none counts at the tolerance, Oe
@@ -154,21 +152,7 @@ Element ElementAt(const ElemRec& e, const Local& l, double tol) {
   Element x;
   x.l = l;
   x.self = SelfStiffness(e, l);
-  const double a = x.self[0], b = 0.5 * (x.self[1] + x.self[2]), c = x.self[3];
-  const double mean = 0.5 * (a + c), half = std::hypot(0.5 * (a - c), b);
-  x.soft = mean - half;
-  x.stiff = mean + half;
-  // The eigenvector of the softer eigenvalue of [[a, b], [b, c]].
-  if (half > 0) {
-    const double ux = b, uy = x.soft - a;
-    const double vx = x.soft - c, vy = b;
-    const bool first = std::hypot(ux, uy) >= std::hypot(vx, vy);
-    const double px = first ? ux : vx, py = first ? uy : vy, len = std::hypot(px, py);
-    if (len > 0) {
-      x.softAxis = {px / len, py / len};
-      x.stiffAxis = {-x.softAxis[1], x.softAxis[0]};
-    }
-  }
+  static_cast<rest::SymmetricModes&>(x) = rest::ModesOf(x.self);
   x.noise = kCurvatureNoise * l.curvature;
   x.fine = kTorqueNoise * l.stored;
   x.softest = !x.NeutralSoft() ? x.soft : (!x.NeutralStiff() ? x.stiff : 0);
@@ -290,7 +274,7 @@ bool OrbitWithin(const std::vector<Element>& elements, const std::vector<V3>& re
     const Local& l = x.l;
     const V3 d{rest[i][0] - l.m[0], rest[i][1] - l.m[1], rest[i][2] - l.m[2]};
     const double x1 = Dot(l.e1, d), x2 = Dot(l.e2, d);
-    const double turn = std::atan2(Norm(Cross(l.m, rest[i])), Dot(l.m, rest[i]));
+    const double turn = rest::Angle(l.m, rest[i]);
     // The rest found may lie off the exact one by what its floor lets pass
     // and by its solve's accuracy: that much of the tolerance is spent there.
     const double within = std::max((1 - kSolved) * tol - x.Found(), x.Resolved());
@@ -473,7 +457,7 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
   }
   for (std::size_t i = 0; i < n; ++i) {
     const V3& from = first[i].l.m;
-    v.distance = std::max(v.distance, std::atan2(Norm(Cross(from, now[i])), Dot(from, now[i])));
+    v.distance = std::max(v.distance, rest::Angle(from, now[i]));
   }
   v.atRest = OrbitWithin(first, now, tol);
   if (v.atRest) {

@@ -20,7 +20,36 @@ inline double Norm(const V3& a) { return std::sqrt(Dot(a, a)); }
 inline V3 Cross(const V3& a, const V3& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
+// The angle between two directions, radians, from their cross and dot
+// products (exact for small angles, unlike an arc cosine).
+inline double Angle(const V3& a, const V3& b) { return std::atan2(Norm(Cross(a, b)), Dot(a, b)); }
 inline V3 Times(const M3& j, const V3& v) { return {Dot(j[0], v), Dot(j[1], v), Dot(j[2], v)}; }
+
+// The eigenvalues of a block made symmetric, [[a, b], [b, c]] with b the
+// mean of its off-diagonal entries (softer first), and their unit
+// eigenvectors; a block of one eigenvalue keeps the axes (1, 0), (0, 1).
+struct SymmetricModes {
+  double soft = 0, stiff = 0;
+  std::array<double, 2> softAxis{1, 0}, stiffAxis{0, 1};
+};
+inline SymmetricModes ModesOf(const B2& k) {
+  SymmetricModes s;
+  const double a = k[0], b = 0.5 * (k[1] + k[2]), c = k[3];
+  const double mean = 0.5 * (a + c), half = std::hypot(0.5 * (a - c), b);
+  s.soft = mean - half;
+  s.stiff = mean + half;
+  if (!(half > 0)) return s;
+  // Of the two rows of the singular [[a - soft, b], [b, c - soft]], the
+  // longer gives the eigenvector the better.
+  const double ux = b, uy = s.soft - a, vx = s.soft - c, vy = b;
+  const bool first = std::hypot(ux, uy) >= std::hypot(vx, vy);
+  const double px = first ? ux : vx, py = first ? uy : vy, len = std::hypot(px, py);
+  if (len > 0) {
+    s.softAxis = {px / len, py / len};
+    s.stiffAxis = {-s.softAxis[1], s.softAxis[0]};
+  }
+  return s;
+}
 
 // One moving element: its direction m with two unit vectors e1, e2 normal
 // to it, its effective field F there (Oe, DynamicField) and the sizes its

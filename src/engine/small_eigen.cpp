@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <complex>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -40,6 +42,61 @@ void TwoByTwo(double a, double b, double c, double d, std::vector<std::complex<d
     out.emplace_back(mean, -im);
   }
 }
+
+using C = std::complex<double>;
+using Vec = std::vector<double>;
+
+// The LU factors (partial pivoting, complex) of A - theta I for a small
+// dense real A (n x n, row major); a zero pivot is replaced by a tiny one
+// (inverse iteration wants the near-singular solve).
+struct ShiftedFactors {
+  std::size_t n = 0;
+  std::vector<C> lu;
+  std::vector<std::size_t> pivot;
+
+  ShiftedFactors(const Vec& A, std::size_t size, C theta) : n(size), lu(size * size), pivot(size) {
+    double largest = 0;
+    for (std::size_t p = 0; p < n; ++p) {
+      for (std::size_t q = 0; q < n; ++q) {
+        lu[p * n + q] = A[p * n + q] - (p == q ? theta : C(0));
+        largest = std::max(largest, std::abs(lu[p * n + q]));
+      }
+    }
+    const double tiny = 1e-14 * (largest > 0 ? largest : 1);
+    for (std::size_t k = 0; k < n; ++k) {
+      std::size_t p = k;
+      for (std::size_t r = k + 1; r < n; ++r) {
+        if (std::abs(lu[r * n + k]) > std::abs(lu[p * n + k])) p = r;
+      }
+      pivot[k] = p;
+      if (p != k) {
+        for (std::size_t c = 0; c < n; ++c) std::swap(lu[k * n + c], lu[p * n + c]);
+      }
+      if (std::abs(lu[k * n + k]) < tiny) lu[k * n + k] = tiny;
+      for (std::size_t r = k + 1; r < n; ++r) {
+        const C f = lu[r * n + k] / lu[k * n + k];
+        lu[r * n + k] = f;
+        if (f == C(0)) continue;
+        for (std::size_t c = k + 1; c < n; ++c) lu[r * n + c] -= f * lu[k * n + c];
+      }
+    }
+  }
+
+  // b := (A - theta I)^-1 b.
+  void Solve(std::vector<C>& b) const {
+    for (std::size_t k = 0; k < n; ++k) {
+      if (pivot[k] != k) std::swap(b[k], b[pivot[k]]);
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      for (std::size_t r = k + 1; r < n; ++r) b[r] -= lu[r * n + k] * b[k];
+    }
+    for (std::size_t k = n; k-- > 0;) {
+      C v = b[k];
+      for (std::size_t c = k + 1; c < n; ++c) v -= lu[k * n + c] * b[c];
+      b[k] = v / lu[k * n + k];
+    }
+  }
+};
 
 }  // namespace
 
@@ -156,5 +213,70 @@ bool Eigenvalues(std::vector<double> a, std::size_t n, std::vector<std::complex<
     }
   }
 }
+
+std::vector<C> Eigenvector(const Vec& H, std::size_t k, C theta) {
+  const ShiftedFactors f(H, k, theta);
+  std::vector<C> y(k);
+  for (std::size_t p = 0; p < k; ++p) y[p] = C(1.0 + 0.1 * std::sin(1.3 * double(p) + 0.7), 0);
+  for (int it = 0; it < 3; ++it) {
+    f.Solve(y);
+    double n = 0;
+    for (const C& v : y) n += std::norm(v);
+    n = std::sqrt(n);
+    if (!(n > 0) || !std::isfinite(n)) break;
+    for (C& v : y) v /= n;
+  }
+  return y;
+}
+
+
+void SymmetricEigen(Vec A, std::size_t k, Vec& values, Vec& V) {
+  V.assign(k * k, 0);
+  for (std::size_t p = 0; p < k; ++p) V[p * k + p] = 1;
+  for (int sweep = 0; sweep < 60; ++sweep) {
+    double off = 0, diag = 0;
+    for (std::size_t p = 0; p < k; ++p) {
+      diag += A[p * k + p] * A[p * k + p];
+      for (std::size_t q = p + 1; q < k; ++q) off += A[p * k + q] * A[p * k + q];
+    }
+    if (!(off > 1e-30 * diag)) break;
+    for (std::size_t p = 0; p < k; ++p) {
+      for (std::size_t q = p + 1; q < k; ++q) {
+        const double apq = A[p * k + q];
+        if (apq == 0) continue;
+        const double theta = 0.5 * (A[q * k + q] - A[p * k + p]) / apq;
+        const double t = (theta >= 0 ? 1 : -1) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+        const double c = 1 / std::sqrt(t * t + 1), sn = t * c;
+        for (std::size_t r = 0; r < k; ++r) {
+          const double arp = A[r * k + p], arq = A[r * k + q];
+          A[r * k + p] = c * arp - sn * arq;
+          A[r * k + q] = sn * arp + c * arq;
+        }
+        for (std::size_t r = 0; r < k; ++r) {
+          const double apr = A[p * k + r], aqr = A[q * k + r];
+          A[p * k + r] = c * apr - sn * aqr;
+          A[q * k + r] = sn * apr + c * aqr;
+        }
+        for (std::size_t r = 0; r < k; ++r) {
+          const double vrp = V[r * k + p], vrq = V[r * k + q];
+          V[r * k + p] = c * vrp - sn * vrq;
+          V[r * k + q] = sn * vrp + c * vrq;
+        }
+      }
+    }
+  }
+  std::vector<std::size_t> order(k);
+  for (std::size_t p = 0; p < k; ++p) order[p] = p;
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return A[a * k + a] < A[b * k + b]; });
+  values.resize(k);
+  Vec sorted(k * k);
+  for (std::size_t c = 0; c < k; ++c) {
+    values[c] = A[order[c] * k + order[c]];
+    for (std::size_t r = 0; r < k; ++r) sorted[r * k + c] = V[r * k + order[c]];
+  }
+  V = std::move(sorted);
+}
+
 
 }  // namespace qv
