@@ -365,7 +365,7 @@ std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, in
   }
   // The room beside the base window (the whole area without one), then
   // pages as large as the area, one below the other.
-  FillRoom(windows, room, base == windows.end(), false, pending, out);
+  foot = std::max(foot, FillRoom(windows, room, base == windows.end(), false, pending, out));
   while (!pending.empty())
     foot = FillRoom(windows, {0, foot, areaW, areaH}, true, true, pending, out);
   return out;

@@ -55,9 +55,10 @@ std::vector<AreaRect> CascadeWindows(const std::vector<ArrangedWindow>& windows,
 // the page's left edge, and may reach past the area's right edge; a window
 // there is made no larger than half the page each way, or than it stood,
 // so that a page holding one plot does not blow it up to the area's
-// size).  No
-// window ever overlaps another, and none is made smaller than its minimum:
-// the area's scroll bars reach what lies past its edges.  The work is
+// size).  Without a base window the area is the first page, and the pages
+// below start past whatever its first window reaches.  No window ever
+// overlaps another, and none is made smaller than its minimum: the area's
+// scroll bars reach what lies past its edges.  The work is
 // bounded: a few grid checks per window, so hundreds of windows tile at
 // once.
 std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, int areaW, int areaH);

@@ -236,22 +236,36 @@ TEST(WindowArrange, TileOfHundredsOfWindowsPlacesEachClear) {
       many.push_back({{0, 0, 640, 640}, false, w, h, false, true});
     }
   }
-  for (const auto& [w, h] : {std::pair{1, 1}, std::pair{300, 200}, std::pair{782, 531},
-                             std::pair{1582, 862}, std::pair{7680, 4300}}) {
-    const std::vector<AreaRect> tiled = TileScrolledArea(many, w, h, 15);
-    ASSERT_EQ(tiled.size(), many.size());
-    for (size_t i = 0; i < tiled.size(); ++i) {
-      const AreaRect& r = tiled[i];
-      if (many[i].fixedSize) {
-        EXPECT_EQ(r.width, many[i].now.width);
-        EXPECT_EQ(r.height, many[i].now.height);
-      } else {
-        EXPECT_GE(r.width, many[i].minWidth) << w << " " << i;
-        EXPECT_GE(r.height, many[i].minHeight) << w << " " << i;
+  // Without a device window too: the first window of the area is placed
+  // whatever its size, and the pages below start past it.
+  const std::vector<ArrangedWindow> noBase(many.begin() + 1, many.end());
+  const std::vector<ArrangedWindow> tall = {{{0, 0, 300, 500}, true, 300, 500},
+                                            {{0, 0, 300, 500}, true, 300, 500},
+                                            {{0, 0, 50, 50}, false, 50, 50, false, true},
+                                            {{0, 0, 50, 50}, false, 50, 50, false, true}};
+  const std::vector<ArrangedWindow> tallPlots(4, {{0, 0, 50, 400}, false, 50, 400, false, true});
+  const std::vector<ArrangedWindow>* lists[] = {&many, &noBase, &tall, &tallPlots};
+  for (const std::vector<ArrangedWindow>* list : lists) {
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{300, 200}, std::pair{400, 300},
+                               std::pair{782, 531}, std::pair{1582, 862}, std::pair{7680, 4300}}) {
+      const std::vector<AreaRect> tiled = TileScrolledArea(*list, w, h, 15);
+      ASSERT_EQ(tiled.size(), list->size());
+      for (size_t i = 0; i < tiled.size(); ++i) {
+        const AreaRect& r = tiled[i];
+        const ArrangedWindow& a = (*list)[i];
+        if (a.fixedSize) {
+          EXPECT_EQ(r.width, a.now.width);
+          EXPECT_EQ(r.height, a.now.height);
+        } else {
+          EXPECT_GE(r.width, a.minWidth) << w << " " << i;
+          EXPECT_GE(r.height, a.minHeight) << w << " " << i;
+        }
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        for (size_t j = 0; j < i; ++j)
+          ASSERT_FALSE(r.Meets(tiled[j])) << list->size() << " windows in " << w << " x " << h
+                                          << ": " << i << " " << j;
       }
-      EXPECT_GE(r.left, 0);
-      EXPECT_GE(r.top, 0);
-      for (size_t j = 0; j < i; ++j) ASSERT_FALSE(r.Meets(tiled[j])) << w << ": " << i << " " << j;
     }
   }
 }
