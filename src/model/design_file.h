@@ -108,10 +108,14 @@ DesignWriteResult WriteDesignFileAsVersion(const DesignFileData& data, int16_t v
 
 enum class DesignReadOutcome {
   kRead,             // main part and every trailing section read
-  kOlderLayout,      // main part read; no trailing sections (a complete older file)
+  // Main part read; no trailing sections: a complete older file, or one cut
+  // on the line where the -20 marker stands (then with `notice`).
+  kOlderLayout,
   kWrongFormat,      // the version marker is not accepted: nothing changed
   kMainPartFailed,   // the main part could not be read: nothing changed
-  kTrailingStopped,  // main part read; the trailing part stopped at an error
+  // Main part read; the file ends at a section boundary of its trailing
+  // part, or inside a part of it (then with `notice`).
+  kTrailingStopped,
 };
 // A value past its limit (value_limits.h), wherever it stands, is a
 // failure of the whole reading (kMainPartFailed): nothing changes, and the

@@ -52,6 +52,9 @@ enum TrailingPartIndex : int {
 }  // namespace parts
 using namespace parts;
 
+// True when s holds blanks and line ends at most (spaces, tabs, CR, LF).
+inline bool Blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
 // A count as the file's 16-bit counts can hold it.
 inline int16_t ClampCount(long n) { return static_cast<int16_t>(std::clamp<long>(n, 0, 32767)); }
 
@@ -439,7 +442,6 @@ class FileReader {
     if (!v) r.Fail("Overflow");
     return v;
   }
-  static bool Blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
   std::vector<Counted> counted_;
 };
 

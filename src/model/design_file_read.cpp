@@ -12,17 +12,17 @@
 
 namespace qv {
 
+using design_file::Blank;
 using design_file::FileReader;
 
 namespace {
 
-bool Blank(std::string_view s) { return s.find_first_not_of(" \t\r\n") == std::string_view::npos; }
-
 // The last line of bytes when it has no line end and holds more than
 // blanks: a cut line, or the file's very last value without its line end.
 bool HasUnendedLastLine(std::string_view bytes) {
-  const size_t end = bytes.find_last_of("\r\n");
-  return !Blank(end == std::string_view::npos ? bytes : bytes.substr(end + 1));
+  TextReader cut(bytes);
+  cut.HoldBackUnendedLine();
+  return !Blank(cut.HeldBack());
 }
 
 // A coupling partner outside the design is kept as it is: the engine takes
@@ -218,19 +218,17 @@ Reading ReadOnce(std::string_view bytes, int16_t version, bool recordingLeftOut,
 // held the file's very last value: the reading then ends where the file
 // ends, at a section boundary or after the last window layout (an editor
 // dropped the final line end).
-DesignReadResult ReadAcceptedFile(std::string_view bytes, int16_t version, bool recordingLeftOut,
-                                  DesignFileData& d, bool& recordingBegun) {
+Reading ReadAcceptedFile(std::string_view bytes, int16_t version, bool recordingLeftOut,
+                         DesignFileData& d) {
   const bool unended = HasUnendedLastLine(bytes);
   DesignFileData base;
   if (unended) base = d;
   Reading first = ReadOnce(bytes, version, recordingLeftOut, false, d);
-  recordingBegun = first.recordingBegun;
-  if (!unended || !first.endedEarly) return first.result;
+  if (!unended || !first.endedEarly) return first;
   Reading taken = ReadOnce(bytes, version, recordingLeftOut, true, base);
-  if (!taken.Complete()) return first.result;
+  if (!taken.Complete()) return first;
   d = std::move(base);
-  recordingBegun = taken.recordingBegun;
-  return taken.result;
+  return taken;
 }
 
 }  // namespace
@@ -261,9 +259,8 @@ DesignReadResult ReadDesignFile(std::string_view bytes, DesignFileData& d) {
   // they were, for a second reading.
   const auto frames = d.Design.FrameFields;
   const int32_t counters[] = {d.ReplayFrame, d.FrameFirst, d.FrameLast, d.FrameCount};
-  bool recordingBegun = false;
-  result = ReadAcceptedFile(bytes, *version, false, d, recordingBegun);
-  if (result.MainPartRead() || !recordingBegun) return result;
+  Reading asSaved = ReadAcceptedFile(bytes, *version, false, d);
+  if (asSaved.result.MainPartRead() || !asSaved.recordingBegun) return std::move(asSaved.result);
 
   // A file saved in parametric-scan mode after a recorded run says that a
   // recording exists but holds none.  It is taken so when it then reads
@@ -271,10 +268,10 @@ DesignReadResult ReadDesignFile(std::string_view bytes, DesignFileData& d) {
   d.Design.FrameFields = frames;
   d.ReplayFrame = counters[0], d.FrameFirst = counters[1], d.FrameLast = counters[2],
   d.FrameCount = counters[3];
-  bool unused = false;
-  DesignReadResult second = ReadAcceptedFile(bytes, *version, true, d, unused);
-  if (second.outcome == DesignReadOutcome::kRead && d.Run.ParamScanOn != 0) return second;
-  return result;
+  Reading leftOut = ReadAcceptedFile(bytes, *version, true, d);
+  if (leftOut.result.outcome == DesignReadOutcome::kRead && d.Run.ParamScanOn != 0)
+    return std::move(leftOut.result);
+  return std::move(asSaved.result);
 }
 
 }  // namespace qv
