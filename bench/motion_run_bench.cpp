@@ -95,7 +95,7 @@ bool OpenDevice(int moving, int steps) {
   DesignFileData data = CaptureDesignFileData();
   const DesignReadResult read = ReadDesignFile(written.bytes, data);
   if (!read.MainPartRead()) return false;
-  OpenReadDesign("", data, read.outcome);
+  OpenReadDesign("", data, read);
   return true;
 }
 

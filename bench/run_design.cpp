@@ -370,17 +370,17 @@ int Main(int argc, char** argv) {
     counting.Start();
     t0 = Clock::now();
   });
-  if (result.opened.outcome == DesignReadOutcome::kWrongFormat) {
+  const DesignReadResult& opened = result.opened.read;
+  if (opened.outcome == DesignReadOutcome::kWrongFormat) {
     std::fprintf(stderr, "Wrong input file format!\n");
     return 1;
   }
   if (!result.ran) {
-    std::fprintf(stderr, "%s\n", result.opened.description.c_str());
+    std::fprintf(stderr, "%s\n", opened.error.c_str());
     return 1;
   }
   // How the file was read: whole, as an older file ending at a section
   // boundary, or ended early inside a part of its trailing sections.
-  const OpenResult& opened = result.opened;
   if (opened.outcome == DesignReadOutcome::kRead) {
     std::printf("read              whole\n");
   } else if (!opened.notice.empty()) {

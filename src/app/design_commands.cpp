@@ -139,24 +139,20 @@ OpenResult ReadDesignFileAt(const std::string& path, DesignFileData& data) {
   OpenResult result;
   try {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes, result.description)) return result;
-    DesignReadResult read = ReadDesignFile(bytes, data);
-    result.outcome = read.outcome;
-    result.description = read.error;
-    result.stopLine = read.stopLine;
-    result.notice = read.notice;
+    if (!ReadWholeFile(path, bytes, result.read.error)) return result;
+    result.read = ReadDesignFile(bytes, data);
   } catch (const std::bad_alloc&) {
-    result.outcome = DesignReadOutcome::kMainPartFailed;
-    result.description = "Out of memory";
+    result.read.outcome = DesignReadOutcome::kMainPartFailed;
+    result.read.error = "Out of memory";
   } catch (const std::exception& e) {
-    result.outcome = DesignReadOutcome::kMainPartFailed;
-    result.description = e.what();
+    result.read.outcome = DesignReadOutcome::kMainPartFailed;
+    result.read.error = e.what();
   }
   return result;
 }
 
-void InstallDesign(DesignFileData& data, DesignReadOutcome outcome) {
-  const bool trailing = outcome == DesignReadOutcome::kRead || outcome == DesignReadOutcome::kTrailingStopped;
+void InstallDesign(DesignFileData& data, const DesignReadResult& read) {
+  const bool trailing = read.TrailingRead();
   ApplyDesignFileData(data, trailing);
   // The run settings of a file without trailing sections: those it was
   // read into (OpeningBase), a freshly started program's.
@@ -185,13 +181,13 @@ void InstallDesign(DesignFileData& data, DesignReadOutcome outcome) {
   } else {
     ResetMotion();
   }
-  if (outcome == DesignReadOutcome::kRead) SetSaveMenus(SaveMenuEnabled, true);
+  if (read.outcome == DesignReadOutcome::kRead) SetSaveMenus(SaveMenuEnabled, true);
 }
 
 OpenResult OpenFileProc() {
   DesignFileData data = OpeningBase();
   OpenResult result = ReadDesignFileAt(DesignPath, data);
-  if (result.MainPartRead()) InstallDesign(data, result.outcome);
+  if (result.MainPartRead()) InstallDesign(data, result.read);
   return result;
 }
 
@@ -242,11 +238,11 @@ OpenResult OpenDesignAt(const std::string& path) {
   // nothing: the design, its windows, its switches and DesignPath stay.
   DesignFileData data = OpeningBase();
   const OpenResult result = ReadDesignFileAt(path, data);
-  if (result.MainPartRead()) OpenReadDesign(path, data, result.outcome);
+  if (result.MainPartRead()) OpenReadDesign(path, data, result.read);
   return result;
 }
 
-void OpenReadDesign(const std::string& path, DesignFileData& data, DesignReadOutcome outcome) {
+void OpenReadDesign(const std::string& path, DesignFileData& data, const DesignReadResult& read) {
   // A replay ends (whatever the animation strip shows), the previous
   // design's windows close, then the design read replaces it.
   DesignPath = path;
@@ -263,7 +259,7 @@ void OpenReadDesign(const std::string& path, DesignFileData& data, DesignReadOut
   GeometryChanged = -1;
   PlotsReinitPending = -1;
   ReplayInit = 0;
-  InstallDesign(data, outcome);
+  InstallDesign(data, read);
   ResetProblem();
 }
 
@@ -288,14 +284,14 @@ void OpenCommand() {
   request.initialName = DesignPath;  // the dialog starts at the current design
   auto chosen = host().OpenFileName(request);
   if (!chosen) return;  // cancelled: nothing read, nothing changed
-  const OpenResult result = OpenDesignAt(*chosen);
-  if (result.outcome == DesignReadOutcome::kWrongFormat) {
+  const DesignReadResult read = OpenDesignAt(*chosen).read;
+  if (read.outcome == DesignReadOutcome::kWrongFormat) {
     host().MsgBox(WrongFormatText(*chosen), "", MsgIcon::Exclamation, MsgButtons::Ok);
-  } else if (!result.MainPartRead()) {
-    host().MsgBox(OpenRefusedText(*chosen, result.description), "", MsgIcon::None, MsgButtons::Ok);
-  } else if (!result.notice.empty()) {
+  } else if (!read.MainPartRead()) {
+    host().MsgBox(OpenRefusedText(*chosen, read.error), "", MsgIcon::None, MsgButtons::Ok);
+  } else if (!read.notice.empty()) {
     // The design opened; the user learns where its file ended.
-    host().MsgBox(EndedEarlyText(*chosen, result.notice), "Warning", MsgIcon::Exclamation,
+    host().MsgBox(EndedEarlyText(*chosen, read.notice), "Warning", MsgIcon::Exclamation,
                   MsgButtons::Ok);
   }
 }

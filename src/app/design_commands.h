@@ -6,7 +6,6 @@
 // entries that reach it when it is built, and clears them when it goes).
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -73,23 +72,19 @@ int16_t MyCancelProc();
 bool SaveFileProc();
 
 struct OpenResult {
-  DesignReadOutcome outcome = DesignReadOutcome::kMainPartFailed;
-  std::string description;  // of a failure
-  // Where the reading stopped, and the notice of a file that ends inside a
-  // part of its trailing sections (DesignReadResult).
-  std::size_t stopLine = 0;
-  std::string notice;
-  bool MainPartRead() const {
-    return outcome == DesignReadOutcome::kRead || outcome == DesignReadOutcome::kOlderLayout ||
-           outcome == DesignReadOutcome::kTrailingStopped;
-  }
+  // The reader's result: its outcome, the reason of a failure (error), where
+  // the reading stopped and the notice of a file that ends inside a part of
+  // its trailing sections.  A file that could not be read at all is a
+  // main-part failure whose error gives the system's reason.
+  DesignReadResult read;
+  bool MainPartRead() const { return read.MainPartRead(); }
 };
 
 // Reads the design file at path into `data` (a scratch design holding the
 // values to keep for whatever the file does not carry); nothing of the
 // program changes.  A file that cannot be opened or read (not found,
-// permission denied, a folder, ...) is a main-part failure whose
-// description gives the system's reason; no failure escapes as an
+// permission denied, a folder, out of memory, ...) is a main-part failure
+// whose error gives the system's reason; no failure escapes as an
 // exception.
 OpenResult ReadDesignFileAt(const std::string& path, DesignFileData& data);
 
@@ -101,7 +96,7 @@ OpenResult ReadDesignFileAt(const std::string& path, DesignFileData& data);
 // field, ranges and start angles); else no run method chosen and the
 // working angles 0.  Then the unit option, the device motion reset, and
 // after a complete reading mnuSaveAs enabled.
-void InstallDesign(DesignFileData& data, DesignReadOutcome outcome);
+void InstallDesign(DesignFileData& data, const DesignReadResult& read);
 
 // Reads the design file at DesignPath and installs it when its main part
 // was read.  Shows nothing: OpenCommand shows the messages.
@@ -114,10 +109,10 @@ OpenResult OpenFileProc();
 OpenResult OpenDesignAt(const std::string& path);
 
 // OpenDesignAt's second half, for a design whose main part was read into
-// `data` (with the reader's outcome): a replay ends, the previous design's
+// `data` (with the reader's result): a replay ends, the previous design's
 // windows close, path becomes DesignPath, the design read replaces the one
 // open, and the problem is accepted.
-void OpenReadDesign(const std::string& path, DesignFileData& data, DesignReadOutcome outcome);
+void OpenReadDesign(const std::string& path, DesignFileData& data, const DesignReadResult& read);
 
 // The message of an Open the reader refused: the file, the reader's reason
 // ("Count larger than the rest of the file (line 120)") and that the design

@@ -51,7 +51,7 @@ TEST(ReopenedRuns, TheHeadlessDriverRunsASavedDesignAsItRanBeforeTheSave) {
     test::ResetRunProgram();
     FileHooks = {};
     const DesignRunResult r = RunDesignFile(path);
-    ASSERT_TRUE(r.ran) << c.name << ": " << r.opened.description;
+    ASSERT_TRUE(r.ran) << c.name << ": " << r.opened.read.error;
     EXPECT_EQ(r.end, RunEnd::Completed) << c.name;
     EXPECT_EQ(test::Difference(first, test::CaptureFieldSequence()), "") << c.name;
     // The cube: the field along +y turns M to +y after the reopening too.

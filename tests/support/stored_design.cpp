@@ -23,7 +23,7 @@ bool OpenDesignText(std::string_view text) {
   DesignFileData data = OpeningBase();
   const DesignReadResult read = ReadDesignFile(text, data);
   if (!read.MainPartRead()) return false;
-  OpenReadDesign("", data, read.outcome);
+  OpenReadDesign("", data, read);
   return true;
 }
 
