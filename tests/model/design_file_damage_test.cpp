@@ -15,59 +15,19 @@
 #include "model/design_file_rich.h"
 #include "model/program_state.h"
 #include "support/clean_program.h"
-#include "support/file_bytes.h"
+#include "support/design_lines.h"
+#include "support/stored_design.h"
 
 namespace qv {
 namespace {
 
-std::string Fixture(const char* name) {
-  return test::ReadFileBytes(std::string(QV_FIXTURES_DIR) + "/design/" + name);
-}
-
-// The lines of bytes, each with its line end.
-std::vector<std::string> LinesOf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < bytes.size();) {
-    const size_t end = bytes.find('\n', at);
-    const size_t next = end == std::string::npos ? bytes.size() : end + 1;
-    lines.push_back(bytes.substr(at, next - at));
-    at = next;
-  }
-  return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& l : lines) bytes += l;
-  return bytes;
-}
-
-// Line n (from 1) replaced by text (its line end kept).
-std::string WithLine(const std::string& bytes, size_t n, const std::string& text) {
-  std::vector<std::string> lines = LinesOf(bytes);
-  lines.at(n - 1) = text + "\r\n";
-  return Joined(lines);
-}
-
-std::string WithoutLine(const std::string& bytes, size_t n) {
-  std::vector<std::string> lines = LinesOf(bytes);
-  lines.erase(lines.begin() + static_cast<long>(n) - 1);
-  return Joined(lines);
-}
-
-std::string Swapped(const std::string& bytes, size_t a, size_t b) {
-  std::vector<std::string> lines = LinesOf(bytes);
-  std::swap(lines.at(a - 1), lines.at(b - 1));
-  return Joined(lines);
-}
-
-// The first n lines, each with its line end.
-std::string FirstLines(const std::string& bytes, size_t n) {
-  const std::vector<std::string> lines = LinesOf(bytes);
-  return Joined(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(n)));
-}
-
-std::string Unended(const std::string& bytes) { return bytes.substr(0, bytes.size() - 2); }
+using test::FirstLines;
+using test::FixtureDesignText;
+using test::LinesOf;
+using test::Swapped;
+using test::Unended;
+using test::WithLine;
+using test::WithoutLine;
 
 DesignReadResult Read(std::string_view bytes, DesignFileData& d) {
   d = OpeningBase();
@@ -87,9 +47,9 @@ class DesignFileDamage : public ::testing::Test {
 // times elements) dropped, in C.G.S. units with no run method chosen, or
 // with a marker taken as a value and the values after it shifted.
 TEST_F(DesignFileDamage, DamagedFilesAreRefusedNamingTheirLine) {
-  const std::string small = Fixture("small_v10.zel");
-  const std::string spin = Fixture("spin_valve_editors.zel");
-  const std::string older = Fixture("older_v10.zel");
+  const std::string small = FixtureDesignText("small_v10.zel");
+  const std::string spin = FixtureDesignText("spin_valve_editors.zel");
+  const std::string older = FixtureDesignText("older_v10.zel");
   const struct {
     const char* what;
     std::string bytes;
@@ -145,7 +105,7 @@ TEST_F(DesignFileDamage, DamagedFilesAreRefusedNamingTheirLine) {
 // group count or one inside the last group: each is named on its line.
 TEST_F(DesignFileDamage, ACountInsideTheLastGroupIsNamedBesideTheGroupCount) {
   DesignFileData d;
-  ASSERT_EQ(Read(Fixture("spin_valve_editors.zel"), d).outcome, DesignReadOutcome::kRead);
+  ASSERT_EQ(Read(FixtureDesignText("spin_valve_editors.zel"), d).outcome, DesignReadOutcome::kRead);
   d.Design.Groups.push_back(d.Design.Groups[0]);
   d.Design.Groups[1].Title = "Second stack";
   d.Design.NumGroups = 2;
@@ -173,7 +133,7 @@ TEST_F(DesignFileDamage, ACountInsideTheLastGroupIsNamedBesideTheGroupCount) {
             "in element 3 of 3 counted on line " +
                 std::to_string(count));
   // One group: the element count alone.
-  const std::string spin = Fixture("spin_valve_editors.zel");
+  const std::string spin = FixtureDesignText("spin_valve_editors.zel");
   EXPECT_EQ(Read(WithLine(spin, 121, " 9 "), back).error,
             "Count larger than the rest of the file (line 121)");
 }
@@ -184,8 +144,8 @@ TEST_F(DesignFileDamage, ACountInsideTheLastGroupIsNamedBesideTheGroupCount) {
 // what keeps its start value; it used to open without a word, and the next
 // Save wrote the start values.
 TEST_F(DesignFileDamage, AFileEndingInsideASectionOpensWithANoticeNamingItsLine) {
-  const std::string small = Fixture("small_v10.zel");
-  const std::string parametric = Fixture("parametric_v10.zel");
+  const std::string small = FixtureDesignText("small_v10.zel");
+  const std::string parametric = FixtureDesignText("parametric_v10.zel");
   const DesignFileData start = OpeningBase();
   using D = DesignFileData;
   const struct {
@@ -280,8 +240,8 @@ TEST_F(DesignFileDamage, AFileEndingInsideASectionOpensWithANoticeNamingItsLine)
 // version ends, opens quietly with what it holds; so does one with blanks
 // and line ends after that place.
 TEST_F(DesignFileDamage, AFileEndingAtASectionBoundaryOpensQuietly) {
-  const std::string small = Fixture("small_v10.zel");
-  const std::string three = Fixture("small_v3.zel");
+  const std::string small = FixtureDesignText("small_v10.zel");
+  const std::string three = FixtureDesignText("small_v3.zel");
   const struct {
     const char* what;
     std::string bytes;
@@ -342,11 +302,11 @@ std::string Loosened(const std::string& bytes) {
 // 3596)"), and the -3 file without its last line end failed ("Input past
 // end of file (line 3452)").
 TEST_F(DesignFileDamage, SoundVariantsReadAndSaveAsTheIntactFile) {
-  const std::string small = Fixture("small_v10.zel");
-  const std::string older = Fixture("older_v10.zel");
-  const std::string parametric = Fixture("parametric_v10.zel");
-  const std::string three = FirstLines(Fixture("small_v3.zel"), 3452);
-  const std::string four = FirstLines(Fixture("small_v4.zel"), 3482);
+  const std::string small = FixtureDesignText("small_v10.zel");
+  const std::string older = FixtureDesignText("older_v10.zel");
+  const std::string parametric = FixtureDesignText("parametric_v10.zel");
+  const std::string three = FirstLines(FixtureDesignText("small_v3.zel"), 3452);
+  const std::string four = FirstLines(FixtureDesignText("small_v4.zel"), 3482);
   using O = DesignReadOutcome;
   const struct {
     const char* what;

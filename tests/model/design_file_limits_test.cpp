@@ -8,23 +8,19 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <sstream>
 
 #include "model/design_file.h"
 #include "model/design_file_rich.h"
 #include "model/value_limits.h"
 #include "support/clean_program.h"
+#include "support/design_lines.h"
 
 namespace qv {
 namespace {
 
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream in(bytes);
-  while (std::getline(in, line)) lines.push_back(line.substr(0, line.size() - 1));  // no CR
-  return lines;
-}
+using test::BareLines;
+using test::FirstLines;
+using test::WithLine;
 
 DesignReadResult Read(std::string_view bytes, DesignFileData& d) {
   d = CaptureDesignFileData();
@@ -260,21 +256,13 @@ size_t LineChangedBy(const DesignFileData& d, const std::function<void(DesignFil
   return FirstDifferentLine(WriteDesignFile(d).bytes, WriteDesignFile(marked).bytes);
 }
 
-// bytes with line `line` (from 1) replaced by text.
-std::string WithLine(std::string bytes, size_t line, const std::string& text) {
-  size_t at = 0;
-  for (size_t k = 1; k < line; ++k) at = bytes.find('\n', at) + 1;
-  const size_t end = bytes.find("\r\n", at);
-  return bytes.replace(at, end - at, text);
-}
-
 // What the reader refuses, and what it takes, where it reads a value: a
 // number in the trailing sections that cannot be read or overflows its
 // type refuses the design with its line (read quietly, it dropped every
 // setting after it, and Save then lost them); a negative size refuses it
 // wherever it stands (a negative magnetization is taken); a value within the reading margin past a
-// limit and a 0 edge open; a file that ends early in the trailing sections is an older file, read
-// quietly with what it holds.
+// limit and a 0 edge open; a file that ends early in the trailing sections opens with a notice
+// naming the line where it stopped.
 TEST_F(DesignFileLimits, TheReaderRefusesUnreadableTrailingValuesAndNegativeSizes) {
   using D = DesignFileData;
   const D rich = test::RichDesign();
@@ -330,13 +318,11 @@ TEST_F(DesignFileLimits, TheReaderRefusesUnreadableTrailingValuesAndNegativeSize
   D back;
   ASSERT_EQ(Read(WithLine(WriteDesignFile(d).bytes, line, " 1000000500 "), back).outcome, DesignReadOutcome::kRead);
   EXPECT_EQ(back.Design.Groups[1].Elements[0].Length, 1000000512.0f);
-  // Cut in the trailing sections: read quietly with what it holds.
+  // Cut in the trailing sections: opens with a notice naming the line where
+  // it stopped.
   const std::string full = WriteDesignFile(d).bytes;
   const size_t tol = LineChangedBy(d, [](D& x) { x.Design.StatConvTol = 0.375f; });
-  std::string cut;
-  std::vector<std::string> lines = Lines(full);
-  for (size_t i = 0; i < tol; ++i) cut += lines[i] + "\r\n";
-  const DesignReadResult r = Read(cut, back);
+  const DesignReadResult r = Read(FirstLines(full, tol), back);
   EXPECT_EQ(r.outcome, DesignReadOutcome::kTrailingStopped);
   EXPECT_EQ(r.stopLine, tol + 1);
   EXPECT_EQ(r.notice.rfind("ends early, at line " + std::to_string(tol + 1) + ", inside ", 0), 0u)
@@ -359,7 +345,7 @@ TEST_F(DesignFileLimits, ValuesThatAreNotNumbersAreWrittenAsZeroAndNamed) {
   EXPECT_EQ(w.nonFinite[1].name,
             "Anisotropy field of element 1 (\"Element 1.0\") of group 2 (\"Group 2\")");
   EXPECT_EQ(w.nonFinite[2].name, "Result of field table row 2 of group 2 (\"Group 2\")");
-  const std::vector<std::string> lines = Lines(w.bytes);
+  const std::vector<std::string> lines = BareLines(w.bytes);
   for (const NonFiniteNumber& n : w.nonFinite) EXPECT_EQ(lines[n.line - 1], " 0 ") << n.name;
 
   DesignFileData back;
@@ -543,7 +529,7 @@ TEST_F(DesignFileLimits, TheTrailingMarkerIsReadOrRefusedWithItsLine) {
   rich.Run.ParamScanOn = 0;
   const std::string full = WriteDesignFile(rich).bytes;
   const size_t marker = LineChangedBy(rich, [](DesignFileData& d) { d.Design.IterMethod = 7; }) - 1;
-  ASSERT_EQ(Lines(full)[marker - 1], "-20 ");
+  ASSERT_EQ(BareLines(full)[marker - 1], "-20 ");
   for (const char* text : {" -19 ", "abc", " NaN ", " inf ", " 1e400 ", " 1E+39 ", " 40000 ",
                            " 1e10 ", " -20 7 ", "",  // a blank line with the sections after it
                            " 0 "}) {
@@ -551,9 +537,7 @@ TEST_F(DesignFileLimits, TheTrailingMarkerIsReadOrRefusedWithItsLine) {
     DesignFileData back;
     ExpectRefusedAt(Read(bytes, back), bytes, text, "Section marker -20 expected", text);
   }
-  std::string cut;
-  const std::vector<std::string> lines = Lines(full);
-  for (size_t i = 0; i + 1 < marker; ++i) cut += lines[i] + "\r\n";
+  const std::string cut = FirstLines(full, marker - 1);
   const struct {
     std::string bytes;
     DesignReadOutcome outcome;
@@ -597,7 +581,7 @@ TEST_F(DesignFileLimits, ANegativeTimeStepOpensOnlyUnderTheDefaultMethod) {
     ASSERT_EQ(r.outcome, DesignReadOutcome::kRead) << r.error;
     EXPECT_EQ(back.Design.TimeStepNs, -0.5f);
     ApplyDesignFileData(back, true);
-    EXPECT_EQ(Lines(WriteDesignFile(CaptureDesignFileData()).bytes)[line - 1], "-0.5 ");
+    EXPECT_EQ(BareLines(WriteDesignFile(CaptureDesignFileData()).bytes)[line - 1], "-0.5 ");
     // Past its magnitude it is refused under either method.
     const std::string past = WithLine(bytes, line, "-2E+09 ");
     ExpectRefusedAt(Read(past, back), past, "default method",
@@ -653,7 +637,7 @@ TEST_F(DesignFileLimitsLongRun, GroupsAndElementsReadAndWriteAt32767AndAreRefuse
 
 // A version -3 file cut right after a scan's end value pairs it with the
 // parameter held before (the magnetization of a freshly opened program):
-// the reading stops quietly there, and the next save writes that pair.  A
+// the reading stops there, and the next save writes that pair.  A
 // magnetization end of -100 is taken, so the file and its save open; one
 // past the magnetization's limit refuses the file at its line (it read,
 // and its save was refused).  The fuzz corpus keeps the first file.

@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <numbers>
-#include <sstream>
 #include <tuple>
 
 #include "model/design_file_rich.h"
 #include "model/program_state.h"
 #include "support/clean_program.h"
-#include "support/file_bytes.h"
+#include "support/design_lines.h"
+#include "support/stored_design.h"
 
 namespace qv {
 namespace {
@@ -40,14 +39,6 @@ DesignReadResult Read(std::string_view bytes, DesignFileData& d) {
   };
   return ::testing::AssertionFailure() << "first difference at line " << line << ": \"" << lineAt(a)
                                        << "\" vs \"" << lineAt(b) << "\"";
-}
-
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::istringstream in(bytes);
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
 }
 
 class DesignFile : public ::testing::Test {
@@ -214,13 +205,13 @@ TEST_F(DesignFile, OlderVersionsReadAsTheyAre) {
   // the AMR ratio (-3), time-table columns 3-5 per row, and the unit flag (-3).
   DesignFileData rich = test::RichDesign();
   rich.Run.ParamScanOn = 0;
-  const auto ten = Lines(Write(rich));
+  const auto ten = test::LinesWithCr(Write(rich));
   DesignWriteResult three = WriteDesignFileAsVersion(rich, -3);
   DesignWriteResult eleven = WriteDesignFileAsVersion(rich, -11);
   const size_t groups = 2, elements = 4, timeRows = 8;
-  EXPECT_EQ(ten.size() - Lines(three.bytes).size(),
+  EXPECT_EQ(ten.size() - test::LinesWithCr(three.bytes).size(),
             groups * (1 + 3 + 3 * 4) + elements + timeRows * 3 + 1);
-  EXPECT_EQ(ten.size() - Lines(eleven.bytes).size(), groups * (3 + 3 * 4) + timeRows * 3);
+  EXPECT_EQ(ten.size() - test::LinesWithCr(eleven.bytes).size(), groups * (3 + 3 * 4) + timeRows * 3);
 
   DesignFileData back;
   ASSERT_EQ(Read(three.bytes, back).outcome, DesignReadOutcome::kRead);
@@ -413,7 +404,7 @@ TEST_F(DesignFile, ValuesWithAMeaningAreKeptAsRead) {
   }
 
   // The fixture holds all of them at once in a file the program wrote.
-  const std::string fixture = test::ReadFileBytes(std::string(QV_FIXTURES_DIR) + "/design/accepted_values_v10.zel");
+  const std::string fixture = test::FixtureDesignText("accepted_values_v10.zel");
   DesignFileData back;
   DesignReadResult r = Read(fixture, back);
   ASSERT_EQ(r.outcome, DesignReadOutcome::kRead) << r.error;
@@ -550,23 +541,10 @@ TEST_F(DesignFile, HandMadeVersionThreeFile) {
 namespace qv {
 namespace {
 
-std::string Fixture(const char* name) {
-  return test::ReadFileBytes(std::string(QV_FIXTURES_DIR) + "/design/" + name);
-}
-
-// bytes with line n (from 1) replaced by text.
-std::string WithLine(std::string bytes, size_t n, std::string_view text) {
-  size_t at = 0;
-  for (size_t k = 1; k < n; ++k) at = bytes.find('\n', at) + 1;
-  return bytes.replace(at, bytes.find("\r\n", at) - at, text);
-}
-
-// The first n lines of bytes, each with its line end.
-std::string FirstLines(const std::string& bytes, size_t n) {
-  size_t at = 0;
-  for (size_t k = 0; k < n; ++k) at = bytes.find('\n', at) + 1;
-  return bytes.substr(0, at);
-}
+using test::FirstLines;
+using test::FixtureDesignText;
+using test::LinesWithCr;
+using test::WithLine;
 
 // Files whose counts disagree with what follows them are refused naming the
 // line where the disagreement shows, never read shifted: a -21 section
@@ -576,8 +554,8 @@ std::string FirstLines(const std::string& bytes, size_t n) {
 // last window layout.  Each of the three point counts of a recorded group
 // is refused on its own line.
 TEST_F(DesignFile, CountsThatDisagreeWithTheFileAreRefusedNamingTheirLine) {
-  const std::string small = Fixture("small_v10.zel");
-  const std::string parametric = Fixture("parametric_v10.zel");
+  const std::string small = FixtureDesignText("small_v10.zel");
+  const std::string parametric = FixtureDesignText("parametric_v10.zel");
   const struct {
     const char* what;
     std::string bytes;
@@ -636,12 +614,13 @@ TEST_F(DesignFile, CountsThatDisagreeWithTheFileAreRefusedNamingTheirLine) {
 
 // The writer ends every line with CR LF: a last line without its line end
 // is a cut line, and nothing is taken from it (a Single field of 12.5 cut
-// to " 1" was read as 1); the file ends early there and reads as an older
-// file ending there.  Only the file's very last value may stand on such a
-// line (an editor that dropped the final line end): it is read.
+// to " 1" was read as 1); the file ends early there, its trailing part
+// stopped with a notice naming that line.  Only the file's very last value
+// may stand on such a line (an editor that dropped the final line end): it
+// is read.
 TEST_F(DesignFile, ALastLineWithoutItsLineEndIsACutLine) {
-  const std::string small = Fixture("small_v10.zel");
-  ASSERT_EQ(Lines(small)[3508], " 12.5 \r");  // line 3509: the Single field
+  const std::string small = FixtureDesignText("small_v10.zel");
+  ASSERT_EQ(LinesWithCr(small)[3508], " 12.5 \r");  // line 3509: the Single field
   const DesignFileData base = CaptureDesignFileData();
   for (const char* cut : {" 1", " 12.5", " 12.5 "}) {
     DesignFileData back;
@@ -663,7 +642,7 @@ TEST_F(DesignFile, ALastLineWithoutItsLineEndIsACutLine) {
   EXPECT_TRUE(SameBytes(Write(back), Write(intact)));
   // So does the unit flag of a file without the trailing sections.
   const size_t unitLine = 3483;
-  ASSERT_EQ(Lines(small)[unitLine], "-20 \r");
+  ASSERT_EQ(LinesWithCr(small)[unitLine], "-20 \r");
   const std::string older = FirstLines(small, unitLine);
   ASSERT_EQ(Read(older.substr(0, older.size() - 2), back).outcome, DesignReadOutcome::kOlderLayout);
   EXPECT_EQ(back.CGSUnits, 0);
