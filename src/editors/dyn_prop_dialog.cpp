@@ -23,6 +23,11 @@ float ReadFactor(int16_t cgsUnits) { return cgsUnits == 0 ? SiDisplayFactor() : 
 // The damping constant's limits, GHz/Oe, applied after the conversion.
 constexpr float kDampingLimit = 1000;
 
+// The box text of a damping constant stored in GHz/Oe, in the units shown.
+std::string DampingText(float damping, int16_t cgsUnits) {
+  return NumberText(damping * ShowFactor(cgsUnits));
+}
+
 }  // namespace
 
 bool DynamicPropertiesEnabled() { return DynamicCalc != 0; }
@@ -31,7 +36,7 @@ DynPropForm LoadDynProp(const DynamicProps& values) {
   DynPropForm form;
   form.CgsUnits = CGSUnits;
   form.ShowCgsLabel = CGSUnits != 0;
-  form.DampConst = NumberText(values.Damping * ShowFactor(CGSUnits));
+  form.DampConst = DampingText(values.Damping, CGSUnits);
   const float ratio = std::nearbyint(values.GyroRatio);
   form.GyroIndex = ratio >= 0 && ratio <= 2 ? static_cast<int>(ratio) : -1;
   return form;
@@ -56,7 +61,7 @@ bool AcceptDynProp(DynPropForm& form, DynamicProps& values) {
   if (refusal != nullptr) {
     ShowEntryRefusal(NamingTyped(refusal + range + ".", form.DampConst));
     host().Beep();
-    form.DampConst = NumberText(values.Damping * ShowFactor(form.CgsUnits));
+    form.DampConst = DampingText(values.Damping, form.CgsUnits);
     return false;
   }
   // The limit shown itself is taken: its product with the unit factor may
