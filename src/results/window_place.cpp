@@ -25,6 +25,31 @@ AreaRect FitInsideArea(AreaRect r, int areaW, int areaH) {
   return r;
 }
 
+AreaRect SizedForArea(AreaRect r, int leastW, int leastH, int areaW, int areaH) {
+  r.width = std::max(std::min(r.width, areaW), leastW);
+  r.height = std::max(std::min(r.height, areaH), leastH);
+  return r;
+}
+
+AreaRect FitFrameIntoArea(const AreaRect& frame, int leastW, int leastH, int areaW, int areaH) {
+  if (areaW <= 0 || areaH <= 0) return frame;
+  const AreaRect sized = SizedForArea(frame, leastW, leastH, areaW, areaH);
+  // Where it shrinks or grows, about its centre; then inside the area.
+  AreaRect r = sized;
+  r.left += (frame.width - sized.width) / 2;
+  r.top += (frame.height - sized.height) / 2;
+  r = FitInsideArea(r, areaW, areaH);
+  // Larger than the area: its top-left corner at the area's, its size kept.
+  r.width = sized.width, r.height = sized.height;
+  return r;
+}
+
+int ScrollToShow(int near, int far, int size) {
+  int d = far > size ? far - size : 0;
+  if (near - d < 0) d = near;
+  return d;
+}
+
 namespace {
 
 // r clipped to the area (possibly empty).
@@ -139,16 +164,20 @@ struct Fit {
   int w = 0, h = 0;
 };
 
+// Three fifths of a side, rounded up: the least a side that shrinks is
+// made.
+int ThreeFifths(int side) { return (3 * side + 4) / 5; }
+
 // The first free region beside `clear` that holds a window of w x h (a
 // square one with a caption to spare below, shrunk to half its side at
 // most to two fifths of its side), and the window's size there.
 std::optional<Fit> RegionFor(const NewWindowRequest& q, int w, int h,
-                             const std::vector<AreaRect>& clear, bool shrinkSides = false) {
+                             const std::vector<AreaRect>& clear, bool shrinkSides) {
   const std::vector<AreaRect> regions = FreeRegions(q.areaW, q.areaH, clear);
   if (shrinkSides) {
     // The largest window a region holds, each side down to three fifths of
     // its own.
-    const int leastW = std::max((3 * w + 4) / 5, 1), leastH = std::max((3 * h + 4) / 5, 1);
+    const int leastW = std::max(ThreeFifths(w), 1), leastH = std::max(ThreeFifths(h), 1);
     std::optional<Fit> best;
     for (const AreaRect& r : regions) {
       const int fw = std::min(w, r.width), fh = std::min(h, r.height);
@@ -157,7 +186,7 @@ std::optional<Fit> RegionFor(const NewWindowRequest& q, int w, int h,
     }
     return best;
   }
-  if (!q.squareMayShrink) {
+  if (q.shrinks != Shrinks::Square) {
     for (const AreaRect& r : regions)
       if (r.width >= w && r.height >= h) return Fit{r, w, h};
     return std::nullopt;
@@ -181,9 +210,9 @@ std::optional<Fit> RegionFor(const NewWindowRequest& q, int w, int h,
 // height is made a caption smaller each round, down to three fifths of its
 // own sides, so that the windows after it can stand a caption lower and
 // left of it, their titles in sight.
-AreaRect FreePlace(const NewWindowRequest& q, const Fit& f, bool shrinking = false) {
-  const int leastW = (3 * std::min(q.width, q.areaW) + 4) / 5;
-  const int leastH = (3 * std::min(q.height, q.areaH) + 4) / 5;
+AreaRect FreePlace(const NewWindowRequest& q, const Fit& f, bool shrinking) {
+  const int leastW = ThreeFifths(std::min(q.width, q.areaW));
+  const int leastH = ThreeFifths(std::min(q.height, q.areaH));
   for (int round = 0; round < kMaxRounds; ++round) {
     int w = f.w, h = f.h;
     if (shrinking) {
@@ -204,32 +233,30 @@ AreaRect PlaceNewWindow(const NewWindowRequest& q) {
   if (q.areaW <= 0 || q.areaH <= 0)
     return {0, 0, std::max(q.width, 0), std::max(q.height, 0)};
   int w = std::clamp(q.width, 1, q.areaW), h = std::clamp(q.height, 1, q.areaH);
-  if (q.squareMayShrink) w = h = std::min(w, h);
+  if (q.shrinks == Shrinks::Square) w = h = std::min(w, h);
 
   std::vector<AreaRect> controlsAndDrawing = q.keepClear;
   controlsAndDrawing.insert(controlsAndDrawing.end(), q.keepClearWhileRoom.begin(),
                             q.keepClearWhileRoom.end());
-  // 1. Beside everything: the open windows too.
   std::vector<AreaRect> all = controlsAndDrawing;
   all.insert(all.end(), q.open.begin(), q.open.end());
-  if (const std::optional<Fit> f = RegionFor(q, w, h, all))
-    return FitInsideArea(Slots(f->region, f->w, f->h, 0).front(), q.areaW, q.areaH);
-  // 2. Among the open windows, clear of the controls and the drawing;
-  // 3. over the drawing.
-  if (const std::optional<Fit> f = RegionFor(q, w, h, controlsAndDrawing)) return FreePlace(q, *f);
-  if (!q.keepClearWhileRoom.empty())
-    if (const std::optional<Fit> f = RegionFor(q, w, h, q.keepClear)) return FreePlace(q, *f);
-  // 3b. The same, smaller.
-  if (q.sidesMayShrink && !q.squareMayShrink) {
-    if (const std::optional<Fit> f = RegionFor(q, w, h, all, true))
+  // Steps 1 to 3 at the window's size; for a window whose sides may shrink,
+  // once more, smaller (3b).
+  for (const bool shrinkSides : {false, true}) {
+    if (shrinkSides && q.shrinks != Shrinks::Sides) break;
+    // 1. Beside everything: the open windows too.
+    if (const std::optional<Fit> f = RegionFor(q, w, h, all, shrinkSides))
       return FitInsideArea(Slots(f->region, f->w, f->h, 0).front(), q.areaW, q.areaH);
-    if (const std::optional<Fit> f = RegionFor(q, w, h, controlsAndDrawing, true))
-      return FreePlace(q, *f, true);
-    if (const std::optional<Fit> f = RegionFor(q, w, h, q.keepClear, true))
-      return FreePlace(q, *f, true);
+    // 2. Among the open windows, clear of the controls and the drawing;
+    // 3. over the drawing.
+    if (const std::optional<Fit> f = RegionFor(q, w, h, controlsAndDrawing, shrinkSides))
+      return FreePlace(q, *f, shrinkSides);
+    if (!q.keepClearWhileRoom.empty())
+      if (const std::optional<Fit> f = RegionFor(q, w, h, q.keepClear, shrinkSides))
+        return FreePlace(q, *f, shrinkSides);
   }
   // 4. Covering cannot be helped.
-  return FreePlace(q, Fit{AreaRect{0, 0, q.areaW, q.areaH}, w, h});
+  return FreePlace(q, Fit{AreaRect{0, 0, q.areaW, q.areaH}, w, h}, false);
 }
 
 // ---- The places the user gave windows ---------------------------------------

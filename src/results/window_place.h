@@ -34,6 +34,25 @@ struct AreaRect {
 // without size leaves the rectangle as it is.
 AreaRect FitInsideArea(AreaRect r, int areaW, int areaH);
 
+// The rectangle at most as large as an area of areaW x areaH each way, but
+// not smaller than leastW x leastH (a window's least size); its top-left
+// corner stays.
+AreaRect SizedForArea(AreaRect r, int leastW, int leastH, int areaW, int areaH);
+
+// A window's frame fitted into an area of areaW x areaH: sized as
+// SizedForArea, about its centre, then moved inside the area; a frame whose
+// least size is larger than the area keeps that size, its top-left corner
+// (its title bar) at the area's.  An area without size leaves the frame as
+// it is.
+AreaRect FitFrameIntoArea(const AreaRect& frame, int leastW, int leastH, int areaW, int areaH);
+
+// How far to scroll a view `size` pixels long along one axis to bring a
+// window reaching from `near` to `far` (one past its last pixel) into it:
+// its far edge into view, then its near edge (its title) before that where
+// it is longer than the view.  Positive: the view moves towards larger
+// coordinates.
+int ScrollToShow(int near, int far, int size);
+
 // Whether the rectangle lies wholly inside an area of areaW x areaH and
 // meets none of `keepClear`.
 bool ClearInArea(const AreaRect& r, int areaW, int areaH, const std::vector<AreaRect>& keepClear);
@@ -50,13 +69,17 @@ struct KeptClear {
   std::vector<AreaRect> always, whileRoom;
 };
 
+// How a new window may shrink where the room is short: not at all (the
+// results text window), staying square (a plot window), or each side (a
+// surface window, whose controls scroll inside it).
+enum class Shrinks { No, Square, Sides };
+
 // What the placing of a new window knows.
 inline constexpr int kCascadeStep = 24;  // a caption's height
 struct NewWindowRequest {
   int areaW = 0, areaH = 0;
   int width = 0, height = 0;         // the window's own size
-  bool squareMayShrink = false;      // a plot window: may shrink, staying square
-  bool sidesMayShrink = false;       // a surface window (its controls scroll): may shrink
+  Shrinks shrinks = Shrinks::No;
   std::vector<AreaRect> keepClear;   // never covered (the run controls)
   std::vector<AreaRect> keepClearWhileRoom;  // covered only when nothing else is free (the drawing)
   std::vector<AreaRect> open;        // the windows of its kind already open
@@ -69,18 +92,18 @@ struct NewWindowRequest {
 // 2. among the open windows: clear of `keepClear` and `keepClearWhileRoom`,
 //    in the places of the first free region that holds it (below);
 // 3. the same clear of `keepClear` only (over the drawing);
-// 3b. a window whose sides may shrink (sidesMayShrink, a surface window
+// 3b. a window whose sides may shrink (Shrinks::Sides, a surface window
 //    whose controls scroll inside it), for which none of these holds it
 //    whole: 1 to 3 again, each side shrunk to what the region holds, down
 //    to three fifths of its own (the largest such window of the regions);
 //    among the open windows each round of places is a caption smaller,
 //    while it stays that large, so that their titles stay in sight;
 // 4. anywhere in the area (covering cannot be helped), as in 2.
-// "Holds it": a fixed-size window whole; a square plot window with a
-// caption's height to spare below it (so that the windows after it can
-// stand a caption lower, their titles in sight), shrunk, staying square,
-// to the largest side a free region holds that way, down to two fifths of
-// its own side (256 pixels of 640).
+// "Holds it": a fixed-size window whole; a square plot window
+// (Shrinks::Square) with a caption's height to spare below it (so that the
+// windows after it can stand a caption lower, their titles in sight),
+// shrunk, staying square, to the largest side a free region holds that
+// way, down to two fifths of its own side (256 pixels of 640).
 // The places of a region: the windows stand side by side from its
 // top-right corner leftwards, row under row, as many as fill its width and
 // height, spread evenly over it (overlapping where it is not a whole number

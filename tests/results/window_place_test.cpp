@@ -34,6 +34,61 @@ TEST(FitInsideArea, MovesInAndShrinksOnlyWhereItMust) {
   EXPECT_EQ(FitInsideArea({5, 5, 10, 10}, 0, 900), (AreaRect{5, 5, 10, 10}));
 }
 
+// A window's frame fitted into a 1000 x 700 area, its least size 300 x 200:
+// bounded to the area, grown to its least size, about its centre, then
+// moved in; a least size larger than the area is kept, the corner at the
+// area's.
+TEST(FitFrameIntoArea, SizesAboutTheCentreThenMovesIn) {
+  struct Case {
+    const char* what;
+    AreaRect in;
+    int leastW, leastH;
+    AreaRect out;
+  };
+  const Case cases[] = {
+      {"fits as it is", {100, 50, 400, 300}, 300, 200, {100, 50, 400, 300}},
+      {"too wide: the area's width, moved in", {200, 100, 1300, 300}, 300, 200,
+       {0, 100, 1000, 300}},
+      {"too tall, off the foot", {50, 500, 400, 900}, 300, 200, {50, 0, 400, 700}},
+      {"smaller than least: grows about its centre", {400, 300, 100, 80}, 300, 200,
+       {300, 240, 300, 200}},
+      {"off the top-left", {-120, -40, 400, 300}, 300, 200, {0, 0, 400, 300}},
+      {"off the right and the foot", {900, 650, 400, 300}, 300, 200, {600, 400, 400, 300}},
+      {"least larger than the area: kept, at the corner", {100, 100, 500, 400}, 1200, 800,
+       {0, 0, 1200, 800}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FitFrameIntoArea(c.in, c.leastW, c.leastH, 1000, 700), c.out);
+  }
+  // An area without size leaves it as it is.
+  EXPECT_EQ(FitFrameIntoArea({5, 5, 10, 10}, 300, 200, 0, 700), (AreaRect{5, 5, 10, 10}));
+  // Sized alone, the corner stays where it is, even off the area.
+  EXPECT_EQ(SizedForArea({-50, 650, 1300, 80}, 300, 200, 1000, 700),
+            (AreaRect{-50, 650, 1000, 200}));
+}
+
+// Scrolling a 500-pixel view along one axis to bring a window in: the far
+// edge into view, but the near edge (the title) first where the window is
+// longer than the view.
+TEST(ScrollToShow, BringsTheFarEdgeInThenTheNearOne) {
+  struct Case {
+    const char* what;
+    int near, far, shift;
+  };
+  const Case cases[] = {
+      {"in view", 100, 400, 0},
+      {"past the far edge", 300, 650, 150},
+      {"longer than the view: its start", 200, 900, 200},
+      {"before the near edge", -80, 200, -80},
+      {"wholly below the view", 1200, 1400, 900},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ScrollToShow(c.near, c.far, 500), c.shift);
+  }
+}
+
 TEST(FreeRegions, AreTheLargestRectanglesBesideWhatIsKeptClear) {
   // A block in the middle leaves four maximal regions: the bands below,
   // right of, left of and above it, largest first (of two alike, the one
@@ -71,7 +126,7 @@ NewWindowRequest PlotBesideTheDevice() {
   NewWindowRequest q;
   q.areaW = 1600, q.areaH = 940;
   q.width = q.height = 640;
-  q.squareMayShrink = true;
+  q.shrinks = Shrinks::Square;
   q.keepClear = kDeviceControls;
   return q;
 }
@@ -121,7 +176,7 @@ TEST(PlaceNewWindow, PlotWindowsGoBesideTheDrawingWhileThereIsRoom) {
   NewWindowRequest q;
   q.areaW = 1600, q.areaH = 950;
   q.width = q.height = 640;
-  q.squareMayShrink = true;
+  q.shrinks = Shrinks::Square;
   q.keepClear = {{0, 310, 1200, 54}, {1010, 364, 182, 300}};
   q.keepClearWhileRoom = {{4, 462, 596, 480}};
   const std::vector<AreaRect> four = PlaceInTurn(q, 4);
@@ -180,7 +235,7 @@ TEST(PlaceNewWindow, ShrinksOrCoversOnlyWhenThereIsNoRoom) {
     NewWindowRequest q;
     q.areaW = c.areaW, q.areaH = c.areaH;
     q.width = 640, q.height = c.square ? 640 : 600;
-    q.squareMayShrink = c.square;
+    q.shrinks = c.square ? Shrinks::Square : Shrinks::No;
     q.keepClear = c.keepClear;
     EXPECT_EQ(PlaceNewWindow(q), c.expected);
   }
@@ -219,7 +274,7 @@ TEST(PlaceNewWindow, ASurfaceShrinksRatherThanCoverTheRunControls) {
     NewWindowRequest q;
     q.areaW = c.areaW, q.areaH = c.areaH;
     q.width = 529, q.height = 448;
-    q.sidesMayShrink = c.shrinks;
+    q.shrinks = c.shrinks ? Shrinks::Sides : Shrinks::No;
     q.keepClear = c.controls;
     q.keepClearWhileRoom = c.drawing;
     const AreaRect r = PlaceNewWindow(q);
@@ -236,7 +291,7 @@ TEST(PlaceNewWindow, ShrunkSurfacesStandACaptionApart) {
   NewWindowRequest q;
   q.areaW = 1020, q.areaH = 713;
   q.width = 529, q.height = 448;
-  q.sidesMayShrink = true;
+  q.shrinks = Shrinks::Sides;
   q.keepClear = {{0, 237, 765, 54}, {546, 291, 207, 300}};
   q.keepClearWhileRoom = {{4, 350, 378, 335}};
   std::vector<AreaRect> placed;
@@ -262,7 +317,7 @@ TEST(PlaceNewWindow, APlaceIsFreeOnceItsWindowWasMovedAway) {
   // that would cover its title are taken too; moved away, the room it left
   // takes the next window.
   NewWindowRequest q = PlotBesideTheDevice();
-  q.squareMayShrink = false;
+  q.shrinks = Shrinks::No;
   q.open = {{450, 110, 640, 640}};
   EXPECT_EQ(PlaceNewWindow(q), (AreaRect{445, 300, 640, 640}));
   q.open = {{900, 250, 640, 640}};

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -39,27 +40,27 @@ QSize BodyScrollArea::minimumSizeHint() const {
 ScrolledBody MakeScrolledBody(QWidget& window) {
   ScrolledBody out;
   out.outer = new QVBoxLayout(&window);
-  out.scroll = new BodyScrollArea(&window);
+  auto* scroll = new BodyScrollArea(&window);
   out.body = new QWidget;
-  out.scroll->setWidget(out.body);
+  scroll->setWidget(out.body);
   out.body->setAutoFillBackground(false);  // the window's colour shows through
-  out.outer->addWidget(out.scroll, 1);
+  out.outer->addWidget(scroll, 1);
   return out;
 }
 
+namespace {
+
+// The frame `frame` (a window's outer rectangle) fitted into `room`
+// (FitFrameIntoArea), `least` the frame's least size.
 QRect FitFrameInto(const QRect& frame, const QSize& least, const QRect& room) {
-  if (room.isEmpty()) return frame;
-  const QSize size = frame.size().boundedTo(room.size()).expandedTo(least);
-  // Where it shrinks, about its centre; then inside the room.
-  AreaRect r{frame.left() - room.left() + (frame.width() - size.width()) / 2,
-             frame.top() - room.top() + (frame.height() - size.height()) / 2, size.width(),
-             size.height()};
-  r = FitInsideArea(r, room.width(), room.height());
-  // Larger than the room: its top-left corner (the title bar) at the room's.
-  r.width = size.width(), r.height = size.height();
+  const AreaRect r = FitFrameIntoArea(
+      {frame.left() - room.left(), frame.top() - room.top(), frame.width(), frame.height()},
+      least.width(), least.height(), room.width(), room.height());
   return {room.left() + r.left, room.top() + r.top, r.width, r.height};
 }
 
+// The margins of a top-level window's frame: the window manager's where it
+// is known, else those of its parent's window, and at least a title bar.
 QMargins FrameMargins(const QWidget& window) {
   auto known = [](const QWidget& w) {
     const QRect g = w.geometry(), f = w.frameGeometry();
@@ -72,6 +73,8 @@ QMargins FrameMargins(const QWidget& window) {
   m.setTop(std::max(m.top(), title));
   return m;
 }
+
+}  // namespace
 
 void FitOnScreen(QWidget& window) {
   const QScreen* screen = window.screen();
@@ -105,15 +108,8 @@ void ScrollIntoView(QMdiSubWindow& sub) {
   if (!area || !sub.isVisible()) return;
   const QRect visible = area->viewport()->rect();
   const QRect g = sub.geometry();
-  // How far to scroll along one axis: the far edge into view, then the
-  // near one (the title) before it.
-  auto shift = [](int near, int far, int size) {
-    int d = far > size ? far - size : 0;
-    if (near - d < 0) d = near;
-    return d;
-  };
-  const int dx = shift(g.left(), g.left() + g.width(), visible.width());
-  const int dy = shift(g.top(), g.top() + g.height(), visible.height());
+  const int dx = ScrollToShow(g.left(), g.left() + g.width(), visible.width());
+  const int dy = ScrollToShow(g.top(), g.top() + g.height(), visible.height());
   if (dx != 0) area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() + dx);
   if (dy != 0) area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + dy);
 }

@@ -10,9 +10,7 @@
 // behind the area's scroll bars.)
 #pragma once
 
-#include <QMargins>
 #include <QObject>
-#include <QRect>
 #include <QScrollArea>
 
 class QMdiSubWindow;
@@ -40,16 +38,9 @@ class BodyScrollArea : public QScrollArea {
 // button row).
 struct ScrolledBody {
   QWidget* body = nullptr;
-  BodyScrollArea* scroll = nullptr;
   QVBoxLayout* outer = nullptr;
 };
 ScrolledBody MakeScrolledBody(QWidget& window);
-
-// The geometry of a window's frame of `frame` (its outer rectangle) fitted
-// into `room`: its size at most the room's (not below `least`, the frame's
-// least size), moved inside the room; a frame larger than the room keeps
-// its top-left corner at the room's.
-QRect FitFrameInto(const QRect& frame, const QSize& least, const QRect& room);
 
 // Fits a top-level window (a dialog) into its screen's available area,
 // its frame included (the frame the window manager gives it where it is
@@ -59,10 +50,6 @@ QRect FitFrameInto(const QRect& frame, const QSize& least, const QRect& room);
 // screen as it shows.  Does nothing to a window that lies inside that area
 // already.
 void FitOnScreen(QWidget& window);
-
-// The margins of a top-level window's frame: the window manager's where it
-// is known, else those of its parent's window, and at least a title bar.
-QMargins FrameMargins(const QWidget& window);
 
 // Fits an MDI sub-window into its area's visible part: at most that size,
 // moved inside it.

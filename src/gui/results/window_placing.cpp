@@ -48,8 +48,7 @@ QRect NewResultsWindowPlace(const QMdiArea& area, const std::optional<ResultsWin
   request.areaH = a.height();
   request.width = size.width();
   request.height = size.height();
-  request.squareMayShrink = shrinks == Shrinks::Square;
-  request.sidesMayShrink = shrinks == Shrinks::Sides;
+  request.shrinks = shrinks;
   request.keepClear = std::move(keepClear.always);
   request.keepClearWhileRoom = std::move(keepClear.whileRoom);
   request.open = std::move(open);

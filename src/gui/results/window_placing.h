@@ -27,15 +27,10 @@ std::vector<AreaRect> DeviceDrawingInArea(const LayerDisplay& device);
 // Both: the controls always, the drawing while there is room.
 KeptClear DeviceClearOfResults(const LayerDisplay& device);
 
-// How a new results window may shrink where the room is short: not at all
-// (the results text window), staying square (a plot window), or each side
-// (a surface window, whose controls scroll inside it).
-enum class Shrinks { No, Square, Sides };
-
-// The place of a new results window of `size`: the place the user gave the
-// window of `key` (moved inside the area when the area has shrunk since),
-// else a new place clear of `keepClear` beside the `open` windows
-// (PlaceNewWindow).
+// The place of a new results window of `size`, which may shrink as
+// `shrinks` tells: the place the user gave the window of `key` (moved
+// inside the area when the area has shrunk since), else a new place clear
+// of `keepClear` beside the `open` windows (PlaceNewWindow).
 QRect NewResultsWindowPlace(const QMdiArea& area, const std::optional<ResultsWindowKey>& key,
                             QSize size, Shrinks shrinks, KeptClear keepClear,
                             std::vector<AreaRect> open);

@@ -298,9 +298,10 @@ bool LayerDisplay::FitIntoArea() {
   const QRect now = sub_->geometry();
   if (area.isEmpty() || area.contains(now)) return false;
   const QSize least = sub_->minimumSizeHint().expandedTo(sub_->minimumSize());
-  const QSize size = now.size().boundedTo(area.size()).expandedTo(least);
-  const AreaRect fitted =
-      FitInsideArea({now.x(), now.y(), size.width(), size.height()}, area.width(), area.height());
+  // Sized for the area where its corner stands, then moved inside it.
+  const AreaRect sized = SizedForArea({now.x(), now.y(), now.width(), now.height()}, least.width(),
+                                      least.height(), area.width(), area.height());
+  const AreaRect fitted = FitInsideArea(sized, area.width(), area.height());
   sub_->setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
   // The results windows the fit brought over its controls go under it.
   UncoverBaseControls(sub_->mdiArea());
