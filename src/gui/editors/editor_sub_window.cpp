@@ -1,6 +1,7 @@
 #include "gui/editors/editor_sub_window.h"
 
 #include <QMdiArea>
+#include <algorithm>
 
 #include "gui/platform/window_fit.h"
 
@@ -21,6 +22,14 @@ void EditorWindow::ShowSubWindow() {
   sub_->show();
   sub_->raise();
   ScrollIntoView(*sub_);  // where Tile may have put it below the area's foot
+}
+
+void EditorWindow::PlaceAtAreaTop() {
+  if (!sub_) return;
+  sub_->adjustSize();
+  const int areaWidth = sub_->mdiArea() ? sub_->mdiArea()->viewport()->width() : 800;
+  sub_->move(std::max(0, (areaWidth - sub_->width()) / 2), 0);
+  FitIntoArea(*sub_);
 }
 
 }  // namespace qv::gui

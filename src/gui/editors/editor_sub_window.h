@@ -26,6 +26,11 @@ class EditorWindow : public QWidget {
   // close that reached the sub-window's own handler hid this window inside
   // it; it is shown again, so the frame never comes back empty.
   void ShowSubWindow();
+  // Gives the sub-window its whole size, centred at the top of the area's
+  // visible part, then fits it into that part (FitIntoArea): in a smaller
+  // area it is as large as the visible part, its controls scrolling inside
+  // it.
+  void PlaceAtAreaTop();
 
   QPointer<QMdiSubWindow> sub_;
 };

@@ -17,7 +17,6 @@
 #include "editors/group_session.h"
 #include "gui/app/notice_windows.h"
 #include "gui/editors/pick_dialog.h"
-#include "gui/platform/window_fit.h"
 #include "model/program_state.h"
 #include "ui/host.h"
 
@@ -134,12 +133,7 @@ void ElementEditorWindow::OpenSession() {
   refusedBox_ = nullptr;
   OpenElementSession();
   Refresh();
-  // Its whole size, centred at the area's top; in a smaller area as large
-  // as the area's visible part, its frames scrolling inside it.
-  sub_->adjustSize();
-  const int areaWidth = sub_->mdiArea() ? sub_->mdiArea()->viewport()->width() : 800;
-  sub_->move(std::max(0, (areaWidth - sub_->width()) / 2), 0);
-  FitIntoArea(*sub_);
+  PlaceAtAreaTop();  // in a smaller area its frames scroll inside it
   ShowSubWindow();
   LayerName->setFocus();
   LayerName->setCursorPosition(0);

@@ -19,7 +19,6 @@
 #include "editors/editor_state.h"
 #include "editors/group_session.h"
 #include "gui/app/notice_windows.h"
-#include "gui/platform/window_fit.h"
 #include "model/program_state.h"
 #include "ui/host.h"
 
@@ -147,10 +146,7 @@ void GroupEditorWindow::Attach(QMdiArea* area) {
 void GroupEditorWindow::ShowSession() {
   if (!sub_) return;
   Refresh();
-  sub_->adjustSize();
-  const int areaWidth = sub_->mdiArea() ? sub_->mdiArea()->width() : 800;
-  sub_->move(std::max(0, areaWidth / 2 - sub_->width() / 2), 0);
-  FitIntoArea(*sub_);  // inside the area's visible part
+  PlaceAtAreaTop();
   ShowSubWindow();
   LayerBox->setFocus();
 }
