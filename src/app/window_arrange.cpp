@@ -156,11 +156,11 @@ class Grids {
     return best;
   }
 
-  // How many of the first windows, at most `limit`, a grid of `in` holds.
-  // A grid that holds m windows holds each shorter prefix too (its cells
-  // are no smaller), so the count is found by doubling, then halving.
-  int HoldsFirst(int limit, const AreaRect& in) const {
-    limit = std::min(limit, size());
+  // How many of the first windows a grid of `in` holds.  A grid that holds
+  // m windows holds each shorter prefix too (its cells are no smaller), so
+  // the count is found by doubling, then halving.
+  int HoldsFirst(const AreaRect& in) const {
+    const int limit = size();
     if (limit <= 0 || Columns(1, in) == 0) return 0;
     int held = 1, over = limit + 1;
     while (held < limit) {
@@ -237,25 +237,29 @@ std::vector<AreaRect> IntoParts(Windows ws, const std::vector<AreaRect>& parts) 
   if (k == 0 || parts.empty()) return out;
   std::vector<int> holds(parts.size(), k);
   std::vector<int> counts = ShareOut(k, parts, holds);
+  // held[i]: how many of its share part i holds, its windows starting after
+  // those the parts before it hold.  A round lowers the share of the first
+  // part that does not hold all of it; the round that lowers none (at the
+  // latest the one after the last) leaves what each part holds.
+  std::vector<int> held(parts.size(), 0);
   const size_t rounds = 2 * parts.size() + 4;
-  for (size_t round = 0; round < rounds; ++round) {
+  for (size_t round = 0;; ++round) {
+    const bool lowering = round < rounds;
     bool lowered = false;
     size_t first = 0;
     for (size_t i = 0; i < parts.size() && !lowered; ++i) {
-      const Grids grids(ws.subspan(first, static_cast<size_t>(counts[i])));
-      const int held = grids.HoldsFirst(counts[i], parts[i]);
-      if (held < counts[i]) holds[i] = held, lowered = true;
-      first += static_cast<size_t>(counts[i]);
+      held[i] = Grids(ws.subspan(first, static_cast<size_t>(counts[i]))).HoldsFirst(parts[i]);
+      if (lowering && held[i] < counts[i]) holds[i] = held[i], lowered = true;
+      first += static_cast<size_t>(held[i]);
     }
     if (!lowered) break;
     counts = ShareOut(k, parts, holds);
   }
   size_t first = 0;
   for (size_t i = 0; i < parts.size(); ++i) {
-    const Grids grids(ws.subspan(first, static_cast<size_t>(counts[i])));
-    const int held = grids.HoldsFirst(counts[i], parts[i]);
-    if (held > 0) GridCells(held, grids.Columns(held, parts[i]), parts[i], out);
-    first += static_cast<size_t>(held);
+    const Windows mine = ws.subspan(first, static_cast<size_t>(held[i]));
+    if (held[i] > 0) GridCells(held[i], Grids(mine).Columns(held[i], parts[i]), parts[i], out);
+    first += static_cast<size_t>(held[i]);
   }
   return out;
 }
