@@ -1,6 +1,6 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build
 # needs when any is missing, and stays quiet when all are there.
-qv_packages="cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libsleef-dev"
+qv_packages="cmake g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev libsleef-dev libeigen3-dev libspectra-dev"
 
 qv_ensure_packages() {
   local missing=""
