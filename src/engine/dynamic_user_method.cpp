@@ -227,14 +227,13 @@ StepEnd UserStep::Integrate() {
 // The device has converged when every moving element turned by at most
 // tol over the step (at least by the finest turn the directions resolve),
 // every Soft Magnet settled, and the judgement of rest finds it at rest.
-// A Soft Magnet that cannot settle ends the run (halted).
-RestVerdict Converged(DynamicRun& run, bool& halted) {
+// A Soft Magnet that cannot settle holds the point to its time limit.
+RestVerdict Converged(DynamicRun& run) {
   const float tol = std::max(run.tol, kFinestTurn);
   bool turned = false;
   const std::vector<MovingElement> moving = MovingElements();
   for (const MovingElement& m : moving) turned = turned || m.e->TurnAngle > tol;
   const SoftSettling soft = SettleSoftMagnets(run);
-  halted = soft == SoftSettling::CannotSettle;
   ForEachElement([](ElemRec& e) {
     e.PrevMx = e.Mx;
     e.PrevMy = e.My;
@@ -278,9 +277,7 @@ SolveOutcome RunUserMethod(DynamicRun& run) {
     run.userTime = static_cast<double>(count) * run.userStep;
     AfterStep();
     if (run.userTime > ProbDef.MaxTimeNs) return SolveOutcome::TimeLimit;
-    bool halted = false;
-    const RestVerdict verdict = Converged(run, halted);
-    if (halted) return SolveOutcome::Halted;
+    const RestVerdict verdict = Converged(run);
     if (SolveOutcome end{}; EndsAfterVerdict(run, verdict, end)) return end;
   }
 }
