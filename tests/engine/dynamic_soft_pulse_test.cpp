@@ -1,8 +1,9 @@
 // Soft Magnets in the dynamic solver against the static solver, on both
 // methods: in every permeability mode, with and without anisotropy, alone
 // and beside Magnetic elements, over named designs and a seeded generated
-// table; and a Soft Magnet that cannot settle, which ends a default-method
-// run with its reason and holds a user-defined point to its time limit.
+// table; a Soft Magnet that cannot settle, which ends a default-method run
+// with its reason and holds a user-defined point to its time limit; and a
+// user-defined step at rest over many steps of a Field Pulse.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,9 +14,11 @@
 #include <vector>
 
 #include "engine/dynamic_solver.h"
+#include "engine/pulse_field.h"
 #include "engine/effective_field.h"
 #include "engine/run_control.h"
 #include "engine/static_solver.h"
+#include "model/run_settings.h"
 #include "solver_fixture.h"
 #include "support/fake_host.h"
 #include "support/llg_reference.h"
@@ -340,6 +343,66 @@ TEST_F(SoftMagnetTest, AMagnetThatCannotSettleEndsTheDefaultRunAndAUserPoint) {
   }
   EXPECT_GT(limited, 0);
   EXPECT_GT(settledAfter, 0);
+}
+
+// A film (100 x 50 x 5 nm, Ms 800 kA/m, damping 0.5) at rest along x
+// under a Field Pulse of 100 Oe (1, 1 and 1 ns in 30 points, a step of the
+// staircase every 0.1 ns) on user steps of 0.3 ns, driven point by point as
+// the run control drives a pulse: along x, every step of the staircase
+// leaves the film at rest, and the time between them is skipped; at 60
+// degrees from x each step turns its rest, and the film follows.  At the
+// end of every user step the film holds the field of the staircase at that
+// time, and lies at its rest there (a fine integration from there moves it
+// by at most the tolerance and 1e-4 rad).
+TEST_F(SoftMagnetTest, AUserStepAtRestTakesEveryStepOfThePulse) {
+  for (const double azimuth : {0.0, 60.0}) {
+    Design d;
+    Piece film{100, 50, 5};
+    film.type = kMagnetic;
+    d.pieces = {film};
+    Build(d, 1, 0.3f, 100);
+    El(0, 0).Damping = 0.5f;
+    CGSUnits = 1;
+    qv::Run.RunMethod = kRunFieldPulse;
+    qv::Run.PulseAmplitude = 100;
+    qv::Run.PulseRiseTime = qv::Run.PulsePeakTime = qv::Run.PulseFallTime = 1;
+    qv::Run.PulsePoints = 30;
+    qv::Run.PulseTimeStep = 0.1f;
+    qv::Run.FieldPolar = std::numbers::pi / 2;
+    qv::Run.FieldAzim = azimuth * kDeg;
+    struct Row {
+      float time;
+      RefDir m, h;
+    };
+    std::vector<Row> rows;
+    SolverCalls.DrawDevice = [&] {
+      const ElemRec& e = El(0, 0);
+      rows.push_back({SimTime, {e.Mx, e.My, e.Mz}, {e.HApplX, e.HApplY, e.HApplZ}});
+    };
+    FakeHost host;
+    for (int point = 0; point < 100 && PulseField(qv::Run.FieldMag, SimTime) == 0; ++point) {
+      RunDynamicCalc();
+      SimTime += qv::Run.PulseTimeStep;
+    }
+    SolverCalls.DrawDevice = nullptr;
+    ASSERT_GT(rows.size(), 6u) << azimuth;
+    const double tol = ProbDef.DynConvTol * kDeg;
+    for (const Row& r : rows) {
+      const std::string what = "azimuth " + std::to_string(azimuth) + ", row at " +
+                               std::to_string(r.time) + " ns";
+      double h = -1;
+      if (PulseField(h, r.time) == 1) h = 0;
+      EXPECT_NEAR(r.h[0], h * std::cos(azimuth * kDeg), 1e-4) << what;
+      EXPECT_NEAR(r.h[1], h * std::sin(azimuth * kDeg), 1e-4) << what;
+      El(0, 0).Mx = static_cast<float>(r.m[0]);
+      El(0, 0).My = static_cast<float>(r.m[1]);
+      El(0, 0).Mz = static_cast<float>(r.m[2]);
+      Apply(r.h);
+      LlgReference reference;
+      ASSERT_TRUE(reference.Settle(200)) << what;
+      EXPECT_LE(LlgReference::Angle(reference.Directions()[0], r.m), tol + 1e-4) << what;
+    }
+  }
 }
 
 // Integers and picks from a seeded std::mt19937, whose every output the
