@@ -5,7 +5,8 @@
 // 0) and the user-defined one (range 1, 0.01 ns steps).  The solve is
 // stopped at that step.  first_ms is the benchmark's first start (for the
 // benchmark run first, the first start in the process: what a run started
-// after the program opened waits), the timed figure the mean of its starts.
+// after the program opened waits), the timed figure the mean of the starts
+// after it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,18 +31,11 @@ void BuildFilm(int16_t method) {
   ProbDef.Groups.assign(1, GroupRec{});
   GroupRec& g = ProbDef.Groups[0];
   g.NumElems = 1;
-  g.Elements.assign(1, ElemRec{});
+  g.Elements.assign(1, ElementStartValues());  // Magnetic, Ms 800 kA/m, g 2
   ElemRec& e = g.Elements[0];
   e.Length = 100, e.Width = 50, e.Thickness = 5;
-  e.PrevLength = e.PrevWidth = e.PrevThickness = -10;
-  e.MagnetType = kMagnetic;
-  e.Ms = 800;
   e.Mx = static_cast<float>(std::cos(0.5236)), e.My = static_cast<float>(std::sin(0.5236));
   e.Mz = 0;
-  e.HDir1 = 1;
-  e.Hemisphere = 1;
-  e.CurCommon = -1;
-  e.GyroRatio = 2;
   e.Damping = 0.02f;
   ProbDef.DynConvTol = 0.01f;
   ProbDef.IterMethod = method;
@@ -69,14 +63,12 @@ double TimeToFirstStep() {
 
 void BM_DynamicRunStart(benchmark::State& state) {
   const auto method = static_cast<int16_t>(state.range(0));
-  double first = -1;
+  BuildFilm(method);
+  state.counters["first_ms"] = 1e3 * TimeToFirstStep();
   for (auto _ : state) {
     BuildFilm(method);
-    const double s = TimeToFirstStep();
-    if (first < 0) first = s;
-    state.SetIterationTime(s);
+    state.SetIterationTime(TimeToFirstStep());
   }
-  state.counters["first_ms"] = 1e3 * first;
   state.SetLabel(method == 0 ? "default method" : "user-defined method, 0.01 ns steps");
 }
 BENCHMARK(BM_DynamicRunStart)

@@ -64,17 +64,9 @@ struct Point {
   State state;
 };
 
-const char* OutcomeName(SolveOutcome o) {
-  switch (o) {
-    case SolveOutcome::Converged: return "Converged";
-    case SolveOutcome::PassLimit: return "PassLimit";
-    case SolveOutcome::Stopped: return "Stopped";
-    case SolveOutcome::PulseOver: return "PulseOver";
-    case SolveOutcome::TimeLimit: return "TimeLimit";
-    case SolveOutcome::Halted: return "Halted";
-  }
-  return "?";
-}
+// How a solve ended, for the failure messages (SolveOutcome's order:
+// Converged, PassLimit, Stopped, PulseOver, TimeLimit, Halted).
+std::string Ended(SolveOutcome o) { return "outcome " + std::to_string(static_cast<int>(o)); }
 
 // The 2 n points of a Loop between +h and -h along x as the run control
 // drives them (32-bit sums): down from h - dH in steps of dH = h / (n / 2)
@@ -279,7 +271,7 @@ TEST_F(SoftMagnetTest, ItsOwnAnisotropyHoldsAMagnetThatAnswersAlongItsField) {
         const std::string what = std::string(mode.name) + ", method " + std::to_string(method) +
                                  ", point " + std::to_string(k + 1) + " at " +
                                  std::to_string(d.fields[k][0]) + " Oe, " +
-                                 OutcomeName(got[k].end);
+                                 Ended(got[k].end);
         EXPECT_EQ(want[k].end, SolveOutcome::Converged) << what;
         EXPECT_EQ(got[k].end, SolveOutcome::Converged) << what;
         ExpectSame(got[k].state, want[k].state, d, 1e-6, 1e-6, what);
@@ -332,7 +324,7 @@ TEST_F(SoftMagnetTest, AMagnetThatCannotSettleEndsTheDefaultRunAndAUserPoint) {
   int limited = 0, settledAfter = 0;
   for (std::size_t k = 0; k < user.points.size(); ++k) {
     const Point& p = user.points[k];
-    const std::string what = "point " + std::to_string(k + 1) + ": " + OutcomeName(p.end);
+    const std::string what = "point " + std::to_string(k + 1) + ": " + Ended(p.end);
     EXPECT_TRUE(p.end == SolveOutcome::Converged || p.end == SolveOutcome::TimeLimit) << what;
     if (p.end == SolveOutcome::TimeLimit) {
       ++limited;
@@ -533,7 +525,7 @@ TEST_F(SoftMagnetTest, EveryModeAgreesWithTheStaticSolver) {
       for (std::size_t p = 0; p < run.points.size(); ++p) {
         const Point& got = run.points[p];
         const std::string what = row + ", method " + std::to_string(method) + ", point " +
-                                 std::to_string(p + 1) + ": " + OutcomeName(got.end);
+                                 std::to_string(p + 1) + ": " + Ended(got.end);
         ASSERT_EQ(got.end, SolveOutcome::Converged) << what;
         if (!against) {
           ASSERT_EQ(statics[p].end, SolveOutcome::Converged) << what << " (static)";
