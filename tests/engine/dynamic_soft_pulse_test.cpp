@@ -189,17 +189,17 @@ class SoftMagnetTest : public SolverTest {
   // The dynamic solver point by point as a run drives it, each point
   // capped at `cap` accepted steps (stopped there); a point that ends the
   // run (stopped or halted) is its last.
-  struct Run {
+  struct Ran {
     std::vector<Point> points;
     std::vector<RecordedMessage> messages;  // the boxes shown over the run
     std::string halt;                       // the status of a halted run
   };
-  static Run DynamicRun(const Design& d, int16_t method, long cap = 20000, float stepNs = 0.05f,
+  static Ran DynamicRun(const Design& d, int16_t method, long cap = 20000, float stepNs = 0.05f,
                         float maxNs = 50) {
     Build(d, method, stepNs, maxNs);
     FakeHost host;
     TakeHaltStatus();  // as at the start of a run
-    Run run;
+    Ran run;
     for (const RefDir& h : d.fields) {
       Apply(h);
       long steps = 0;
@@ -243,7 +243,7 @@ void ExpectSame(const State& got, const State& want, const Design& d, double ang
 // Loop of +-20 Oe along x: "+ Infinity" (its stored permeability 0, as a
 // new element holds) stays at +x at every point, as the static solver
 // leaves it (its anisotropy holds it there against -20 Oe); "Normal" of
-// permeability 1000 takes the magnitude of 70, 60, 50 ... Oe, the field
+// permeability 1000 takes its magnitude from 70, 60, 50 ... Oe, the field
 // with its anisotropy.  Without the anisotropy the "+ Infinity" magnet
 // went to 0 at the Loop's 0 Oe and to -x beyond.
 TEST_F(SoftMagnetTest, ItsOwnAnisotropyHoldsAMagnetThatAnswersAlongItsField) {
@@ -263,7 +263,7 @@ TEST_F(SoftMagnetTest, ItsOwnAnisotropyHoldsAMagnetThatAnswersAlongItsField) {
     d.fields = Loop(20, 20);
     const std::vector<Point> want = StaticRun(d);
     for (const int16_t method : {int16_t{0}, int16_t{1}}) {
-      const Run run = DynamicRun(d, method);
+      const Ran run = DynamicRun(d, method);
       const std::vector<Point>& got = run.points;
       ASSERT_EQ(got.size(), want.size()) << mode.name << " method " << method;
       EXPECT_TRUE(run.messages.empty()) << mode.name << " method " << method;
@@ -306,7 +306,7 @@ TEST_F(SoftMagnetTest, AMagnetThatCannotSettleEndsTheDefaultRunAndAUserPoint) {
   d.fields = Loop(1256.6f, 20);
   const char* const named = "The Soft Magnet element \"Soft\" of group 1 does not settle";
 
-  const Run byDefault = DynamicRun(d, 0, 20000, 0.05f, 20);
+  const Ran byDefault = DynamicRun(d, 0, 20000, 0.05f, 20);
   ASSERT_FALSE(byDefault.points.empty());
   EXPECT_LT(byDefault.points.size(), d.fields.size());
   EXPECT_EQ(byDefault.points.back().end, SolveOutcome::Halted);
@@ -315,7 +315,7 @@ TEST_F(SoftMagnetTest, AMagnetThatCannotSettleEndsTheDefaultRunAndAUserPoint) {
   EXPECT_EQ(byDefault.messages[0].title, "Warning");
   EXPECT_NE(byDefault.messages[0].text.find(named), std::string::npos);
 
-  const Run user = DynamicRun(d, 1, 20000, 0.05f, 20);
+  const Ran user = DynamicRun(d, 1, 20000, 0.05f, 20);
   ASSERT_EQ(user.points.size(), d.fields.size());
   EXPECT_EQ(user.halt, "");
   ASSERT_EQ(user.messages.size(), 1u);  // once in the run
@@ -519,7 +519,7 @@ TEST_F(SoftMagnetTest, EveryModeAgreesWithTheStaticSolver) {
                                     : ", alone");
     const std::vector<Point> statics = against ? std::vector<Point>{} : StaticRun(d);
     for (const int16_t method : {int16_t{0}, int16_t{1}}) {
-      const Run run = DynamicRun(d, method);
+      const Ran run = DynamicRun(d, method);
       ASSERT_EQ(run.points.size(), d.fields.size()) << row << ", method " << method;
       EXPECT_TRUE(run.messages.empty()) << row << ", method " << method;
       for (std::size_t p = 0; p < run.points.size(); ++p) {
