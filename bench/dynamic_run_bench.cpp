@@ -223,7 +223,7 @@ void BM_StrongPulse(benchmark::State& state) {
   state.counters["us_per_sub_step"] = subSteps > 0 ? 1e6 * seconds / subSteps : 0;
   CloseAllSurfaceWindows();
 }
-BENCHMARK(BM_StrongPulse)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StrongPulse)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace qv

@@ -81,9 +81,16 @@ const ElemRec* PrepareTimeStep(DynamicRun& run);
 // or a field is out of range (the run is then ended, HaltOutOfRange).
 bool BeginTimeStep(DynamicRun& run, SolveOutcome& end);
 
+// Whether a Soft Magnet's permeable response points it against the field
+// it answers: "- Infinity", or "Normal" below a permeability of 1 (a
+// negative susceptibility).  "+ Infinity" lies along its field whatever
+// permeability it holds.
+bool AnswersAgainstItsField(const ElemRec& e);
+
 // A time point is due in every group; every Soft Magnet takes its direction
-// and magnitude from the field without its self field (HEff - HDem), its
-// direction before kept in PrevM when keepPrevious.
+// and magnitude from the field without its self field (HEff - HDem), one
+// that answers against its field from that field less its own anisotropy
+// field; its direction before kept in PrevM when keepPrevious.
 void UpdateSoftMagnets(bool keepPrevious);
 
 // UpdateSoftMagnets, then the moving elements, their fields assembled again
@@ -121,8 +128,11 @@ bool SetSimTime(DynamicRun& run, double time);
 // relative to Ms since the last check (PrevSoftMs), and its direction by at
 // most tol since PrevM (Settled; else Moving); PrevSoftMs := SoftMs.  One
 // that moved yet came back to where it stood two checks before at
-// kSoftFlips checks in a row cannot settle: the run is ended (HaltRun)
-// with a "Warning" naming it (CannotSettle).
+// kSoftFlips checks in a row cannot settle: on the default method the run
+// is ended (HaltRun) with a "Warning" naming it (CannotSettle); on the
+// user-defined method, which its time limit ends, the point goes on
+// (Moving) after a "Warning" naming it, shown once in the run
+// (WarnOnceInRun).
 enum class SoftSettling { Settled, Moving, CannotSettle };
 SoftSettling SettleSoftMagnets(DynamicRun& run);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/design_access.h"
@@ -217,6 +218,11 @@ bool BeginTimeStep(DynamicRun& run, SolveOutcome& end) {
   return true;
 }
 
+bool AnswersAgainstItsField(const ElemRec& e) {
+  const PermModeCode mode = PermModeOf(e.PermMode);
+  return mode == kPermMinusInfinity || (mode == kPermNormal && e.Permeability < 1);
+}
+
 void UpdateSoftMagnets(bool keepPrevious) {
   for (GroupRec& g : Groups(ProbDef)) g.TimePending = -1;
   // The permeable response to HEff - HDem: the field without the self
@@ -228,13 +234,17 @@ void UpdateSoftMagnets(bool keepPrevious) {
       e.PrevMy = e.My;
       e.PrevMz = e.Mz;
     }
-    // Less its own anisotropy field, which follows its own direction: a
-    // response to it would point the magnet along or against a field it
-    // makes itself, and below a permeability of 1 it turns it over at every
-    // time step.
-    UpdatePermMag(e.HEffX - e.HDemX - Conditioned(e.HAnisX, e.CondX),
-                  e.HEffY - e.HDemY - Conditioned(e.HAnisY, e.CondY),
-                  e.HEffZ - e.HDemZ - Conditioned(e.HAnisZ, e.CondZ), e);
+    // A magnet that answers against its field answers the field less its
+    // own anisotropy field, which follows its own direction: turned against
+    // the field it answers, it would turn that field over with it, and
+    // itself back at the next time step, for ever.  Along its field the
+    // anisotropy holds it where it lies, and the response is the one the
+    // static solver gives.
+    const bool lessOwn = AnswersAgainstItsField(e);
+    const float ax = lessOwn ? Conditioned(e.HAnisX, e.CondX) : 0.0f;
+    const float ay = lessOwn ? Conditioned(e.HAnisY, e.CondY) : 0.0f;
+    const float az = lessOwn ? Conditioned(e.HAnisZ, e.CondZ) : 0.0f;
+    UpdatePermMag(e.HEffX - e.HDemX - ax, e.HEffY - e.HDemY - ay, e.HEffZ - e.HDemZ - az, e);
   });
 }
 
@@ -273,11 +283,17 @@ SoftSettling SettleSoftMagnets(DynamicRun& run) {
     e.PrevSoftMs = e.SoftMs;
   });
   if (flipping) {
-    HaltRun(kHaltSettleStatus,
-            "The Soft Magnet " + ElementWords(*flipping) +
-                " does not settle: its response to the field turns it back and forth at every "
-                "time step. The run was stopped; the design keeps the last accepted time step.");
-    return SoftSettling::CannotSettle;
+    const std::string what = "The Soft Magnet " + ElementWords(*flipping) +
+                             " does not settle: its response to the field turns it back and "
+                             "forth at every time step.";
+    if (!run.userMethod) {
+      HaltRun(kHaltSettleStatus,
+              what + " The run was stopped; the design keeps the last accepted time step.");
+      return SoftSettling::CannotSettle;
+    }
+    // The user-defined method bounds every point by its time limit: the
+    // point runs there, and the run goes on.
+    WarnOnceInRun(what + " Its points run to the time limit of the calculation.");
   }
   return settled ? SoftSettling::Settled : SoftSettling::Moving;
 }

@@ -7,8 +7,9 @@
 // what acts on the device in time: a step ends where the pulse field of a
 // Field Pulse run changes and where a step of the device motion falls due,
 // and the change is taken there.
-// The rest of a user step is skipped only where the device stands at a
-// stable rest and nothing acting on it changes over the rest of the step.
+// Where the device stands at a stable rest, the time up to the next change
+// of what acts on it (the pulse field, a motion step), or to the step's
+// end, is skipped.
 // The device has converged when every element turned by at most the
 // tolerance over its step, as the plain scheme asks, and the judgement of
 // rest finds it at rest: a step too short to turn an element far is no sign
@@ -91,9 +92,14 @@ class UserStep {
   // Soft Magnets' directions from them, the pair started there.  False
   // (the run ended) when a field is out of range.
   bool Restart();
-  // Whether the rest of the step may be skipped: the device at a stable
-  // rest, and nothing acting on it changing before the step ends.
-  bool MaySkip(double now);
+  // Whether the device stands at a stable rest, where it stays until
+  // something acting on it changes.
+  bool AtStableRest();
+  // What falls due at now (ns): the motion step (when motionDue), then the
+  // pulse field; the pair started afresh where anything changed.  Halted
+  // (the run ended) when a field or the time is out of range.
+  enum class Taken { Nothing, Changed, Halted };
+  Taken TakeChanges(double now, bool motionDue);
 
   DynamicRun& run_;
   LlgIntegrator& integ_;
@@ -124,10 +130,23 @@ bool UserStep::Restart() {
   return true;
 }
 
-bool UserStep::MaySkip(double now) {
-  if (NextChange(now) <= end_) return false;
+bool UserStep::AtStableRest() {
   const RestVerdict v = JudgeRest(integ_.Moving(), run_.tol, &integ_.CouplingsFor(integ_.Moving()));
   return v.atRest && v.stability == Stability::Stable;
+}
+
+UserStep::Taken UserStep::TakeChanges(double now, bool motionDue) {
+  bool changed = false;
+  if (motionDue) {
+    // A motion step falls due within the user step: taken at its time,
+    // with its distance point.
+    if (!SetSimTime(run_, now)) return Taken::Halted;
+    if (SolverCalls.StepGroupsDyn) SolverCalls.StepGroupsDyn(SimTime);
+    changed = true;
+  }
+  if (FollowPulse(now)) changed = true;
+  if (!changed) return Taken::Nothing;
+  return Restart() ? Taken::Changed : Taken::Halted;
 }
 
 StepEnd UserStep::Integrate() {
@@ -150,7 +169,31 @@ StepEnd UserStep::Integrate() {
   bool rejected = false;
   // The pulse field's next change, found again once reached.
   double pulseDue = -HUGE_VAL;
+  // The rest is judged every kPumpEvery steps of the pair and where what
+  // acts on the device has just changed, never by the clock: where a step
+  // ends must not depend on the machine's speed.
+  bool judge = false;
   while (now < end_) {
+    if (judge) {
+      judge = false;
+      if (AtStableRest()) {
+        // At a stable rest the device stands where it is until something
+        // acting on it changes: the time up to there is skipped, the
+        // change taken, and the rest judged again.
+        const double next = NextChange(now);
+        if (next >= end_) break;
+        const bool motionDue = NextMotionStep(now) == next;
+        now = next;
+        const Taken taken = TakeChanges(now, motionDue);
+        if (taken == Taken::Halted) return StepEnd::Halted;
+        judge = taken == Taken::Changed;
+        if (PumpDue() && PumpAndCheckStop()) {
+          Restore(start);
+          return StepEnd::Stopped;
+        }
+        continue;
+      }
+    }
     const double due = NextMotionStep(now);
     if (pulseDue <= now) pulseDue = NextPulseStep(now);
     const double segmentEnd = std::min({end_, due, pulseDue});
@@ -178,26 +221,15 @@ StepEnd UserStep::Integrate() {
     if (!last || taken >= h) h = LlgIntegrator::NextStep(taken, trial.error, rejected, hMax);
     rejected = false;
     now = last ? segmentEnd : now + taken;
-    bool changed = false;
-    if (last && segmentEnd == due && due < end_) {
-      // A motion step falls due within the user step: taken at its time,
-      // with its distance point.
-      if (!SetSimTime(run_, now)) return StepEnd::Halted;
-      if (SolverCalls.StepGroupsDyn) SolverCalls.StepGroupsDyn(SimTime);
-      changed = true;
+    if (now >= end_) break;
+    const Taken changes = TakeChanges(now, last && segmentEnd == due);
+    if (changes == Taken::Halted) return StepEnd::Halted;
+    const bool counted = ++steps % kPumpEvery == 0;
+    if ((counted || PumpDue()) && PumpAndCheckStop()) {
+      Restore(start);
+      return StepEnd::Stopped;
     }
-    if (now < end_ && FollowPulse(now)) changed = true;
-    if (changed && !Restart()) return StepEnd::Halted;
-    if (now < end_) {
-      // The rest is judged every kPumpEvery steps of the pair, never by the
-      // clock: where a step ends must not depend on the machine's speed.
-      const bool judged = ++steps % kPumpEvery == 0;
-      if ((judged || PumpDue()) && PumpAndCheckStop()) {
-        Restore(start);
-        return StepEnd::Stopped;
-      }
-      if (judged && MaySkip(now)) break;
-    }
+    judge = counted || changes == Taken::Changed;
   }
   run_.time = end_;
   // Every moving element's turn over the whole step.
@@ -227,14 +259,13 @@ StepEnd UserStep::Integrate() {
 // The device has converged when every moving element turned by at most
 // tol over the step (at least by the finest turn the directions resolve),
 // every Soft Magnet settled, and the judgement of rest finds it at rest.
-// A Soft Magnet that cannot settle ends the run (halted).
-RestVerdict Converged(DynamicRun& run, bool& halted) {
+// A Soft Magnet that cannot settle holds the point to its time limit.
+RestVerdict Converged(DynamicRun& run) {
   const float tol = std::max(run.tol, kFinestTurn);
   bool turned = false;
   const std::vector<MovingElement> moving = MovingElements();
   for (const MovingElement& m : moving) turned = turned || m.e->TurnAngle > tol;
   const SoftSettling soft = SettleSoftMagnets(run);
-  halted = soft == SoftSettling::CannotSettle;
   ForEachElement([](ElemRec& e) {
     e.PrevMx = e.Mx;
     e.PrevMy = e.My;
@@ -278,9 +309,7 @@ SolveOutcome RunUserMethod(DynamicRun& run) {
     run.userTime = static_cast<double>(count) * run.userStep;
     AfterStep();
     if (run.userTime > ProbDef.MaxTimeNs) return SolveOutcome::TimeLimit;
-    bool halted = false;
-    const RestVerdict verdict = Converged(run, halted);
-    if (halted) return SolveOutcome::Halted;
+    const RestVerdict verdict = Converged(run);
     if (SolveOutcome end{}; EndsAfterVerdict(run, verdict, end)) return end;
   }
 }

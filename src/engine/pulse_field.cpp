@@ -68,15 +68,24 @@ int16_t PulseField(double& H, const float& t) {
   if (Fs != 0) nF = StepCount(Fs, step);
   if (Ps != 0) nP = StepCount(Ps, step);
 
+  // The counts are rounded one by one and need not add up (n_t at the end
+  // of the pulse need not be n_R + n_P + n_F): the fall takes at most its
+  // own n_F steps, and no value leaves [0, A], so that the staircase never
+  // passes below 0 (a third of the amplitude below, on some pulses) or
+  // beyond A.  Where the counts add up the steps are those of the plain
+  // staircase; only the rounding of (A / n) n at the top of the rise and
+  // the foot of the fall (a 32-bit ulp past A or below 0) is held to A
+  // and 0.
+  const float lo = std::min(0.0f, A), hi = std::max(0.0f, A);
   if (t < R) {
     if (nR == 0) return 0;  // rise shorter than one step: no slope
-    H = static_cast<float>(nt) * (A / static_cast<float>(nR));
+    H = std::clamp(static_cast<float>(nt) * (A / static_cast<float>(nR)), lo, hi);
   } else if (t < R + P) {
     H = A;
   } else {
     if (nF == 0) return 0;  // fall shorter than one step: no slope
-    const int32_t into = int32_t{nt} - nR - nP;
-    H = A - (A / static_cast<float>(nF)) * static_cast<float>(into);
+    const int32_t into = std::clamp<int32_t>(int32_t{nt} - nR - nP, 0, nF);
+    H = std::clamp(A - (A / static_cast<float>(nF)) * static_cast<float>(into), lo, hi);
   }
   return 0;
 }

@@ -52,6 +52,7 @@ bool PumpAndCheckStop() {
 
 namespace {
 std::string haltStatus;
+bool warnedInRun = false;
 }  // namespace
 
 void HaltRun(std::string_view status, std::string_view message) {
@@ -61,6 +62,14 @@ void HaltRun(std::string_view status, std::string_view message) {
   host().MsgBox(message, "Warning", MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
-std::string TakeHaltStatus() { return std::exchange(haltStatus, std::string()); }
+std::string TakeHaltStatus() {
+  warnedInRun = false;
+  return std::exchange(haltStatus, std::string());
+}
+
+void WarnOnceInRun(std::string_view message) {
+  if (std::exchange(warnedInRun, true)) return;
+  host().MsgBox(message, "Warning", MsgIcon::Exclamation, MsgButtons::Ok);
+}
 
 }  // namespace qv

@@ -57,8 +57,14 @@ bool PumpIfDue();
 // the status of an earlier call is not yet taken it only requests the stop.
 void HaltRun(std::string_view status, std::string_view message);
 // The status of the last HaltRun not yet taken ("" when there is none);
-// taking it clears it.
+// taking it clears it, and lets WarnOnceInRun warn again: the run driver
+// takes it at the start of every run.
 std::string TakeHaltStatus();
+
+// Shows message in a "Warning" box when the engine has shown none through
+// it since the status was last taken (once in a run), and lets the run go
+// on.
+void WarnOnceInRun(std::string_view message);
 
 // The status texts of a halted run.
 inline constexpr std::string_view kHaltStepStatus = "Run terminated: time step too small...";

@@ -104,6 +104,11 @@ TEST_F(PulseReferenceTest, EveryRowFollowsTheStaircaseAtItsOwnTimes) {
       // Edges far shorter than a pulse step: no slope, the field taken at
       // the peak and held until the pulse is over.
       {"short edges", 1165, 1e-9f, 0.3f, 1e-9f, 4, {{0, 0}, {1e-9, 1165}, {0.300000002, 0}}},
+      // 100 kA/m over 0.3, 1.0 and 0.7 ns in 7 points, whose counts do not
+      // add up: on at 1/7 ns, half at 1.3, 0 from 11/7 ns to the end (not
+      // -50 kA/m from 1.86 ns), over at 2.
+      {"counts apart", 1256.6f, 0.3f, 1.0f, 0.7f, 7,
+       {{0, 0}, {1.0 / 7, 1256.6}, {1.3, 628.3}, {11.0 / 7, 0}, {2.0, 0}}},
   };
   for (const Pulse& p : pulses) {
     for (const float userStep : {0.0f, 0.01f, 0.1f, 0.5275f, 3.0f}) {  // 0: the default method

@@ -304,8 +304,9 @@ TEST_F(DynamicSolverTest, SoftMagnetIsNotTurnedByAStaleStep) {
 TEST_F(DynamicSolverTest, SoftMagnetsThatCannotSettleEndTheRunNamingOne) {
   // Two "- Infinity" Soft Magnets head to tail along x in 1 Oe along +x:
   // each points against the other's field (hundreds of Oe), so both turn
-  // over together at every time step, on both methods: the run ends with a
-  // warning naming the first of them.
+  // over together at every time step, on both methods: a warning names the
+  // first of them; the default method's run ends there, the user-defined
+  // method's point runs to its time limit and the run goes on.
   for (const int16_t method : {0, 1}) {
     Clean();
     ProbDef.IterMethod = method;
@@ -322,8 +323,9 @@ TEST_F(DynamicSolverTest, SoftMagnetsThatCannotSettleEndTheRunNamingOne) {
     SetField(1, 90, 0);  // a start: the magnets act with no magnitude before their first answer
     BuildTables();
     test::FakeHost fh;
-    EXPECT_EQ(RunDynamicCalc(), SolveOutcome::Halted) << method;
-    EXPECT_EQ(TakeHaltStatus(), kHaltSettleStatus) << method;
+    EXPECT_EQ(RunDynamicCalc(), method == 0 ? SolveOutcome::Halted : SolveOutcome::TimeLimit)
+        << method;
+    EXPECT_EQ(TakeHaltStatus(), method == 0 ? kHaltSettleStatus : "") << method;
     ASSERT_EQ(fh.messages.size(), 1u) << method;
     EXPECT_EQ(fh.messages[0].title, "Warning") << method;
     EXPECT_NE(fh.messages[0].text.find("The Soft Magnet element \"First\" of group 1"),

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -113,6 +115,9 @@ TEST_F(PulseFieldTest, NextChangeIsTheFirstTimeTheResultDiffers) {
       {10, 2, 3, 2, 1, {}},
       {10, 1, 2, 1, 0, {4}},              // no whole step: the field is left until the end
       {10, 1e-9f, 5, 1e-9f, 0.0002f, {}},  // edges far shorter than the step
+      // Counts that do not add up: the fall stops at 0 at 1.57 ns and
+      // changes no more until the pulse is over.
+      {100, 0.3f, 1.0f, 0.7f, 2.0f / 7, {1.0 / 7, 1.3, 11.0 / 7, 2}},
   };
   auto result = [](float t) {
     double H = -7;
@@ -140,6 +145,96 @@ TEST_F(PulseFieldTest, NextChangeIsTheFirstTimeTheResultDiffers) {
     ASSERT_EQ(seen.size(), c.changes.size()) << c.R << " " << c.s;
     for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], c.changes[i], 1e-6);
   }
+}
+
+// A = 100 kA/m, R = 0.3, P = 1.0, F = 0.7 ns over 7 points: the counts
+// round apart (n_R 1, n_P 3 from 3.4999998, n_F 2, but 7 steps in all), so
+// the plain fall goes on to -50 kA/m from 1.86 ns.  It stops at 0.
+TEST_F(PulseFieldTest, AFallWhoseCountsDoNotAddUpStopsAtZero) {
+  Set(100, 0.3f, 1.0f, 0.7f, 2.0f / 7);
+  const PulseCase cases[] = {{0, 0, 0},     {0.2f, 100, 0}, {1.29f, 100, 0}, {1.3f, 50, 0},
+                             {1.57f, 50, 0}, {1.58f, 0, 0},  {1.86f, 0, 0},   {2.0f, 0, 0},
+                             {2.01f, 0, 1}};
+  ExpectStaircase(cases, std::size(cases));
+}
+
+// The plain staircase: the counts rounded one by one and the fall's
+// difference unbounded, in the arithmetic PulseField uses.
+struct PlainPulse {
+  float A, R, P, F, s;
+  int nR = 0, nP = 0, nF = 0, nEnd = 0, step = 0;
+  float m = 1;
+
+  PlainPulse(float a, float r, float p, float f, float st) : A(a), R(r), P(p), F(f), s(st) {
+    for (float X : {s, R, F, P}) {
+      if (X < m && X != 0) m = X;
+    }
+    step = static_cast<int>(std::nearbyint(Scaled(s)));
+    nR = Count(R), nP = Count(P), nF = Count(F), nEnd = Count((R + F) + P);
+  }
+  float Scaled(float x) const { return m < 1 ? x / m : x; }
+  int Count(float x) const {
+    return x == 0 ? 0 : static_cast<int>(std::nearbyint(Scaled(x))) / step;
+  }
+  bool CountsAddUp() const { return nEnd == nR + nP + nF; }
+  double At(float t) const {
+    const int nt = Count(t);
+    if (t < R) return static_cast<float>(nt) * (A / static_cast<float>(nR));
+    if (t < R + P) return A;
+    return A - (A / static_cast<float>(nF)) * static_cast<float>(nt - nR - nP);
+  }
+};
+
+// Seeded pulses of every kind: amplitudes of both signs, edges from a few
+// hundredths to a few ns, 1 to 60 points.  Wherever the counts add up the
+// staircase is the plain one, at every point's time and between, bit for
+// bit but where the plain one rounds an ulp past A or below 0; wherever
+// they do not, it never leaves [0, A].
+TEST_F(PulseFieldTest, BoundedStaircaseIsThePlainOneWhereTheCountsAddUp) {
+  std::mt19937 rng(62);
+  auto uniform = [&](float lo, float hi) {
+    return lo + (hi - lo) * static_cast<float>(rng() % 100000) / 100000.0f;
+  };
+  int addUp = 0, apart = 0, bounded = 0;
+  double deepest = 0;  // the plain staircase's lowest value, in units of A
+  for (int k = 0; k < 400; ++k) {
+    const float A = (rng() % 2 ? 1.0f : -1.0f) * uniform(1, 1000);
+    const float R = uniform(0.02f, 3), P = uniform(0, 3), F = uniform(0.02f, 3);
+    const int points = 1 + static_cast<int>(rng() % 60);
+    const float s = (R + P + F) / static_cast<float>(points);
+    Set(A, R, P, F, s);
+    const PlainPulse plain(A, R, P, F, s);
+    if (plain.nR == 0 || plain.nF == 0 || plain.step == 0) continue;  // no slope: left alone
+    const bool sums = plain.CountsAddUp();
+    (sums ? addUp : apart) += 1;
+    const float lo = std::min(0.0f, A), hi = std::max(0.0f, A);
+    std::vector<float> times;
+    for (int i = 0; i <= points; ++i) times.push_back(static_cast<float>(i) * s);
+    for (int i = 0; i < 200; ++i) times.push_back(uniform(0, R + P + F));
+    for (const float t : times) {
+      if (t > (R + F) + P) continue;  // over
+      double H = -1e30;
+      ASSERT_EQ(PulseField(H, t), 0) << k << " t " << t;
+      const double expected = plain.At(t);
+      if (sums) {
+        // The plain value itself, or, where it rounds an ulp beyond A or
+        // below 0, A or 0.
+        ASSERT_EQ(H, std::clamp(expected, static_cast<double>(lo), static_cast<double>(hi)))
+            << "pulse " << k << " t " << t;
+        ASSERT_LE(std::fabs(H - expected), std::fabs(A) * 1.2e-7) << "pulse " << k << " t " << t;
+      } else {
+        ASSERT_GE(H, lo) << "pulse " << k << " t " << t;
+        ASSERT_LE(H, hi) << "pulse " << k << " t " << t;
+        if (H != expected) ++bounded;
+        deepest = std::min(deepest, expected / A);
+      }
+    }
+  }
+  // The table holds both kinds, and pulses whose plain fall reverses.
+  EXPECT_GT(addUp, 50);
+  EXPECT_GT(apart, 20);
+  EXPECT_GT(bounded, 0);
+  EXPECT_LT(deepest, -0.1);
 }
 
 }  // namespace
