@@ -133,13 +133,9 @@ std::string EarlyEndNotice(std::size_t line, int part, const FileReader* io = nu
 // the data ends or at a boundary (blanks and line ends at most after it):
 // the line after the last value read, also when that value's line goes on
 // with blanks or ends without its line end, or with a comma (" 0 ,").
-std::size_t StopLine(const FileReader& io, std::string_view bytes) {
+std::size_t StopLine(const FileReader& io) {
   const std::size_t line = io.r.LineNumber();
-  if (io.r.Failed()) return line;
-  const std::size_t at = io.r.Position();
-  const bool atLineStart =
-      at == 0 || bytes[at - 1] == '\n' || (bytes[at - 1] == '\r' && (at >= bytes.size() || bytes[at] != '\n'));
-  return atLineStart ? line : line + 1;
+  return io.r.Failed() || io.r.AtLineStart() ? line : line + 1;
 }
 
 struct Reading {
@@ -182,7 +178,7 @@ Reading ReadOnce(std::string_view bytes, int16_t version, bool recordingLeftOut,
   // trailing settings, and at times part of its design, without a word.
   if (io.EndsHere() || !io.ok()) {
     result.outcome = DesignReadOutcome::kOlderLayout;
-    result.stopLine = StopLine(io, bytes);
+    result.stopLine = StopLine(io);
     if (!io.ok()) {  // a cut line where the marker stands
       result.error = io.Error();
       result.notice = EarlyEndNotice(result.stopLine, design_file::kIterationPart);
@@ -208,11 +204,11 @@ Reading ReadOnce(std::string_view bytes, int16_t version, bool recordingLeftOut,
   if (io.ok()) {
     result.outcome =
         io.endedAtBoundary ? DesignReadOutcome::kTrailingStopped : DesignReadOutcome::kRead;
-    if (io.endedAtBoundary) result.stopLine = StopLine(io, bytes);
+    if (io.endedAtBoundary) result.stopLine = StopLine(io);
   } else if (io.r.EndedEarly() && !io.valueRefused) {
     result.outcome = DesignReadOutcome::kTrailingStopped;
     result.error = io.Error();
-    result.stopLine = StopLine(io, bytes);
+    result.stopLine = StopLine(io);
     result.notice = EarlyEndNotice(result.stopLine, io.trailingPart, &io);
     reading.endedEarly = true;
   } else {

@@ -279,6 +279,12 @@ void TextReader::SkipBlankLines() {
   pos_ = p;
 }
 
+bool TextReader::AtLineStart() const {
+  const size_t p = std::min(pos_, data_.size());
+  if (p == 0 || data_[p - 1] == '\n') return true;
+  return data_[p - 1] == '\r' && (p >= data_.size() || data_[p] != '\n');
+}
+
 bool TextReader::RestBlank() const {
   for (size_t p = pos_; p < data_.size(); ++p)
     if (!IsItemBlank(data_[p]) && !IsLineEnd(data_[p])) return false;
@@ -290,8 +296,7 @@ bool TextReader::FailAtDataEnd() {
   // The data ends on the line after the last value: past the rest of its
   // line when that holds blanks at most (after a comma: " 0 ,").
   size_t p = pos_;
-  const bool lineStart = p == 0 || data_[p - 1] == '\n' || (data_[p - 1] == '\r' && (p >= data_.size() || data_[p] != '\n'));
-  if (!lineStart) {
+  if (!AtLineStart()) {
     while (p < data_.size() && IsItemBlank(data_[p])) ++p;
     if (p < data_.size() && data_[p] == '\r') ++p;
     if (p < data_.size() && data_[p] == '\n') ++p;

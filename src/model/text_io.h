@@ -170,6 +170,8 @@ class TextReader {
   bool ReadSetting(double& value);
 
   bool AtEnd() const { return pos_ >= data_.size(); }
+  // Nothing of the current line is read yet.
+  bool AtLineStart() const;
   bool Failed() const { return failed_; }
   const std::string& Error() const { return error_; }
   size_t Position() const { return pos_; }

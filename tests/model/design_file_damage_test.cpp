@@ -3,8 +3,9 @@
 // refused naming the line where the damage shows; a file that ends inside
 // a part of its trailing sections opens with a notice naming the line
 // where the reading stopped; one that ends at a section boundary, as an
-// older version does, opens quietly; a final DOS end-of-file byte and a
-// last value without its line end are read as the intact file.
+// older version does, opens quietly; a final DOS end-of-file byte (with
+// line ends after it or not), a last value without its line end and blank
+// lines after a file cut short are read as the file without them.
 #include <gtest/gtest.h>
 
 #include <functional>
