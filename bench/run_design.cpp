@@ -397,7 +397,7 @@ int Main(int argc, char** argv) {
   const RunEnd end = result.end;
   const Clock::time_point t1 = Clock::now();
   counting.End();
-  const char* endText = end == RunEnd::Completed ? "completed"
+  const char* endText = end == RunEnd::Completed  ? "completed"
                         : end == RunEnd::Stopped  ? "stopped"
                         : end == RunEnd::Refused  ? "refused"
                         : end == RunEnd::Declined ? "declined"

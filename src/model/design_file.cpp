@@ -69,7 +69,6 @@ bool HasCircuitAndAmr(int16_t v) { return v != -3; }
 bool HasUnitFlag(int16_t v) { return v != -3 && v != -4; }
 bool LegFlagStored(int16_t v) { return v == -20 || v == -21 || v == -22; }
 
-
 // A count written (the entries held, at most `count`), or read: then the
 // list (counted from 1) sized to it and `count` set, 0 when the file cannot
 // hold that many entries.  Returns the entries to walk.

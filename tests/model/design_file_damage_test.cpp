@@ -150,6 +150,14 @@ TEST_F(DesignFileDamage, DamagedFilesAreRefusedNamingTheirLine) {
     EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed) << c.what;
     EXPECT_EQ(r.error, c.error) << c.what;
   }
+  // The scan mode's true as the program's flags hold it (-1) opens as 1
+  // does, and is kept.
+  ASSERT_EQ(test::BareLines(parametric).at(3293), " 1 ");
+  DesignFileData back;
+  const DesignReadResult r = Read(WithLine(parametric, 3294, "-1 "), back);
+  EXPECT_EQ(r.outcome, DesignReadOutcome::kRead) << r.error;
+  EXPECT_EQ(back.Run.ParamScanOn, -1);
+  EXPECT_EQ(back.Surfaces.size(), 1u);
 }
 
 // accepted_values_v10.zel's parametric block from its parameter index
