@@ -123,6 +123,9 @@ TEST_F(DesignFileDamage, DamagedFilesAreRefusedNamingTheirLine) {
        "Section marker -20 expected (line 3484)"},
       {"a blank line before the -22 marker", BlankBefore(small, 3508),
        "Section marker -22 expected (line 3508)"},
+      // Blank lines only are an empty file (they were taken for another
+      // format).
+      {"a file of blank lines", " \r\n\r\n\t\r\n", "Input past end of file (line 1)"},
       // Section -22: the scan mode decides whether parametric blocks
       // follow.  With its Single field written twice, every value after it
       // slid a line: the scan mode read the pulse point count (10) and a
