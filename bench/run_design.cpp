@@ -2,7 +2,10 @@
 // performs the run headless and prints how the file was read (whole, an
 // older file ending at a section boundary, or ended early at line N), the
 // wall times of the table builds and the solves and the longest gap
-// between two event pumps.
+// between two event pumps.  It exits with 0 after a completed run, 1 when
+// the file is refused or an output cannot be written, and 3 when the run
+// did not complete (the program stopped it: "Run terminated...", a halted
+// run's reason; or it did not begin), after writing the outputs asked for.
 //
 //   run_design DESIGN.zel [--report FILE] [--tables FILE] [--threads N] [--plain]
 //              [--solver-kernel K] [--directions FILE] [--save FILE]
@@ -394,9 +397,11 @@ int Main(int argc, char** argv) {
   const RunEnd end = result.end;
   const Clock::time_point t1 = Clock::now();
   counting.End();
-  const char* endText = end == RunEnd::Completed ? "completed"
-                        : end == RunEnd::Stopped ? "stopped"
-                                                 : "other";
+  const char* endText = end == RunEnd::Completed  ? "completed"
+                        : end == RunEnd::Stopped  ? "stopped"
+                        : end == RunEnd::Refused  ? "refused"
+                        : end == RunEnd::Declined ? "declined"
+                                                  : "other";
   std::printf("run               %10.3f ms (%s, status \"%s\")\n", Ms(t1 - t0), endText,
               counting.Status().c_str());
   // redraws[0] is the reset at the start (before the table build).
@@ -504,6 +509,14 @@ int Main(int argc, char** argv) {
     }
   }
   SetHost(nullptr);
+  // A run the program stopped ("Run terminated...", or a halted run's
+  // reason) or that did not begin is no completed run: scripts tell it by
+  // the exit code.
+  if (end != RunEnd::Completed) {
+    std::fprintf(stderr, "run not completed: %s (status \"%s\")\n", endText,
+                 counting.Status().c_str());
+    return 3;
+  }
   return 0;
 }
 

@@ -16,6 +16,8 @@ namespace qv {
 using design_file::ClampCount;
 using design_file::FileReader;
 using design_file::FileWriter;
+using design_file::FullPlots;
+using design_file::GroupSectionHasPlot;
 using design_file::kFlagOrder;
 
 bool IsAcceptedDesignVersion(int16_t m) {
@@ -63,12 +65,9 @@ constexpr long long kMinElementValues = 2 * DirGridTable::kSize + 100;
 constexpr long long kMinGroupValues = 30;
 constexpr long long kMinLegValues = 7;  // azimuth, polar, magnitude, steps, reserved, duration, flag
 
-bool FullPlots(int16_t v) { return v == -4 || v == -10; }
 bool HasCircuitAndAmr(int16_t v) { return v != -3; }
 bool HasUnitFlag(int16_t v) { return v != -3 && v != -4; }
 bool LegFlagStored(int16_t v) { return v == -20 || v == -21 || v == -22; }
-bool IsTimeOnlyPlot(int k) { return k == 6 || k == 7 || k == 8; }
-
 
 // A count written (the entries held, at most `count`), or read: then the
 // list (counted from 1) sized to it and `count` set, 0 when the file cannot
@@ -272,11 +271,11 @@ void WalkGroup(IO& io, GroupRec& g) {
       if (!LegFlagStored(io.version)) leg.Flag = 1;
   });
   for (int k : kFlagOrder)
-    if (FullPlots(io.version) || !IsTimeOnlyPlot(k)) io.I16(g.Plots[static_cast<size_t>(k)].CurveOn);
+    if (GroupSectionHasPlot(io.version, k)) io.I16(g.Plots[static_cast<size_t>(k)].CurveOn);
   io.place.part = "group";
   io.place.entry = -1;
   for (int k : kScaleOrder) {
-    if (!FullPlots(io.version) && IsTimeOnlyPlot(k)) continue;
+    if (!GroupSectionHasPlot(io.version, k)) continue;
     PlotDesc& p = g.Plots[static_cast<size_t>(k)];
     for (float* v : {&p.RecXMin, &p.RecYMin, &p.RecXMax, &p.RecYMax}) io.F32(*v, "Recorded plot bound");
   }

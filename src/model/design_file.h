@@ -139,8 +139,10 @@ struct DesignReadResult {
   std::size_t stopLine = 0;
   // A file that ends inside a part of its trailing sections: "ends early,
   // at line 3403, inside the window layouts: the values from there on keep
-  // their start values."; empty when it was read whole or ends at a
-  // boundary.
+  // their start values.", and the values read after the last section
+  // marker, which a line lost among them would have shifted ("The values
+  // read from line 3272 on (...) cannot be trusted: ..."); empty when it
+  // was read whole or ends at a boundary.
   std::string notice;
   // The main part was read (data holds a usable design).
   bool MainPartRead() const {

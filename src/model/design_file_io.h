@@ -29,6 +29,13 @@ namespace qv::design_file {
 // Plot kinds in the file's wanted-flag order and window-layout order.
 inline constexpr std::array<int, 17> kFlagOrder = {0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 3, 12, 4, 13, 14, 15, 16};
 inline constexpr std::array<int, 14> kLayoutOrder = {0, 4, 3, 2, 1, 9, 10, 11, 14, 15, 16, 13, 12, 5};
+// Versions -4 and -10 carry the flags and bounds of all 17 plots in the
+// group section; the others leave out the Mx, My and Mz vs time plots (6,
+// 7 and 8).
+inline bool FullPlots(int16_t version) { return version == -4 || version == -10; }
+inline bool GroupSectionHasPlot(int16_t version, int kind) {
+  return FullPlots(version) || kind < 6 || kind > 8;
+}
 
 // The number text of a general-number setting: a value that a 32-bit float
 // holds exactly with 7 digits, any other with 15.
@@ -239,23 +246,47 @@ class FileReader {
   // A section marker, alone on its line: the writer writes no other value
   // there, so another (a swapped line, a count that slid the values) is a
   // damaged file, refused naming the line where the marker must stand.
+  // Blank lines there with more after them are refused naming the first
+  // line that holds something, or the blank line when that is the marker.
   void SectionMarker(int16_t marker) {
     if (!ok()) return;
+    const auto readMarker = [marker](TextReader& probe) {
+      int16_t read = 0;
+      return probe.ReadInt16(read) && read == marker && probe.ItemEndedLine();
+    };
     TextReader probe = r;
-    int16_t read = 0;
-    if (probe.ReadInt16(read) && read == marker && probe.ItemEndedLine()) {
+    if (readMarker(probe)) {
       r = probe;
+      trustedFrom = r.LineNumber();
+      trustedPart = trailingPart;
       return;
     }
-    r.FailAtNextLine(("Section marker " + std::to_string(marker) + " expected").c_str());
+    const std::string what = "Section marker " + std::to_string(marker) + " expected";
+    TextReader data = r;
+    data.SkipBlankLines();
+    const std::size_t dataLine = data.LineNumber();
+    if (data.Position() == r.Position() || readMarker(data)) {
+      r.FailAtNextLine(what.c_str());
+    } else {
+      r.FailAtLine(what.c_str(), dataLine);
+    }
   }
   // The part of the trailing sections read from here on, for the notice
   // of a file that ends inside it (design_file_read.cpp): the part where
   // the reading stopped stays.
   void TrailingPart(int part) {
-    if (ok()) trailingPart = part;
+    if (!ok()) return;
+    trailingPart = part;
+    partsMet |= 1u << part;
   }
   int trailingPart = 0;
+  unsigned partsMet = 1;  // the parts entered, by bit
+  // The last section marker read, the one place of the trailing sections
+  // where the reading knows it stands where the writer wrote: the line
+  // after it and its part.  A file that ends early may have lost a line
+  // anywhere after it rather than its end, and the notice says so.
+  std::size_t trustedFrom = 0;
+  int trustedPart = 0;
   // The reading stopped at a section boundary (EndsHere).
   bool endedAtBoundary = false;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/design_file.h"
 #include "model/design_file_io.h"
@@ -83,42 +84,58 @@ std::string MainPartReason(const FileReader& io) {
 }
 
 // What a file that ends inside a part of its trailing sections leaves at
-// its start values.
-std::string EarlyEndNotice(std::size_t line, int part) {
+// its start values, and which values it read cannot be trusted: the file
+// may have lost a line (or held a count too large) anywhere after the last
+// section marker read rather than its end, and every value read after that
+// line would then stand a line off.  `io` is the reader where it stopped;
+// without it (a cut line where the -20 marker stands) nothing was read.
+std::string EarlyEndNotice(std::size_t line, int part, const FileReader* io = nullptr) {
   using namespace design_file;
   struct Part {
     const char* name;
+    const char* shortName;
     const char* later;  // the parts after it, "" for none
   };
   static constexpr Part kParts[] = {
-      {"the iteration settings (section -20)",
+      {"the iteration settings (section -20)", "the iteration settings",
        "the motion current ramps, the sweep settings, the permeabilities and parametric settings "
        "and the window layouts"},
-      {"the motion current ramps (section -21)",
+      {"the motion current ramps (section -21)", "the motion current ramps",
        "the sweep settings, the permeabilities and parametric settings and the window layouts"},
-      {"the sweep settings (section -22)",
+      {"the sweep settings (section -22)", "the sweep settings",
        "the permeabilities and parametric settings and the window layouts"},
-      {"the permeabilities and parametric settings (section -22)", "the window layouts"},
-      {"a surface of the parametric scan (section -22)", "the window layouts"},
-      {"the window layouts", ""},
+      {"the permeabilities and parametric settings (section -22)",
+       "the permeabilities and parametric settings", "the window layouts"},
+      {"a surface of the parametric scan (section -22)", "the surfaces", "the window layouts"},
+      {"the window layouts", "the window layouts", ""},
   };
-  const Part& p = kParts[part >= 0 && part <= kLayoutsPart ? part : 0];
+  if (part < 0 || part > kLayoutsPart) part = 0;
+  const Part& p = kParts[part];
   std::string text = "ends early, at line " + std::to_string(line) + ", inside " + p.name + ": ";
   text += part == kSurfacePart
               ? "that surface is left out; the values after it keep their start values"
               : "the values from there on keep their start values";
   if (*p.later != '\0') text += std::string(", and so do ") + p.later;
-  return text + ".";
+  text += ".";
+  if (io == nullptr || io->trustedFrom == 0 || io->trustedFrom >= line) return text;
+  // The parts read from the last marker on, in file order.
+  std::vector<const char*> read;
+  for (int k = io->trustedPart; k <= part; ++k)
+    if ((io->partsMet >> k & 1u) != 0) read.push_back(kParts[k].shortName);
+  std::string parts;
+  for (std::size_t k = 0; k < read.size(); ++k)
+    parts += (k == 0 ? "" : k + 1 == read.size() ? " and " : ", ") + std::string(read[k]);
+  return text + " The values read from line " + std::to_string(io->trustedFrom) + " on (" + parts +
+         ") cannot be trusted: the file may have lost a line among them rather than its end.";
 }
 
 // The line the reading's next value would stand on, once it stopped where
-// the data ends or at a boundary: after a last value without its line end,
-// the line after it.
-std::size_t StopLine(const FileReader& io, std::string_view bytes) {
+// the data ends or at a boundary (blanks and line ends at most after it):
+// the line after the last value read, also when that value's line goes on
+// with blanks or ends without its line end, or with a comma (" 0 ,").
+std::size_t StopLine(const FileReader& io) {
   const std::size_t line = io.r.LineNumber();
-  const bool atUnendedEnd = !io.r.Failed() && io.r.BytesLeft() == 0 && !bytes.empty() &&
-                            bytes.back() != '\n' && bytes.back() != '\r';
-  return atUnendedEnd ? line + 1 : line;
+  return io.r.Failed() || io.r.AtLineStart() ? line : line + 1;
 }
 
 struct Reading {
@@ -161,7 +178,7 @@ Reading ReadOnce(std::string_view bytes, int16_t version, bool recordingLeftOut,
   // trailing settings, and at times part of its design, without a word.
   if (io.EndsHere() || !io.ok()) {
     result.outcome = DesignReadOutcome::kOlderLayout;
-    result.stopLine = StopLine(io, bytes);
+    result.stopLine = StopLine(io);
     if (!io.ok()) {  // a cut line where the marker stands
       result.error = io.Error();
       result.notice = EarlyEndNotice(result.stopLine, design_file::kIterationPart);
@@ -187,12 +204,12 @@ Reading ReadOnce(std::string_view bytes, int16_t version, bool recordingLeftOut,
   if (io.ok()) {
     result.outcome =
         io.endedAtBoundary ? DesignReadOutcome::kTrailingStopped : DesignReadOutcome::kRead;
-    if (io.endedAtBoundary) result.stopLine = StopLine(io, bytes);
+    if (io.endedAtBoundary) result.stopLine = StopLine(io);
   } else if (io.r.EndedEarly() && !io.valueRefused) {
     result.outcome = DesignReadOutcome::kTrailingStopped;
     result.error = io.Error();
-    result.stopLine = StopLine(io, bytes);
-    result.notice = EarlyEndNotice(result.stopLine, io.trailingPart);
+    result.stopLine = StopLine(io);
+    result.notice = EarlyEndNotice(result.stopLine, io.trailingPart, &io);
     reading.endedEarly = true;
   } else {
     result.outcome = DesignReadOutcome::kMainPartFailed;
@@ -234,8 +251,11 @@ Reading ReadAcceptedFile(std::string_view bytes, int16_t version, bool recording
 }  // namespace
 
 DesignReadResult ReadDesignFile(std::string_view bytes, DesignFileData& d) {
-  // A DOS end-of-file byte after the last line ends the file.
-  if (!bytes.empty() && bytes.back() == '\x1a') bytes.remove_suffix(1);
+  // A DOS end-of-file byte after the last line ends the file, with the
+  // blanks and line ends an editor or a copy may have put after it.
+  if (const std::size_t last = bytes.find_last_not_of(" \t\r\n");
+      last != std::string_view::npos && bytes[last] == '\x1a')
+    bytes = bytes.substr(0, last);
   DesignReadResult result;
   TextReader first(bytes);
   double marker = 0;

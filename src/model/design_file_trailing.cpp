@@ -13,6 +13,7 @@ namespace qv {
 using design_file::ClampCount;
 using design_file::FileReader;
 using design_file::FileWriter;
+using design_file::GroupSectionHasPlot;
 using design_file::kFlagOrder;
 using design_file::kLayoutOrder;
 using B = Bounded;
@@ -108,7 +109,24 @@ void WalkParametricBlock(IO& io, DesignFileData& d, GroupRec& gr, int g) {
   }
   io.Line(r.ParamAxisLabel);
   io.Flag(r.ParamIsAngle);
-  for (int k : kFlagOrder) io.I16(gr.Plots[static_cast<size_t>(k)].CurveOn);
+  // The writer writes the group section's wanted-plot flags again here;
+  // they decide which surface blocks follow, so another value (a line lost
+  // or doubled before it) is a damaged file, refused on its line.  Plots
+  // the group section of an older version does not carry take the value
+  // read here.
+  for (int k : kFlagOrder) {
+    int16_t& on = gr.Plots[static_cast<size_t>(k)].CurveOn;
+    if constexpr (IO::kReading) {
+      int16_t read = 0;
+      io.I16(read);
+      const bool carried = GroupSectionHasPlot(io.version, k);
+      if (!io.Check(!carried || read == on, "Wanted-plot flag differs from the group section's"))
+        return;
+      on = read;
+    } else {
+      io.I16(on);
+    }
+  }
   for (int k : kFlagOrder) {
     if (!io.ok()) return;
     PlotDesc& p = gr.Plots[static_cast<size_t>(k)];
@@ -213,7 +231,12 @@ void WalkTrailingPart(IO& io, DesignFileData& d) {
   io.F32(r.PulseRiseTime, B::PulseRiseTime), io.F32(r.PulseFallTime, B::PulseFallTime);
   io.F32(r.PulsePolarDeg, B::PulsePolar), io.F32(r.PulseAzimDeg, B::PulseAzim);
   io.I16(r.PulsePoints);
+  // The scan mode decides whether parametric blocks follow.  It is a flag:
+  // 0, or true as the check box sets it (1) or as the program's flags hold
+  // it (-1); another value (one slid onto its line) would read the lines
+  // after it as blocks that are not there.
   io.I16(r.ParamScanOn);
+  io.Check(r.ParamScanOn >= -1 && r.ParamScanOn <= 1, "Parametric-scan mode out of range");
   io.TrailingPart(kGroupSettingsPart);
   for (int g = 0; g < ng && io.ok(); ++g) {
     GroupRec& gr = p.Groups[static_cast<size_t>(g)];

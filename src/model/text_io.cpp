@@ -266,15 +266,52 @@ bool TextReader::ExpectEnd(const char* what) {
   return Fail(what);
 }
 
-bool TextReader::StartItem(size_t& p) {
-  itemStart_ = pos_;
+void TextReader::SkipBlankLines() {
+  size_t p = pos_;
+  while (p < data_.size()) {
+    size_t q = p;
+    while (q < data_.size() && IsItemBlank(data_[q])) ++q;
+    if (q >= data_.size() || !IsLineEnd(data_[q])) break;
+    if (data_[q] == '\r') ++q;
+    if (q < data_.size() && data_[q] == '\n') ++q;
+    p = q;
+  }
+  pos_ = p;
+}
+
+bool TextReader::AtLineStart() const {
+  const size_t p = std::min(pos_, data_.size());
+  if (p == 0 || data_[p - 1] == '\n') return true;
+  return data_[p - 1] == '\r' && (p >= data_.size() || data_[p] != '\n');
+}
+
+bool TextReader::RestBlank() const {
+  for (size_t p = pos_; p < data_.size(); ++p)
+    if (!IsItemBlank(data_[p]) && !IsLineEnd(data_[p])) return false;
+  return true;
+}
+
+bool TextReader::FailAtDataEnd() {
   if (failed_) return false;
+  // The data ends on the line after the last value: past the rest of its
+  // line when that holds blanks at most (after a comma: " 0 ,").
+  size_t p = pos_;
+  if (!AtLineStart()) {
+    while (p < data_.size() && IsItemBlank(data_[p])) ++p;
+    if (p < data_.size() && data_[p] == '\r') ++p;
+    if (p < data_.size() && data_[p] == '\n') ++p;
+  }
+  itemStart_ = p;
+  pos_ = data_.size();
+  return FailEndedEarly("Input past end of file");
+}
+
+bool TextReader::StartItem(size_t& p) {
+  if (failed_) return false;
+  itemStart_ = pos_;
+  if (RestBlank()) return FailAtDataEnd();
   p = pos_;
   while (p < data_.size() && IsItemBlank(data_[p])) ++p;
-  if (p >= data_.size()) {
-    pos_ = p;
-    return FailEndedEarly("Input past end of file");
-  }
   return true;
 }
 
@@ -344,9 +381,9 @@ bool TextReader::ReadFlag(int16_t& value) {
 }
 
 bool TextReader::ReadLine(std::string& utf8) {
-  itemStart_ = pos_;
   if (failed_) return false;
-  if (pos_ >= data_.size()) return FailEndedEarly("Input past end of file");
+  itemStart_ = pos_;
+  if (RestBlank()) return FailAtDataEnd();
   size_t p = pos_;
   while (p < data_.size() && !IsLineEnd(data_[p])) ++p;
   utf8 = Latin1ToUtf8(data_.substr(pos_, p - pos_));
@@ -357,9 +394,9 @@ bool TextReader::ReadLine(std::string& utf8) {
 }
 
 bool TextReader::ReadFixed(std::string& utf8, size_t n) {
-  itemStart_ = pos_;
   if (failed_) return false;
-  if (pos_ >= data_.size()) return FailEndedEarly("Input past end of file");
+  itemStart_ = pos_;
+  if (RestBlank()) return FailAtDataEnd();
   size_t p = pos_;
   while (p < data_.size() && !IsLineEnd(data_[p])) ++p;
   std::string_view line = data_.substr(pos_, std::min(p - pos_, n));
@@ -404,11 +441,11 @@ bool TextReader::ReadItemText(std::string& utf8) {
 }
 
 bool TextReader::ReadSetting(std::optional<double>& value) {
-  itemStart_ = pos_;
   if (failed_) return false;
+  itemStart_ = pos_;
+  if (RestBlank()) return FailAtDataEnd();
   size_t p = pos_;
   while (p < data_.size() && IsItemBlank(data_[p])) ++p;
-  if (p >= data_.size() && pos_ >= data_.size()) return FailEndedEarly("Input past end of file");
   if (p >= data_.size() || IsLineEnd(data_[p])) {
     pos_ = p;
     PassLineEnd();

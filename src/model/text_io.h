@@ -115,7 +115,10 @@ class PrintWriter {
 // Reads the value kinds of a text file one after the other.  Every Read...
 // returns false when the value cannot be read (end of the data, a value that
 // is not of its kind, a number out of range); Error() then describes it with
-// its line number.  After a failure the reader stays failed.
+// its line number.  After a failure the reader stays failed.  Only blanks
+// and line ends left are the end of the data: a value asked for there,
+// even an empty text or an unset setting, fails as the end of the data
+// does, on the line where the blanks begin.
 class TextReader {
  public:
   explicit TextReader(std::string_view data) : data_(data), all_(data) {}
@@ -132,6 +135,9 @@ class TextReader {
   // True when the readable rest holds blanks and line ends at most; else
   // fails naming the line of the first other character.
   bool ExpectEnd(const char* what);
+  // Passes whole lines of blanks (and the blanks and line end left on the
+  // current line).
+  void SkipBlankLines();
   // The last item read ended its line (or the data), rather than a comma
   // or a blank ending it before more items on the same line.
   bool ItemEndedLine() const { return itemEndedLine_; }
@@ -164,10 +170,13 @@ class TextReader {
   bool ReadSetting(double& value);
 
   bool AtEnd() const { return pos_ >= data_.size(); }
+  // Nothing of the current line is read yet.
+  bool AtLineStart() const;
   bool Failed() const { return failed_; }
   const std::string& Error() const { return error_; }
   size_t Position() const { return pos_; }
-  // Start of the last item read (or of the one that failed).
+  // Start of the last item read (or of the one that failed: a failed
+  // reader keeps it, whatever is asked of it after).
   size_t ItemStart() const { return itemStart_; }
   // 1-based line number of a position in the data.
   size_t LineAt(size_t position) const;
@@ -198,6 +207,10 @@ class TextReader {
   // Skips the blanks before the next item; p is then its first character.
   // Fails at the end of the data.
   bool StartItem(size_t& p);
+  // The readable rest holds blanks and line ends at most.
+  bool RestBlank() const;
+  // Fails as the end of the data, on the line of the reading position.
+  bool FailAtDataEnd();
   bool NumberToken(std::string_view& token);
   void PassDelimiter();
   void PassLineEnd();

@@ -355,7 +355,10 @@ TEST_F(DesignCommands, AnOpenOfAFileEndingInsideASectionSaysWhereItStopped) {
             "The design file " + cut.string() + " ends early, at line " + line +
                 ", inside the sweep settings (section -22): the values from there on keep their "
                 "start values, and so do the permeabilities and parametric settings and the window "
-                "layouts.\n\nThe design opened with what the file holds; a Save writes it so.");
+                "layouts. The values read from line " + std::to_string(lineOf(sweep) + 1) +
+                " on (the sweep settings) cannot be trusted: the file may have lost a line among "
+                "them rather than its end.\n\nThe design opened with what the file holds; a Save "
+                "writes it so.");
   EXPECT_EQ(fake.messages[0].title, "Warning");
   EXPECT_EQ(fake.messages[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(DesignPath, cut.string());

@@ -281,8 +281,11 @@ class FileCommandsTest : public QObject {
     QCOMPARE(f.host.messages[0].text,
              "The design file " + path +
                  " ends early, at line 3403, inside the window layouts: the values from there on "
-                 "keep their start values.\n\nThe design opened with what the file holds; a Save "
-                 "writes it so.");
+                 "keep their start values. The values read from line 3272 on (the sweep settings, "
+                 "the permeabilities and parametric settings, the surfaces and the window "
+                 "layouts) cannot be trusted: the file may have lost a line among them rather "
+                 "than its end.\n\nThe design opened with what the file holds; a Save writes it "
+                 "so.");
     QCOMPARE(qv::DesignPath, path);
     const qv::SurfaceWindowData* s = qv::FindSurfaceWindow(qv::ProbDef.Groups[0].Plots[qv::kPlotMvsH].SurfWin);
     QVERIFY(s != nullptr);

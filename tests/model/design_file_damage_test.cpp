@@ -3,8 +3,9 @@
 // refused naming the line where the damage shows; a file that ends inside
 // a part of its trailing sections opens with a notice naming the line
 // where the reading stopped; one that ends at a section boundary, as an
-// older version does, opens quietly; a final DOS end-of-file byte and a
-// last value without its line end are read as the intact file.
+// older version does, opens quietly; a final DOS end-of-file byte (with
+// line ends after it or not), a last value without its line end and blank
+// lines after a file cut short are read as the file without them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -34,6 +35,23 @@ DesignReadResult Read(std::string_view bytes, DesignFileData& d) {
   return ReadDesignFile(bytes, d);
 }
 
+// Line n written twice.
+std::string Doubled(const std::string& bytes, size_t n) {
+  const std::string line = test::BareLines(bytes).at(n - 1);
+  return WithLine(bytes, n, line + "\r\n" + line);
+}
+
+// Lines n and n + 1 joined into one line.
+std::string JoinedWithNext(const std::string& bytes, size_t n) {
+  const std::vector<std::string> lines = test::BareLines(bytes);
+  return WithLine(WithoutLine(bytes, n + 1), n, lines.at(n - 1) + lines.at(n));
+}
+
+// A blank line put before line n.
+std::string BlankBefore(const std::string& bytes, size_t n) {
+  return WithLine(bytes, n, "\r\n" + test::BareLines(bytes).at(n - 1));
+}
+
 class DesignFileDamage : public ::testing::Test {
  protected:
   void SetUp() override { test::ResetProgram(); }
@@ -50,6 +68,8 @@ TEST_F(DesignFileDamage, DamagedFilesAreRefusedNamingTheirLine) {
   const std::string small = FixtureDesignText("small_v10.zel");
   const std::string spin = FixtureDesignText("spin_valve_editors.zel");
   const std::string older = FixtureDesignText("older_v10.zel");
+  const std::string accepted = FixtureDesignText("accepted_values_v10.zel");
+  const std::string parametric = FixtureDesignText("parametric_v10.zel");
   const struct {
     const char* what;
     std::string bytes;
@@ -92,12 +112,94 @@ TEST_F(DesignFileDamage, DamagedFilesAreRefusedNamingTheirLine) {
       {"30 field points", WithLine(small, 3421, " 30 "),
        "Count larger than the rest of the file (line 3421): the file ends inside field table "
        "row 25 of 30"},
+      // After an older file only blanks and line ends may follow: data
+      // after a blank line is named on its own line; a blank line before
+      // the marker where the marker must stand.
+      {"a blank line, then data, after an older file", older + "\r\n 5 \r\n",
+       "Section marker -20 expected (line 3485)"},
+      {"blank lines, then a text, after an older file", older + " \r\n\r\nabc\r\n",
+       "Section marker -20 expected (line 3486)"},
+      {"a blank line before the -20 marker", BlankBefore(small, 3484),
+       "Section marker -20 expected (line 3484)"},
+      {"a blank line before the -22 marker", BlankBefore(small, 3508),
+       "Section marker -22 expected (line 3508)"},
+      // Blank lines only are an empty file (they were taken for another
+      // format).
+      {"a file of blank lines", " \r\n\r\n\t\r\n", "Input past end of file (line 1)"},
+      // Section -22: the scan mode decides whether parametric blocks
+      // follow.  With its Single field written twice, every value after it
+      // slid a line: the scan mode read the pulse point count (10) and a
+      // parametric block was made up from the permeabilities and the
+      // window layouts (the run method became "Single" for "not chosen").
+      {"spin_valve_editors.zel with line 4726 written twice", Doubled(spin, 4726),
+       "Parametric-scan mode out of range (line 4748)"},
+      {"a scan mode of 2", WithLine(small, 3531, " 2 "),
+       "Parametric-scan mode out of range (line 3531)"},
+      {"a scan mode of -2", WithLine(small, 3531, "-2 "),
+       "Parametric-scan mode out of range (line 3531)"},
+      // The parametric block's wanted-plot flags are the group section's
+      // again: without one of them, the GMR vs position surface read as
+      // not wanted and the layouts a line early, and the file opened whole.
+      {"accepted_values_v10.zel without line 3288", WithoutLine(accepted, 3288),
+       "Wanted-plot flag differs from the group section's (line 3288)"},
+      {"parametric_v10.zel with line 3316 written twice", Doubled(parametric, 3316),
+       "Wanted-plot flag differs from the group section's (line 3317)"},
+      {"parametric_v10.zel with line 3327 written twice", Doubled(parametric, 3327),
+       "Wanted-plot flag differs from the group section's (line 3328)"},
   };
   for (const auto& c : cases) {
     DesignFileData back;
     const DesignReadResult r = Read(c.bytes, back);
     EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed) << c.what;
     EXPECT_EQ(r.error, c.error) << c.what;
+  }
+  // The scan mode's true as the program's flags hold it (-1) opens as 1
+  // does, and is kept.
+  ASSERT_EQ(test::BareLines(parametric).at(3293), " 1 ");
+  DesignFileData back;
+  const DesignReadResult r = Read(WithLine(parametric, 3294, "-1 "), back);
+  EXPECT_EQ(r.outcome, DesignReadOutcome::kRead) << r.error;
+  EXPECT_EQ(back.Run.ParamScanOn, -1);
+  EXPECT_EQ(back.Surfaces.size(), 1u);
+}
+
+// accepted_values_v10.zel's parametric block from its parameter index
+// (line 3274) to its last wanted-plot flag that is set (line 3288): each
+// line left out, written twice or joined with the next is refused on the
+// line where the damage shows (a text where a number stands, or the first
+// flag that differs from the group section's).  They used to open whole,
+// the GMR vs position surface dropped or a surface block made up.
+TEST_F(DesignFileDamage, ADamagedParametricBlockIsRefusedNamingItsLine) {
+  const std::string accepted = FixtureDesignText("accepted_values_v10.zel");
+  const struct {
+    size_t line;
+    size_t leftOut, twice, joined;  // the line named; 0: reads as the intact file
+  } cases[] = {
+      {3274, 3274, 3276, 3277}, {3275, 3277, 3276, 3277}, {3276, 3277, 3277, 0},
+      {3277, 3277, 3278, 0},    {3278, 3287, 3288, 0},    {3279, 3287, 3288, 0},
+      {3280, 3287, 3288, 0},    {3281, 3287, 3288, 0},    {3282, 3287, 3288, 0},
+      {3283, 3287, 3288, 0},    {3284, 3287, 3288, 0},    {3285, 3287, 3288, 0},
+      {3286, 3287, 3288, 0},    {3287, 3287, 3288, 0},    {3288, 3288, 3289, 0},
+  };
+  DesignFileData intact;
+  ASSERT_EQ(Read(accepted, intact).outcome, DesignReadOutcome::kRead);
+  const std::string saved = WriteDesignFile(intact).bytes;
+  for (const auto& c : cases) {
+    const std::pair<std::string, size_t> damaged[] = {{WithoutLine(accepted, c.line), c.leftOut},
+                                                      {Doubled(accepted, c.line), c.twice},
+                                                      {JoinedWithNext(accepted, c.line), c.joined}};
+    for (const auto& [bytes, named] : damaged) {
+      DesignFileData back;
+      const DesignReadResult r = Read(bytes, back);
+      if (named == 0) {  // two numbers on one line read as on two
+        EXPECT_EQ(r.outcome, DesignReadOutcome::kRead) << c.line;
+        EXPECT_TRUE(WriteDesignFile(back).bytes == saved) << c.line;
+        continue;
+      }
+      EXPECT_EQ(r.outcome, DesignReadOutcome::kMainPartFailed) << c.line << " named " << named;
+      const std::string line = "(line " + std::to_string(named) + ")";
+      EXPECT_TRUE(r.error.ends_with(line)) << c.line << ": " << r.error << ", not " << line;
+    }
   }
 }
 
@@ -218,22 +320,47 @@ TEST_F(DesignFileDamage, AFileEndingInsideASectionOpensWithANoticeNamingItsLine)
     EXPECT_TRUE(c.read(back)) << c.what;
   }
   // What keeps its start value is named: the rest of the part, and the
-  // parts after it.
+  // parts after it; and what was read that cannot be trusted: the values
+  // after the last section marker, among which a line may be missing
+  // rather than the file's end.
   DesignFileData back;
   EXPECT_EQ(
       Read(FirstLines(small, 3500), back).notice,
       "ends early, at line 3501, inside the motion current ramps (section -21): the values from "
       "there on keep their start values, and so do the sweep settings, the permeabilities and "
-      "parametric settings and the window layouts.");
+      "parametric settings and the window layouts. The values read from line 3498 on (the motion "
+      "current ramps) cannot be trusted: the file may have lost a line among them rather than "
+      "its end.");
   EXPECT_EQ(
       Read(FirstLines(parametric, 3340), back).notice,
       "ends early, at line 3341, inside a surface of the parametric scan (section -22): that "
       "surface is left out; the values after it keep their start values, and so do the window "
-      "layouts.");
+      "layouts. The values read from line 3272 on (the sweep settings, the permeabilities and "
+      "parametric settings and the surfaces) cannot be trusted: the file may have lost a line "
+      "among them rather than its end.");
   EXPECT_EQ(
       Read(FirstLines(small, 3560), back).notice,
       "ends early, at line 3561, inside the window layouts: the values from there on keep their "
-      "start values.");
+      "start values. The values read from line 3509 on (the sweep settings, the permeabilities "
+      "and parametric settings and the window layouts) cannot be trusted: the file may have "
+      "lost a line among them rather than its end.");
+  // Nothing read after the marker: nothing to distrust.
+  EXPECT_EQ(Read(FirstLines(small, 3497), back).notice,
+            "ends early, at line 3498, inside the motion current ramps (section -21): the values "
+            "from there on keep their start values, and so do the sweep settings, the "
+            "permeabilities and parametric settings and the window layouts.");
+  // spin_valve_editors.zel without its run method (line 4740): every value
+  // after it slid a line, the pulse's first value read as the run method
+  // ("Single" for "not chosen"), and the notice named the file's end only.
+  const DesignReadResult lost =
+      Read(WithoutLine(FixtureDesignText("spin_valve_editors.zel"), 4740), back);
+  EXPECT_EQ(lost.outcome, DesignReadOutcome::kTrailingStopped);
+  EXPECT_EQ(back.Run.RunMethod, kRunSingle);
+  EXPECT_EQ(lost.notice,
+            "ends early, at line 4816, inside the window layouts: the values from there on keep "
+            "their start values. The values read from line 4726 on (the sweep settings, the "
+            "permeabilities and parametric settings and the window layouts) cannot be trusted: "
+            "the file may have lost a line among them rather than its end.");
 }
 
 // A file that ends at the boundary before a section, as a file of an older
@@ -258,6 +385,12 @@ TEST_F(DesignFileDamage, AFileEndingAtASectionBoundaryOpensQuietly) {
       {"after the last window layout", small, DesignReadOutcome::kRead, 0},
       {"a -3 file after its recording", FirstLines(three, 3452), DesignReadOutcome::kOlderLayout,
        3453},
+      // The reading stopped after the unit flag's line, which a comma ends.
+      {"an older file whose unit flag ends in a comma",
+       WithLine(FirstLines(small, 3483), 3483, " 0 ,"), DesignReadOutcome::kOlderLayout, 3484},
+      {"the same without its last line end",
+       Unended(WithLine(FirstLines(small, 3483), 3483, " 0 ,")), DesignReadOutcome::kOlderLayout,
+       3484},
   };
   for (const auto& c : cases) {
     DesignFileData back;
@@ -268,17 +401,33 @@ TEST_F(DesignFileDamage, AFileEndingAtASectionBoundaryOpensQuietly) {
   }
 }
 
-// The design read from bytes, installed as Open installs it and saved.
-std::string SavedAfterReading(const std::string& bytes, DesignReadOutcome expected,
-                              const char* what) {
+// The design read from bytes, installed as Open installs it, and saved.
+struct SavedReading {
+  DesignReadResult read;
+  std::string saved;
+};
+SavedReading SavedAfterReading(const std::string& bytes) {
   DesignFileData back;
-  const DesignReadResult r = Read(bytes, back);
-  EXPECT_EQ(r.outcome, expected) << what << ": " << r.error;
-  EXPECT_EQ(r.notice, "") << what;
-  ApplyDesignFileData(back, r.TrailingRead());
-  const std::string saved = WriteDesignFile(CaptureDesignFileData()).bytes;
+  SavedReading s;
+  s.read = Read(bytes, back);
+  if (s.read.MainPartRead()) {
+    ApplyDesignFileData(back, s.read.TrailingRead());
+    s.saved = WriteDesignFile(CaptureDesignFileData()).bytes;
+  }
   CloseAllSurfaceWindows();
-  return saved;
+  return s;
+}
+
+// The variant reads as the file it stands for: the same outcome, stop
+// line and notice, and a Save writes the same bytes.
+void ExpectReadAsIntact(const std::string& intact, const std::string& variant,
+                        const std::string& what) {
+  const SavedReading a = SavedAfterReading(intact), b = SavedAfterReading(variant);
+  ASSERT_TRUE(a.read.MainPartRead()) << what << ": " << a.read.error;
+  EXPECT_EQ(b.read.outcome, a.read.outcome) << what << ": " << b.read.error;
+  EXPECT_EQ(b.read.stopLine, a.read.stopLine) << what;
+  EXPECT_EQ(b.read.notice, a.read.notice) << what;
+  EXPECT_TRUE(b.saved == a.saved) << what;
 }
 
 // A text with LF line ends and blanks and tabs around every number.
@@ -294,45 +443,93 @@ std::string Loosened(const std::string& bytes) {
 }
 
 // Sound files read, install and save as the intact files they stand for:
-// a final DOS end-of-file byte (after blanks and line ends) ends the file,
-// the file's very last value may lack its line end (a -3 or -4 file whose
-// recording's last time-table value ends it too), and LF line ends,
-// blanks and tabs around the numbers read as written.  The byte used to be
-// refused after a whole file ("Data after the last window layout (line
-// 3596)"), and the -3 file without its last line end failed ("Input past
-// end of file (line 3452)").
+// a final DOS end-of-file byte (after blanks and line ends, and with
+// blanks and line ends after it) ends the file, the file's very last
+// value may lack its line end (a -3 or -4 file whose recording's last
+// time-table value ends it too), LF line ends, blanks and tabs around the
+// numbers read as written, and blank lines after a file cut short read as
+// its end.  The byte used to be refused after a whole file ("Data after
+// the last window layout (line 3596)"), with CR LF after it too; the -3
+// file without its last line end failed ("Input past end of file (line
+// 3452)"); a cut file with a blank line after it was refused ("Type
+// mismatch: a number was expected (line 3491)") where without it it
+// opened with its notice.
 TEST_F(DesignFileDamage, SoundVariantsReadAndSaveAsTheIntactFile) {
   const std::string small = FixtureDesignText("small_v10.zel");
   const std::string older = FixtureDesignText("older_v10.zel");
   const std::string parametric = FixtureDesignText("parametric_v10.zel");
   const std::string three = FirstLines(FixtureDesignText("small_v3.zel"), 3452);
   const std::string four = FirstLines(FixtureDesignText("small_v4.zel"), 3482);
-  using O = DesignReadOutcome;
   const struct {
     const char* what;
     std::string intact, variant;
-    O outcome;
+    DesignReadOutcome outcome;  // of the intact file
   } cases[] = {
-      {"a whole file with the byte", small, small + "\x1a", O::kRead},
-      {"a whole file, blank lines and the byte", small, small + " \r\n\r\n\x1a", O::kRead},
-      {"an older file with the byte", older, older + "\x1a", O::kOlderLayout},
+      {"a whole file with the byte", small, small + "\x1a", DesignReadOutcome::kRead},
+      {"a whole file, blank lines and the byte", small, small + " \r\n\r\n\x1a",
+       DesignReadOutcome::kRead},
+      {"a whole file, the byte and CR LF", small, small + "\x1a\r\n", DesignReadOutcome::kRead},
+      {"a whole file, the byte and blank lines", small, small + "\x1a \r\n\t\r\n",
+       DesignReadOutcome::kRead},
+      {"an older file with the byte", older, older + "\x1a", DesignReadOutcome::kOlderLayout},
+      {"an older file, the byte and CR LF", older, older + "\x1a\r\n",
+       DesignReadOutcome::kOlderLayout},
       {"a -3 file ending in its recording, no last line end", three, Unended(three),
-       O::kOlderLayout},
-      {"a -4 file ending in its recording, no last line end", four, Unended(four), O::kOlderLayout},
-      {"a -4 file ending in its recording, with the byte", four, four + "\x1a", O::kOlderLayout},
-      {"a whole file without its last line end", small, Unended(small), O::kRead},
-      {"an older file without its last line end", older, Unended(older), O::kOlderLayout},
-      {"a whole file, LF ends, blanks and tabs", small, Loosened(small), O::kRead},
-      {"a parametric file, LF ends, blanks and tabs", parametric, Loosened(parametric), O::kRead},
-      {"an older file, LF ends, blanks and tabs", older, Loosened(older), O::kOlderLayout},
+       DesignReadOutcome::kOlderLayout},
+      {"a -4 file ending in its recording, no last line end", four, Unended(four),
+       DesignReadOutcome::kOlderLayout},
+      {"a -4 file ending in its recording, with the byte", four, four + "\x1a",
+       DesignReadOutcome::kOlderLayout},
+      {"a whole file without its last line end", small, Unended(small), DesignReadOutcome::kRead},
+      {"an older file without its last line end", older, Unended(older),
+       DesignReadOutcome::kOlderLayout},
+      {"an older file whose unit flag ends in a comma", older, WithLine(older, 3483, " 0 ,"),
+       DesignReadOutcome::kOlderLayout},
+      {"a whole file, LF ends, blanks and tabs", small, Loosened(small), DesignReadOutcome::kRead},
+      {"a parametric file, LF ends, blanks and tabs", parametric, Loosened(parametric),
+       DesignReadOutcome::kRead},
+      {"an older file, LF ends, blanks and tabs", older, Loosened(older),
+       DesignReadOutcome::kOlderLayout},
+      // Files that end early: they open with their notice, blank lines
+      // after them or not.
+      {"cut in the field conditioning, a blank line", FirstLines(small, 3490),
+       FirstLines(small, 3490) + "\r\n", DesignReadOutcome::kTrailingStopped},
+      {"the -20 marker alone, a blank line", FirstLines(small, 3484),
+       FirstLines(small, 3484) + "\r\n", DesignReadOutcome::kTrailingStopped},
+      {"cut in a parametric block's texts, blank lines", FirstLines(parametric, 3312),
+       FirstLines(parametric, 3312) + " \r\n\r\n\t\r\n", DesignReadOutcome::kTrailingStopped},
+      {"cut before the Rotation field, blank lines and the byte", FirstLines(small, 3518),
+       FirstLines(small, 3518) + "\r\n\r\n\x1a\r\n", DesignReadOutcome::kTrailingStopped},
   };
   for (const auto& c : cases) {
-    const std::string saved = SavedAfterReading(c.intact, c.outcome, c.what);
-    EXPECT_TRUE(SavedAfterReading(c.variant, c.outcome, c.what) == saved) << c.what;
+    EXPECT_EQ(SavedAfterReading(c.intact).read.outcome, c.outcome) << c.what;
+    ExpectReadAsIntact(c.intact, c.variant, c.what);
   }
-  // The byte ends the file: more after it is data after the end.
+  // The byte ends the file: data after it is data after the end.
   DesignFileData back;
-  EXPECT_EQ(Read(small + "\x1a\r\n", back).error, "Data after the last window layout (line 3596)");
+  EXPECT_EQ(Read(small + "\x1a 5 \r\n", back).error,
+            "Data after the last window layout (line 3596)");
+}
+
+// A file cut short at any line from its unit flag on, with blank lines
+// after it, reads as the cut file: 97 of the 111 cut points of
+// small_v10.zel and 134 of the 155 of parametric_v10.zel were refused.
+TEST_F(DesignFileDamage, BlankLinesAfterAnyCutReadAsTheCut) {
+  const struct {
+    const char* name;
+    size_t unitFlag;
+  } fixtures[] = {{"small_v10.zel", 3483}, {"parametric_v10.zel", 3246}};
+  for (const auto& f : fixtures) {
+    const std::string text = FixtureDesignText(f.name);
+    ASSERT_EQ(test::BareLines(text).at(f.unitFlag), "-20 ") << f.name;
+    const size_t lines = LinesOf(text).size();
+    for (size_t n = f.unitFlag; n < lines; ++n) {
+      const std::string cut = FirstLines(text, n);
+      const std::string what = std::string(f.name) + " cut after line " + std::to_string(n);
+      ExpectReadAsIntact(cut, cut + "\r\n", what);
+      ExpectReadAsIntact(cut, cut + " \r\n\t\r\n\r\n", what + ", blank lines");
+    }
+  }
 }
 
 // Every file the program writes opens as saved: whole, with no notice, and

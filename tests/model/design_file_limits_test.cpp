@@ -531,12 +531,17 @@ TEST_F(DesignFileLimits, TheTrailingMarkerIsReadOrRefusedWithItsLine) {
   const size_t marker = LineChangedBy(rich, [](DesignFileData& d) { d.Design.IterMethod = 7; }) - 1;
   ASSERT_EQ(BareLines(full)[marker - 1], "-20 ");
   for (const char* text : {" -19 ", "abc", " NaN ", " inf ", " 1e400 ", " 1E+39 ", " 40000 ",
-                           " 1e10 ", " -20 7 ", "",  // a blank line with the sections after it
-                           " 0 "}) {
+                           " 1e10 ", " -20 7 ", " 0 "}) {
     const std::string bytes = WithLine(full, marker, text);
     DesignFileData back;
     ExpectRefusedAt(Read(bytes, back), bytes, text, "Section marker -20 expected", text);
   }
+  // A blank line with the sections after it: the first line that holds
+  // something is named (the iteration method's).
+  const std::string blank = WithLine(full, marker, "");
+  DesignFileData blankBack;
+  ExpectRefusedAt(Read(blank, blankBack), blank, "a blank line", "Section marker -20 expected",
+                  " 1 ");
   const std::string cut = FirstLines(full, marker - 1);
   const struct {
     std::string bytes;

@@ -1,7 +1,8 @@
 // Whether a design-file reading placed every line of the file that holds
 // data, or says where it stopped: a reading that stops before the last
 // window layout leaves nothing but blanks and line ends (and a final DOS
-// end-of-file byte) after its stop line, or names that line in its notice.
+// end-of-file byte with blanks after it) after its stop line, or names that
+// line in its notice.
 // Used by the fuzz target and the replay of the fuzz corpus.
 #pragma once
 
@@ -34,7 +35,8 @@ inline std::string PlacementFault(std::string_view bytes, const DesignReadResult
                ? "the notice names another line than " + std::to_string(r.stopLine)
                : "";
   std::string_view rest = FromLine(bytes, r.stopLine);
-  if (!rest.empty() && rest.back() == '\x1a') rest.remove_suffix(1);
+  const std::size_t last = rest.find_last_not_of(" \t\r\n");
+  if (last != std::string_view::npos && rest[last] == '\x1a') rest = rest.substr(0, last);
   if (rest.find_first_not_of(" \t\r\n") != std::string_view::npos)
     return "data after line " + std::to_string(r.stopLine) +
            " was not placed, and no notice says so";
