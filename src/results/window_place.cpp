@@ -255,8 +255,50 @@ AreaRect PlaceNewWindow(const NewWindowRequest& q) {
       if (const std::optional<Fit> f = RegionFor(q, w, h, q.keepClear, shrinkSides))
         return FreePlace(q, *f, shrinkSides);
   }
-  // 4. Covering cannot be helped.
-  return FreePlace(q, Fit{AreaRect{0, 0, q.areaW, q.areaH}, w, h}, false);
+  // 4. Behind the scroll bars, clear of everything.
+  return PlaceClearOf({0, 0, w, h}, w, h, q.areaW, q.areaH, all);
+}
+
+AreaRect PlaceClearOf(const AreaRect& wanted, int leastW, int leastH, int areaW, int areaH,
+                      const std::vector<AreaRect>& keepClear) {
+  const int wantW = std::max({wanted.width, leastW, 1}), wantH = std::max({wanted.height, leastH, 1});
+  leastW = std::clamp(leastW, 1, wantW), leastH = std::clamp(leastH, 1, wantH);
+  if (wanted.width == wantW && wanted.height == wantH && ClearInArea(wanted, areaW, areaH, keepClear))
+    return wanted;
+  // The corners: the wanted one's, the area's, beside each rectangle kept
+  // clear (right of it, below it, left of it and above it).  The corner
+  // right of the rightmost rectangle at the area's top is always clear, so
+  // a place is always found.
+  std::set<int> xs{0, std::max(wanted.left, 0)}, ys{0, std::max(wanted.top, 0)};
+  for (const AreaRect& k : keepClear) {
+    xs.insert(std::max(k.right(), 0));
+    ys.insert(std::max(k.bottom(), 0));
+    for (const int w : {wantW, leastW}) xs.insert(std::max(k.left - w, 0));
+    for (const int h : {wantH, leastH}) ys.insert(std::max(k.top - h, 0));
+  }
+  struct Candidate {
+    AreaRect r;
+    long long past, size, away;  // reach past the area; its size; from the wanted corner
+    bool operator<(const Candidate& o) const {
+      if (past != o.past) return past < o.past;
+      if (size != o.size) return size > o.size;
+      return away < o.away;
+    }
+  };
+  std::optional<Candidate> best;
+  for (const int x : xs)
+    for (const int y : ys) {
+      // As large as the area holds from this corner, between its least and
+      // its wanted size.
+      const AreaRect r{x, y, std::clamp(areaW - x, leastW, wantW), std::clamp(areaH - y, leastH, wantH)};
+      if (MeetsAny(r, keepClear)) continue;
+      const Candidate c{r,
+                        std::max(r.right() - areaW, 0) + 0LL + std::max(r.bottom() - areaH, 0),
+                        1LL * r.width * r.height,
+                        0LL + std::abs(x - wanted.left) + std::abs(y - wanted.top)};
+      if (!best || c < *best) best = c;
+    }
+  return best->r;
 }
 
 // ---- The places the user gave windows ---------------------------------------
@@ -276,6 +318,14 @@ std::optional<AreaRect> UserPlace(const ResultsWindowKey& key) {
   const auto it = UserPlaces().find(key);
   if (it == UserPlaces().end()) return std::nullopt;
   return it->second;
+}
+
+std::vector<AreaRect> UserPlacesOfOthers(const std::optional<ResultsWindowKey>& own,
+                                         const std::function<bool(const ResultsWindowKey&)>& wanted) {
+  std::vector<AreaRect> out;
+  for (const auto& [key, place] : UserPlaces())
+    if (key != own && wanted && wanted(key)) out.push_back(place);
+  return out;
 }
 
 void DropGroupUserPlaces(int deleted) {
