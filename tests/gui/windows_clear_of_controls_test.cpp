@@ -79,7 +79,8 @@ void ExpectProblemButtonsClear(App& app, const QList<QMdiSubWindow*>& windows) {
     for (QMdiSubWindow* s : windows)
       QVERIFY2(!s->geometry().intersects(InViewport(app, b)),
                qPrintable(s->windowTitle() + " at " + Where(s->geometry()) + " over " +
-                          b->objectName() + " at " + Where(InViewport(app, b))));
+                          b->objectName() + " at " + Where(InViewport(app, b)) +
+                          " in the problem window at " + Where(app.w.problemWindow()->geometry())));
 }
 
 // No window above the device window lies over Apply, Pause, Modify, the run

@@ -114,6 +114,9 @@ void EditorWindows::BindCore() {
   hooks_.Bind(EditorHooks.DeviceWindowVisible,
               [device] { return device->subWindow() && device->subWindow()->isVisible(); });
   const ProbDefWindow* problemWindow = problem;
+  // A device window fitted into a smaller area keeps off the problem
+  // window's buttons where the area holds it so.
+  device->SetKeepClear([problemWindow] { return ProblemButtonsInArea(*problemWindow); });
   hooks_.Bind(EditorHooks.ShowDeviceWindow, [device, problemWindow](bool placeFirst) {
     device->ShowWindow();
     QMdiSubWindow* sub = device->subWindow();

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <algorithm>
 
 #include "gui/editors/problem_window.h"
 #include "gui/results/sub_window_table.h"
@@ -60,8 +61,9 @@ std::vector<AreaRect> ProblemButtonsInArea(const ProbDefWindow& problem) {
     QRect r;
     for (const QWidget* w : controls)
       if (w != nullptr && w->isVisibleTo(sub)) r |= inArea(w);
-    if (!r.isEmpty())
-      out.push_back({r.left(), r.top(), origin.x() + sub->width() - r.left(), r.height()});
+    if (r.isEmpty()) continue;
+    const int right = std::max(origin.x() + sub->width(), r.left() + r.width());
+    out.push_back({r.left(), r.top(), right - r.left(), r.height()});
   }
   return out;
 }

@@ -301,7 +301,11 @@ bool LayerDisplay::FitIntoArea() {
   // Sized for the area where its corner stands, then moved inside it.
   const AreaRect sized = SizedForArea({now.x(), now.y(), now.width(), now.height()}, least.width(),
                                       least.height(), area.width(), area.height());
-  const AreaRect fitted = FitInsideArea(sized, area.width(), area.height());
+  AreaRect fitted = FitInsideArea(sized, area.width(), area.height());
+  if (keepClear_)
+    fitted = PlaceClearOf(fitted, least.width(), least.height(), area.width(), area.height(),
+                          keepClear_());
+  if (AreaRect{now.x(), now.y(), now.width(), now.height()} == fitted) return false;
   sub_->setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
   // The results windows the fit brought over its controls go under it.
   UncoverBaseControls(sub_->mdiArea());
