@@ -71,8 +71,8 @@ class LayerDisplay : public QWidget {
   // tool bar, Apply, Modify and the read-outs stay in sight; where that
   // place would cover what it keeps clear (SetKeepClear), it goes where
   // PlaceClearOf puts it instead, past the area's edge where the visible
-  // part holds it nowhere.  The area's resizes (the main window's) call
-  // it.  True when it moved the window.
+  // part holds it nowhere, and the area scrolls to it.  The area's resizes
+  // (the main window's) call it.  True when it moved the window.
   bool FitIntoArea();
   // Shows "Magnitude (kA/m):" in S.I. units, "Magnitude (Oe):" in C.G.S.
   void ShowMagnitudeCaption();
