@@ -78,7 +78,7 @@ AreaRect PlaceClearOf(const AreaRect& wanted, int leastW, int leastH, int areaW,
 // What a new results window must keep clear: `always` never covered (the
 // run controls, the problem window's buttons), `whileRoom` covered only
 // when nothing else is free (the device drawing, redrawn at every step of a
-// run).
+// run; the rest of the problem window).
 struct KeptClear {
   std::vector<AreaRect> always, whileRoom;
 };

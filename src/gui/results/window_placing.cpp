@@ -71,6 +71,8 @@ std::vector<AreaRect> ProblemButtonsInArea(const ProbDefWindow& problem) {
 KeptClear ClearOfResults(const LayerDisplay& device, const ProbDefWindow& problem) {
   KeptClear out{DeviceControlsInArea(device), DeviceDrawingInArea(device)};
   for (const AreaRect& r : ProblemButtonsInArea(problem)) out.always.push_back(r);
+  if (const QMdiSubWindow* sub = problem.subWindow(); sub && sub->isVisible() && !sub->isMinimized())
+    out.whileRoom.push_back(ToAreaRect(sub->geometry()));
   return out;
 }
 
