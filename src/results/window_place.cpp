@@ -235,11 +235,13 @@ AreaRect PlaceNewWindow(const NewWindowRequest& q) {
   int w = std::clamp(q.width, 1, q.areaW), h = std::clamp(q.height, 1, q.areaH);
   if (q.shrinks == Shrinks::Square) w = h = std::min(w, h);
 
-  std::vector<AreaRect> controlsAndDrawing = q.keepClear;
-  controlsAndDrawing.insert(controlsAndDrawing.end(), q.keepClearWhileRoom.begin(),
-                            q.keepClearWhileRoom.end());
-  std::vector<AreaRect> all = controlsAndDrawing;
-  all.insert(all.end(), q.open.begin(), q.open.end());
+  auto joined = [](std::vector<AreaRect> a, const std::vector<AreaRect>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<AreaRect> controlsAndDrawing = joined(q.keepClear, q.keepClearWhileRoom);
+  const std::vector<AreaRect> kept = joined(controlsAndDrawing, q.keepClearWhileMoreRoom);
+  const std::vector<AreaRect> all = joined(kept, q.open);
   // Steps 1 to 3 at the window's size; for a window whose sides may shrink,
   // once more, smaller (3b).
   for (const bool shrinkSides : {false, true}) {
@@ -247,11 +249,20 @@ AreaRect PlaceNewWindow(const NewWindowRequest& q) {
     // 1. Beside everything: the open windows too.
     if (const std::optional<Fit> f = RegionFor(q, w, h, all, shrinkSides))
       return FitInsideArea(Slots(f->region, f->w, f->h, 0).front(), q.areaW, q.areaH);
-    // 2. Among the open windows, clear of the controls and the drawing;
-    // 3. over the drawing.
-    if (const std::optional<Fit> f = RegionFor(q, w, h, controlsAndDrawing, shrinkSides))
+    // 2. Among the open windows, clear of everything kept clear.
+    if (const std::optional<Fit> f = RegionFor(q, w, h, kept, shrinkSides))
       return FreePlace(q, *f, shrinkSides);
-    if (!q.keepClearWhileRoom.empty())
+    // 2b. Over what is kept clear while there is more room: beside the open
+    // windows, then among them.
+    if (!q.keepClearWhileMoreRoom.empty()) {
+      if (const std::optional<Fit> f =
+              RegionFor(q, w, h, joined(controlsAndDrawing, q.open), shrinkSides))
+        return FitInsideArea(Slots(f->region, f->w, f->h, 0).front(), q.areaW, q.areaH);
+      if (const std::optional<Fit> f = RegionFor(q, w, h, controlsAndDrawing, shrinkSides))
+        return FreePlace(q, *f, shrinkSides);
+    }
+    // 3. Over the drawing.
+    if (!q.keepClearWhileRoom.empty() || !q.keepClearWhileMoreRoom.empty())
       if (const std::optional<Fit> f = RegionFor(q, w, h, q.keepClear, shrinkSides))
         return FreePlace(q, *f, shrinkSides);
   }

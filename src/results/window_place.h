@@ -78,9 +78,11 @@ AreaRect PlaceClearOf(const AreaRect& wanted, int leastW, int leastH, int areaW,
 // What a new results window must keep clear: `always` never covered (the
 // run controls, the problem window's buttons), `whileRoom` covered only
 // when nothing else is free (the device drawing, redrawn at every step of a
-// run; the rest of the problem window).
+// run), `whileMoreRoom` covered before `whileRoom` is (the rest of the
+// problem window: its description and group list, not needed during a
+// run).
 struct KeptClear {
-  std::vector<AreaRect> always, whileRoom;
+  std::vector<AreaRect> always, whileRoom, whileMoreRoom;
 };
 
 // How a new window may shrink where the room is short: not at all (the
@@ -96,16 +98,20 @@ struct NewWindowRequest {
   Shrinks shrinks = Shrinks::No;
   std::vector<AreaRect> keepClear;   // never covered (the run controls)
   std::vector<AreaRect> keepClearWhileRoom;  // covered only when nothing else is free (the drawing)
+  std::vector<AreaRect> keepClearWhileMoreRoom;  // covered before the drawing (the problem window)
   std::vector<AreaRect> open;        // the windows of its kind already open
 };
 
 // The place of a new window, the first of these that finds one:
-// 1. beside: clear of `keepClear`, `keepClearWhileRoom` and the open
-//    windows, in the first free region (see FreeRegions) that holds it
-//    whole, at that region's top-right corner;
-// 2. among the open windows: clear of `keepClear` and `keepClearWhileRoom`,
-//    in the places of the first free region that holds it (below);
-// 3. the same clear of `keepClear` only (over the drawing);
+// 1. beside: clear of `keepClear`, `keepClearWhileRoom`,
+//    `keepClearWhileMoreRoom` and the open windows, in the first free
+//    region (see FreeRegions) that holds it whole, at that region's
+//    top-right corner;
+// 2. among the open windows: clear of the three, in the places of the
+//    first free region that holds it (below);
+// 2b. 1 and 2 again clear of `keepClear` and `keepClearWhileRoom` only
+//    (over the problem window's description and list);
+// 3. as 2, clear of `keepClear` only (over the drawing);
 // 3b. a window whose sides may shrink (Shrinks::Sides, a surface window
 //    whose controls scroll inside it), for which none of these holds it
 //    whole: 1 to 3 again, each side shrunk to what the region holds, down

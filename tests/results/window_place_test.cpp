@@ -332,6 +332,27 @@ TEST(PlaceNewWindow, APlaceIsFreeOnceItsWindowWasMovedAway) {
   EXPECT_EQ(PlaceNewWindow(q), (AreaRect{260, 99, 640, 640}));
 }
 
+// The rest of the problem window (its description and group list) is
+// covered before the drawing is: with no room clear of both, a plot goes
+// over the problem window's list, not over the drawing; clear of both where
+// there is room; never over the problem window's buttons.
+TEST(PlaceNewWindow, ThePlotsCoverTheProblemWindowBeforeTheDrawing) {
+  NewWindowRequest q;
+  q.areaW = 1000, q.areaH = 600;
+  q.width = q.height = 640;
+  q.shrinks = Shrinks::Square;
+  q.keepClear = {{900, 0, 100, 600}};             // the problem window's buttons
+  q.keepClearWhileRoom = {{0, 0, 500, 600}};      // the drawing
+  q.keepClearWhileMoreRoom = {{500, 0, 500, 600}};  // the problem window
+  const AreaRect r = PlaceNewWindow(q);
+  EXPECT_EQ(r, (AreaRect{500, 0, 400, 400}));
+  EXPECT_FALSE(r.Meets(q.keepClearWhileRoom[0]));
+  EXPECT_FALSE(r.Meets(q.keepClear[0]));
+  // Room clear of both: beside them.
+  q.areaW = 1400;
+  EXPECT_EQ(PlaceNewWindow(q), (AreaRect{1000, 0, 400, 400}));
+}
+
 // The device window shown by the problem window's Accept, wanted at the
 // area's left edge, a third down, three quarters wide and two thirds high,
 // at least 571 x 362, with the problem window's buttons (its column of New

@@ -69,10 +69,10 @@ std::vector<AreaRect> ProblemButtonsInArea(const ProbDefWindow& problem) {
 }
 
 KeptClear ClearOfResults(const LayerDisplay& device, const ProbDefWindow& problem) {
-  KeptClear out{DeviceControlsInArea(device), DeviceDrawingInArea(device)};
+  KeptClear out{DeviceControlsInArea(device), DeviceDrawingInArea(device), {}};
   for (const AreaRect& r : ProblemButtonsInArea(problem)) out.always.push_back(r);
   if (const QMdiSubWindow* sub = problem.subWindow(); sub && sub->isVisible() && !sub->isMinimized())
-    out.whileRoom.push_back(ToAreaRect(sub->geometry()));
+    out.whileMoreRoom.push_back(ToAreaRect(sub->geometry()));
   return out;
 }
 
@@ -104,6 +104,7 @@ QRect NewResultsWindowPlace(const QMdiArea& area, const std::optional<ResultsWin
   request.shrinks = shrinks;
   request.keepClear = std::move(keepClear.always);
   request.keepClearWhileRoom = std::move(keepClear.whileRoom);
+  request.keepClearWhileMoreRoom = std::move(keepClear.whileMoreRoom);
   request.open = std::move(open);
   return ToQRect(PlaceNewWindow(request));
 }

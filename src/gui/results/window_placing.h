@@ -33,8 +33,9 @@ std::vector<AreaRect> DeviceDrawingInArea(const LayerDisplay& device);
 // minimised.
 std::vector<AreaRect> ProblemButtonsInArea(const ProbDefWindow& problem);
 // What a new results window keeps clear: the device window's controls and
-// the problem window's buttons always, the device drawing and the rest of
-// the problem window (its description and group list) while there is room.
+// the problem window's buttons always, the device drawing while there is
+// room, the rest of the problem window (its description and group list)
+// while there is more.
 KeptClear ClearOfResults(const LayerDisplay& device, const ProbDefWindow& problem);
 
 // The place of a new results window of `size`, which may shrink as
