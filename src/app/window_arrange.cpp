@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <span>
 
 namespace qv {
@@ -10,10 +11,13 @@ namespace qv {
 namespace {
 
 // The window at the top-left corner of `share`: a fixed-size window keeps
-// its size (moved inside the area), any other takes the share's size but
-// not less than its minimum.
+// its size (moved inside the area as far as it goes, its top-left corner
+// never before the area's), any other takes the share's size but not less
+// than its minimum.
 AreaRect Fill(const ArrangedWindow& w, const AreaRect& share, int areaW, int areaH) {
-  if (w.fixedSize) return FitInsideArea({share.left, share.top, w.now.width, w.now.height}, areaW, areaH);
+  if (w.fixedSize)
+    return FitFrameIntoArea({share.left, share.top, w.now.width, w.now.height}, w.now.width,
+                            w.now.height, areaW, areaH);
   return {share.left, share.top, std::max(share.width, w.minWidth), std::max(share.height, w.minHeight)};
 }
 
@@ -51,7 +55,9 @@ std::vector<AreaRect> CascadeWindows(const std::vector<ArrangedWindow>& windows,
     AreaRect r{left + static_cast<int>(j) * step, top + static_cast<int>(j) * step, w.now.width,
                w.now.height};
     if (r.bottom() > areaH || r.right() > areaW) r.left = left, r.top = top;  // start again
-    r = FitInsideArea(r, areaW, areaH);
+    // Inside the area, not below its minimum (a fixed one at its size).
+    r = w.fixedSize ? FitFrameIntoArea(r, r.width, r.height, areaW, areaH)
+                    : FitFrameIntoArea(r, w.minWidth, w.minHeight, areaW, areaH);
     if (base && !w.fixedSize) {
       const int controlsLeft = base->right() - baseWindow->controlsRight;
       if (r.right() > controlsLeft && r.left < base->right() && r.top < base->bottom() &&
@@ -71,10 +77,15 @@ namespace {
 
 // Up to three windows side by side, full height: equal widths, but a
 // window that needs more (its minimum, or a fixed window's own width) gets
-// what it needs and the others share the rest, so none overlaps another
-// while the area holds them all.
-std::vector<AreaRect> SideBySide(const std::vector<ArrangedWindow>& windows, int areaW, int areaH) {
+// what it needs and the others share the rest, so none overlaps another.
+// A fixed window keeps its size; any other is at least its minimum.
+// Nothing when the area is not wide enough for what they need together.
+std::optional<std::vector<AreaRect>> SideBySide(const std::vector<ArrangedWindow>& windows,
+                                                int areaW, int areaH) {
   const int n = static_cast<int>(windows.size());
+  long long needed = 0;
+  for (const ArrangedWindow& w : windows) needed += w.fixedSize ? w.now.width : w.minWidth;
+  if (needed > areaW) return std::nullopt;
   std::vector<int> width(windows.size(), 0);
   std::vector<bool> given(windows.size(), false);
   int left = areaW, open = n;
@@ -99,7 +110,9 @@ std::vector<AreaRect> SideBySide(const std::vector<ArrangedWindow>& windows, int
   std::vector<AreaRect> out;
   int x = 0;
   for (size_t i = 0; i < windows.size(); ++i) {
-    out.push_back({x, 0, width[i], areaH});
+    const ArrangedWindow& w = windows[i];
+    out.push_back(w.fixedSize ? AreaRect{x, 0, w.now.width, w.now.height}
+                              : AreaRect{x, 0, width[i], std::max(areaH, w.minHeight)});
     x += width[i];
   }
   return out;
@@ -339,12 +352,10 @@ std::vector<AreaRect> TileWindows(const std::vector<ArrangedWindow>& windows, in
   std::vector<AreaRect> out;
   if (windows.empty()) return out;
   const int n = static_cast<int>(windows.size());
-  if (n <= 3) {
-    const std::vector<AreaRect> shares = SideBySide(windows, areaW, areaH);
-    for (size_t i = 0; i < windows.size(); ++i)
-      out.push_back(Fill(windows[i], shares[i], areaW, areaH));
-    return out;
-  }
+  // Up to three side by side where the area is wide enough for them; else
+  // as more windows are, in pages below.
+  if (n <= 3)
+    if (std::optional<std::vector<AreaRect>> side = SideBySide(windows, areaW, areaH)) return *side;
   out.resize(windows.size());
   areaW = std::max(areaW, 1), areaH = std::max(areaH, 1);
   const auto base = std::find_if(windows.begin(), windows.end(),

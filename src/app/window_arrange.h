@@ -36,11 +36,13 @@ struct ArrangedWindow {
 // The windows come bottom to top (the editors, the base, the results).
 std::vector<AreaRect> CascadeWindows(const std::vector<ArrangedWindow>& windows, int areaW,
                                      int areaH, int step);
-// Tile: side by side, full height, up to three windows (a window that needs
-// more than an equal width, its minimum or a fixed window's own width, gets
-// it, the others sharing the rest).  With four windows and more, the first
-// base window (the device window) keeps the whole height, in a column of
-// its own at the left as wide as a column of a square grid of them all
+// Tile: side by side, full height, up to three windows where the area is as
+// wide as they need together (a window that needs more than an equal width,
+// its minimum or a fixed window's own width, gets it, the others sharing the
+// rest; a fixed window keeps its height too).  In a narrower area, and with
+// four windows and more, the first base window (the device window) keeps
+// the whole height, in a column of its own at the left as wide as a column
+// of a square grid of them all
 // (capped at two thirds of the area, but never below its minimum width),
 // so that its tool bar, field controls and read-outs stay whole.  The
 // others' room begins at its right edge as placed: the fixed-size windows

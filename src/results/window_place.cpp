@@ -235,11 +235,13 @@ AreaRect PlaceNewWindow(const NewWindowRequest& q) {
   int w = std::clamp(q.width, 1, q.areaW), h = std::clamp(q.height, 1, q.areaH);
   if (q.shrinks == Shrinks::Square) w = h = std::min(w, h);
 
-  std::vector<AreaRect> controlsAndDrawing = q.keepClear;
-  controlsAndDrawing.insert(controlsAndDrawing.end(), q.keepClearWhileRoom.begin(),
-                            q.keepClearWhileRoom.end());
-  std::vector<AreaRect> all = controlsAndDrawing;
-  all.insert(all.end(), q.open.begin(), q.open.end());
+  auto joined = [](std::vector<AreaRect> a, const std::vector<AreaRect>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const std::vector<AreaRect> controlsAndDrawing = joined(q.keepClear, q.keepClearWhileRoom);
+  const std::vector<AreaRect> kept = joined(controlsAndDrawing, q.keepClearWhileMoreRoom);
+  const std::vector<AreaRect> all = joined(kept, q.open);
   // Steps 1 to 3 at the window's size; for a window whose sides may shrink,
   // once more, smaller (3b).
   for (const bool shrinkSides : {false, true}) {
@@ -247,16 +249,67 @@ AreaRect PlaceNewWindow(const NewWindowRequest& q) {
     // 1. Beside everything: the open windows too.
     if (const std::optional<Fit> f = RegionFor(q, w, h, all, shrinkSides))
       return FitInsideArea(Slots(f->region, f->w, f->h, 0).front(), q.areaW, q.areaH);
-    // 2. Among the open windows, clear of the controls and the drawing;
-    // 3. over the drawing.
-    if (const std::optional<Fit> f = RegionFor(q, w, h, controlsAndDrawing, shrinkSides))
+    // 2. Among the open windows, clear of everything kept clear.
+    if (const std::optional<Fit> f = RegionFor(q, w, h, kept, shrinkSides))
       return FreePlace(q, *f, shrinkSides);
-    if (!q.keepClearWhileRoom.empty())
+    // 2b. Over what is kept clear while there is more room: beside the open
+    // windows, then among them.
+    if (!q.keepClearWhileMoreRoom.empty()) {
+      if (const std::optional<Fit> f =
+              RegionFor(q, w, h, joined(controlsAndDrawing, q.open), shrinkSides))
+        return FitInsideArea(Slots(f->region, f->w, f->h, 0).front(), q.areaW, q.areaH);
+      if (const std::optional<Fit> f = RegionFor(q, w, h, controlsAndDrawing, shrinkSides))
+        return FreePlace(q, *f, shrinkSides);
+    }
+    // 3. Over the drawing.
+    if (!q.keepClearWhileRoom.empty() || !q.keepClearWhileMoreRoom.empty())
       if (const std::optional<Fit> f = RegionFor(q, w, h, q.keepClear, shrinkSides))
         return FreePlace(q, *f, shrinkSides);
   }
-  // 4. Covering cannot be helped.
-  return FreePlace(q, Fit{AreaRect{0, 0, q.areaW, q.areaH}, w, h}, false);
+  // 4. Behind the scroll bars, clear of everything.
+  return PlaceClearOf({0, 0, w, h}, w, h, q.areaW, q.areaH, all);
+}
+
+AreaRect PlaceClearOf(const AreaRect& wanted, int leastW, int leastH, int areaW, int areaH,
+                      const std::vector<AreaRect>& keepClear) {
+  const int wantW = std::max({wanted.width, leastW, 1}), wantH = std::max({wanted.height, leastH, 1});
+  leastW = std::clamp(leastW, 1, wantW), leastH = std::clamp(leastH, 1, wantH);
+  if (wanted.width == wantW && wanted.height == wantH && ClearInArea(wanted, areaW, areaH, keepClear))
+    return wanted;
+  // The corners: the wanted one's, the area's, beside each rectangle kept
+  // clear (right of it, below it, left of it and above it).  The corner
+  // right of the rightmost rectangle at the area's top is always clear, so
+  // a place is always found.
+  std::set<int> xs{0, std::max(wanted.left, 0)}, ys{0, std::max(wanted.top, 0)};
+  for (const AreaRect& k : keepClear) {
+    xs.insert(std::max(k.right(), 0));
+    ys.insert(std::max(k.bottom(), 0));
+    for (const int w : {wantW, leastW}) xs.insert(std::max(k.left - w, 0));
+    for (const int h : {wantH, leastH}) ys.insert(std::max(k.top - h, 0));
+  }
+  struct Candidate {
+    AreaRect r;
+    long long past, size, away;  // reach past the area; its size; from the wanted corner
+    bool operator<(const Candidate& o) const {
+      if (past != o.past) return past < o.past;
+      if (size != o.size) return size > o.size;
+      return away < o.away;
+    }
+  };
+  std::optional<Candidate> best;
+  for (const int x : xs)
+    for (const int y : ys) {
+      // As large as the area holds from this corner, between its least and
+      // its wanted size.
+      const AreaRect r{x, y, std::clamp(areaW - x, leastW, wantW), std::clamp(areaH - y, leastH, wantH)};
+      if (MeetsAny(r, keepClear)) continue;
+      const Candidate c{r,
+                        std::max(r.right() - areaW, 0) + 0LL + std::max(r.bottom() - areaH, 0),
+                        1LL * r.width * r.height,
+                        0LL + std::abs(x - wanted.left) + std::abs(y - wanted.top)};
+      if (!best || c < *best) best = c;
+    }
+  return best->r;
 }
 
 // ---- The places the user gave windows ---------------------------------------
@@ -276,6 +329,14 @@ std::optional<AreaRect> UserPlace(const ResultsWindowKey& key) {
   const auto it = UserPlaces().find(key);
   if (it == UserPlaces().end()) return std::nullopt;
   return it->second;
+}
+
+std::vector<AreaRect> UserPlacesOfOthers(const std::optional<ResultsWindowKey>& own,
+                                         const std::function<bool(const ResultsWindowKey&)>& wanted) {
+  std::vector<AreaRect> out;
+  for (const auto& [key, place] : UserPlaces())
+    if (key != own && wanted && wanted(key)) out.push_back(place);
+  return out;
 }
 
 void DropGroupUserPlaces(int deleted) {

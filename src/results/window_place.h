@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -62,11 +63,26 @@ bool ClearInArea(const AreaRect& r, int areaW, int areaH, const std::vector<Area
 // to keep clear: the whole area.
 std::vector<AreaRect> FreeRegions(int areaW, int areaH, const std::vector<AreaRect>& keepClear);
 
+// A window that would like to stand at `wanted`, placed clear of
+// `keepClear` (rectangles that may reach past the area's edges): `wanted`
+// itself where it lies inside the area of areaW x areaH and is clear; else
+// the place, at a corner beside the rectangles kept clear or at the area's
+// edges, that lies inside the area at the largest size from its least
+// (leastW x leastH) up to the wanted one; where none does, the place past
+// the area's right edge or foot (behind its scroll bars) that reaches least
+// far past them.  Among places alike, the one nearest `wanted`.  Never
+// before the area's top-left corner.
+AreaRect PlaceClearOf(const AreaRect& wanted, int leastW, int leastH, int areaW, int areaH,
+                      const std::vector<AreaRect>& keepClear);
+
 // What a new results window must keep clear: `always` never covered (the
-// run controls), `whileRoom` covered only when nothing else is free (the
-// device drawing, redrawn at every step of a run).
+// run controls, the problem window's buttons), `whileRoom` covered only
+// when nothing else is free (the device drawing, redrawn at every step of a
+// run), `whileMoreRoom` covered before `whileRoom` is (the rest of the
+// problem window: its description and group list, not needed during a
+// run).
 struct KeptClear {
-  std::vector<AreaRect> always, whileRoom;
+  std::vector<AreaRect> always, whileRoom, whileMoreRoom;
 };
 
 // How a new window may shrink where the room is short: not at all (the
@@ -82,23 +98,29 @@ struct NewWindowRequest {
   Shrinks shrinks = Shrinks::No;
   std::vector<AreaRect> keepClear;   // never covered (the run controls)
   std::vector<AreaRect> keepClearWhileRoom;  // covered only when nothing else is free (the drawing)
+  std::vector<AreaRect> keepClearWhileMoreRoom;  // covered before the drawing (the problem window)
   std::vector<AreaRect> open;        // the windows of its kind already open
 };
 
 // The place of a new window, the first of these that finds one:
-// 1. beside: clear of `keepClear`, `keepClearWhileRoom` and the open
-//    windows, in the first free region (see FreeRegions) that holds it
-//    whole, at that region's top-right corner;
-// 2. among the open windows: clear of `keepClear` and `keepClearWhileRoom`,
-//    in the places of the first free region that holds it (below);
-// 3. the same clear of `keepClear` only (over the drawing);
+// 1. beside: clear of `keepClear`, `keepClearWhileRoom`,
+//    `keepClearWhileMoreRoom` and the open windows, in the first free
+//    region (see FreeRegions) that holds it whole, at that region's
+//    top-right corner;
+// 2. among the open windows: clear of the three, in the places of the
+//    first free region that holds it (below);
+// 2b. 1 and 2 again clear of `keepClear` and `keepClearWhileRoom` only
+//    (over the problem window's description and list);
+// 3. as 2, clear of `keepClear` only (over the drawing);
 // 3b. a window whose sides may shrink (Shrinks::Sides, a surface window
 //    whose controls scroll inside it), for which none of these holds it
 //    whole: 1 to 3 again, each side shrunk to what the region holds, down
 //    to three fifths of its own (the largest such window of the regions);
 //    among the open windows each round of places is a caption smaller,
 //    while it stays that large, so that their titles stay in sight;
-// 4. anywhere in the area (covering cannot be helped), as in 2.
+// 4. past the area's right edge or foot, behind its scroll bars, at its
+//    own size and clear of all of these (PlaceClearOf), so that it covers
+//    none of them: the area is too small to hold it clear.
 // "Holds it": a fixed-size window whole; a square plot window
 // (Shrinks::Square) with a caption's height to spare below it (so that the
 // windows after it can stand a caption lower, their titles in sight),
@@ -113,7 +135,7 @@ struct NewWindowRequest {
 // kCascadeStep.  A place is taken when an open window's top-left corner
 // lies less than kCascadeStep from its own, or when it would cover an open
 // window's title (its top kCascadeStep rows).
-// The result lies wholly inside the area.
+// The result of steps 1 to 3 lies wholly inside the area.
 AreaRect PlaceNewWindow(const NewWindowRequest& request);
 
 // ---- The places the user gave windows ---------------------------------------
@@ -132,6 +154,12 @@ struct ResultsWindowKey {
 void KeepUserPlace(const ResultsWindowKey& key, const AreaRect& place);
 // The place kept for `key`, if the user gave one.
 std::optional<AreaRect> UserPlace(const ResultsWindowKey& key);
+// The places kept for the other windows (all but `own`, where it is known)
+// that `wanted` says are to be made: a new window keeps off them as off the
+// open ones, so that a window made later in the same run at its kept place
+// does not cover it.
+std::vector<AreaRect> UserPlacesOfOthers(const std::optional<ResultsWindowKey>& own,
+                                         const std::function<bool(const ResultsWindowKey&)>& wanted);
 // After group `deleted` went: its places go, those of the groups after it
 // move down with their groups.
 void DropGroupUserPlaces(int deleted);

@@ -8,6 +8,30 @@
 namespace qv {
 namespace {
 
+// Every window has a place, none overlaps another, each is at least its
+// minimum (a fixed one at its own size), and none starts left of or above
+// the area of w x h.
+void ExpectEachClear(const std::vector<ArrangedWindow>& list, const std::vector<AreaRect>& tiled,
+                     int w, int h) {
+  ASSERT_EQ(tiled.size(), list.size());
+  for (size_t i = 0; i < tiled.size(); ++i) {
+    const AreaRect& r = tiled[i];
+    const ArrangedWindow& a = list[i];
+    if (a.fixedSize) {
+      EXPECT_EQ(r.width, a.now.width) << w << " x " << h << ": " << i;
+      EXPECT_EQ(r.height, a.now.height) << w << " x " << h << ": " << i;
+    } else {
+      EXPECT_GE(r.width, a.minWidth) << w << " x " << h << ": " << i;
+      EXPECT_GE(r.height, a.minHeight) << w << " x " << h << ": " << i;
+    }
+    EXPECT_GE(r.left, 0);
+    EXPECT_GE(r.top, 0);
+    for (size_t j = 0; j < i; ++j)
+      ASSERT_FALSE(r.Meets(tiled[j])) << list.size() << " windows in " << w << " x " << h << ": "
+                                      << i << " " << j;
+  }
+}
+
 // Three windows in a 1200 x 900 area: a fixed-size one (the
 // problem-definition window), a device window with a minimum width, a plot.
 const std::vector<ArrangedWindow> kWindows = {
@@ -248,26 +272,35 @@ TEST(WindowArrange, TileOfHundredsOfWindowsPlacesEachClear) {
   for (const std::vector<ArrangedWindow>* list : lists) {
     for (const auto& [w, h] : {std::pair{1, 1}, std::pair{300, 200}, std::pair{400, 300},
                                std::pair{782, 531}, std::pair{1582, 862}, std::pair{7680, 4300}}) {
-      const std::vector<AreaRect> tiled = TileScrolledArea(*list, w, h, 15);
-      ASSERT_EQ(tiled.size(), list->size());
-      for (size_t i = 0; i < tiled.size(); ++i) {
-        const AreaRect& r = tiled[i];
-        const ArrangedWindow& a = (*list)[i];
-        if (a.fixedSize) {
-          EXPECT_EQ(r.width, a.now.width);
-          EXPECT_EQ(r.height, a.now.height);
-        } else {
-          EXPECT_GE(r.width, a.minWidth) << w << " " << i;
-          EXPECT_GE(r.height, a.minHeight) << w << " " << i;
-        }
-        EXPECT_GE(r.left, 0);
-        EXPECT_GE(r.top, 0);
-        for (size_t j = 0; j < i; ++j)
-          ASSERT_FALSE(r.Meets(tiled[j])) << list->size() << " windows in " << w << " x " << h
-                                          << ": " << i << " " << j;
-      }
+      ExpectEachClear(*list, TileScrolledArea(*list, w, h, 15), w, h);
     }
   }
+}
+
+// Three windows or fewer in an area too narrow for them side by side: a
+// device window with its minimum and two fixed 500 x 400 windows in a
+// 300 x 200 area all stood at (0, 0), the fixed ones made 300 x 200.  Now
+// they are tiled as more windows are: none overlaps another, each keeps
+// its minimum, the fixed ones their sizes, at or past the area's edges
+// where the scroll bars reach them.  Where the area is wide enough they
+// still stand side by side.
+TEST(WindowArrange, TileOfThreeOrFewerKeepsMinimaAndFixedSizes) {
+  const ArrangedWindow device{{0, 0, 900, 600}, false, 571, 362, true};
+  const ArrangedWindow fixed{{40, 30, 500, 400}, true, 500, 400};
+  const ArrangedWindow plot{{0, 0, 320, 320}, false, 208, 180, false, true};
+  const ArrangedWindow problem{{0, 0, 400, 460}, true, 400, 460};
+  const std::vector<std::vector<ArrangedWindow>> lists = {
+      {device, fixed, fixed}, {fixed, fixed},  {fixed},           {device},
+      {device, problem},      {problem, plot}, {device, problem, plot}, {plot, plot, plot},
+  };
+  for (const std::vector<ArrangedWindow>& list : lists)
+    for (const auto& [w, h] : {std::pair{300, 200}, std::pair{1, 1}, std::pair{782, 531},
+                               std::pair{1008, 683}, std::pair{2000, 1200}})
+      ExpectEachClear(list, TileScrolledArea(list, w, h, 15), w, h);
+  EXPECT_EQ(TileWindows({device, fixed, fixed}, 300, 200),
+            (std::vector<AreaRect>{{0, 0, 571, 362}, {0, 362, 500, 400}, {0, 762, 500, 400}}));
+  EXPECT_EQ(TileWindows({device, problem, plot}, 1400, 700),
+            (std::vector<AreaRect>{{0, 0, 571, 700}, {571, 0, 400, 460}, {985, 0, 415, 700}}));
 }
 
 // The scroll bars the places bring are allowed for: windows past the

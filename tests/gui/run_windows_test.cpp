@@ -287,6 +287,7 @@ class RunWindowsTest : public QObject {
     App app;
     FourPlotLoop();
     app.Apply();
+    const QRect problemAt = app.w.problemWindow()->geometry();
     QList<QMdiSubWindow*> plots = app.Plots();
     QList<QRect> first;
     for (QMdiSubWindow* p : plots) first << p->geometry();
@@ -330,8 +331,11 @@ class RunWindowsTest : public QObject {
     for (qsizetype i = 0; i < plots.size(); ++i) QCOMPARE(plots[i]->geometry(), tiled[i]);
     qv::test::SaveScreenshot(app.w, "run_windows_tiled_second_run");
 
-    // New, then the same design again: the places the rule gives.
+    // New, then the same design again, the problem window back where it
+    // stood (Tile moved it, and the device window keeps off its buttons):
+    // the places the rule gives.
     qv::ProbDef.Dirty = 0;
+    app.w.problemWindow()->setGeometry(problemAt);
     app.w.files().mnunew_Click();
     FourPlotLoop();
     app.Apply();

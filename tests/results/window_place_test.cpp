@@ -209,7 +209,7 @@ TEST(PlaceNewWindow, PlotWindowsGoBesideTheDrawingWhileThereIsRoom) {
   EXPECT_TRUE(MeetsAny(over, small.keepClearWhileRoom));
 }
 
-TEST(PlaceNewWindow, ShrinksOrCoversOnlyWhenThereIsNoRoom) {
+TEST(PlaceNewWindow, ShrinksOrGoesPastTheEdgesOnlyWhenThereIsNoRoom) {
   struct Case {
     const char* what;
     int areaW, areaH;
@@ -223,10 +223,13 @@ TEST(PlaceNewWindow, ShrinksOrCoversOnlyWhenThereIsNoRoom) {
       // The room only as tall as the plot: it leaves a caption's height
       // below it.
       {"a caption to spare", 1600, 664, true, {{0, 0, 1600, 40}}, {1000, 40, 600, 600}},
-      // Less than half its side anywhere: it goes over the block, at its size.
-      {"too little room: covers", 1000, 600, true, {{200, 0, 600, 600}}, {400, 0, 600, 600}},
-      // A fixed-size window never shrinks: no room beside, so over the block.
-      {"fixed size covers", 1000, 600, false, {{400, 0, 600, 600}}, {360, 0, 640, 600}},
+      // Less than two fifths of its side anywhere: it goes past the area's
+      // right edge, beside the block, at its size (it covered the block).
+      {"too little room: past the edge", 1000, 600, true, {{200, 0, 600, 600}},
+       {800, 0, 600, 600}},
+      // A fixed-size window never shrinks: no room beside, so below the
+      // area's foot, where it reaches least far past the area.
+      {"fixed size: past the foot", 1000, 600, false, {{400, 0, 600, 600}}, {0, 600, 640, 600}},
       // A small area: the plot takes its shorter side less a caption.
       {"small area", 1000, 500, true, {}, {524, 0, 476, 476}},
   };
@@ -237,7 +240,9 @@ TEST(PlaceNewWindow, ShrinksOrCoversOnlyWhenThereIsNoRoom) {
     q.width = 640, q.height = c.square ? 640 : 600;
     q.shrinks = c.square ? Shrinks::Square : Shrinks::No;
     q.keepClear = c.keepClear;
-    EXPECT_EQ(PlaceNewWindow(q), c.expected);
+    const AreaRect r = PlaceNewWindow(q);
+    EXPECT_EQ(r, c.expected);
+    for (const AreaRect& k : c.keepClear) EXPECT_FALSE(r.Meets(k));
   }
 }
 
@@ -247,8 +252,9 @@ TEST(PlaceNewWindow, ShrinksOrCoversOnlyWhenThereIsNoRoom) {
 // and field controls holds it whole, so it shrinks into the room left of
 // the field controls, over the drawing, rather than cover Apply, Pause and
 // the read-outs (where it went before); where it would be less than three
-// fifths of either side it covers as before, and where a place holds it
-// whole it keeps its size.
+// fifths of either side (or may not shrink) it goes past the area's right
+// edge, behind the scroll bars, clear of the controls (it covered them),
+// and where a place holds it whole it keeps its size.
 TEST(PlaceNewWindow, ASurfaceShrinksRatherThanCoverTheRunControls) {
   struct Case {
     const char* what;
@@ -261,11 +267,11 @@ TEST(PlaceNewWindow, ASurfaceShrinksRatherThanCoverTheRunControls) {
       {"1024 x 768", 1020, 713, {{0, 237, 765, 54}, {546, 291, 207, 300}}, {{4, 350, 378, 335}},
        true, {17, 291, 529, 422}},
       {"1024 x 768, a fixed size", 1020, 713, {{0, 237, 765, 54}, {546, 291, 207, 300}},
-       {{4, 350, 378, 335}}, false, {491, 0, 529, 448}},
+       {{4, 350, 378, 335}}, false, {765, 0, 529, 448}},
       {"800 x 600", 796, 545, {{0, 181, 597, 54}, {380, 235, 207, 300}}, {{4, 294, 372, 245}},
        true, {0, 235, 380, 310}},
-      {"too small: covers", 700, 500, {{0, 150, 600, 54}, {300, 204, 207, 296}}, {}, true,
-       {171, 0, 529, 448}},
+      {"too small: past the edge", 700, 500, {{0, 150, 600, 54}, {300, 204, 207, 296}}, {}, true,
+       {600, 0, 529, 448}},
       {"room beside: its size", 1582, 862, {{0, 300, 900, 54}, {680, 354, 207, 300}}, {}, true,
        {1053, 0, 529, 448}},
   };
@@ -279,7 +285,9 @@ TEST(PlaceNewWindow, ASurfaceShrinksRatherThanCoverTheRunControls) {
     q.keepClearWhileRoom = c.drawing;
     const AreaRect r = PlaceNewWindow(q);
     EXPECT_EQ(r, c.expected);
-    EXPECT_EQ(FitInsideArea(r, c.areaW, c.areaH), r);
+    for (const AreaRect& k : c.controls) EXPECT_FALSE(r.Meets(k));
+    EXPECT_GE(r.left, 0);
+    EXPECT_GE(r.top, 0);
   }
 }
 
@@ -322,6 +330,81 @@ TEST(PlaceNewWindow, APlaceIsFreeOnceItsWindowWasMovedAway) {
   EXPECT_EQ(PlaceNewWindow(q), (AreaRect{445, 300, 640, 640}));
   q.open = {{900, 250, 640, 640}};
   EXPECT_EQ(PlaceNewWindow(q), (AreaRect{260, 99, 640, 640}));
+}
+
+// The rest of the problem window (its description and group list) is
+// covered before the drawing is: with no room clear of both, a plot goes
+// over the problem window's list, not over the drawing; clear of both where
+// there is room; never over the problem window's buttons.
+TEST(PlaceNewWindow, ThePlotsCoverTheProblemWindowBeforeTheDrawing) {
+  NewWindowRequest q;
+  q.areaW = 1000, q.areaH = 600;
+  q.width = q.height = 640;
+  q.shrinks = Shrinks::Square;
+  q.keepClear = {{900, 0, 100, 600}};             // the problem window's buttons
+  q.keepClearWhileRoom = {{0, 0, 500, 600}};      // the drawing
+  q.keepClearWhileMoreRoom = {{500, 0, 500, 600}};  // the problem window
+  const AreaRect r = PlaceNewWindow(q);
+  EXPECT_EQ(r, (AreaRect{500, 0, 400, 400}));
+  EXPECT_FALSE(r.Meets(q.keepClearWhileRoom[0]));
+  EXPECT_FALSE(r.Meets(q.keepClear[0]));
+  // Room clear of both: beside them.
+  q.areaW = 1400;
+  EXPECT_EQ(PlaceNewWindow(q), (AreaRect{1000, 0, 400, 400}));
+}
+
+// The device window shown by the problem window's Accept, wanted at the
+// area's left edge, a third down, three quarters wide and two thirds high,
+// at least 571 x 362, with the problem window's buttons (its column of New
+// to Accept and the band of units, method and shields) to keep clear, in
+// the areas of 800 x 600 and 1024 x 768 main windows.  It covered Accept,
+// the units and the method; now it stands right of them: inside the 1024
+// area, and past the right edge of the 800 one (the least reach past it),
+// where the scroll bars reach it.  Clear, it stays where it is wanted.
+TEST(PlaceClearOf, TheDeviceWindowKeepsOffTheProblemWindowsButtons) {
+  struct Case {
+    const char* what;
+    int areaW, areaH;
+    AreaRect wanted;
+    std::vector<AreaRect> keepClear;
+    AreaRect expected;
+  };
+  const std::vector<AreaRect> buttons = {{306, 32, 94, 428}, {0, 362, 400, 98}};
+  const Case cases[] = {
+      {"800 x 600", 800, 530, {0, 176, 600, 353}, buttons, {400, 0, 571, 362}},
+      {"1024 x 768", 1024, 698, {0, 232, 768, 465}, buttons, {400, 232, 624, 465}},
+      {"1024 x 768, the problem window hidden", 1024, 698, {0, 232, 768, 465}, {},
+       {0, 232, 768, 465}},
+      {"a large area", 1600, 900, {0, 300, 1200, 600}, buttons, {400, 300, 1200, 600}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AreaRect r = PlaceClearOf(c.wanted, 571, 362, c.areaW, c.areaH, c.keepClear);
+    EXPECT_EQ(r, c.expected);
+    for (const AreaRect& k : c.keepClear) EXPECT_FALSE(r.Meets(k));
+    EXPECT_GE(r.width, 571);
+    EXPECT_GE(r.height, 362);
+  }
+}
+
+// Kept places: a new window keeps off those of the other windows the run
+// is to make (they open at their kept places later), not off its own or
+// those of windows not wanted.
+TEST(UserPlaces, OfTheOtherWantedWindows) {
+  ForgetUserPlaces();
+  const ResultsWindowKey own{0, 5, false}, later{0, 12, false}, unwanted{0, 9, false};
+  KeepUserPlace(own, {0, 0, 300, 300});
+  KeepUserPlace(later, {300, 0, 300, 300});
+  KeepUserPlace(unwanted, {600, 0, 300, 300});
+  const auto wanted = [&](const ResultsWindowKey& k) { return !(k == unwanted); };
+  EXPECT_EQ(UserPlacesOfOthers(own, wanted), (std::vector<AreaRect>{{300, 0, 300, 300}}));
+  NewWindowRequest q;
+  q.areaW = 900, q.areaH = 700;
+  q.width = q.height = 300;
+  q.shrinks = Shrinks::Square;
+  q.open = UserPlacesOfOthers(own, wanted);
+  EXPECT_FALSE(PlaceNewWindow(q).Meets(q.open.front()));
+  ForgetUserPlaces();
 }
 
 TEST(UserPlaces, FollowTheirGroupAndGoWithTheDesign) {

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 #include "app/design_commands.h"
 #include "editors/editor_state.h"
@@ -356,6 +357,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   ended_ = true;
   QCoreApplication::quit();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  const Qt::WindowStates was = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+  const Qt::WindowStates now = windowState();
+  const Qt::WindowStates large = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if ((was & large) && !(now & (large | Qt::WindowMinimized))) FitOnScreenAsItSettles(*this);
 }
 
 void MainWindow::mnuprintsetup_Click() { ShowPrintSetup(this); }  // a cancel keeps the choice

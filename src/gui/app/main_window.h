@@ -88,6 +88,9 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Restored from maximised: fitted on the screen as the window manager
+  // puts it back.
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildMenus();

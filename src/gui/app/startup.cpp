@@ -10,6 +10,7 @@
 #include "gui/app/main_window.h"
 #include "gui/app/notice_windows.h"
 #include "gui/platform/qt_host.h"
+#include "gui/platform/window_fit.h"
 #include "gui/view/device_window.h"
 #include "model/program_state.h"
 #include "model/run_settings.h"
@@ -49,10 +50,16 @@ std::unique_ptr<MainWindow> Main(QtHost& host) {
   RunSplash();
   auto window = std::make_unique<MainWindow>();
   window->BindHost(host);
-  // Maximised; without a window manager to maximise it, the screen's size.
-  if (QScreen* screen = QApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());
-  window->showMaximized();
+  ShowMaximisedOnScreen(*window);
   return window;
+}
+
+void ShowMaximisedOnScreen(QWidget& window) {
+  if (QScreen* screen = QApplication::primaryScreen()) {
+    window.setGeometry(screen->availableGeometry());
+    FitOnScreen(window);
+  }
+  window.showMaximized();
 }
 
 }  // namespace qv::gui

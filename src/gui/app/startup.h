@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace qv::gui {
 
 class MainWindow;
@@ -19,5 +21,12 @@ void RunSplash(int intervalMs = 3000);
 // The whole start: the Qt host, constants, splash, then the maximised main
 // window (whose load runs now).  The host must outlive the window.
 std::unique_ptr<MainWindow> Main(QtHost& host);
+
+// Shows the main window maximised.  Its normal place (where it is restored
+// to, and where it shows without a window manager to maximise it) is the
+// screen's available area with its frame inside it, its title bar on the
+// screen; restored, it is fitted there again as the window manager puts it
+// back (MainWindow).
+void ShowMaximisedOnScreen(QWidget& window);
 
 }  // namespace qv::gui

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QScreen>
+#include <QTimer>
 
 #include "editors/dyn_prop_dialog.h"
 #include "editors/editor_state.h"
@@ -24,7 +25,9 @@
 #include "gui/editors/shields_window.h"
 #include "gui/view/device_window.h"
 #include "gui/view/view_dialog_windows.h"
+#include "gui/platform/window_fit.h"
 #include "gui/platform/window_roles.h"
+#include "gui/results/window_placing.h"
 #include "model/model_events.h"
 #include "model/number_format.h"
 #include "model/program_state.h"
@@ -110,7 +113,11 @@ void EditorWindows::BindCore() {
   });
   hooks_.Bind(EditorHooks.DeviceWindowVisible,
               [device] { return device->subWindow() && device->subWindow()->isVisible(); });
-  hooks_.Bind(EditorHooks.ShowDeviceWindow, [device](bool placeFirst) {
+  const ProbDefWindow* problemWindow = problem;
+  // A device window fitted into a smaller area keeps off the problem
+  // window's buttons where the area holds it so.
+  device->SetKeepClear([problemWindow] { return ProblemButtonsInArea(*problemWindow); });
+  hooks_.Bind(EditorHooks.ShowDeviceWindow, [device, problemWindow](bool placeFirst) {
     device->ShowWindow();
     QMdiSubWindow* sub = device->subWindow();
     if (!sub) return;
@@ -124,10 +131,19 @@ void EditorWindows::BindCore() {
       // A window closed while maximised comes back in its normal state at
       // this place (else it kept filling the area without its title bar).
       if (sub->isMaximized() || sub->isMinimized()) sub->showNormal();
-      sub->setGeometry(0, screen.height() / 3, screen.width() * 3 / 4, screen.height() * 2 / 3);
+      // There, unless that covers the problem window's buttons (Accept, the
+      // units, the method): then beside them, smaller where the area is,
+      // or past the area's edge.
+      const QRect wanted(0, screen.height() / 3, screen.width() * 3 / 4, screen.height() * 2 / 3);
+      sub->setGeometry(PlaceShownWindow(*sub, wanted, ProblemButtonsInArea(*problemWindow)));
     }
     BringToFront(sub);
     sub->setFocus();
+    // Accept asks for the device window: the area scrolls to it (after
+    // Tile it may stand below the area's foot), once more when the scroll
+    // bars its place brings have come.
+    ScrollIntoView(*sub);
+    QTimer::singleShot(0, sub, [sub] { ScrollIntoView(*sub); });
   });
   hooks_.Bind(EditorHooks.SelectFrontViewButton, [device] {
     for (size_t i = 0; i < device->viewButtons.size(); ++i)

@@ -60,7 +60,8 @@ QRect FitFrameInto(const QRect& frame, const QSize& least, const QRect& room) {
 }
 
 // The margins of a top-level window's frame: the window manager's where it
-// is known, else those of its parent's window, and at least a title bar.
+// is known; else those of its parent's window, at least a title bar's
+// height at the top; else a title bar above a border.
 QMargins FrameMargins(const QWidget& window) {
   auto known = [](const QWidget& w) {
     const QRect g = w.geometry(), f = w.frameGeometry();
@@ -68,31 +69,45 @@ QMargins FrameMargins(const QWidget& window) {
                     f.bottom() - g.bottom());
   };
   QMargins m = known(window);
-  if (m.isNull() && window.parentWidget()) m = known(*window.parentWidget()->window());
+  if (!m.isNull()) return m;
   const int title = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+  if (window.parentWidget()) m = known(*window.parentWidget()->window());
+  if (m.isNull()) {
+    const int border = std::max(window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth), 1);
+    m = QMargins(border, title + border, border, border);
+  }
   m.setTop(std::max(m.top(), title));
   return m;
 }
 
+// The property of a top-level window that counts the fits still to try as
+// it moves (the window manager framing it, Qt centring a dialog).
+constexpr const char* kFitsLeft = "qvFitsLeft";
+
 }  // namespace
 
-void FitOnScreen(QWidget& window) {
+void FitOnScreen(QWidget& window, bool move) {
   const QScreen* screen = window.screen();
   if (window.parentWidget() && !window.isVisible()) screen = window.parentWidget()->screen();
   if (!screen) return;
   const QRect room = screen->availableGeometry();
   const QMargins m = FrameMargins(window);
-  const QSize margins(m.left() + m.right(), m.top() + m.bottom());
   const QRect frame = window.geometry().marginsAdded(m);
   QSize least = window.minimumSize();
   if (window.layout()) least = least.expandedTo(window.layout()->totalMinimumSize());
+  const QSize margins(m.left() + m.right(), m.top() + m.bottom());
   const QRect fitted = FitFrameInto(frame, least + margins, room);
-  if (fitted.size() != frame.size()) window.resize(fitted.size() - margins);
-  // A dialog not placed by the program centres itself on its parent, inside
-  // the screen, as it shows (after this); any other window is moved inside.
-  if (qobject_cast<QDialog*>(&window) && !window.testAttribute(Qt::WA_Moved)) return;
-  if (fitted.topLeft() != frame.topLeft()) window.move(fitted.topLeft());
+  if (fitted == frame) return;
+  // The window's own rectangle inside the frame: its place holds before the
+  // window manager has framed it too.
+  const QRect inside = fitted.marginsRemoved(m);
+  if (move)
+    window.setGeometry(inside);
+  else if (inside.size() != window.size())
+    window.resize(inside.size());
 }
+
+void FitOnScreenAsItSettles(QWidget& window) { window.setProperty(kFitsLeft, 3); }
 
 void FitIntoArea(QMdiSubWindow& sub) {
   const QMdiArea* area = sub.mdiArea();
@@ -119,11 +134,29 @@ DialogsOnScreen::DialogsOnScreen() { qApp->installEventFilter(this); }
 DialogsOnScreen::~DialogsOnScreen() { qApp->removeEventFilter(this); }
 
 bool DialogsOnScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+  const QEvent::Type e = event->type();
+  if ((e != QEvent::Show && e != QEvent::Move && e != QEvent::Resize) || !watched->isWidgetType())
+    return false;
   auto* w = static_cast<QWidget*>(watched);
   if (!w->isWindow()) return false;
-  const Qt::WindowType type = w->windowType();
-  if (type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool) FitOnScreen(*w);
+  if (e == QEvent::Show) {
+    const Qt::WindowType type = w->windowType();
+    if (type != Qt::Dialog && type != Qt::Sheet && type != Qt::Tool) return false;
+    // Its size now; its place once it has one: a dialog the program has not
+    // placed centres itself on its parent as it shows (after this), and
+    // the window manager frames it later.
+    const bool placed = !qobject_cast<QDialog*>(w) || w->testAttribute(Qt::WA_Moved);
+    FitOnScreen(*w, placed);
+    FitOnScreenAsItSettles(*w);
+    return false;
+  }
+  // Moved or resized while it settles: inside the screen, its frame too.
+  const int left = w->property(kFitsLeft).toInt();
+  if (left <= 0 || !w->isVisible() ||
+      (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    return false;
+  w->setProperty(kFitsLeft, left - 1);
+  FitOnScreen(*w, true);
   return false;
 }
 

@@ -42,14 +42,20 @@ struct ScrolledBody {
 };
 ScrolledBody MakeScrolledBody(QWidget& window);
 
-// Fits a top-level window (a dialog) into its screen's available area,
-// its frame included (the frame the window manager gives it where it is
-// known, else that of its parent's window, and at least a title bar's
-// height): at most that size, and moved inside it, except a dialog that the
-// program has not placed, which centres itself on its parent inside the
-// screen as it shows.  Does nothing to a window that lies inside that area
-// already.
-void FitOnScreen(QWidget& window);
+// Fits a top-level window (a dialog, the main window in its normal state)
+// into its screen's available area, its frame included (the frame the
+// window manager gives it where it is known, else that of its parent's
+// window, else a title bar above a border): at most that size, and (with
+// `move`) moved inside it.  Does nothing to a window that lies inside that
+// area already.
+void FitOnScreen(QWidget& window, bool move = true);
+
+// The next few moves and resizes of the top-level window (Qt centring a
+// dialog on its parent as it shows, the window manager framing it or
+// putting a restored window back) fit it on its screen again, so that it
+// ends inside the available area, its title bar on the screen.  Done by
+// DialogsOnScreen, which does it for every dialog it sees shown.
+void FitOnScreenAsItSettles(QWidget& window);
 
 // Fits an MDI sub-window into its area's visible part: at most that size,
 // moved inside it.
@@ -63,8 +69,9 @@ void ScrollIntoView(QMdiSubWindow& sub);
 
 // Watches the application: every dialog the program shows (its own, and
 // Qt's file, message, input, page set-up and colour dialogs) is fitted on
-// its screen when it is shown.  An application-wide event filter: its
-// owner destroys it before the windows it watches.
+// its screen when it is shown and as it settles there, and so is every
+// window marked by FitOnScreenAsItSettles.  An application-wide event
+// filter: its owner destroys it before the windows it watches.
 class DialogsOnScreen : public QObject {
  public:
   DialogsOnScreen();

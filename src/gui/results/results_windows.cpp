@@ -6,6 +6,8 @@
 #include "app/design_commands.h"
 #include "gui/app/main_window.h"
 #include "gui/app/window_links.h"
+#include "gui/editors/editor_windows.h"
+#include "gui/editors/problem_window.h"
 #include "gui/platform/paint_pacer.h"
 #include "gui/platform/print_target.h"
 #include "gui/platform/printer_canvas.h"
@@ -38,8 +40,9 @@ void ReportCurvePrintFailure(const char* why) {
 
 ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
   LayerDisplay* device = main->deviceWindow();
+  const ProbDefWindow* problem = main->editors().problem;
   plots_ = new PlotWindowsGui(main->mdiArea(), main->menu("DataPlot"),
-                              [device] { return DeviceClearOfResults(*device); }, this);
+                              [device, problem] { return ClearOfResults(*device, *problem); }, this);
   results_ = std::make_unique<ResultsWindowHost>(main->mdiArea());
   // The results windows stay above the device window, save where they
   // would cover its controls.
@@ -61,25 +64,28 @@ ResultsWindows::ResultsWindows(MainWindow* main) : QObject(main), main_(main) {
   hooks_.Bind(links.ShowGroupOutput, [main] { ShowGroupOutputDialog(main); });
   // The device window's element report shows in the same text window.
   // Beside the device picture, unless that place covers the device
-  // window's controls (a narrow window, after Window > Tile) or leaves the
-  // area: then where a new results window goes, clear of the controls.
-  hooks_.Bind(ViewToResults.ShowReportText, [this, main, device](const std::string& caption,
-                                                                 const std::string& text, int left,
-                                                                 int top) {
+  // window's controls (a narrow window, after Window > Tile) or the problem
+  // window's buttons, or leaves the area: then where a new results window
+  // goes, clear of them; the area scrolls to it there.
+  hooks_.Bind(ViewToResults.ShowReportText, [this, main, device, problem](
+                                                const std::string& caption,
+                                                const std::string& text, int left, int top) {
     results_->Show(caption, text);
     QRect place(QPoint(left, top), results_->Size());
     const QRect area = main->mdiArea()->viewport()->rect();
+    KeptClear clear = ClearOfResults(*device, *problem);
     if (!ClearInArea({place.x(), place.y(), place.width(), place.height()}, area.width(),
-                     area.height(), DeviceControlsInArea(*device))) {
+                     area.height(), clear.always)) {
       std::vector<AreaRect> open;  // the other results windows shown
       for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
         if (s != results_->subWindow() && s->isVisible() &&
             StackRoleOf(s) == StackRole::AboveBase)
           open.push_back({s->x(), s->y(), s->width(), s->height()});
       place = NewResultsWindowPlace(*main->mdiArea(), std::nullopt, place.size(), Shrinks::No,
-                                    DeviceClearOfResults(*device), std::move(open));
+                                    std::move(clear), std::move(open));
     }
     results_->Place(place.left(), place.top());
+    if (QMdiSubWindow* sub = results_->subWindow()) ScrollIntoView(*sub);
   });
 
   // Written at every time point of a dynamic run: painted by the frame clock.

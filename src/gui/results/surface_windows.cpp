@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "gui/app/main_window.h"
+#include "gui/editors/editor_windows.h"
 #include "gui/platform/print_target.h"
 #include "gui/platform/printer_canvas.h"
 #include "gui/platform/window_roles.h"
@@ -90,7 +91,8 @@ void SurfaceWindows::Create(WinHandle h) {
   // controls.
   const QSize size = sub->sizeHint();
   const QRect place = NewResultsWindowPlace(*area, std::nullopt, size, Shrinks::Sides,
-                                            DeviceClearOfResults(*main_.deviceWindow()),
+                                            ClearOfResults(*main_.deviceWindow(),
+                                                           *main_.editors().problem),
                                             windows_.Places());
   windows_.Add(h, sub, this);
   windows_.Place(h, place);
@@ -123,11 +125,11 @@ void SurfaceWindows::Create(WinHandle h) {
           windows_.Place(h, ToQRect(FitInsideArea(*kept, a.width(), a.height())));
           return;
         }
+        KeptClear clear = ClearOfResults(*main_.deviceWindow(), *main_.editors().problem);
         // A design file's surfaces are made before the problem's Accept
         // places the device window: one that now lies over the device
         // window's controls (where it would stand under them) goes where a
         // new one would go.
-        KeptClear clear = DeviceClearOfResults(*main_.deviceWindow());
         const AreaRect now = ToAreaRect(made->geometry());
         if (std::none_of(clear.always.begin(), clear.always.end(),
                          [&](const AreaRect& c) { return c.Meets(now); }))

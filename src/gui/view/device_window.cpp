@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "gui/platform/paint_pacer.h"
+#include "gui/platform/window_fit.h"
 #include "gui/view/device_window_parts.h"
 #include "gui/view/view_dialog_windows.h"
 #include "gui/platform/window_roles.h"
@@ -301,8 +302,15 @@ bool LayerDisplay::FitIntoArea() {
   // Sized for the area where its corner stands, then moved inside it.
   const AreaRect sized = SizedForArea({now.x(), now.y(), now.width(), now.height()}, least.width(),
                                       least.height(), area.width(), area.height());
-  const AreaRect fitted = FitInsideArea(sized, area.width(), area.height());
+  AreaRect fitted = FitInsideArea(sized, area.width(), area.height());
+  if (keepClear_)
+    fitted = PlaceClearOf(fitted, least.width(), least.height(), area.width(), area.height(),
+                          keepClear_());
+  if (AreaRect{now.x(), now.y(), now.width(), now.height()} == fitted) return false;
   sub_->setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
+  // Past the area's edge (clear of what it keeps clear): the area scrolls
+  // to it, so that its controls are in sight.
+  if (!area.contains(sub_->geometry())) ScrollIntoView(*sub_);
   // The results windows the fit brought over its controls go under it.
   UncoverBaseControls(sub_->mdiArea());
   return true;

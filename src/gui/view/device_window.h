@@ -14,11 +14,13 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "gui/platform/buttons_3d.h"
 #include "gui/platform/image_canvas.h"
 #include "gui/platform/numeric_box.h"
 #include "gui/view/device_window_parts.h"
+#include "results/window_place.h"
 #include "ui/hook.h"
 #include "view/device_window_layout.h"
 
@@ -41,6 +43,9 @@ class LayerDisplay : public QWidget {
   // Called at the end of every load: the main window enables "&Print" and
   // the four visible overlay toggles.
   void SetOnLoad(std::function<void()> f) { onLoad_ = std::move(f); }
+  // What the fit into the area keeps clear where the area holds the window
+  // so (the problem window's buttons), in pixels of the area's viewport.
+  void SetKeepClear(std::function<std::vector<AreaRect>()> f) { keepClear_ = std::move(f); }
 
   // Runs the load initialisation when the window is not loaded.
   void EnsureLoaded();
@@ -63,8 +68,11 @@ class LayerDisplay : public QWidget {
   // A window in its normal state that reaches past the MDI area's visible
   // part (the main window made smaller) is fitted into it: moved in and,
   // where it is larger, shrunk to it, never below its minimum size, so its
-  // tool bar, Apply, Modify and the read-outs stay in sight.  The area's
-  // resizes (the main window's) call it.  True when it moved the window.
+  // tool bar, Apply, Modify and the read-outs stay in sight; where that
+  // place would cover what it keeps clear (SetKeepClear), it goes where
+  // PlaceClearOf puts it instead, past the area's edge where the visible
+  // part holds it nowhere, and the area scrolls to it.  The area's resizes
+  // (the main window's) call it.  True when it moved the window.
   bool FitIntoArea();
   // Shows "Magnitude (kA/m):" in S.I. units, "Magnitude (Oe):" in C.G.S.
   void ShowMagnitudeCaption();
@@ -136,6 +144,7 @@ class LayerDisplay : public QWidget {
   bool redrawPending_ = false;  // a redraw after a resize is queued
   bool fieldScalePending_ = false;  // the field scale box was left, its scale not applied yet
   std::function<void()> onLoad_;
+  std::function<std::vector<AreaRect>()> keepClear_;
   HookBindings hooks_;  // the core's links to this window, cleared when it goes
 };
 
