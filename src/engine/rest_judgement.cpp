@@ -467,9 +467,10 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
       v.atRest = false;
     } else {
       v.stability = rest::MotionStability(system, pump);
-      if (!stopped) known.Keep(moving, elements, v.stability);
+      if (!stopped && v.stability != Stability::Unknown) known.Keep(moving, elements, v.stability);
     }
-    if (stopped) v.atRest = false;
+    // A stability that could not be found is none: the integration goes on.
+    if (stopped || v.stability == Stability::Unknown) v.atRest = false;
     // Near an unstable rest the motion carries the device away by itself
     // (it may be passing a saddle on its way to a well, or start a little
     // off it): only one whose torques the calculation does not resolve is
