@@ -6,6 +6,8 @@
 #include <Spectra/SymEigsSolver.h>
 #include <unsupported/Eigen/IterativeSolvers>
 
+#include <Eigen/LU>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -151,24 +153,108 @@ std::vector<Complex> UnitVector(const Eigen::VectorXcd& v) {
 
 }  // namespace
 
-bool DenseEigen(const std::vector<double>& a, std::size_t n, bool withVectors, EigenPairs& out) {
+namespace {
+
+// Every eigenpair of m (taken by value and balanced), as DenseEigen.
+bool DenseEigenOf(Eigen::MatrixXd m, bool withVectors, EigenPairs& out) {
   out = {};
-  if (n == 0) return true;
-  const auto size = static_cast<Eigen::Index>(n);
-  Eigen::MatrixXd m(size, size);
-  for (Eigen::Index p = 0; p < size; ++p)
-    for (Eigen::Index q = 0; q < size; ++q) m(p, q) = a[static_cast<std::size_t>(p) * n + static_cast<std::size_t>(q)];
   if (!m.allFinite()) return false;
   Eigen::VectorXd d;
   Balance(m, d);
   const Eigen::EigenSolver<Eigen::MatrixXd> solver(m, withVectors);
   if (solver.info() != Eigen::Success) return false;
   const Eigen::VectorXcd values = solver.eigenvalues();
-  for (Eigen::Index k = 0; k < size; ++k) out.values.push_back(values(k));
+  for (Eigen::Index k = 0; k < values.size(); ++k) out.values.push_back(values(k));
   if (withVectors) {
     const Eigen::MatrixXcd vectors = solver.eigenvectors();
-    for (Eigen::Index k = 0; k < size; ++k)
+    for (Eigen::Index k = 0; k < values.size(); ++k)
       out.vectors.push_back(UnitVector(d.cast<Complex>().cwiseProduct(vectors.col(k))));
+  }
+  return true;
+}
+
+Eigen::MatrixXd Dense(const std::vector<double>& a, std::size_t n) {
+  const auto size = static_cast<Eigen::Index>(n);
+  Eigen::MatrixXd m(size, size);
+  for (Eigen::Index p = 0; p < size; ++p)
+    for (Eigen::Index q = 0; q < size; ++q)
+      m(p, q) = a[static_cast<std::size_t>(p) * n + static_cast<std::size_t>(q)];
+  return m;
+}
+
+// The largest column sum of |m|.
+double OneNorm(const Eigen::MatrixXd& m) { return m.cwiseAbs().colwise().sum().maxCoeff(); }
+
+}  // namespace
+
+bool DenseEigen(const std::vector<double>& a, std::size_t n, bool withVectors, EigenPairs& out) {
+  out = {};
+  if (n == 0) return true;
+  return DenseEigenOf(Dense(a, n), withVectors, out);
+}
+
+bool MotionEigen(const std::vector<double>& s, const std::vector<std::array<double, 4>>& d,
+                 bool withVectors, EigenPairs& out) {
+  out = {};
+  const std::size_t n = d.size(), dim = 2 * n;
+  if (n == 0) return true;
+  const Eigen::MatrixXd S = Dense(s, dim);
+  if (!S.allFinite()) return false;
+  const auto size = static_cast<Eigen::Index>(dim);
+  Eigen::MatrixXd A(size, size), Dinv = Eigen::MatrixXd::Zero(size, size);
+  Eigen::VectorXd t(size);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto r = static_cast<Eigen::Index>(2 * i);
+    const std::array<double, 4>& b = d[i];
+    A.row(r) = -(b[0] * S.row(r) + b[1] * S.row(r + 1));
+    A.row(r + 1) = -(b[2] * S.row(r) + b[3] * S.row(r + 1));
+    const double det = b[0] * b[3] - b[1] * b[2];
+    if (!(std::fabs(det) > 0) || !std::isfinite(det)) return false;
+    Dinv(r, r) = b[3] / det;
+    Dinv(r, r + 1) = -b[1] / det;
+    Dinv(r + 1, r) = -b[2] / det;
+    Dinv(r + 1, r + 1) = b[0] / det;
+    // Each element's own stiffness sets its scale.
+    const double own = S.block(r, r, 2, 2).norm();
+    t(r) = t(r + 1) = own > 0 ? 1 / std::sqrt(own) : 1;
+  }
+  // The stiff side: the motion itself.
+  EigenPairs stiff;
+  if (!DenseEigenOf(A, withVectors, stiff)) return false;
+  // The soft side: its inverse -S^-1 D^-1, S^-1 = T (T S T)^-1 T with T
+  // each element's scale, so that the factorised matrix holds no grading.
+  const Eigen::FullPivLU<Eigen::MatrixXd> lu(t.asDiagonal() * S * t.asDiagonal());
+  if (!lu.isInvertible()) return false;
+  const Eigen::MatrixXd inverse = -(t.asDiagonal() * lu.inverse() * t.asDiagonal()) * Dinv;
+  EigenPairs soft;
+  if (!DenseEigenOf(inverse, withVectors, soft)) return false;
+  for (Complex& v : soft.values) {
+    if (!(std::abs(v) > 0)) return false;
+    v = 1.0 / v;
+  }
+  // Each side resolves an eigenvalue to about its roundings of its own
+  // norm over the eigenvalue's distance from 0 (the motion) or from
+  // infinity (its inverse): below rho = (|A| / |A^-1|)^1/2 the inverse is
+  // the finer.  The k rates of the motion below rho are the inverse's k
+  // smallest.
+  const double rho = std::sqrt(OneNorm(A) / OneNorm(inverse));
+  std::vector<std::size_t> order(soft.values.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    return std::abs(soft.values[x]) < std::abs(soft.values[y]);
+  });
+  std::size_t k = 0;
+  for (std::size_t p = 0; p < stiff.values.size(); ++p) {
+    if (std::abs(stiff.values[p]) >= rho) {
+      out.values.push_back(stiff.values[p]);
+      if (withVectors) out.vectors.push_back(stiff.vectors[p]);
+    } else {
+      ++k;
+    }
+  }
+  for (std::size_t p = 0; p < k; ++p) {
+    out.values.push_back(soft.values[order[p]]);
+    if (withVectors) out.vectors.push_back(soft.vectors[order[p]]);
   }
   return true;
 }

@@ -7,6 +7,7 @@
 // other file sees the libraries.
 #pragma once
 
+#include <array>
 #include <complex>
 #include <cstddef>
 #include <functional>
@@ -30,6 +31,18 @@ struct EigenPairs {
 // then reduced to real Schur form by Eigen's EigenSolver.  False when the
 // QR iteration did not converge: nothing is then known of the spectrum.
 bool DenseEigen(const std::vector<double>& a, std::size_t n, bool withVectors, EigenPairs& out);
+
+// Every eigenpair of the motion -D S of n elements: S the stiffness (2n x
+// 2n, row major, Oe per radian), d each element's 2 x 2 block of D (row
+// major).  Its rates span as many decades as the stiffness, more than one
+// QR solve resolves (it resolves each rate to its roundings of the largest
+// ones): the rates above the geometric middle of the spectrum come from
+// the motion (DenseEigen), those below from its inverse -S^-1 D^-1 (S
+// inverted as T (T S T)^-1 T, T each element's scale, which holds no
+// grading), each side where it resolves them.  False when a solve failed
+// or S is singular.
+bool MotionEigen(const std::vector<double>& s, const std::vector<std::array<double, 4>>& d,
+                 bool withVectors, EigenPairs& out);
 
 // y := Op x for vectors of the operator's dimension; false asks the solve
 // to end unsolved (a stop requested at a pump inside the product).

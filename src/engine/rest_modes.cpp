@@ -56,18 +56,6 @@ constexpr int kInnerRestart = 40;
 // [-1, 1]) is a rounding, not a negative direction.
 constexpr double kNegative = 1e-6;
 
-// y := -D S x.
-void Motion(const System& s, const Vec& x, Vec& y) {
-  Vec t;
-  Stiffness(s, x, t);
-  y.resize(t.size());
-  for (std::size_t i = 0; i < s.self.size(); ++i) {
-    const double a = s.alpha[i], g = s.gamma[i], v0 = t[2 * i], v1 = t[2 * i + 1];
-    y[2 * i] = -(a * v0 - g * v1);
-    y[2 * i + 1] = -(g * v0 + a * v1);
-  }
-}
-
 // The rate the calculation resolves for a mode: each element's motion
 // noise weighted by its share of the mode's vector (in the unknowns'
 // coordinates, two per element).
@@ -99,25 +87,30 @@ bool AnyGrows(const System& s, const EigenPairs& rates) {
 
 // --- Up to kLargeDevice moving elements: every rate of the motion. ---
 
+// The regularised stiffness (the rates it moves lie a thousandth of each
+// element's noise off those of S, its neutral ones at the noise: below
+// what counts) keeps the motion invertible for the solve of its soft side.
 Stability WholeMotion(const System& s, const Pump& pump) {
-  const std::size_t dim = 2 * s.self.size();
-  Vec A(dim * dim, 0), e(dim, 0), y;
+  const std::size_t n = s.self.size(), dim = 2 * n;
+  Vec S(dim * dim, 0), e(dim, 0), y;
   for (std::size_t q = 0; q < dim; ++q) {
     if (pump()) return Stability::Unknown;
     e[q] = 1;
-    Motion(s, e, y);
+    RegularisedStiffness(s, e, y);
     e[q] = 0;
-    for (std::size_t p = 0; p < dim; ++p) A[p * dim + q] = y[p];
+    for (std::size_t p = 0; p < dim; ++p) S[p * dim + q] = y[p];
   }
+  std::vector<std::array<double, 4>> D(n);
+  for (std::size_t i = 0; i < n; ++i) D[i] = {s.alpha[i], -s.gamma[i], s.gamma[i], s.alpha[i]};
   EigenPairs rates;
-  if (!DenseEigen(A, dim, false, rates)) return Stability::Unknown;
+  if (!MotionEigen(S, D, false, rates)) return Stability::Unknown;
   // Only rates to the right of the least noise can count: their modes'
   // shares decide (the vectors cost as much again, so only then).
   const double least = LeastNoise(s);
   const bool candidate = std::any_of(rates.values.begin(), rates.values.end(),
                                      [&](const Complex& r) { return r.real() > least; });
   if (!candidate) return Stability::Stable;
-  if (!DenseEigen(A, dim, true, rates)) return Stability::Unknown;
+  if (!MotionEigen(S, D, true, rates)) return Stability::Unknown;
   return AnyGrows(s, rates) ? Stability::Unstable : Stability::Stable;
 }
 

@@ -143,6 +143,9 @@ void RestTableTest::Build(const Row& row) {
     e.Permeability = p.permeability;
     e.PermMode = 0;
     e.Name = p.name;
+    e.PinField = p.pin;
+    e.PinPolar = static_cast<float>(std::acos(p.pinDir[2]) / kRad);
+    e.PinAzim = static_cast<float>(std::atan2(p.pinDir[1], p.pinDir[0]) / kRad);
   }
   for (const Link& l : row.design.links) {
     ElemRec& e = El(g, l.on);

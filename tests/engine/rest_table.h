@@ -38,6 +38,8 @@ struct Part {
   int16_t type = kMagnetic;
   float permeability = 1;  // a Soft Magnet's, mode "Normal"
   const char* name = "";
+  float pin = 0;  // pinning field (Oe) along pinDir
+  RefDir pinDir{1, 0, 0};
 };
 
 // An exchange coupling held by element `on` with `partner`, field Oe, in
