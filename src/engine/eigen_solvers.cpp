@@ -224,7 +224,10 @@ bool MotionEigen(const std::vector<double>& s, const std::vector<std::array<doub
   // The soft side: its inverse -S^-1 D^-1, S^-1 = T (T S T)^-1 T with T
   // each element's scale, so that the factorised matrix holds no grading.
   const Eigen::FullPivLU<Eigen::MatrixXd> lu(t.asDiagonal() * S * t.asDiagonal());
-  if (!lu.isInvertible()) return false;
+  if (!lu.isInvertible()) {  // rates at 0 (no stiffness at all): the motion's own are exact there
+    out = std::move(stiff);
+    return true;
+  }
   const Eigen::MatrixXd inverse = -(t.asDiagonal() * lu.inverse() * t.asDiagonal()) * Dinv;
   EigenPairs soft;
   if (!DenseEigenOf(inverse, withVectors, soft)) return false;

@@ -39,8 +39,9 @@ bool DenseEigen(const std::vector<double>& a, std::size_t n, bool withVectors, E
 // ones): the rates above the geometric middle of the spectrum come from
 // the motion (DenseEigen), those below from its inverse -S^-1 D^-1 (S
 // inverted as T (T S T)^-1 T, T each element's scale, which holds no
-// grading), each side where it resolves them.  False when a solve failed
-// or S is singular.
+// grading), each side where it resolves them; where S is singular (no
+// stiffness along some direction at all) from the motion alone.  False
+// when a solve failed.
 bool MotionEigen(const std::vector<double>& s, const std::vector<std::array<double, 4>>& d,
                  bool withVectors, EigenPairs& out);
 

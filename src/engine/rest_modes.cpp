@@ -49,8 +49,12 @@ constexpr double kReciprocal = 1e-3;
 constexpr std::size_t kSoftModes = 6;
 constexpr std::size_t kKrylov = 24;
 constexpr Cap kEigenCap{300, 1e-7};
-// The inner solves of the Arnoldi iteration on the inverse motion.
-constexpr Cap kInnerCap{400, 1e-11};
+// The Arnoldi iteration on the inverse motion: a wider Krylov space, its
+// eigenvalues to 1e-5 of themselves (their real parts are compared with a
+// noise of 1e-6 of each element's stiffness), and its inner solves.
+constexpr std::size_t kArnoldiKrylov = 40;
+constexpr Cap kArnoldiCap{300, 1e-5};
+constexpr Cap kInnerCap{400, 1e-9};
 constexpr int kInnerRestart = 40;
 // Below this the smallest eigenvalue of the congruent curvature (about
 // [-1, 1]) is a rounding, not a negative direction.
@@ -91,15 +95,10 @@ bool AnyGrows(const System& s, const EigenPairs& rates) {
 // element's noise off those of S, its neutral ones at the noise: below
 // what counts) keeps the motion invertible for the solve of its soft side.
 Stability WholeMotion(const System& s, const Pump& pump) {
-  const std::size_t n = s.self.size(), dim = 2 * n;
-  Vec S(dim * dim, 0), e(dim, 0), y;
-  for (std::size_t q = 0; q < dim; ++q) {
-    if (pump()) return Stability::Unknown;
-    e[q] = 1;
-    RegularisedStiffness(s, e, y);
-    e[q] = 0;
-    for (std::size_t p = 0; p < dim; ++p) S[p * dim + q] = y[p];
-  }
+  const std::size_t n = s.self.size();
+  if (pump()) return Stability::Unknown;
+  Vec S;
+  DenseRegularisedStiffness(s, S);
   std::vector<std::array<double, 4>> D(n);
   for (std::size_t i = 0; i < n; ++i) D[i] = {s.alpha[i], -s.gamma[i], s.gamma[i], s.alpha[i]};
   EigenPairs rates;
@@ -257,13 +256,14 @@ Stability NonReciprocalDevice(const System& s, const Pump& pump) {
   };
   EigenPairs inverted;
   const std::size_t count = std::min(kSoftModes, dim - 2);
-  if (!LargestEigen(inverseMotion, dim, count, std::min(kKrylov, dim), kEigenCap, inverted))
+  if (!LargestEigen(inverseMotion, dim, count, std::min(kArnoldiKrylov, dim), kArnoldiCap, inverted))
     return Stability::Unknown;
   for (Complex& v : inverted.values) v = std::abs(v) > 0 ? 1.0 / v : Complex(-HUGE_VAL, 0);
   return AnyGrows(s, inverted) ? Stability::Unstable : Stability::Stable;
 }
 
 }  // namespace
+
 
 Stability MotionStability(const System& s, const Pump& pump) {
   const std::size_t n = s.self.size();

@@ -60,6 +60,24 @@ void RegularisedStiffness(const System& s, const std::vector<double>& x, std::ve
 }
 
 
+void DenseRegularisedStiffness(const System& s, std::vector<double>& S) {
+  const Couplings& c = *s.couplings;
+  const std::size_t n = s.self.size(), dim = 2 * n;
+  S.assign(dim * dim, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const B2 k = RegularisedSelf(s, i);
+    double* row = &S[2 * i * dim];
+    row[2 * i] += k[0], row[2 * i + 1] += k[1];
+    row[dim + 2 * i] += k[2], row[dim + 2 * i + 1] += k[3];
+    for (std::size_t e = c.start[i]; e < c.start[i + 1]; ++e) {
+      const std::size_t j = c[e].j;
+      const B2& p = s.coupled[e];
+      row[2 * j] -= p[0], row[2 * j + 1] -= p[1];
+      row[dim + 2 * j] -= p[2], row[dim + 2 * j + 1] -= p[3];
+    }
+  }
+}
+
 bool RegularisedInverses(const System& s, std::vector<B2>& inverse) {
   inverse.resize(s.self.size());
   for (std::size_t i = 0; i < s.self.size(); ++i) {
@@ -119,11 +137,17 @@ bool RestDisplacement(const System& s, const std::vector<double>& r, double accu
   const std::size_t dim = 2 * s.self.size();
   std::vector<B2> inverse;
   if (!RegularisedInverses(s, inverse)) return false;
-  std::vector<double> z(dim);
-  BlockTimes(inverse, r.data(), z.data());
+  if (y.size() != dim) y.assign(dim, 0);
+  // The correction the residual of y still asks for, element by element.
+  std::vector<double> t, res(dim), z(dim);
+  auto remaining = [&] {
+    RegularisedStiffness(s, y, t);
+    for (std::size_t k = 0; k < dim; ++k) res[k] = r[k] - t[k];
+    BlockTimes(inverse, res.data(), z.data());
+    return LargestTurn(z);
+  };
+  if (remaining() <= accuracy) return true;
   const double size = Norm2(z);
-  y.assign(dim, 0);
-  if (LargestTurn(z) <= accuracy) return true;
   if (!std::isfinite(size)) return false;
   const Product blocks = [&inverse](const double* x, double* out) {
     BlockTimes(inverse, x, out);
@@ -131,12 +155,7 @@ bool RestDisplacement(const System& s, const std::vector<double>& r, double accu
   };
   const Cap cap{kGmresIterations, accuracy / size};
   if (!SolveIterative(RegularisedProduct(s, pump), blocks, r, kGmresDimension, cap, y)) return false;
-  // The correction the residual still asks for, element by element.
-  std::vector<double> t, res(dim);
-  RegularisedStiffness(s, y, t);
-  for (std::size_t k = 0; k < dim; ++k) res[k] = r[k] - t[k];
-  BlockTimes(inverse, res.data(), z.data());
-  return LargestTurn(z) <= accuracy;
+  return remaining() <= accuracy;
 }
 
 }  // namespace qv::rest

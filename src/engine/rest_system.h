@@ -68,7 +68,9 @@ void Stiffness(const System& s, const std::vector<double>& x, std::vector<double
 // element's own regularised block, until the correction the residual still
 // asks for is below `accuracy` radians for every element (at most
 // 160 products).  pump() is asked before every product; true
-// (a stop) leaves it unsolved.  False when unsolved.
+// (a stop) leaves it unsolved.  False when unsolved.  Starts from y where
+// it holds one value per unknown (a solve to a coarser accuracy carried on),
+// else from 0.
 bool RestDisplacement(const System& s, const std::vector<double>& r, double accuracy,
                       std::vector<double>& x, const Pump& pump);
 
@@ -94,6 +96,9 @@ B2 RegularisedSelf(const System& s, std::size_t i);
 // y := (S + e D^-1) x, the regularised stiffness (RegularisedSelf in place
 // of each element's own block).
 void RegularisedStiffness(const System& s, const std::vector<double>& x, std::vector<double>& y);
+
+// The regularised stiffness as a dense 2n x 2n matrix (row major).
+void DenseRegularisedStiffness(const System& s, std::vector<double>& S);
 
 // That product as the iterative solves take it, asking pump() first (true:
 // a stop, the solve ends).  Holds references to s and pump.

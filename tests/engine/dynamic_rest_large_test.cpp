@@ -64,6 +64,7 @@ Row Large(const std::string& name, unsigned seed, const Design& d, int method, f
   r.cap = 4000;
   r.check = check;
   r.referenceNs = 100;
+  r.wellDecidedNs = 3;
   return r;
 }
 
