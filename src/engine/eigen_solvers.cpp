@@ -194,7 +194,7 @@ bool DenseEigen(const std::vector<double>& a, std::size_t n, bool withVectors, E
 }
 
 bool MotionEigen(const std::vector<double>& s, const std::vector<std::array<double, 4>>& d,
-                 bool withVectors, EigenPairs& out) {
+                 bool withVectors, double asked, EigenPairs& out) {
   out = {};
   const std::size_t n = d.size(), dim = 2 * n;
   if (n == 0) return true;
@@ -221,6 +221,14 @@ bool MotionEigen(const std::vector<double>& s, const std::vector<std::array<doub
   // The stiff side: the motion itself.
   EigenPairs stiff;
   if (!DenseEigenOf(A, withVectors, stiff)) return false;
+  // Every rate clearly left of the real part asked about (by far more than
+  // its roundings of |A| can move it): the finer side changes no answer.
+  const double margin = 1e-9 * OneNorm(A);
+  if (std::all_of(stiff.values.begin(), stiff.values.end(),
+                  [&](const Complex& v) { return v.real() + margin < asked; })) {
+    out = std::move(stiff);
+    return true;
+  }
   // The soft side: its inverse -S^-1 D^-1, S^-1 = T (T S T)^-1 T with T
   // each element's scale, so that the factorised matrix holds no grading.
   const Eigen::FullPivLU<Eigen::MatrixXd> lu(t.asDiagonal() * S * t.asDiagonal());

@@ -40,10 +40,12 @@ bool DenseEigen(const std::vector<double>& a, std::size_t n, bool withVectors, E
 // the motion (DenseEigen), those below from its inverse -S^-1 D^-1 (S
 // inverted as T (T S T)^-1 T, T each element's scale, which holds no
 // grading), each side where it resolves them; where S is singular (no
-// stiffness along some direction at all) from the motion alone.  False
-// when a solve failed.
+// stiffness along some direction at all) from the motion alone, and from
+// the motion alone too where every rate it gives lies left of the real
+// part `asked` by far more than its roundings (1e-9 of |A|; -infinity: both
+// sides always).  False when a solve failed.
 bool MotionEigen(const std::vector<double>& s, const std::vector<std::array<double, 4>>& d,
-                 bool withVectors, EigenPairs& out);
+                 bool withVectors, double asked, EigenPairs& out);
 
 // y := Op x for vectors of the operator's dimension; false asks the solve
 // to end unsolved (a stop requested at a pump inside the product).

@@ -8,7 +8,8 @@
 // with no stiffness (a square film or a cube in no field) is neutral.
 //
 // Up to kLargeDevice moving elements the rates are every eigenvalue of the
-// whole motion matrix (Eigen, balanced).  Above, matrix-free through the
+// whole motion matrix (MotionEigen: Eigen, balanced, from the motion and
+// from its inverse, each where it resolves them).  Above, matrix-free through the
 // coupling blocks, with events pumped as they fall due (Spectra):
 // - where the couplings are reciprocal (the curvature balanced by the
 //   moments, W^1/2 S W^-1/2, symmetric within kReciprocal) the energy
@@ -101,15 +102,15 @@ Stability WholeMotion(const System& s, const Pump& pump) {
   DenseRegularisedStiffness(s, S);
   std::vector<std::array<double, 4>> D(n);
   for (std::size_t i = 0; i < n; ++i) D[i] = {s.alpha[i], -s.gamma[i], s.gamma[i], s.alpha[i]};
-  EigenPairs rates;
-  if (!MotionEigen(S, D, false, rates)) return Stability::Unknown;
   // Only rates to the right of the least noise can count: their modes'
   // shares decide (the vectors cost as much again, so only then).
   const double least = LeastNoise(s);
+  EigenPairs rates;
+  if (!MotionEigen(S, D, false, least, rates)) return Stability::Unknown;
   const bool candidate = std::any_of(rates.values.begin(), rates.values.end(),
                                      [&](const Complex& r) { return r.real() > least; });
   if (!candidate) return Stability::Stable;
-  if (!MotionEigen(S, D, true, rates)) return Stability::Unknown;
+  if (!MotionEigen(S, D, true, -HUGE_VAL, rates)) return Stability::Unknown;
   return AnyGrows(s, rates) ? Stability::Unstable : Stability::Stable;
 }
 

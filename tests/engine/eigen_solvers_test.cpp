@@ -191,11 +191,18 @@ TEST(EigenSolversTest, DenseMotionOverTwelveDecadesFindsEveryRateOfAOneWayChain)
     const Motion motion = MotionMatrix(seed, n, true, &exact);
     const std::vector<double>& A = motion.A;
     EigenPairs found;
-    ASSERT_TRUE(MotionEigen(motion.S, motion.D, true, found)) << "seed " << seed;
+    ASSERT_TRUE(MotionEigen(motion.S, motion.D, true, -HUGE_VAL, found)) << "seed " << seed;
     ASSERT_EQ(found.values.size(), dim);
     const Matched m = Match(exact, found.values);
     EXPECT_LE(m.relative, 1e-6) << "seed " << seed;
     EXPECT_EQ(m.rightFound > 0, m.rightReference > 0) << "seed " << seed;
+    // Asked only whether a rate lies right of 0, the same answer.
+    EigenPairs asked;
+    ASSERT_TRUE(MotionEigen(motion.S, motion.D, false, 0, asked)) << "seed " << seed;
+    EXPECT_EQ(std::any_of(asked.values.begin(), asked.values.end(),
+                          [](const std::complex<double>& v) { return v.real() > 0; }),
+              m.rightReference > 0)
+        << "seed " << seed;
     EXPECT_LE(ShareError(A, dim, found), 1e-6) << "seed " << seed;
     growing += m.rightReference > 0 ? 1 : 0;
   }
@@ -216,7 +223,7 @@ TEST(EigenSolversTest, DenseMotionOverTwelveDecadesMatchesTheLongDoubleSolve) {
     const Motion motion = MotionMatrix(seed, n);
     const std::vector<double>& A = motion.A;
     EigenPairs found;
-    ASSERT_TRUE(MotionEigen(motion.S, motion.D, true, found)) << "seed " << seed;
+    ASSERT_TRUE(MotionEigen(motion.S, motion.D, true, -HUGE_VAL, found)) << "seed " << seed;
     const Matched m = Match(Reference(A, dim), found.values);
     EXPECT_LE(m.relative, 1e-4) << "seed " << seed;
     EXPECT_EQ(m.rightFound > 0, m.rightReference > 0) << "seed " << seed;
