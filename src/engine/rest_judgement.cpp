@@ -430,9 +430,11 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
       return largest;
     };
     // The first step first only as far as it tells a device far from rest
-    // (most judgements on the way to a rest end there).
+    // (most judgements on the way to a rest end there; a large device's
+    // were sorted out by its uncoupled test, and a second solve near rest
+    // costs it more than the first saves).
     const double far = 3 * tol + 0.02;
-    if (step == 0) {
+    if (step == 0 && n <= kLargeDevice) {
       if (!rest::RestDisplacement(system, x, 0.1 * far, y, pump)) break;
       if (const double coarse = largestTurn(); coarse > 1.1 * far) {
         v.distance = coarse;
