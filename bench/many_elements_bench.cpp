@@ -22,10 +22,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <string>
 #include <vector>
 
+#include "engine/device_preprocess.h"
 #include "engine/dynamic_solver.h"
 #include "engine/elements.h"
 #include "engine/llg_integrator.h"
@@ -37,6 +39,7 @@
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "model/surface_data.h"
+#include "pump_gaps.h"
 #include "reference_device.h"
 #include "run/param_setup.h"
 #include "run/run_commands.h"
@@ -61,7 +64,10 @@ constexpr float kLength = 200, kWidth = 100, kThickness = 10, kGap = 50;  // nm
 struct Shape {
   int rows, cols;
 };
-constexpr Shape kShapes[] = {{8, 8}, {10, 20}, {30, 30}};
+// 64, 200 and 900 films; then 160, 161, 300 and 159 (either side of
+// where the judgement of rest solves the whole motion densely, and of
+// 160 moving elements, where it did before).
+constexpr Shape kShapes[] = {{8, 8}, {10, 20}, {30, 30}, {10, 16}, {7, 23}, {15, 20}, {3, 53}};
 
 // The array as one group, each film placed through its relative origin from
 // the one before (the chain steps along a row, then back to the start of
@@ -113,7 +119,7 @@ void BM_ArrayLoop(benchmark::State& state) {
   const Shape& shape = kShapes[state.range(0)];
   const int method = static_cast<int>(state.range(1));
   const bool dynamic = method != 0;
-  const long cap = shape.rows * shape.cols > 200 ? kCapLarge : kCap;
+  const long cap = shape.rows * shape.cols > 320 ? kCapLarge : kCap;
   test::FakeHost host;
   PumpDueUs = kPumpDueUs;  // the program's own pumps when due
   Clock::time_point last;
@@ -162,6 +168,77 @@ void BM_ArrayLoop(benchmark::State& state) {
 BENCHMARK(BM_ArrayLoop)
     ->ArgNames({"shape", "dynamic"})
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_ArrayLoop)
+    ->ArgNames({"shape", "dynamic"})
+    ->ArgsProduct({{3, 4, 5, 6}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The array's rows touching along x (no gap), each film exchange-coupled
+// to its neighbours in the row by 100 Oe both ways, every film started
+// along -x against 80 kA/m along +x: one Single point of the default
+// method, capped at kCapAgainst accepted steps.  Counters: longest_gap_ms
+// (the longest time between two event pumps after the first), first_gap_ms,
+// steps, settled.  range(0): the shape.
+constexpr long kCapAgainst = 3000;
+void BM_AgainstFieldPumpGap(benchmark::State& state) {
+  const Shape& shape = kShapes[state.range(0)];
+  test::FakeHost host;
+  PumpDueUs = kPumpDueUs;
+  bench::PumpGaps gaps;
+  gaps.Watch(host);
+  InstallRunControl();
+  long steps = 0, settled = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    MakeArray(shape, 1);
+    GroupRec& g = ProbDef.Groups[0];
+    for (int k = 0; k < static_cast<int>(g.Elements.size()); ++k) {
+      ElemRec& e = g.Elements[static_cast<std::size_t>(k)];
+      if (k % shape.cols != 0) e.RelX = kLength;  // touching the one before
+      e.Mx = -1, e.My = 0, e.Mz = 0;
+      if (k % shape.cols == 0) continue;
+      for (int partner : {k - 1, k}) {
+        ElemRec& holder = g.Elements[static_cast<std::size_t>(partner == k ? k - 1 : k)];
+        OneBasedResize(holder.XCouplings, holder.NumXC + 1);
+        ++holder.NumXC;
+        XCouplingRec& c = holder.XCouplings[static_cast<std::size_t>(holder.NumXC)];
+        c = NewXCoupling(static_cast<int16_t>(partner), 0);
+        c.Field = 100;
+        c.Plane = kPlaneYZ;
+      }
+    }
+    CalcAllXCOverlaps();
+    Run.RunMethod = kRunSingle;
+    Run.FieldMag = 80;  // kA/m along +x
+    Run.FieldPolar = std::acos(0.0);
+    Run.FieldAzim = 0;
+    GeometryChanged = -1;
+    UpdateTables();
+    const long before = DynamicCounts.acceptedSteps;
+    state.ResumeTiming();
+    gaps.Start();
+    const test::CappedRun run = test::ApplyCapped(kCapAgainst);
+    state.PauseTiming();
+    steps += DynamicCounts.acceptedSteps - before;
+    if (!run.Ended()) settled = 0;
+    state.ResumeTiming();
+  }
+  using C = benchmark::Counter;
+  state.counters["steps"] = C(static_cast<double>(steps), C::kAvgIterations);
+  state.counters["longest_gap_ms"] = C(gaps.longest);
+  state.counters["first_gap_ms"] = C(gaps.first);
+  state.counters["settled"] = C(static_cast<double>(settled));
+  state.SetLabel(std::to_string(shape.rows * shape.cols) + " coupled along x, against the field");
+}
+BENCHMARK(BM_AgainstFieldPumpGap)
+    ->ArgName("shape")
+    ->Arg(6)
+    ->Arg(3)
+    ->Arg(4)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

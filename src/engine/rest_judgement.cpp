@@ -317,20 +317,27 @@ double UncoupledDistance(const std::vector<MovingElement>& moving,
 
 // The stability last found, with the rest it was found at: the same rest
 // judged again (a device passing slowly by a saddle, or standing at its
-// rest over several steps) is not tested again.
+// rest over several steps) is not tested again.  The same rest: each
+// element within what two Newton solves of it may differ by (their
+// accuracy, kSolved of the tolerance), its field within what that turn
+// changes (its curvature times it) and a rounding, so that a new applied
+// field or table is a new rest.
 struct KnownRest {
   std::vector<const ElemRec*> elements;
   std::vector<V3> directions, fields;
   Stability stability = Stability::Stable;
 
-  bool Holds(const std::vector<MovingElement>& moving, const std::vector<Element>& at) const {
+  bool Holds(const std::vector<MovingElement>& moving, const std::vector<Element>& at,
+             double tol) const {
     if (moving.size() != elements.size()) return false;
+    const double same = 4 * kSolved * std::max(tol, 1e-4);
     for (std::size_t i = 0; i < moving.size(); ++i) {
       if (moving[i].e != elements[i]) return false;
       const Local& l = at[i].l;
       for (std::size_t c = 0; c < 3; ++c) {
-        if (!(std::fabs(l.m[c] - directions[i][c]) <= 1e-9)) return false;
-        if (!(std::fabs(l.F[c] - fields[i][c]) <= 1e-9 * (l.scale + 1e-300))) return false;
+        if (!(std::fabs(l.m[c] - directions[i][c]) <= same)) return false;
+        if (!(std::fabs(l.F[c] - fields[i][c]) <= same * l.curvature + 1e-9 * (l.scale + 1e-300)))
+          return false;
       }
     }
     return true;
@@ -416,13 +423,30 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
     if (!SystemAt(moving, elements, couplings, system, pump)) break;
     systemDue = false;
     std::vector<double> y;
+    auto largestTurn = [&] {
+      double largest = 0;
+      for (std::size_t i = 0; i < n; ++i)
+        largest = std::max(largest, std::hypot(y[2 * i], y[2 * i + 1]));
+      return largest;
+    };
+    // The first step first only as far as it tells a device far from rest
+    // (most judgements on the way to a rest end there; a large device's
+    // were sorted out by its uncoupled test, and a second solve near rest
+    // costs it more than the first saves).
+    const double far = 3 * tol + 0.02;
+    if (step == 0 && n <= kLargeDevice) {
+      if (!rest::RestDisplacement(system, x, 0.1 * far, y, pump)) break;
+      if (const double coarse = largestTurn(); coarse > 1.1 * far) {
+        v.distance = coarse;
+        kept.Put(moving);
+        return v;
+      }
+    }
     // Solved to a tenth of the step at which the iterate counts as the rest,
     // so that the rest found is that exactly, not the solve's accuracy off it.
     if (!rest::RestDisplacement(system, x, kSolved * std::max(tol, 1e-4), y, pump)) break;
-    double largest = 0;
-    for (std::size_t i = 0; i < n; ++i)
-      largest = std::max(largest, std::hypot(y[2 * i], y[2 * i + 1]));
-    if (step == 0 && !(largest <= 3 * tol + 0.02)) {
+    const double largest = largestTurn();
+    if (step == 0 && !(largest <= far)) {
       v.distance = largest;
       kept.Put(moving);
       return v;
@@ -461,15 +485,16 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
   }
   v.atRest = OrbitWithin(first, now, tol);
   if (v.atRest) {
-    if (known.Holds(moving, elements)) {
+    if (known.Holds(moving, elements, tol)) {
       v.stability = known.stability;
     } else if (systemDue && !SystemAt(moving, elements, couplings, system, pump)) {
       v.atRest = false;
     } else {
       v.stability = rest::MotionStability(system, pump);
-      if (!stopped) known.Keep(moving, elements, v.stability);
+      if (!stopped && v.stability != Stability::Unknown) known.Keep(moving, elements, v.stability);
     }
-    if (stopped) v.atRest = false;
+    // A stability that could not be found is none: the integration goes on.
+    if (stopped || v.stability == Stability::Unknown) v.atRest = false;
     // Near an unstable rest the motion carries the device away by itself
     // (it may be passing a saddle on its way to a well, or start a little
     // off it): only one whose torques the calculation does not resolve is

@@ -41,6 +41,7 @@ namespace qv {
 enum class Stability {
   Stable,    // no mode of the linearised motion grows
   Unstable,  // the device leaves it by itself
+  Unknown,   // the solve did not converge within its cap: the rest is not taken
 };
 
 struct RestVerdict {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/eigen_solvers.h"
 #include "engine/moving_couplings.h"
 #include "engine/rest_judgement.h"
 #include "engine/rest_stiffness.h"
@@ -63,16 +64,20 @@ void Stiffness(const System& s, const std::vector<double>& x, std::vector<double
 // S x = r where the stiffness resolves the rest, and along neutral
 // directions the drift the precession gives the motion while the stiff
 // directions settle (the limit of (S + e D^-1) x = r as e falls to the
-// noise).  Solved by GMRES, restarted, preconditioned by each element's own
-// block, until the correction the residual still asks for is below
-// `accuracy` radians for every element.  pump() is asked before every
-// iteration; true (a stop) leaves it unsolved.  False when unsolved.
+// noise).  Solved by Eigen's restarted GMRES, preconditioned by each
+// element's own regularised block, until the correction the residual still
+// asks for is below `accuracy` radians for every element (at most
+// 160 products).  pump() is asked before every product; true
+// (a stop) leaves it unsolved.  False when unsolved.  Starts from y where
+// it holds one value per unknown (a solve to a coarser accuracy carried on),
+// else from 0.
 bool RestDisplacement(const System& s, const std::vector<double>& r, double accuracy,
                       std::vector<double>& x, const Pump& pump);
 
 // Whether the linearised motion about the rest at s keeps it: no mode of
 // -D S grows faster than the calculation resolves for the elements the mode
-// moves (rest_modes.cpp).
+// moves (rest_modes.cpp); Unknown when a solve did not converge within its
+// cap or a stop was requested on the way.
 Stability MotionStability(const System& s, const Pump& pump);
 
 // The rate of the linearised motion below which none counts for element i
@@ -87,5 +92,23 @@ double MotionNoise(const System& s, std::size_t i);
 // and moves no other rest by more than a thousandth of what the noise
 // resolves).
 B2 RegularisedSelf(const System& s, std::size_t i);
+
+// y := (S + e D^-1) x, the regularised stiffness (RegularisedSelf in place
+// of each element's own block).
+void RegularisedStiffness(const System& s, const std::vector<double>& x, std::vector<double>& y);
+
+// The regularised stiffness as a dense 2n x 2n matrix (row major).
+void DenseRegularisedStiffness(const System& s, std::vector<double>& S);
+
+// That product as the iterative solves take it, asking pump() first (true:
+// a stop, the solve ends).  Holds references to s and pump.
+Product RegularisedProduct(const System& s, const Pump& pump);
+
+// The inverses of every element's regularised own block; false when one is
+// singular.
+bool RegularisedInverses(const System& s, std::vector<B2>& inverse);
+
+// y := m x, m one 2 x 2 block per element.
+void BlockTimes(const std::vector<B2>& m, const double* x, double* y);
 
 }  // namespace qv::rest

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "engine/device_preprocess.h"
@@ -143,6 +144,9 @@ void RestTableTest::Build(const Row& row) {
     e.Permeability = p.permeability;
     e.PermMode = 0;
     e.Name = p.name;
+    e.PinField = p.pin;
+    e.PinPolar = static_cast<float>(std::acos(p.pinDir[2]) / kRad);
+    e.PinAzim = static_cast<float>(std::atan2(p.pinDir[1], p.pinDir[0]) / kRad);
   }
   for (const Link& l : row.design.links) {
     ElemRec& e = El(g, l.on);
@@ -167,6 +171,17 @@ void RestTableTest::Apply(const RefDir& h) {
     e.HApplX = static_cast<float>(h[0]);
     e.HApplY = static_cast<float>(h[1]);
     e.HApplZ = static_cast<float>(h[2]);
+  }
+}
+
+void RestTableTest::Place(const std::vector<RefDir>& m) {
+  std::size_t k = 0;
+  for (ElemRec& e : ProbDef.Groups[0].Elements) {
+    if (e.MagnetType != kMagnetic) continue;
+    e.Mx = static_cast<float>(m[k][0]);
+    e.My = static_cast<float>(m[k][1]);
+    e.Mz = static_cast<float>(m[k][2]);
+    ++k;
   }
 }
 
@@ -215,15 +230,26 @@ void RestTableTest::RunRow(const Row& row) {
   Build(row);
   const std::vector<RefDir> start = Magnetic();
   std::vector<RefDir> wanted;  // Check::FromStart: the rest the motion from the start reaches
-  if (row.check == Check::FromStart) {
-    LlgReference fromStart;
+  // The rest from a start, kept for the rows of the same design on the
+  // other method.
+  static std::map<std::string, std::vector<RefDir>> restFrom;
+  const std::string key = row.name + " (seed " + std::to_string(row.seed) + ")";
+  if (row.check == Check::FromStart && restFrom.count(key) == 0) {
+    if (row.wellDecidedNs > 0) {
+      LlgReference fine;
+      fine.Advance(row.wellDecidedNs);
+      Place(fine.Directions());
+    }
+    LlgReference fromStart(row.wellDecidedNs > 0 ? kEndStep : 0.05);
     // Along a neutral direction the reference never meets its own rest
     // test: a drift below kDriftTorque is its rest there.
     const bool rest = fromStart.Settle(row.referenceNs);
     ASSERT_TRUE(rest || fromStart.Torque() <= kDriftTorque)
         << row.name << ": no rest from the start";
-    wanted = fromStart.Directions();
+    restFrom[key] = fromStart.Directions();
+    Place(start);
   }
+  if (row.check == Check::FromStart) wanted = restFrom[key];
   const double tol = row.tolDeg * kRad;
   for (std::size_t k = 0; k < row.design.fields.size(); ++k) {
     const RefDir& h = row.design.fields[k];

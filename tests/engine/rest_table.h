@@ -38,6 +38,8 @@ struct Part {
   int16_t type = kMagnetic;
   float permeability = 1;  // a Soft Magnet's, mode "Normal"
   const char* name = "";
+  float pin = 0;  // pinning field (Oe) along pinDir
+  RefDir pinDir{1, 0, 0};
 };
 
 // An exchange coupling held by element `on` with `partner`, field Oe, in
@@ -75,6 +77,11 @@ struct Row {
   long cap = 20000;                  // accepted steps of one point: reaching it fails the row
   Check check = Check::FromEnd;
   double referenceNs = 200;  // the longest the reference integrates to settle
+  // Check::FromStart on a large device: the reference from the start
+  // follows the motion at its fine step this long (ns, by when the start
+  // has decided the well), then settles at the coarse step (0: the fine
+  // step throughout).
+  double wellDecidedNs = 0;
   const char* blamed = "";   // Check::EndsOnly: the element a halt must name
 };
 
@@ -123,6 +130,9 @@ class RestTableTest : public SolverTest {
   // The applied field h (Oe) written into every element.
   static void Apply(const RefDir& h);
   static std::vector<RefDir> Magnetic();
+  // The directions m (as Magnetic gives them) written into the Magnetic
+  // elements.
+  static void Place(const std::vector<RefDir>& m);
   // Runs the row point by point from its start, each point's solve capped
   // and checked as the row says; a failure names the row, its seed, the
   // method, the point, the outcome, the steps and the distance.
