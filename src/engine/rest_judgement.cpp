@@ -32,6 +32,8 @@ Local LocalOf(const ElemRec& e, const V3& direction) {
   l.e1 = {l.e1[0] / n1, l.e1[1] / n1, l.e1[2] / n1};
   l.e2 = Cross(l.m, l.e1);
   l.F = DynamicField(e, l.m);
+  const FieldVector terms = ConditionedSum(e);
+  l.terms = {terms.x, terms.y, terms.z};
   l.cond = {ConditionFactor(e.CondX), ConditionFactor(e.CondY), ConditionFactor(e.CondZ)};
   const double ms = ActingMs(e);
   l.scale = TorqueScale(e, l.m);
@@ -104,8 +106,32 @@ constexpr double kSolved = 1e-3;
 
 // The stiffness (Oe per radian) below which the calculation resolves none,
 // as a fraction of what the element's stiffness is made of
-// (Local::curvature): a few tens of roundings of its 32-bit terms.
+// (Local::curvature): a few tens of roundings of its 32-bit terms.  The
+// motion's stability is judged against it (rest_system.h).
 constexpr double kCurvatureNoise = 1e-6;
+
+// The self field's share of what the calculation cannot resolve.  Its
+// demagnetizing factors are 32-bit roundings: two that a symmetric shape
+// makes equal (a square film's in-plane ones, a cube's three) may differ
+// by up to a few tens of roundings (kCurvatureNoise of their sum), and that
+// difference, times |Ms|, is a stiffness and a torque the shape has not.
+// Factors that differ by more differ in truth.  The double arithmetic of
+// the self field adds roundings of kDoubleNoise of |Ms| (Nx + Ny + Nz).
+constexpr double kDoubleNoise = 1e-12;
+
+double SelfFieldNoise(const ElemRec& e) {
+  const double n[3] = {std::fabs(e.Nx), std::fabs(e.Ny), std::fabs(e.Nz)};
+  const double sum = n[0] + n[1] + n[2];
+  double unequal = 0;  // the largest difference of two factors equal within their roundings
+  for (int i = 0; i < 3; ++i) {
+    for (int j = i + 1; j < 3; ++j) {
+      const double d = std::fabs(n[i] - n[j]);
+      if (d <= kCurvatureNoise * sum) unequal = std::max(unequal, d);
+    }
+  }
+  const double ms = std::fabs(static_cast<double>(ActingMs(e)));
+  return ms * (2 * unequal + kDoubleNoise * sum);
+}
 
 // What the judgement asks of one element at an iterate: the modes of its
 // own stiffness made symmetric (soft, stiff, Oe/rad, their axes in e1, e2),
@@ -117,8 +143,15 @@ struct Element : rest::SymmetricModes {
   double fine = 0;    // torque below which none is resolved, Oe
   double floor = 0;   // torque below which none counts at the tolerance, Oe
   double softest = 0;  // the softest resolved own stiffness (0: none), Oe/rad
-  bool NeutralSoft() const { return std::fabs(soft) <= noise; }
-  bool NeutralStiff() const { return std::fabs(stiff) <= noise; }
+  // The stiffness (Oe/rad) and torque (Oe) the self field shows where its
+  // shape gives it none (SelfFieldNoise).
+  double selfNoise = 0;
+  // The own stiffness (Oe/rad) below which a direction's is not resolved:
+  // the roundings of the six held terms and of the self field.
+  double stiffNoise = 0;
+  bool neutralSoft = false, neutralStiff = false;
+  bool NeutralSoft() const { return neutralSoft; }
+  bool NeutralStiff() const { return neutralStiff; }
   // The angle (radians) within which the fields resolve its rest.
   double Resolved() const { return kDirectionNoise + (softest > 0 ? fine / softest : 0); }
   // The angle (radians) by which a rest found where its torque is below
@@ -126,15 +159,21 @@ struct Element : rest::SymmetricModes {
   double Found() const { return softest > 0 ? floor / softest : 0; }
 };
 
-// A torque below the noise along a neutral direction is none; a torque
-// below the floor is none.  True when no torque remains.
-bool CountedTorque(const Element& x, double& t1, double& t2) {
+// Along a neutral direction the self field's torque, where it is no more
+// than what the roundings of its factors make, is none; what the six held
+// terms exert there is a torque wherever it is above their roundings (a
+// field of 0.01 Oe turns a cube).  Then a torque below the floor is none.
+// t1, t2 the torque, s1, s2 the six terms' part of it.  True when no
+// torque remains.
+bool CountedTorque(const Element& x, double& t1, double& t2, double s1, double s2) {
   auto drop = [&](bool neutral, const std::array<double, 2>& axis) {
     if (!neutral) return;
     const double c = axis[0] * t1 + axis[1] * t2;
-    if (std::fabs(c) > x.noise) return;
-    t1 -= c * axis[0];
-    t2 -= c * axis[1];
+    const double held = axis[0] * s1 + axis[1] * s2;
+    double kept = std::fabs(c - held) <= x.selfNoise ? held : c;
+    if (std::fabs(kept) <= x.fine) kept = 0;
+    t1 -= (c - kept) * axis[0];
+    t2 -= (c - kept) * axis[1];
   };
   drop(x.NeutralSoft(), x.softAxis);
   drop(x.NeutralStiff(), x.stiffAxis);
@@ -148,6 +187,13 @@ bool CountedTorque(const Element& x, double& t1, double& t2) {
 // torques down to a tenth of the tolerance times the element's softest
 // resolved stiffness, but not below the roundings of its 32-bit terms
 // (kTorqueNoise of their sum), and a tolerance of 0 down to those.
+//
+// A direction of its own stiffness is neutral where that stiffness is
+// below the roundings of what makes it: of its six held terms (kTorqueNoise
+// of their sum and |Hk|) and of its self field (SelfFieldNoise).  A weak
+// field's stiffness is resolved however small against the whole self
+// field: only the unequal roundings of factors a symmetric shape makes
+// equal are no stiffness of the shape.
 Element ElementAt(const ElemRec& e, const Local& l, double tol) {
   Element x;
   x.l = l;
@@ -155,6 +201,10 @@ Element ElementAt(const ElemRec& e, const Local& l, double tol) {
   static_cast<rest::SymmetricModes&>(x) = rest::ModesOf(x.self);
   x.noise = kCurvatureNoise * l.curvature;
   x.fine = kTorqueNoise * l.stored;
+  x.selfNoise = SelfFieldNoise(e);
+  x.stiffNoise = kTorqueNoise * (l.stored + std::fabs(e.AnisField)) + x.selfNoise;
+  x.neutralSoft = std::fabs(x.soft) <= x.stiffNoise;
+  x.neutralStiff = std::fabs(x.stiff) <= x.stiffNoise;
   x.softest = !x.NeutralSoft() ? x.soft : (!x.NeutralStiff() ? x.stiff : 0);
   const double coarse = kTorqueResolution * l.scale;
   x.floor = tol > 0 ? std::max(x.fine, std::min(coarse, 0.1 * tol * std::fabs(x.softest)))
@@ -179,7 +229,7 @@ bool Torques(const std::vector<Element>& elements, std::vector<double>& r) {
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const Local& l = elements[i].l;
     double t1 = Dot(l.e1, l.F), t2 = Dot(l.e2, l.F);
-    if (CountedTorque(elements[i], t1, t2)) continue;
+    if (CountedTorque(elements[i], t1, t2, Dot(l.e1, l.terms), Dot(l.e2, l.terms))) continue;
     r[2 * i] = t1;
     r[2 * i + 1] = t2;
     none = false;
@@ -289,6 +339,60 @@ bool OrbitWithin(const std::vector<Element>& elements, const std::vector<V3>& re
     const double energy =
         (x.NeutralSoft() ? 0 : x.soft * s1 * s1) + (x.NeutralStiff() ? 0 : x.stiff * s2 * s2);
     if (energy > x.softest * within * within) return false;
+  }
+  return true;
+}
+
+// The rest the linearised motion about the rest found (the system s, at
+// `rest`) comes to from the start: where a direction of the rest is neutral
+// the device may stand anywhere along it, and it stands where the
+// precession of the settling directions carries it (a square film tilted
+// out of its plane turns in it by about g'/a' times the tilt while the tilt
+// damps).  The motion x from the start solves (S + e D^-1) x = S d, d the
+// turn from the start to the rest (in the rest's normal planes), the
+// neutral part of each element's own stiffness left out of S (it is below
+// what the fields resolve) and e (the system's regularisation) small
+// against the rest: x = d where nothing is neutral.  `rests` is given the
+// rests found and returns those of the motion.  False on a stop, or when
+// the system cannot be solved.
+bool MotionRests(const std::vector<Element>& rest, const std::vector<Element>& start, double tol,
+                 System& s, std::vector<V3>& rests, const Pump& pump) {
+  const std::size_t n = rest.size();
+  const std::vector<B2> self = s.self;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Element& x = rest[i];
+    B2& k = s.self[i];
+    auto leave = [&k](bool neutral, double value, const std::array<double, 2>& a) {
+      if (!neutral) return;
+      k = {k[0] - value * a[0] * a[0], k[1] - value * a[0] * a[1], k[2] - value * a[1] * a[0],
+           k[3] - value * a[1] * a[1]};
+    };
+    leave(x.NeutralSoft(), x.soft, x.softAxis);
+    leave(x.NeutralStiff(), x.stiff, x.stiffAxis);
+  }
+  std::vector<double> d(2 * n), r, y;
+  bool moved = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Local& l = rest[i].l;
+    d[2 * i] = -Dot(l.e1, start[i].l.m);
+    d[2 * i + 1] = -Dot(l.e2, start[i].l.m);
+    moved = moved || d[2 * i] != 0 || d[2 * i + 1] != 0;
+  }
+  if (!moved) {
+    s.self = self;
+    return true;
+  }
+  rest::Stiffness(s, d, r);
+  const bool solved = rest::RestDisplacement(s, r, kSolved * std::max(tol, 1e-4), y, pump);
+  s.self = self;
+  if (!solved) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Local& l = rest[i].l;
+    V3 m{};
+    for (std::size_t c = 0; c < 3; ++c)
+      m[c] = start[i].l.m[c] + y[2 * i] * l.e1[c] + y[2 * i + 1] * l.e2[c];
+    const double len = Norm(m);
+    rests[i] = {m[0] / len, m[1] / len, m[2] / len};
   }
   return true;
 }
@@ -454,6 +558,24 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
     v.distance = HUGE_VAL;
     kept.Put(moving);
     return v;
+  }
+  // Along the rest's neutral directions the motion ends where the
+  // precession carries it while the other directions settle.
+  bool anyNeutral = false;
+  for (const Element& x : elements) anyNeutral = anyNeutral || x.NeutralSoft() || x.NeutralStiff();
+  if (anyNeutral) {
+    if (systemDue && !SystemAt(moving, elements, couplings, system, pump)) {
+      kept.Put(moving);
+      v.distance = HUGE_VAL;
+      return v;
+    }
+    systemDue = false;
+    // A system that cannot be solved leaves the rests found.
+    if (!MotionRests(elements, first, tol, system, now, pump) && stopped) {
+      kept.Put(moving);
+      v.distance = HUGE_VAL;
+      return v;
+    }
   }
   for (std::size_t i = 0; i < n; ++i) {
     const V3& from = first[i].l.m;
