@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstddef>
 
+#include <Eigen/Cholesky>
+#include <Eigen/Core>
+
 #include "engine/design_access.h"
 #include "engine/effective_field.h"
 #include "engine/elements.h"
@@ -419,6 +422,97 @@ double UncoupledDistance(const std::vector<MovingElement>& moving,
   return largest;
 }
 
+// Up to this many moving elements the curvature of a reciprocal device is
+// tested whole (a dense factorisation of 2n x 2n, a few ms at 160); above,
+// the stability test finds its softest modes itself (rest_modes.cpp).
+constexpr std::size_t kDenseCurvature = 160;
+// The largest relative asymmetry of the moment-weighted stiffness that
+// still counts as reciprocal (the magnetostatic couplings, averaged over
+// sample points, are reciprocal to about 1e-5; the same exchange field
+// both ways between unequal moments is not).
+constexpr double kReciprocal = 1e-3;
+
+// The relative asymmetry of the moment-weighted stiffness W S, as one
+// spread vector x sees it: |W S x - (W S)^T x| / (|W S x| + |(W S)^T x|).
+double WeightedAsymmetry(const System& s) {
+  const Couplings& c = *s.couplings;
+  const std::size_t n = s.self.size();
+  std::vector<double> x(2 * n), a(2 * n, 0), b(2 * n, 0);
+  for (std::size_t k = 0; k < x.size(); ++k) x[k] = std::sin(1.7 * static_cast<double>(k) + 0.3);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double w = s.weight[i];
+    const B2& k = s.self[i];
+    a[2 * i] += w * (k[0] * x[2 * i] + k[1] * x[2 * i + 1]);
+    a[2 * i + 1] += w * (k[2] * x[2 * i] + k[3] * x[2 * i + 1]);
+    b[2 * i] += w * (k[0] * x[2 * i] + k[2] * x[2 * i + 1]);
+    b[2 * i + 1] += w * (k[1] * x[2 * i] + k[3] * x[2 * i + 1]);
+    for (std::size_t e = c.start[i]; e < c.start[i + 1]; ++e) {
+      const std::size_t j = c[e].j;
+      const B2& p = s.coupled[e];
+      a[2 * i] -= w * (p[0] * x[2 * j] + p[1] * x[2 * j + 1]);
+      a[2 * i + 1] -= w * (p[2] * x[2 * j] + p[3] * x[2 * j + 1]);
+      b[2 * j] -= w * (p[0] * x[2 * i] + p[2] * x[2 * i + 1]);
+      b[2 * j + 1] -= w * (p[1] * x[2 * i] + p[3] * x[2 * i + 1]);
+    }
+  }
+  double diff = 0, size = 0;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    diff += (a[k] - b[k]) * (a[k] - b[k]);
+    size += a[k] * a[k] + b[k] * b[k];
+  }
+  return size > 0 ? std::sqrt(diff / size) : 0;
+}
+
+// Whether the rest has a direction of negative curvature beyond what the
+// fields resolve while the elements it turns are damped: the damping takes
+// energy from every orbit about such a rest, so the motion leaves it
+// however slowly it grows (at 1e-9 GHz/Oe far more slowly than any noise
+// of the motion's rates, by which the stability test judges).  An element
+// no other moving element acts on, whose own stiffness has such a
+// direction, is one.  In a reciprocal device (the stiffness weighted by
+// the moments symmetric: an energy governs the motion) a direction of the
+// whole curvature W^1/2 S W^-1/2 whose curvature lies below minus each
+// element's resolution, weighted by its share, is one too (the
+// factorisation of that curvature plus the resolutions fails), and so is
+// any element's own.  Where the couplings are not reciprocal no energy
+// governs them, and a coupled element's own negative stiffness may be held
+// by them: the stability test decides there.
+bool DampingLeaves(const std::vector<MovingElement>& moving, const std::vector<Element>& at,
+                   const System& s) {
+  const std::size_t n = at.size();
+  const Couplings& c = *s.couplings;
+  bool allDamped = true, anyCoupled = false, ownNegative = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool damped = moving[i].alpha > 0;
+    const bool coupled = c.start[i] < c.start[i + 1];
+    const bool negative = damped && at[i].soft < -at[i].stiffNoise;
+    if (negative && !coupled) return true;
+    ownNegative = ownNegative || negative;
+    allDamped = allDamped && damped;
+    anyCoupled = anyCoupled || coupled;
+  }
+  if (!anyCoupled || !(WeightedAsymmetry(s) <= kReciprocal)) return false;
+  if (ownNegative) return true;
+  if (n > kDenseCurvature || !allDamped) return false;
+  const std::size_t dim = 2 * n;
+  Eigen::MatrixXd b(dim, dim);  // W^1/2 S W^-1/2 column by column, then made symmetric
+  std::vector<double> unit(dim, 0), column;
+  for (std::size_t q = 0; q < dim; ++q) {
+    unit[q] = 1;
+    rest::Stiffness(s, unit, column);
+    unit[q] = 0;
+    for (std::size_t p = 0; p < dim; ++p) {
+      const double wp = s.weight[p / 2], wq = s.weight[q / 2];
+      b(static_cast<Eigen::Index>(p), static_cast<Eigen::Index>(q)) =
+          wp > 0 && wq > 0 ? std::sqrt(wp / wq) * column[p] : 0;
+    }
+  }
+  Eigen::MatrixXd shifted = 0.5 * (b + b.transpose());
+  for (std::size_t p = 0; p < dim; ++p)
+    shifted(static_cast<Eigen::Index>(p), static_cast<Eigen::Index>(p)) += at[p / 2].stiffNoise;
+  return Eigen::LLT<Eigen::MatrixXd>(shifted).info() != Eigen::Success;
+}
+
 // The stability last found, with the rest it was found at: the same rest
 // judged again (a device passing slowly by a saddle, or standing at its
 // rest over several steps) is not tested again.
@@ -589,6 +683,8 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
       v.atRest = false;
     } else {
       v.stability = rest::MotionStability(system, pump);
+      if (v.stability == Stability::Stable && !stopped && DampingLeaves(moving, elements, system))
+        v.stability = Stability::Unstable;
       if (!stopped) known.Keep(moving, elements, v.stability);
     }
     if (stopped) v.atRest = false;
