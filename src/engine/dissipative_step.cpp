@@ -9,6 +9,7 @@
 #include "engine/design_access.h"
 #include "engine/effective_field.h"
 #include "engine/elements.h"
+#include "engine/llg_integrator.h"
 #include "engine/moving_couplings.h"
 #include "engine/rest_judgement.h"
 #include "engine/rest_stiffness.h"
@@ -21,13 +22,14 @@ using rest::B2;
 // The share of a mode's own damping (or growth) by which a step of the
 // pair may damp it more or less than the motion does, and the allowance
 // for every mode, per radian of its turn (a mode without damping loses at
-// most this much of its amplitude per radian).  At 0.6 to 0.8 rad of
-// precession a step, where the pair's error test lets a step grow near
-// rest, the pair damps about 1e-5 of the amplitude a step: 250 times the
-// damping of 1e-9 GHz/Oe, so that the orbit about a minimum shrank and the
-// one about a maximum climbed onto it.
-constexpr double kDampingShare = 0.1;
-constexpr double kUndampedAllowance = 1e-9;
+// most this much of its amplitude per radian): those the integrator holds
+// a step's error to.  At 0.6 to 0.8 rad of precession a step, where the
+// pair's error test lets a step grow near rest, the pair damps about 1e-5
+// of the amplitude a step: 250 times the damping of 1e-9 GHz/Oe, so that
+// the orbit about a minimum shrank and the one about a maximum climbed
+// onto it.
+constexpr double kDampingShare = LlgIntegrator::kDampingShare;
+constexpr double kUndampedAllowance = LlgIntegrator::kUndampedAllowance;
 
 // The embedded pair's fifth-order stability function at z.
 std::complex<double> Amplification(std::complex<double> z) {

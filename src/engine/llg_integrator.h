@@ -125,8 +125,10 @@ class LlgIntegrator {
   // step near rest stays where the pair damps an oscillation (about one
   // radian of precession a step) instead of growing to where it feeds
   // energy into it, which held an element on a small orbit for ever.  The
-  // allowed error never falls below what the 32-bit fields resolve over
-  // the step.
+  // allowed error never falls below what the fields resolve over the step:
+  // the 32-bit terms the element holds, and its self field taken in double
+  // (a floor from the self field's 32-bit rounding let an undamped element
+  // of a strong self field gain energy step by step).
   static constexpr double kAllowedError = 1e-6;
   static constexpr double kRelativeError = 1e-3;
   // Where an element's damping is small against its precession the error
