@@ -60,8 +60,10 @@ bool Follows(std::complex<double> z) {
 // every z of that direction follows, at rho = sign(u) |u|^5 for u = -1 + k /
 // kNodes (nodes dense where the damping is small against the precession,
 // where the longest step changes fastest with it), found once by a scan in
-// steps of a hundredth and a bisection.
-constexpr int kNodes = 4096;
+// steps of a hundredth and a bisection (about 25 ms; the shorter of two
+// nodes is on average 0.3% below the longest step between them).
+constexpr int kNodes = 1024;
+constexpr int kBisections = 30;
 
 double RhoAt(int k) {
   const double u = -1.0 + static_cast<double>(k) / kNodes;
@@ -83,7 +85,7 @@ const std::array<double, 2 * kNodes + 1>& LongestSteps() {
         lo = r;
       }
       if (hi > 0) {
-        for (int it = 0; it < 50; ++it) {
+        for (int it = 0; it < kBisections; ++it) {
           const double mid = 0.5 * (lo + hi);
           (Follows(mid * u) ? lo : hi) = mid;
         }
