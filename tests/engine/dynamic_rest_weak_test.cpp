@@ -156,12 +156,13 @@ void WeakRestTest::RunUndamped(const Undamped& u) {
 
 // A 200 x 100 x 10 nm film (Ms 800 kA/m, 5 Oe of anisotropy along x, no
 // field) 0.5 degree from +z, the maximum of its energy, at damping 1e-9
-// GHz/Oe: it ended "Ready" at +z after 1,198 ns, having gained 7.6e-5 of
-// the energy range.  At a tolerance of 1 degree the start lies within the
-// tolerance of +z, whose curvature is negative: no rest while the damping
-// takes energy.  The same film 2 degrees off its easy axis in 50 Oe along
-// y, whose orbit's energy decays in 118 us, ended "Ready" at the minimum
-// after 10.6 us.
+// GHz/Oe: at a tolerance of 1 degree the start lies within the tolerance
+// of +z, whose curvature is negative, and it ended "Ready" there after one
+// step (on the user-defined method having gained energy): no rest while
+// the damping takes energy.  The same film 2 degrees off its easy axis in
+// 50 Oe along y, whose orbit's energy decays in 118 us, lost its energy 30
+// times as fast as the damping takes it (0.53 Oe in 2.6 us, the
+// integration 0.018).
 TEST_F(WeakRestTest, NearlyUndampedRunsLoseEnergyAsTheDampingTakesIt) {
   Design top;
   top.parts.push_back({200, 100, 10, 0, 0, 0, Unit(0.5, 0), 800, 5});
@@ -181,10 +182,11 @@ TEST_F(WeakRestTest, NearlyUndampedRunsLoseEnergyAsTheDampingTakesIt) {
 // A 100.5 x 50.25 x 3.3 nm film without damping, the y component of its
 // field removed, on 0.1 ns user steps, a 2-point Loop of +-125.66 Oe along
 // x, 8.5 us a point: the fine integration keeps it on its orbit (|Mz| up to
-// 0.14 in the first point, from its plane); the steps' errors carried it
-// out of the plane to -z, where it ended "Ready".  Each point's orbit, its
-// largest |Mz|, is held to the integration from the point's start, and
-// each point runs to its time limit.
+// 0.14 in the first point, from its plane); the steps' errors fed the orbit
+// and carried it out of the plane (|Mz| up to 0.162 in the first point,
+// 0.408 in the second where the integration from its start reaches 0.372).
+// Each point's orbit, its largest |Mz|, is held to the integration from the
+// point's start, and each point runs to its time limit.
 TEST_F(WeakRestTest, AnUndampedFilmWithoutItsYFieldStaysOnItsOrbit) {
   Design d;
   d.parts.push_back({100.5f, 50.25f, 3.3f, 0, 0, 0, Unit(90, 135)});
