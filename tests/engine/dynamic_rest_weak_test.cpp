@@ -132,14 +132,14 @@ void WeakRestTest::RunUndamped(const Undamped& u) {
   double highest = start;
   const Solved s = SolveCapped(u.cap, HUGE_VAL, [&] { highest = std::max(highest, now()); });
   const double time = SimTime, end = now();
-  Build(row);
-  LlgReference reference;
-  reference.Advance(time);
-  const double expected = energy.Energy(reference.Directions()[0]);
   // The energy's range and the roundings of the 32-bit directions in it
   // (a few of their ulps times the torque, here below 100 Oe).
   const double range = e.Ms * (std::max({e.Nx, e.Ny, e.Nz}) - std::min({e.Nx, e.Ny, e.Nz})) / 2;
   const double rounding = 1e-8 * range;
+  Build(row);  // e is rebuilt: from here only its copy in `energy`
+  LlgReference reference;
+  reference.Advance(time);
+  const double expected = energy.Energy(reference.Directions()[0]);
   char what[400];
   std::snprintf(what, sizeof what,
                 "%s (%s method): %s after %ld steps, %.6g ns; energy %.9g at the start, %.9g at "
