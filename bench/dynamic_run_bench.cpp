@@ -24,9 +24,17 @@
 // BM_StrongPulse: the same design as a Field Pulse of 7.9E+07 kA/m in
 // 0.01 ns user steps, 30 to 300 points: the cost of a step of the pair
 // where the field holds every step short (us_per_sub_step).
+//
+// BM_NearlyUndamped: small_v10.zel as a Single with every element's damping
+// set to 2e-2, 1e-3, 1e-4, 1e-5, 1e-7 or 1e-9 GHz/Oe (range 0 to 5), on the
+// default method at 0.05 degree capped as above, and without damping on
+// 0.1 ns user steps for 100 ns (range 6): the cost of steps that damp no
+// precession faster than a tenth of its damping.  steps_per_ns gives the
+// accepted steps (the pair's steps on the user method) per simulated ns.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -224,6 +232,45 @@ void BM_StrongPulse(benchmark::State& state) {
   CloseAllSurfaceWindows();
 }
 BENCHMARK(BM_StrongPulse)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_NearlyUndamped(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  const float dampings[] = {2e-2f, 1e-3f, 1e-4f, 1e-5f, 1e-7f, 1e-9f, 0.0f};
+  const bool user = which == 6;
+  InstallRunControl();
+  const DynamicStepCounts before = DynamicCounts;
+  CappedTally tally;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const bool opened = OpenAndSet("small_v10.zel", [&] {
+      ProbDef.IterMethod = user ? 1 : 0;
+      ProbDef.DynConvTol = 0.05f;
+      ProbDef.TimeStepNs = 0.1f;
+      ProbDef.MaxTimeNs = 100;
+      Run.RunMethod = kRunSingle;
+      for (GroupRec& g : ProbDef.Groups) {
+        for (ElemRec& e : g.Elements) {
+          if (e.Damping > 0) e.Damping = dampings[which];
+        }
+      }
+    });
+    if (!opened) {
+      state.SkipWithError("the fixture cannot be read");
+      break;
+    }
+    tally.Run(state);
+  }
+  char label[64];
+  std::snprintf(label, sizeof label, "small_v10 Single, damping %g%s",
+                static_cast<double>(dampings[which]), user ? ", 0.1 ns user steps" : "");
+  state.SetLabel(label);
+  tally.Report(state);
+  const auto subSteps = static_cast<double>(DynamicCounts.subSteps - before.subSteps);
+  const double steps = user ? subSteps : static_cast<double>(tally.steps);
+  state.counters["steps_per_ns"] = tally.simTime > 0 ? steps / tally.simTime : 0;
+  CloseAllSurfaceWindows();
+}
+BENCHMARK(BM_NearlyUndamped)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include "engine/design_access.h"
 #include "engine/effective_field.h"
 #include "engine/elements.h"
+#include "engine/llg_integrator.h"
 #include "engine/moving_couplings.h"
 #include "engine/rest_judgement.h"
 #include "engine/rest_stiffness.h"
@@ -18,44 +19,75 @@ namespace {
 
 using rest::B2;
 
-// Magnitude of the embedded pair's fifth-order stability function at z.
-double Amplification(std::complex<double> z) {
-  const std::complex<double> r =
-      1.0 +
-      z * (1.0 + z * (1.0 / 2 + z * (1.0 / 6 + z * (1.0 / 24 + z * (1.0 / 120 + z / 600.0)))));
-  return std::abs(r);
+// The share of a mode's own damping (or growth) by which a step of the
+// pair may damp it more or less than the motion does, and the allowance
+// for every mode, per radian of its turn (a mode without damping loses at
+// most this much of its amplitude per radian): those the integrator holds
+// a step's error to.  At 0.6 to 0.8 rad of precession a step, where the
+// pair's error test lets a step grow near rest, the pair damps about 1e-5
+// of the amplitude a step: 250 times the damping of 1e-9 GHz/Oe, so that
+// the orbit about a minimum shrank and the one about a maximum climbed
+// onto it.
+constexpr double kDampingShare = LlgIntegrator::kDampingShare;
+constexpr double kUndampedAllowance = LlgIntegrator::kUndampedAllowance;
+
+// The embedded pair's fifth-order stability function at z.
+std::complex<double> Amplification(std::complex<double> z) {
+  return 1.0 +
+         z * (1.0 + z * (1.0 / 2 + z * (1.0 / 6 + z * (1.0 / 24 + z * (1.0 / 120 + z / 600.0)))));
 }
 
-// Whether the step z = s lambda (s in ns, lambda the mode's rate, 1/ns,
-// Re <= 0) damps the mode at least half as fast as the mode decays.
-bool Damps(std::complex<double> z) { return Amplification(z) <= std::exp(0.5 * z.real()); }
+// Whether the step z = s lambda (s in ns, lambda the mode's rate, 1/ns)
+// follows the mode: with p = Re z the motion's own change of the mode's
+// log-amplitude over the step and q the pair's, the pair damps a decaying
+// mode at least half as fast as the motion (a longer step would feed energy
+// into a precessing element) and no more than kDampingShare faster, plus
+// the allowance; it changes a growing one by no more than that share and
+// allowance either way.
+bool Follows(std::complex<double> z) {
+  const double p = z.real(), r = std::abs(z);
+  const double q = std::log(std::abs(Amplification(z)));
+  if (!std::isfinite(q)) return false;
+  const double extra = p - q;  // damped by the pair beyond the motion (negative: amplified)
+  const double allowed = kDampingShare * std::fabs(p) + kUndampedAllowance * r;
+  if (p <= 0) return extra >= 0.5 * p && extra <= allowed;
+  return std::fabs(extra) <= allowed;
+}
 
-// The longest step that damps a mode depends on the direction of its rate
-// alone: kLongest[k] is the largest |z| up to which every z = r e^(i phi),
-// phi = pi - k pi / (2 kDirections) (from the negative real axis, k = 0, to
-// the imaginary axis, k = kDirections), damps, found once by a scan in
-// steps of a hundredth and a bisection.
-constexpr int kDirections = 2048;
+// The longest step that follows a mode depends on the direction of its
+// rate alone, through rho = Re lambda / |lambda| (-1: decay, 0: precession
+// without damping, 1: growth): kLongest[k] is the largest |z| up to which
+// every z of that direction follows, at rho = sign(u) |u|^5 for u = -1 + k /
+// kNodes (nodes dense where the damping is small against the precession,
+// where the longest step changes fastest with it), found once by a scan in
+// steps of a hundredth and a bisection (about 25 ms; the shorter of two
+// nodes is on average 0.3% below the longest step between them).
+constexpr int kNodes = 1024;
+constexpr int kBisections = 30;
 
-const std::array<double, kDirections + 1>& LongestSteps() {
-  static const std::array<double, kDirections + 1> table = [] {
-    std::array<double, kDirections + 1> t{};
-    const double pi = 4.0 * std::atan(1.0);
-    for (int k = 0; k <= kDirections; ++k) {
-      const double phi = pi - 0.5 * pi * k / kDirections;
-      const std::complex<double> u(std::cos(phi), std::sin(phi));
+double RhoAt(int k) {
+  const double u = -1.0 + static_cast<double>(k) / kNodes;
+  return std::copysign(std::pow(std::fabs(u), 5.0), u);
+}
+
+const std::array<double, 2 * kNodes + 1>& LongestSteps() {
+  static const std::array<double, 2 * kNodes + 1> table = [] {
+    std::array<double, 2 * kNodes + 1> t{};
+    for (int k = 0; k <= 2 * kNodes; ++k) {
+      const double rho = RhoAt(k);
+      const std::complex<double> u(rho, std::sqrt(std::max(0.0, 1 - rho * rho)));
       double lo = 0, hi = 0;
       for (double r = 0.01; r <= 20; r += 0.01) {
-        if (!Damps(r * u)) {
+        if (!Follows(r * u)) {
           hi = r;
           break;
         }
         lo = r;
       }
       if (hi > 0) {
-        for (int it = 0; it < 50; ++it) {
+        for (int it = 0; it < kBisections; ++it) {
           const double mid = 0.5 * (lo + hi);
-          (Damps(mid * u) ? lo : hi) = mid;
+          (Follows(mid * u) ? lo : hi) = mid;
         }
       }
       t[static_cast<std::size_t>(k)] = lo;
@@ -65,17 +97,16 @@ const std::array<double, kDirections + 1>& LongestSteps() {
   return table;
 }
 
-// The longest step (ns) that damps the mode of rate lambda (Re <= 0): the
-// shorter of the two directions of the table beside lambda's.
-double LongestDampingStep(std::complex<double> lambda) {
+// The longest step (ns) that follows the mode of rate lambda: the shorter
+// of the two directions of the table beside lambda's.
+double LongestFollowingStep(std::complex<double> lambda) {
   const double size = std::abs(lambda);
   if (!(size > 0)) return HUGE_VAL;
-  const double pi = 4.0 * std::atan(1.0);
-  // The angle from the negative real axis toward the imaginary one.
-  const double phi = std::atan2(std::fabs(lambda.imag()), -lambda.real());
-  const double at = std::clamp(phi / (0.5 * pi), 0.0, 1.0) * kDirections;
+  const double rho = std::clamp(lambda.real() / size, -1.0, 1.0);
+  const double u = std::copysign(std::pow(std::fabs(rho), 0.2), rho);
+  const double at = std::clamp((u + 1) * kNodes, 0.0, 2.0 * kNodes);
   const auto below = static_cast<std::size_t>(std::floor(at));
-  const std::size_t above = std::min<std::size_t>(below + 1, kDirections);
+  const std::size_t above = std::min<std::size_t>(below + 1, 2 * kNodes);
   const auto& t = LongestSteps();
   return std::min(t[below], t[above]) / size;
 }
@@ -167,11 +198,11 @@ double DissipativeStep(const std::vector<MovingElement>& moving, double h,
     const double coupling = std::hypot(a, g) * couplings[i];
     for (const std::complex<double> lambda : LinearRates(a, g, rest::SelfStiffness(e, l))) {
       // The couplings widen each rate by at most the rates they add.
-      if (lambda.real() > 0 || !(std::abs(lambda) + coupling > 0)) continue;
+      if (!(std::abs(lambda) > 0)) continue;
       const std::complex<double> widened =
           lambda * ((std::abs(lambda) + coupling) / std::abs(lambda));
       if (!std::isfinite(widened.real()) || !std::isfinite(widened.imag())) continue;
-      step = std::min(step, LongestDampingStep(widened));
+      step = std::min(step, LongestFollowingStep(widened));
     }
   }
   return step;

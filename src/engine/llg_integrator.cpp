@@ -226,11 +226,19 @@ bool LlgIntegrator::StartRates() {
     k[i] = RateNs(moving_[i], y0_[i]);
     finite = finite && std::isfinite(k[i][0] + k[i][1] + k[i][2]);
   }
-  // The 32-bit fields resolve about 1e-6 of their scale.
+  // The 32-bit terms an element holds resolve about 1e-6 of their scale;
+  // its self field, taken in double from its direction at each stage,
+  // about 1e-12 of its own.
   noise_.resize(moving_.size());
+  following_.resize(moving_.size());
   for (std::size_t i = 0; i < moving_.size(); ++i) {
-    noise_[i] = 1e-9 * (moving_[i].alpha + moving_[i].gamma) * 1e-6 *
-                TorqueScale(*moving_[i].e, y0_[i]);
+    const MovingElement& m = moving_[i];
+    const double stored = StoredTermsScale(*m.e);
+    const double self = TorqueScale(*m.e, y0_[i]) - stored;
+    noise_[i] = 1e-9 * (m.alpha + m.gamma) * (1e-6 * stored + 1e-12 * self);
+    const double motion = std::hypot(m.alpha, m.gamma);
+    following_[i] = std::min(kRelativeError, kDampingShare * (motion > 0 ? m.alpha / motion : 1) +
+                                                 kUndampedAllowance);
   }
   return finite;
 }
@@ -313,7 +321,7 @@ StepTrial LlgIntegrator::Try(double h) {
             kE[j] * k_[static_cast<std::size_t>(j)][i][static_cast<std::size_t>(c)];
     }
     const double turn = rest::Angle(y0_[i], y5_[i]);
-    const double allowed = std::max(std::min(kAllowedError, kRelativeError * turn), h * noise_[i]);
+    const double allowed = std::max(std::min(kAllowedError, following_[i] * turn), h * noise_[i]);
     const double size = h * std::sqrt(Dot(err, err));
     const double e = size == 0 ? 0 : size / allowed;
     if (!std::isfinite(size) || !std::isfinite(Dot(y5_[i], y5_[i]))) t.finite = false;

@@ -125,10 +125,23 @@ class LlgIntegrator {
   // step near rest stays where the pair damps an oscillation (about one
   // radian of precession a step) instead of growing to where it feeds
   // energy into it, which held an element on a small orbit for ever.  The
-  // allowed error never falls below what the 32-bit fields resolve over
-  // the step.
+  // allowed error never falls below what the fields resolve over the step:
+  // the 32-bit terms the element holds, and its self field taken in double
+  // (a floor from the self field's 32-bit rounding let an undamped element
+  // of a strong self field gain energy step by step).
   static constexpr double kAllowedError = 1e-6;
   static constexpr double kRelativeError = 1e-3;
+  // Where an element's damping is small against its precession the error
+  // of a step is also at most kDampingShare of the damping's share of its
+  // motion (a' / |a' + i g'|) times its turn, and at most
+  // kUndampedAllowance of its turn where it has no damping: an error of a
+  // step turns into a change of the orbit's size that the damping does not
+  // take back, and over the many steps of a nearly undamped run it decided
+  // where the orbit went (a film whose y field is removed, undamped, drifted
+  // out of its plane).  The step bound of the pair (DissipativeStep) asks
+  // the same of its damping.
+  static constexpr double kDampingShare = 0.1;
+  static constexpr double kUndampedAllowance = 1e-9;
 
   // Takes the moving elements of the design for the next step.  Their
   // directions start from the double state held from the last step where
@@ -189,6 +202,7 @@ class LlgIntegrator {
   std::vector<MovingElement> moving_;
   MovingCouplings couplings_;
   std::vector<double> noise_;        // per element: the rate the 32-bit fields resolve, rad/ns
+  std::vector<double> following_;    // per element: the error allowed per radian of its turn
   std::vector<V3> y0_, y5_, stage_;  // the state (double) at the step's start, its result, a stage
   std::array<std::vector<V3>, 7> k_;
   StandingElements start_;  // what the moving elements held when Try began

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstddef>
 
+#include <Eigen/Cholesky>
+#include <Eigen/Core>
+
 #include "engine/design_access.h"
 #include "engine/effective_field.h"
 #include "engine/elements.h"
@@ -32,6 +35,8 @@ Local LocalOf(const ElemRec& e, const V3& direction) {
   l.e1 = {l.e1[0] / n1, l.e1[1] / n1, l.e1[2] / n1};
   l.e2 = Cross(l.m, l.e1);
   l.F = DynamicField(e, l.m);
+  const FieldVector terms = ConditionedSum(e);
+  l.terms = {terms.x, terms.y, terms.z};
   l.cond = {ConditionFactor(e.CondX), ConditionFactor(e.CondY), ConditionFactor(e.CondZ)};
   const double ms = ActingMs(e);
   l.scale = TorqueScale(e, l.m);
@@ -104,8 +109,32 @@ constexpr double kSolved = 1e-3;
 
 // The stiffness (Oe per radian) below which the calculation resolves none,
 // as a fraction of what the element's stiffness is made of
-// (Local::curvature): a few tens of roundings of its 32-bit terms.
+// (Local::curvature): a few tens of roundings of its 32-bit terms.  The
+// motion's stability is judged against it (rest_system.h).
 constexpr double kCurvatureNoise = 1e-6;
+
+// The self field's share of what the calculation cannot resolve.  Its
+// demagnetizing factors are 32-bit roundings: two that a symmetric shape
+// makes equal (a square film's in-plane ones, a cube's three) may differ
+// by up to a few tens of roundings (kCurvatureNoise of their sum), and that
+// difference, times |Ms|, is a stiffness and a torque the shape has not.
+// Factors that differ by more differ in truth.  The double arithmetic of
+// the self field adds roundings of kDoubleNoise of |Ms| (Nx + Ny + Nz).
+constexpr double kDoubleNoise = 1e-12;
+
+double SelfFieldNoise(const ElemRec& e) {
+  const double n[3] = {std::fabs(e.Nx), std::fabs(e.Ny), std::fabs(e.Nz)};
+  const double sum = n[0] + n[1] + n[2];
+  double unequal = 0;  // the largest difference of two factors equal within their roundings
+  for (int i = 0; i < 3; ++i) {
+    for (int j = i + 1; j < 3; ++j) {
+      const double d = std::fabs(n[i] - n[j]);
+      if (d <= kCurvatureNoise * sum) unequal = std::max(unequal, d);
+    }
+  }
+  const double ms = std::fabs(static_cast<double>(ActingMs(e)));
+  return ms * (2 * unequal + kDoubleNoise * sum);
+}
 
 // What the judgement asks of one element at an iterate: the modes of its
 // own stiffness made symmetric (soft, stiff, Oe/rad, their axes in e1, e2),
@@ -117,8 +146,15 @@ struct Element : rest::SymmetricModes {
   double fine = 0;    // torque below which none is resolved, Oe
   double floor = 0;   // torque below which none counts at the tolerance, Oe
   double softest = 0;  // the softest resolved own stiffness (0: none), Oe/rad
-  bool NeutralSoft() const { return std::fabs(soft) <= noise; }
-  bool NeutralStiff() const { return std::fabs(stiff) <= noise; }
+  // The stiffness (Oe/rad) and torque (Oe) the self field shows where its
+  // shape gives it none (SelfFieldNoise).
+  double selfNoise = 0;
+  // The own stiffness (Oe/rad) below which a direction's is not resolved:
+  // the roundings of the six held terms and of the self field.
+  double stiffNoise = 0;
+  bool neutralSoft = false, neutralStiff = false;
+  bool NeutralSoft() const { return neutralSoft; }
+  bool NeutralStiff() const { return neutralStiff; }
   // The angle (radians) within which the fields resolve its rest.
   double Resolved() const { return kDirectionNoise + (softest > 0 ? fine / softest : 0); }
   // The angle (radians) by which a rest found where its torque is below
@@ -126,15 +162,21 @@ struct Element : rest::SymmetricModes {
   double Found() const { return softest > 0 ? floor / softest : 0; }
 };
 
-// A torque below the noise along a neutral direction is none; a torque
-// below the floor is none.  True when no torque remains.
-bool CountedTorque(const Element& x, double& t1, double& t2) {
+// Along a neutral direction the self field's torque, where it is no more
+// than what the roundings of its factors make, is none; what the six held
+// terms exert there is a torque wherever it is above their roundings (a
+// field of 0.01 Oe turns a cube).  Then a torque below the floor is none.
+// t1, t2 the torque, s1, s2 the six terms' part of it.  True when no
+// torque remains.
+bool CountedTorque(const Element& x, double& t1, double& t2, double s1, double s2) {
   auto drop = [&](bool neutral, const std::array<double, 2>& axis) {
     if (!neutral) return;
     const double c = axis[0] * t1 + axis[1] * t2;
-    if (std::fabs(c) > x.noise) return;
-    t1 -= c * axis[0];
-    t2 -= c * axis[1];
+    const double held = axis[0] * s1 + axis[1] * s2;
+    double kept = std::fabs(c - held) <= x.selfNoise ? held : c;
+    if (std::fabs(kept) <= x.fine) kept = 0;
+    t1 -= (c - kept) * axis[0];
+    t2 -= (c - kept) * axis[1];
   };
   drop(x.NeutralSoft(), x.softAxis);
   drop(x.NeutralStiff(), x.stiffAxis);
@@ -148,6 +190,13 @@ bool CountedTorque(const Element& x, double& t1, double& t2) {
 // torques down to a tenth of the tolerance times the element's softest
 // resolved stiffness, but not below the roundings of its 32-bit terms
 // (kTorqueNoise of their sum), and a tolerance of 0 down to those.
+//
+// A direction of its own stiffness is neutral where that stiffness is
+// below the roundings of what makes it: of its six held terms (kTorqueNoise
+// of their sum and |Hk|) and of its self field (SelfFieldNoise).  A weak
+// field's stiffness is resolved however small against the whole self
+// field: only the unequal roundings of factors a symmetric shape makes
+// equal are no stiffness of the shape.
 Element ElementAt(const ElemRec& e, const Local& l, double tol) {
   Element x;
   x.l = l;
@@ -155,6 +204,10 @@ Element ElementAt(const ElemRec& e, const Local& l, double tol) {
   static_cast<rest::SymmetricModes&>(x) = rest::ModesOf(x.self);
   x.noise = kCurvatureNoise * l.curvature;
   x.fine = kTorqueNoise * l.stored;
+  x.selfNoise = SelfFieldNoise(e);
+  x.stiffNoise = kTorqueNoise * (l.stored + std::fabs(e.AnisField)) + x.selfNoise;
+  x.neutralSoft = std::fabs(x.soft) <= x.stiffNoise;
+  x.neutralStiff = std::fabs(x.stiff) <= x.stiffNoise;
   x.softest = !x.NeutralSoft() ? x.soft : (!x.NeutralStiff() ? x.stiff : 0);
   const double coarse = kTorqueResolution * l.scale;
   x.floor = tol > 0 ? std::max(x.fine, std::min(coarse, 0.1 * tol * std::fabs(x.softest)))
@@ -179,7 +232,7 @@ bool Torques(const std::vector<Element>& elements, std::vector<double>& r) {
   for (std::size_t i = 0; i < elements.size(); ++i) {
     const Local& l = elements[i].l;
     double t1 = Dot(l.e1, l.F), t2 = Dot(l.e2, l.F);
-    if (CountedTorque(elements[i], t1, t2)) continue;
+    if (CountedTorque(elements[i], t1, t2, Dot(l.e1, l.terms), Dot(l.e2, l.terms))) continue;
     r[2 * i] = t1;
     r[2 * i + 1] = t2;
     none = false;
@@ -293,6 +346,60 @@ bool OrbitWithin(const std::vector<Element>& elements, const std::vector<V3>& re
   return true;
 }
 
+// The rest the linearised motion about the rest found (the system s, at
+// `rest`) comes to from the start: where a direction of the rest is neutral
+// the device may stand anywhere along it, and it stands where the
+// precession of the settling directions carries it (a square film tilted
+// out of its plane turns in it by about g'/a' times the tilt while the tilt
+// damps).  The motion x from the start solves (S + e D^-1) x = S d, d the
+// turn from the start to the rest (in the rest's normal planes), the
+// neutral part of each element's own stiffness left out of S (it is below
+// what the fields resolve) and e (the system's regularisation) small
+// against the rest: x = d where nothing is neutral.  `rests` is given the
+// rests found and returns those of the motion.  False on a stop, or when
+// the system cannot be solved.
+bool MotionRests(const std::vector<Element>& rest, const std::vector<Element>& start, double tol,
+                 System& s, std::vector<V3>& rests, const Pump& pump) {
+  const std::size_t n = rest.size();
+  const std::vector<B2> self = s.self;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Element& x = rest[i];
+    B2& k = s.self[i];
+    auto leave = [&k](bool neutral, double value, const std::array<double, 2>& a) {
+      if (!neutral) return;
+      k = {k[0] - value * a[0] * a[0], k[1] - value * a[0] * a[1], k[2] - value * a[1] * a[0],
+           k[3] - value * a[1] * a[1]};
+    };
+    leave(x.NeutralSoft(), x.soft, x.softAxis);
+    leave(x.NeutralStiff(), x.stiff, x.stiffAxis);
+  }
+  std::vector<double> d(2 * n), r, y;
+  bool moved = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Local& l = rest[i].l;
+    d[2 * i] = -Dot(l.e1, start[i].l.m);
+    d[2 * i + 1] = -Dot(l.e2, start[i].l.m);
+    moved = moved || d[2 * i] != 0 || d[2 * i + 1] != 0;
+  }
+  if (!moved) {
+    s.self = self;
+    return true;
+  }
+  rest::Stiffness(s, d, r);
+  const bool solved = rest::RestDisplacement(s, r, kSolved * std::max(tol, 1e-4), y, pump);
+  s.self = self;
+  if (!solved) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Local& l = rest[i].l;
+    V3 m{};
+    for (std::size_t c = 0; c < 3; ++c)
+      m[c] = start[i].l.m[c] + y[2 * i] * l.e1[c] + y[2 * i + 1] * l.e2[c];
+    const double len = Norm(m);
+    rests[i] = {m[0] / len, m[1] / len, m[2] / len};
+  }
+  return true;
+}
+
 // The largest turn each element would make to its rest with the other
 // elements held (its own regularised block): a cheap first test of a large
 // device.
@@ -313,6 +420,97 @@ double UncoupledDistance(const std::vector<MovingElement>& moving,
     largest = std::max(largest, std::hypot(x1, x2));
   }
   return largest;
+}
+
+// Up to this many moving elements the curvature of a reciprocal device is
+// tested whole (a dense factorisation of 2n x 2n, a few ms at 160); above,
+// the stability test finds its softest modes itself (rest_modes.cpp).
+constexpr std::size_t kDenseCurvature = 160;
+// The largest relative asymmetry of the moment-weighted stiffness that
+// still counts as reciprocal (the magnetostatic couplings, averaged over
+// sample points, are reciprocal to about 1e-5; the same exchange field
+// both ways between unequal moments is not).
+constexpr double kReciprocal = 1e-3;
+
+// The relative asymmetry of the moment-weighted stiffness W S, as one
+// spread vector x sees it: |W S x - (W S)^T x| / (|W S x| + |(W S)^T x|).
+double WeightedAsymmetry(const System& s) {
+  const Couplings& c = *s.couplings;
+  const std::size_t n = s.self.size();
+  std::vector<double> x(2 * n), a(2 * n, 0), b(2 * n, 0);
+  for (std::size_t k = 0; k < x.size(); ++k) x[k] = std::sin(1.7 * static_cast<double>(k) + 0.3);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double w = s.weight[i];
+    const B2& k = s.self[i];
+    a[2 * i] += w * (k[0] * x[2 * i] + k[1] * x[2 * i + 1]);
+    a[2 * i + 1] += w * (k[2] * x[2 * i] + k[3] * x[2 * i + 1]);
+    b[2 * i] += w * (k[0] * x[2 * i] + k[2] * x[2 * i + 1]);
+    b[2 * i + 1] += w * (k[1] * x[2 * i] + k[3] * x[2 * i + 1]);
+    for (std::size_t e = c.start[i]; e < c.start[i + 1]; ++e) {
+      const std::size_t j = c[e].j;
+      const B2& p = s.coupled[e];
+      a[2 * i] -= w * (p[0] * x[2 * j] + p[1] * x[2 * j + 1]);
+      a[2 * i + 1] -= w * (p[2] * x[2 * j] + p[3] * x[2 * j + 1]);
+      b[2 * j] -= w * (p[0] * x[2 * i] + p[2] * x[2 * i + 1]);
+      b[2 * j + 1] -= w * (p[1] * x[2 * i] + p[3] * x[2 * i + 1]);
+    }
+  }
+  double diff = 0, size = 0;
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    diff += (a[k] - b[k]) * (a[k] - b[k]);
+    size += a[k] * a[k] + b[k] * b[k];
+  }
+  return size > 0 ? std::sqrt(diff / size) : 0;
+}
+
+// Whether the rest has a direction of negative curvature beyond what the
+// fields resolve while the elements it turns are damped: the damping takes
+// energy from every orbit about such a rest, so the motion leaves it
+// however slowly it grows (at 1e-9 GHz/Oe far more slowly than any noise
+// of the motion's rates, by which the stability test judges).  An element
+// no other moving element acts on, whose own stiffness has such a
+// direction, is one.  In a reciprocal device (the stiffness weighted by
+// the moments symmetric: an energy governs the motion) a direction of the
+// whole curvature W^1/2 S W^-1/2 whose curvature lies below minus each
+// element's resolution, weighted by its share, is one too (the
+// factorisation of that curvature plus the resolutions fails), and so is
+// any element's own.  Where the couplings are not reciprocal no energy
+// governs them, and a coupled element's own negative stiffness may be held
+// by them: the stability test decides there.
+bool DampingLeaves(const std::vector<MovingElement>& moving, const std::vector<Element>& at,
+                   const System& s) {
+  const std::size_t n = at.size();
+  const Couplings& c = *s.couplings;
+  bool allDamped = true, anyCoupled = false, ownNegative = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool damped = moving[i].alpha > 0;
+    const bool coupled = c.start[i] < c.start[i + 1];
+    const bool negative = damped && at[i].soft < -at[i].stiffNoise;
+    if (negative && !coupled) return true;
+    ownNegative = ownNegative || negative;
+    allDamped = allDamped && damped;
+    anyCoupled = anyCoupled || coupled;
+  }
+  if (!anyCoupled || !(WeightedAsymmetry(s) <= kReciprocal)) return false;
+  if (ownNegative) return true;
+  if (n > kDenseCurvature || !allDamped) return false;
+  const std::size_t dim = 2 * n;
+  Eigen::MatrixXd b(dim, dim);  // W^1/2 S W^-1/2 column by column, then made symmetric
+  std::vector<double> unit(dim, 0), column;
+  for (std::size_t q = 0; q < dim; ++q) {
+    unit[q] = 1;
+    rest::Stiffness(s, unit, column);
+    unit[q] = 0;
+    for (std::size_t p = 0; p < dim; ++p) {
+      const double wp = s.weight[p / 2], wq = s.weight[q / 2];
+      b(static_cast<Eigen::Index>(p), static_cast<Eigen::Index>(q)) =
+          wp > 0 && wq > 0 ? std::sqrt(wp / wq) * column[p] : 0;
+    }
+  }
+  Eigen::MatrixXd shifted = 0.5 * (b + b.transpose());
+  for (std::size_t p = 0; p < dim; ++p)
+    shifted(static_cast<Eigen::Index>(p), static_cast<Eigen::Index>(p)) += at[p / 2].stiffNoise;
+  return Eigen::LLT<Eigen::MatrixXd>(shifted).info() != Eigen::Success;
 }
 
 // The stability last found, with the rest it was found at: the same rest
@@ -479,6 +677,24 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
     kept.Put(moving);
     return v;
   }
+  // Along the rest's neutral directions the motion ends where the
+  // precession carries it while the other directions settle.
+  bool anyNeutral = false;
+  for (const Element& x : elements) anyNeutral = anyNeutral || x.NeutralSoft() || x.NeutralStiff();
+  if (anyNeutral) {
+    if (systemDue && !SystemAt(moving, elements, couplings, system, pump)) {
+      kept.Put(moving);
+      v.distance = HUGE_VAL;
+      return v;
+    }
+    systemDue = false;
+    // A system that cannot be solved leaves the rests found.
+    if (!MotionRests(elements, first, tol, system, now, pump) && stopped) {
+      kept.Put(moving);
+      v.distance = HUGE_VAL;
+      return v;
+    }
+  }
   for (std::size_t i = 0; i < n; ++i) {
     const V3& from = first[i].l.m;
     v.distance = std::max(v.distance, rest::Angle(from, now[i]));
@@ -491,6 +707,8 @@ RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
       v.atRest = false;
     } else {
       v.stability = rest::MotionStability(system, pump);
+      if (v.stability == Stability::Stable && !stopped && DampingLeaves(moving, elements, system))
+        v.stability = Stability::Unstable;
       if (!stopped && v.stability != Stability::Unknown) known.Keep(moving, elements, v.stability);
     }
     // A stability that could not be found is none: the integration goes on.

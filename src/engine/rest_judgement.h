@@ -18,17 +18,32 @@
 // never leaves the tolerance, and a state with the energy to leave the
 // rest's well is not at rest).
 //
-// A direction whose stiffness is below what the calculation resolves (a
-// few tens of roundings of the whole self field: a square film or a cube in
-// no field) is neutral: a torque along it below that is no torque, the
-// motion may stand anywhere along it, and the distance counted along it is
-// only the drift the precession gives the motion while the other
-// directions settle.
+// A direction whose own stiffness is below the roundings of what makes it
+// (those of the six 32-bit terms the element holds, and of its self field:
+// demagnetizing factors a symmetric shape makes equal but that differ by a
+// few roundings, and the double arithmetic) is neutral: a square film's
+// plane or a cube in no field.  Neutral changes how the distance is
+// counted, never whether a resolved torque moves the element: along a
+// neutral direction only the self field's part of the torque, where it is
+// no more than its roundings, is no torque; what the held terms exert
+// there (a field of 0.01 Oe on a cube) counts wherever it is above their
+// roundings.  The motion may stand anywhere along a neutral direction, and
+// the distance counted along it is the drift the precession gives the
+// motion while the other directions settle: the rest counted is where the
+// linearised motion from the present directions comes to, which carries a
+// film tilted out of its plane along the plane by about g'/a' times the
+// tilt.
 //
 // The rest is stable when no mode of the linearised motion dx/dt = -D S x
 // (D each element's damping and precession) grows faster than the
 // calculation resolves for the elements the mode moves (rest_modes.cpp):
-// one test for every size and every coupling, reciprocal or not.
+// one test for every size and every coupling, reciprocal or not.  And
+// while the damping takes energy no rest with a direction of negative
+// curvature is kept, however slowly the motion leaves it: the energy of
+// a damped element alone, or of up to 160 damped elements coupled
+// reciprocally, that falls along some direction by more than its
+// roundings makes the rest unstable (a maximum at damping 1e-9 GHz/Oe is
+// no rest).  Elements coupled otherwise are left to the modes' test.
 #pragma once
 
 #include <vector>
@@ -86,13 +101,18 @@ inline constexpr double kDirectionNoise = 2e-7;
 RestVerdict JudgeRest(const std::vector<MovingElement>& moving, double tol,
                       MovingCouplings* couplings = nullptr);
 
-// The longest step (ns, at most h) over which the embedded pair damps the
-// linearised motion of every moving element about its present direction
-// at least half as fast as the motion decays: near rest, where the error
-// of a step is small, a longer step would feed energy into a precessing
-// element (the pair's stability function exceeds 1 on the imaginary axis
-// beyond about one radian a step).  Each element's own stiffness gives its
-// two rates exactly; its couplings to the other moving elements widen them.
+// The longest step (ns, at most h) over which the embedded pair follows
+// the linearised motion of every moving element about its present
+// direction: it damps a decaying mode at least half as fast as the motion
+// (near rest, where the error of a step is small, a longer step would feed
+// energy into a precessing element: the pair's stability function exceeds
+// 1 on the imaginary axis beyond about one radian a step) and no faster
+// than the motion by more than LlgIntegrator::kDampingShare of the mode's
+// own damping plus LlgIntegrator::kUndampedAllowance per radian of its
+// turn (a nearly undamped orbit is not shrunk by the step instead of by
+// its damping); a growing mode it changes by no more than that either way.
+// Each element's own stiffness gives its two rates exactly; its couplings
+// to the other moving elements widen them.
 double DissipativeStep(const std::vector<MovingElement>& moving, double h,
                        const MovingCouplings* couplings = nullptr);
 

@@ -56,6 +56,9 @@ inline SymmetricModes ModesOf(const B2& k) {
 // torque and stiffness are made of.
 struct Local {
   V3 m{}, e1{}, e2{}, F{};
+  // Of F, the six terms the element holds, conditioned (ConditionedSum);
+  // the rest of F is its self field less its part along m.
+  V3 terms{};
   V3 cond{1, 1, 1};    // the condition factor of each field component
   double scale = 0;    // sum of the magnitudes of the terms that exert a torque, Oe
   double stored = 0;   // of those, the six 32-bit terms the element holds, Oe

@@ -8,12 +8,12 @@
 #include "engine/device_preprocess.h"
 #include "engine/dynamic_solver.h"
 #include "engine/run_control.h"
+#include "single_energy.h"
 #include "support/fake_host.h"
 
 namespace qv::test {
-namespace {
 
-const char* OutcomeName(SolveOutcome o) {
+const char* OutcomeText(SolveOutcome o) {
   switch (o) {
     case SolveOutcome::Converged: return "Converged";
     case SolveOutcome::PassLimit: return "PassLimit";
@@ -25,7 +25,6 @@ const char* OutcomeName(SolveOutcome o) {
   return "?";
 }
 
-// The farthest any element of a lies from b's, radians; `at` its index.
 double Farthest(const std::vector<RefDir>& a, const std::vector<RefDir>& b, std::size_t& at) {
   double d = 0;
   for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
@@ -34,89 +33,6 @@ double Farthest(const std::vector<RefDir>& a, const std::vector<RefDir>& b, std:
   }
   return d;
 }
-
-// A single element's energy per unit moment (Oe), in double precision: -H.m - Hk (u.m)^2 / 2 + Ms (Nx mx^2 + Ny my^2 +
-// Nz mz^2) / 2, whose gradient is the field the reference integrates.
-class SingleEnergy {
- public:
-  explicit SingleEnergy(const ElemRec& e)
-      : e_(e), u_(Unit(e.AnisPolar, e.AnisAzim)), h_{e.HApplX, e.HApplY, e.HApplZ} {}
-
-  // Newton's method on the sphere from m: the rest nearest it.
-  RefDir Rest(RefDir m) const {
-    for (int k = 0; k < 30; ++k) {
-      const Local l = At(m);
-      const double det = l.a11 * l.a22 - l.a12 * l.a12;
-      if (!(det > 0)) break;
-      const double p = -(l.a22 * l.g1 - l.a12 * l.g2) / det;
-      const double q = -(l.a11 * l.g2 - l.a12 * l.g1) / det;
-      m = Turned(m, l, p, q);
-    }
-    return m;
-  }
-  // The softest stiffness at m (Oe per radian), and the sum of the
-  // magnitudes of the field terms there (the applied field, the anisotropy
-  // and the whole self field), Oe.
-  double Softest(const RefDir& m) const {
-    const Local l = At(m);
-    return (l.a11 + l.a22) / 2 - std::hypot((l.a11 - l.a22) / 2, l.a12);
-  }
-  // The reference's bound on the field's magnitude (its rest torque is a
-  // fraction of it), Oe.
-  double Scale() const {
-    return std::sqrt(h_[0] * h_[0] + h_[1] * h_[1] + h_[2] * h_[2]) + std::fabs(e_.AnisField) +
-           e_.Ms * std::max({e_.Nx, e_.Ny, e_.Nz});
-  }
-  double Terms(const RefDir& m) const {
-    const double nx = e_.Nx * m[0], ny = e_.Ny * m[1], nz = e_.Nz * m[2];
-    return std::sqrt(h_[0] * h_[0] + h_[1] * h_[1] + h_[2] * h_[2]) + std::fabs(e_.AnisField) +
-           e_.Ms * std::sqrt(nx * nx + ny * ny + nz * nz);
-  }
-
- private:
-  struct Local {
-    RefDir t1, t2;
-    double g1, g2, a11, a22, a12;  // gradient and Hessian in the tangent plane
-  };
-  double Energy(const RefDir& d) const {
-    const double ud = u_[0] * d[0] + u_[1] * d[1] + u_[2] * d[2];
-    return -(h_[0] * d[0] + h_[1] * d[1] + h_[2] * d[2]) - e_.AnisField * ud * ud / 2 +
-           e_.Ms * (e_.Nx * d[0] * d[0] + e_.Ny * d[1] * d[1] + e_.Nz * d[2] * d[2]) / 2;
-  }
-  static RefDir Turned(const RefDir& m, const Local& l, double p, double q) {
-    RefDir d;
-    for (int c = 0; c < 3; ++c) d[c] = m[c] + p * l.t1[c] + q * l.t2[c];
-    return Scaled(d, 1 / std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
-  }
-  Local At(const RefDir& m) const {
-    Local l{};
-    const RefDir a = std::fabs(m[0]) < 0.9 ? RefDir{1, 0, 0} : RefDir{0, 1, 0};
-    const RefDir c{m[1] * a[2] - m[2] * a[1], m[2] * a[0] - m[0] * a[2],
-                   m[0] * a[1] - m[1] * a[0]};
-    l.t1 = Scaled(c, 1 / std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]));
-    l.t2 = {m[1] * l.t1[2] - m[2] * l.t1[1], m[2] * l.t1[0] - m[0] * l.t1[2],
-            m[0] * l.t1[1] - m[1] * l.t1[0]};
-    // The gradient from the field; the Hessian from second differences.
-    const double ud = u_[0] * m[0] + u_[1] * m[1] + u_[2] * m[2];
-    RefDir grad;
-    const double N[3] = {e_.Nx, e_.Ny, e_.Nz};
-    for (int k = 0; k < 3; ++k) grad[k] = -h_[k] - e_.AnisField * ud * u_[k] + e_.Ms * N[k] * m[k];
-    l.g1 = grad[0] * l.t1[0] + grad[1] * l.t1[1] + grad[2] * l.t1[2];
-    l.g2 = grad[0] * l.t2[0] + grad[1] * l.t2[1] + grad[2] * l.t2[2];
-    const double s = 1e-4;
-    auto e = [&](double p, double q) { return Energy(Turned(m, l, p, q)); };
-    const double e0 = e(0, 0);
-    l.a11 = (e(s, 0) - 2 * e0 + e(-s, 0)) / (s * s);
-    l.a22 = (e(0, s) - 2 * e0 + e(0, -s)) / (s * s);
-    l.a12 = (e(s, s) - e(s, -s) - e(-s, s) + e(-s, -s)) / (4 * s * s);
-    return l;
-  }
-
-  const ElemRec& e_;
-  RefDir u_, h_;
-};
-
-}  // namespace
 
 std::vector<RefDir> LoopAlongX(float h) {
   std::vector<RefDir> points;
@@ -195,25 +111,19 @@ std::vector<RefDir> RestTableTest::Magnetic() {
 
 namespace {
 
-// One point's solve, capped.
-struct Solved {
-  SolveOutcome end;
-  long steps = 0;
-  bool capped = false;
-  std::string halt;                      // the status of a halted run
-  std::vector<RecordedMessage> messages;  // the boxes it showed
-};
-
 // Every point's outcome and distance in the test's report (--gtest_output).
 void Record(const std::string& what) {
   const int n = ::testing::UnitTest::GetInstance()->current_test_info()->result()->test_property_count();
   ::testing::Test::RecordProperty("point_" + std::to_string(n + 1), what);
 }
 
-Solved SolveCapped(long cap) {
+}  // namespace
+
+Solved SolveCapped(long cap, double maxNs, const std::function<void()>& afterStep) {
   Solved s{};
   SolverCalls.DrawDevice = [&] {
-    if (++s.steps >= cap) s.capped = true, RunState = kStopRequested;
+    if (afterStep) afterStep();
+    if (++s.steps >= cap || SimTime >= maxNs) s.capped = true, RunState = kStopRequested;
   };
   FakeHost host;
   s.end = RunDynamicCalc();
@@ -223,8 +133,6 @@ Solved SolveCapped(long cap) {
   s.messages = host.messages;
   return s;
 }
-
-}  // namespace
 
 void RestTableTest::RunRow(const Row& row) {
   Build(row);
@@ -240,7 +148,7 @@ void RestTableTest::RunRow(const Row& row) {
       fine.Advance(row.wellDecidedNs);
       Place(fine.Directions());
     }
-    LlgReference fromStart(row.wellDecidedNs > 0 ? kEndStep : 0.05);
+    LlgReference fromStart(row.wellDecidedNs > 0 ? kEndStep : row.referenceTurn);
     // Along a neutral direction the reference never meets its own rest
     // test: a drift below kDriftTorque is its rest there.
     const bool rest = fromStart.Settle(row.referenceNs);
@@ -261,7 +169,7 @@ void RestTableTest::RunRow(const Row& row) {
                   "%s after %ld steps%s",
                   row.name.c_str(), row.seed, row.method == 0 ? "default" : "user-defined",
                   static_cast<double>(row.tolDeg), k + 1, row.design.fields.size(), h[0], h[1],
-                  h[2], OutcomeName(s.end), s.steps, s.capped ? " (the cap: no end)" : "");
+                  h[2], OutcomeText(s.end), s.steps, s.capped ? " (the cap: no end)" : "");
     std::string what = head;
     if (!s.halt.empty()) what += ", \"" + s.halt + "\"";
     if (row.check == Check::EndsOnly) {
@@ -281,7 +189,7 @@ void RestTableTest::RunRow(const Row& row) {
     const bool ended = s.end == SolveOutcome::Converged ||
                        (row.mayTimeOut && s.end == SolveOutcome::TimeLimit);
     const std::vector<RefDir> got = Magnetic();
-    LlgReference reference(kEndStep);
+    LlgReference reference(std::max(kEndStep, row.referenceTurn));
     const bool rest = reference.Settle(row.referenceNs);
     const double torque = rest ? 0 : reference.Torque();
     const bool settled = rest || torque <= kDriftTorque;

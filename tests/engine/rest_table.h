@@ -8,12 +8,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "solver_fixture.h"
+#include "support/fake_host.h"
 #include "support/llg_reference.h"
 
 namespace qv::test {
@@ -82,6 +84,10 @@ struct Row {
   // has decided the well), then settles at the coarse step (0: the fine
   // step throughout).
   double wellDecidedNs = 0;
+  // Check::FromStart: the reference's fixed step, the turn of the fastest
+  // element's bound on its field (LlgReference).  A cube's self field lies
+  // along M: its motion turns it far less than that bound.
+  double referenceTurn = 0.05;
   const char* blamed = "";   // Check::EndsOnly: the element a halt must name
 };
 
@@ -121,6 +127,21 @@ std::vector<RefDir> LoopAlongX(float h);
 // it drifts from counts as a rest.
 inline constexpr double kEndStep = 0.25;
 inline constexpr double kDriftTorque = 1e-6;
+
+// One point's solve, capped by its accepted steps and by SimTime (ns).
+struct Solved {
+  SolveOutcome end;
+  long steps = 0;
+  bool capped = false;
+  std::string halt;                      // the status of a halted run
+  std::vector<RecordedMessage> messages;  // the boxes it showed
+};
+// afterStep is called after every accepted step (from the redraw).
+Solved SolveCapped(long cap, double maxNs = HUGE_VAL,
+                   const std::function<void()>& afterStep = nullptr);
+const char* OutcomeText(SolveOutcome o);
+// The farthest any element of a lies from b's, radians; `at` its index.
+double Farthest(const std::vector<RefDir>& a, const std::vector<RefDir>& b, std::size_t& at);
 
 class RestTableTest : public SolverTest {
  protected:
