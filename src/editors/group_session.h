@@ -27,6 +27,10 @@ struct GroupSession {
   int selected = -1;                  // selected entry, -1 none
   bool okEnabled = false, deleteEnabled = false, editEnabled = false, insertEnabled = false;
   bool elementsChanged = false;  // an element was stored or deleted in this session
+  // For each element of the copy, the index it had in the group when the
+  // session opened; -1 for an element added since.  OK moves a parametric
+  // scan of the group's element along with it.
+  std::vector<int> heldBefore;
 };
 
 extern GroupSession GroupEdit;
