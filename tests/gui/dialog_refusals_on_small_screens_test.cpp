@@ -55,6 +55,8 @@
 
 namespace {
 
+using qv::test::InModal;
+
 // Waits for a state that the event loop brings about; long enough for a
 // machine with every core busy.
 constexpr int kWaitMs = 30000;
@@ -79,11 +81,14 @@ class MessageBoxes : public QObject {
   void Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) {
-      if (reactivate_ && under_ != nullptr && QApplication::activeWindow() != under_) {
+      // As a window manager does, some window has the focus: the one that
+      // had it before a box took it away (the platform may take it from
+      // that window late, once the box has gone).
+      QWidget* active = QApplication::activeWindow();
+      if (active != nullptr) {
+        if (active->isVisible() && qobject_cast<QMessageBox*>(active) == nullptr) under_ = active;
+      } else if (under_ != nullptr) {
         QApplication::setActiveWindow(under_);
-      } else {
-        reactivate_ = false;
-        if (QApplication::activeWindow() != nullptr) under_ = QApplication::activeWindow();
       }
       return;
     }
@@ -104,14 +109,12 @@ class MessageBoxes : public QObject {
     }
     if (button == nullptr) button = box->buttons().value(0);
     QTest::mouseClick(button, Qt::LeftButton);
-    // The window manager gives the window that was active under the box the
-    // focus again (the next polls, once the box is gone).
-    reactivate_ = true;
+    // The window under the box has the focus again.
+    if (under_ != nullptr) QApplication::setActiveWindow(under_);
   }
   QTimer timer_;
   QPointer<QMessageBox> answered_;
   QPointer<QWidget> under_;
-  bool reactivate_ = false;
 };
 
 // The main window maximised on the screen of the given width, with the
@@ -152,23 +155,6 @@ void AddScreenRows(const std::function<void(const char*)>& rows) {
 
 int WidthOf(const QString& screen) { return screen.section('x', 0, 0).toInt(); }
 
-// Runs `action` in the modal dialog of class T that `open` opens; the
-// dialog is closed afterwards if it is still open.  True when it opened.
-template <class T>
-bool InModal(const std::function<void()>& open, const std::function<void(T&)>& action) {
-  bool seen = false;
-  QTimer::singleShot(0, [&] {
-    auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (d == nullptr) return;
-    seen = true;
-    QApplication::setActiveWindow(d);
-    (void)QTest::qWaitForWindowActive(d);
-    action(*d);
-    if (d->isVisible()) d->reject();
-  });
-  open();
-  return seen;
-}
 
 const char* kAttention = "All changes to group 'Group A' will be discarded! Do you want to continue ?";
 
@@ -277,6 +263,46 @@ class DialogRefusalsTest : public QObject {
     QTest::mouseClick(film.cmdOK, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!film.subWindow()->isVisible(), kWaitMs);
     QCOMPARE(qv::ProbDef.Groups[0].CommonCurrent, 2.0f);
+  }
+
+  // The element editor likewise: a Length left empty, or past its limit,
+  // and Cancel or the close box pressed straight away close the editor
+  // without a warning and store nothing (the press used to bring the
+  // warning and be lost).
+  void elementEditorCancelDropsARefusedBox_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<QString>("typed");
+    AddScreenRows([](const char* s) {
+      QTest::addRow("%s: Cancel, empty", s) << s << false << "";
+      QTest::addRow("%s: close box, past the limit", s) << s << true << "2e9";
+    });
+  }
+  void elementEditorCancelDropsARefusedBox() {
+    QFETCH(QString, screen);
+    QFETCH(bool, closeBox);
+    QFETCH(QString, typed);
+    Program p(WidthOf(screen));
+    QVERIFY(p.EditGroup());
+    qv::gui::GroupEditorWindow& film = *p.editors().group;
+    qv::gui::ElementEditorWindow& layer = *p.editors().element;
+    QMdiSubWindow* sub = layer.subWindow();
+    film.LayerBox->setCurrentRow(0);
+    QTest::mouseClick(film.EditButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(sub->isVisible(), kWaitMs);
+    TypeInto(layer.box(qv::ElemBox::Length), typed);
+    if (closeBox) {
+      qv::test::Hover(sub, sub->rect().center());
+      qv::test::Hover(sub, qv::test::CloseBox(sub).center());
+      QTest::mouseClick(sub, Qt::LeftButton, {}, qv::test::CloseBox(sub).center());
+    } else {
+      QTest::mouseClick(layer.Cancel, Qt::LeftButton);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!sub->isVisible(), kWaitMs);
+    QVERIFY(p.boxes.texts.isEmpty());
+    QCOMPARE(qv::EditGroup.Elements[0].Length, qv::ProbDef.Groups[0].Elements[0].Length);
+    QTRY_VERIFY_WITH_TIMEOUT(film.cmdOK->isEnabled(), kWaitMs);
+    QTest::mouseClick(film.CancelButton, Qt::LeftButton);
   }
 
   // The scan settings opened by Modify, a scan of the element's length

@@ -202,12 +202,11 @@ bool GroupEditorWindow::LeavesTowardsCheck(const QFocusEvent& event) const {
   // The editor closing (the session over, the window about to hide) is no
   // leaving either.
   if (!GroupEdit.open || !LeavesBox(event, *tbCommonCurrent)) return false;
-  // The focus has gone where the press took it already.  Cancel and the
-  // window's frame (its close box, its title bar) drop what the editor
-  // holds: the box is left unchecked, so a refused current cannot keep the
-  // user in.  OK and the element commands still commit it (CommitBoxes).
-  const QWidget* to = QApplication::focusWidget();
-  return to != CancelButton && to != sub_ && to != this;
+  // Cancel and the window's frame (its close box, its title bar) drop what
+  // the editor holds: the box is left unchecked, so a refused current
+  // cannot keep the user in.  OK and the element commands still commit it
+  // (CommitBoxes).
+  return !FocusGoesToClose(CancelButton);
 }
 
 void GroupEditorWindow::CloseRequested() {
