@@ -149,6 +149,14 @@ void TypeInto(QLineEdit* box, const QString& text) {
   QTest::keyClicks(box, text);
 }
 
+// A click on the sub-window's close box: the pointer goes over the box
+// first (the title bar tells its buttons by the pointer's movement).
+void PressCloseBox(QMdiSubWindow* sub) {
+  qv::test::Hover(sub, sub->rect().center());
+  qv::test::Hover(sub, qv::test::CloseBox(sub).center());
+  QTest::mouseClick(sub, Qt::LeftButton, {}, qv::test::CloseBox(sub).center());
+}
+
 void AddScreenRows(const std::function<void(const char*)>& rows) {
   for (const char* screen : {"800x600", "1024x768"}) rows(screen);
 }
@@ -213,11 +221,7 @@ class DialogRefusalsTest : public QObject {
     const qsizetype warned = p.boxes.texts.size();
     const auto press = [&] {
       if (closeBox) {
-        // The pointer goes over the box first (the title bar tells its
-        // buttons by the pointer's movement), then clicks.
-        qv::test::Hover(sub, sub->rect().center());
-        qv::test::Hover(sub, qv::test::CloseBox(sub).center());
-        QTest::mouseClick(sub, Qt::LeftButton, {}, qv::test::CloseBox(sub).center());
+        PressCloseBox(sub);
       } else {
         QTest::mouseClick(film.CancelButton, Qt::LeftButton);
       }
@@ -292,9 +296,7 @@ class DialogRefusalsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(sub->isVisible(), kWaitMs);
     TypeInto(layer.box(qv::ElemBox::Length), typed);
     if (closeBox) {
-      qv::test::Hover(sub, sub->rect().center());
-      qv::test::Hover(sub, qv::test::CloseBox(sub).center());
-      QTest::mouseClick(sub, Qt::LeftButton, {}, qv::test::CloseBox(sub).center());
+      PressCloseBox(sub);
     } else {
       QTest::mouseClick(layer.Cancel, Qt::LeftButton);
     }
@@ -488,12 +490,7 @@ class DialogRefusalsTest : public QObject {
     qv::test::AddGroup("Group B");
     qv::FileHooks.ResetProbDef();
     qv::Run.RunMethod = qv::kRunLoop;
-    qv::Run.ParamScanOn = 1;
-    qv::Run.ParamPlotType = 0;
-    qv::Run.ParamGroup = 1;
-    qv::Run.ParamElement = 0;
-    qv::Run.ParamIndex = 7;
-    qv::SetSysParamData();
+    qv::test::ScanElementProperty(1, 0, 7);  // group B's length
     qv::gui::ProbDefWindow& prob = *p.editors().problem;
     prob.lstDeviceGroups->setCurrentRow(sweptDeleted ? 1 : 0);
     p.boxes.answers = {QMessageBox::Yes};
