@@ -426,6 +426,8 @@ std::optional<ElemBox> AcceptInfo() {
       EditGroup.Elements.resize(std::max(EditGroup.Elements.size(), idx + 1));
       EditGroup.Elements[idx] = ElemRec{};
       GroupEdit.layerBox.push_back(name);
+      GroupEdit.heldBefore.resize(idx, -1);
+      GroupEdit.heldBefore.push_back(-1);
       EditGroup.Elements[idx].IsNew = -1;
       EditGroup.NumElems = static_cast<int16_t>(EditGroup.NumElems + 1);
       GroupEdit.selected = ElemEdit.recordToEdit;
@@ -443,6 +445,9 @@ std::optional<ElemBox> AcceptInfo() {
       GroupEdit.layerBox.insert(GroupEdit.layerBox.begin() +
                                     std::min<int>(at, static_cast<int>(GroupEdit.layerBox.size())),
                                 name);
+      GroupEdit.heldBefore.insert(
+          GroupEdit.heldBefore.begin() + std::min<int>(at, static_cast<int>(GroupEdit.heldBefore.size())),
+          -1);
       EditGroup.Elements[static_cast<std::size_t>(at)].IsNew = -1;
       EditGroup.NumElems = static_cast<int16_t>(EditGroup.NumElems + 1);
       GroupEdit.selected = at;

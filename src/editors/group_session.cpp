@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "editors/editor_state.h"
 #include "editors/element_session.h"
@@ -13,6 +16,7 @@
 #include "model/program_state.h"
 #include "model/run_settings.h"
 #include "model/value_limits.h"
+#include "run/param_setup.h"
 #include "ui/host.h"
 #include "view/view_state.h"
 
@@ -71,7 +75,10 @@ void OpenGroupSession(int16_t mode, int16_t target, const std::string& caption,
   if (mode == kGroupEditNew) {
     GroupEdit.okEnabled = false;
   } else {
-    for (const ElemRec& e : Elements(EditGroup)) GroupEdit.layerBox.push_back(e.Name.str());
+    for (const ElemRec& e : Elements(EditGroup)) {
+      GroupEdit.heldBefore.push_back(static_cast<int>(GroupEdit.layerBox.size()));
+      GroupEdit.layerBox.push_back(e.Name.str());
+    }
     if (ElemsHeld(EditGroup) > 0) GroupEdit.selected = 0;
     GroupEdit.deleteEnabled = GroupEdit.editEnabled = GroupEdit.insertEnabled = true;
   }
@@ -189,6 +196,8 @@ void ProcDeleteLayer() {
   }
   if (elem < static_cast<int>(GroupEdit.layerBox.size()))
     GroupEdit.layerBox.erase(GroupEdit.layerBox.begin() + elem);
+  if (elem < static_cast<int>(GroupEdit.heldBefore.size()))
+    GroupEdit.heldBefore.erase(GroupEdit.heldBefore.begin() + elem);
   EditorHooks.SetSaveAsMenu(true);
   if (GroupEdit.layerBox.empty()) {
     GroupEdit.selected = -1;
@@ -252,7 +261,17 @@ bool GroupOK() {
   }
   EditGroup.Title = GroupEdit.title;
   const GroupRec* live = mode == kGroupEditEdit ? GroupAt(ProbDef, GroupEdit.target) : nullptr;
+  std::optional<std::string> scanNotice;
   if (live) {
+    // A parametric scan of one of the group's elements follows its element;
+    // one of an element deleted here is cleared, with a notice.
+    std::vector<int> newIndexOf(static_cast<std::size_t>(ElemsHeld(*live)), -1);
+    for (std::size_t j = 0; j < GroupEdit.heldBefore.size(); ++j) {
+      const int before = GroupEdit.heldBefore[j];
+      if (before >= 0 && before < static_cast<int>(newIndexOf.size()))
+        newIndexOf[static_cast<std::size_t>(before)] = static_cast<int>(j);
+    }
+    scanNotice = ScanGroupElementsStored(GroupEdit.target, newIndexOf, GroupEdit.title);
     if (live->OriginX != EditGroup.OriginX || live->OriginY != EditGroup.OriginY ||
         live->OriginZ != EditGroup.OriginZ)
       GeometryChanged = -1;
@@ -278,6 +297,7 @@ bool GroupOK() {
   GroupEdit.open = false;
   EditorHooks.RefreshProblemWindow();
   ProbAccept();
+  if (scanNotice) Notice(scanNotice->c_str());
   return true;
 }
 

@@ -27,6 +27,10 @@ struct GroupSession {
   int selected = -1;                  // selected entry, -1 none
   bool okEnabled = false, deleteEnabled = false, editEnabled = false, insertEnabled = false;
   bool elementsChanged = false;  // an element was stored or deleted in this session
+  // For each element of the copy, the index it had in the group when the
+  // session opened; -1 for an element added since.  OK moves a parametric
+  // scan of the group's element along with it.
+  std::vector<int> heldBefore;
 };
 
 extern GroupSession GroupEdit;
@@ -72,7 +76,9 @@ void TitleChanged(const std::string& text);  // tbTitle typed
 void TitleLeave();                           // GroupTitleText := tbTitle
 
 // OK: stores the copy (appended for New and Clone, in place for Edit),
-// closes the session and accepts the problem.  False when refused (run
+// closes the session and accepts the problem.  A parametric scan of an
+// element of the edited group follows its element (heldBefore); one of an
+// element deleted here is cleared, with a notice.  False when refused (run
 // active, blank title: "Device description needed!").
 bool GroupOK();
 // Cancel: refused with a beep during a run; else the unload above.

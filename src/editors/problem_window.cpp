@@ -1,5 +1,8 @@
 #include "editors/problem_window.h"
 
+#include <optional>
+#include <string>
+
 #include "editors/editor_state.h"
 #include "editors/element_session.h"
 #include "editors/group_session.h"
@@ -13,6 +16,7 @@
 #include "model/run_settings.h"
 #include "results/plot_drivers.h"
 #include "results/plot_windows.h"
+#include "run/param_setup.h"
 #include "run/replay.h"
 #include "ui/host.h"
 #include "view/field_controls.h"
@@ -203,6 +207,7 @@ void ProbDeleteGroup(int selected) {
                        "Warning!"))
     return;
   if (!EditorMayReopen()) return;
+  const std::string title = EntryText(selected);
   CurGroup = static_cast<int16_t>(selected);
   ProbDef.Groups.erase(ProbDef.Groups.begin() + selected);
   ProbDef.NumGroups = static_cast<int16_t>(ProbDef.NumGroups - 1);
@@ -220,7 +225,11 @@ void ProbDeleteGroup(int selected) {
   ProbDef.Dirty = -1;
   DelRenumGrpGCoupling(ProbDef, selected);
   DelRenumGrpXCoupling(ProbDef, selected);
+  // A parametric scan of an element after it follows its group; one of
+  // the deleted group's element is cleared, and the user told.
+  const std::optional<std::string> scanNotice = ScanGroupDeleted(selected, title);
   ProbAccept();
+  if (scanNotice) host().MsgBox(*scanNotice, "", MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 void ProbSave() { RefuseUnlessIdle(); }

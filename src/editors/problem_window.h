@@ -33,6 +33,8 @@ std::string CalcLabelText();
 bool ProbNewGroup();
 bool ProbEditGroup(int selected);
 bool ProbCloneGroup(int selected);
+// Delete also moves a parametric scan of a later group's element with its
+// group, and clears one of the deleted group's element (with a notice).
 void ProbDeleteGroup(int selected);
 // lstDeviceGroups_DblClick: beep during a run, else Edit of the selection.
 bool ProbListDoubleClick(int selected);

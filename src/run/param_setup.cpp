@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/design_access.h"
@@ -463,34 +464,57 @@ void OpenParamFrame() {
 
 namespace {
 
-// A scan value v of the chosen parameter past the limit of the field a
-// scan writes it into (in that field's unit), or past any scan value's:
-// refused with a message.  The rows' fields are value_limits' table, which
-// the design reader and Apply judge a scan by too.
-bool SweptValueRefused(float v, Bounded own) {
-  if (EntryRefused(own, v, CGSUnits)) return true;
+// Why the text typed into the start or end box is refused, naming it and
+// the range the box takes; nothing when it is taken.  The range is that of
+// the field a scan of the chosen parameter writes the value into, in the
+// unit the parameter list names (an element's field in kA/m or Oe, held in
+// oersted; the damping constant in GHz/(kA/m) in S.I., held in GHz/Oe), or
+// the scan value's own for a parameter that writes none.  The rows' fields
+// are value_limits' table, which the design reader and Apply judge a scan
+// by too.
+std::optional<std::string> ScanValueRefusal(const std::string& text, Bounded own) {
+  const std::optional<float> v = ReadSingleBox(text);
   const std::optional<SweptField> swept =
       SweptFieldOf(Run.ParamPlotType, Run.ParamIndex, Run.RunMethod);
-  return swept && EntryRefused(swept->field, SweptHeldValue(*swept, v, CGSUnits), CGSUnits);
+  if (swept && swept->unit == ScanUnit::Damping && !Cgs()) {
+    // Typed in GHz/(kA/m): judged there, against the limit as the dynamic
+    // properties dialog shows it (its product with 1/(4 pi) may round a
+    // hair past 1000 GHz/Oe).
+    const float shown = static_cast<float>(LimitOf(Quantity::Damping).limit) * SiEntryFactor();
+    if (v && std::fabs(*v) <= shown) return std::nullopt;
+    const std::string limit = NumberText(shown);
+    const bool number = v.has_value() || StrictNumberForm(text);
+    return NamingTyped(std::string(FieldOf(swept->field).name) +
+                           (number ? " must lie between -" : " must be a number between -") +
+                           limit + " and " + limit + " GHz/(kA/m).",
+                       text);
+  }
+  const Bounded judged = swept ? swept->field : own;
+  // A number past the single range ("1e999") is refused as past the limit.
+  if (!v) return UnreadRefusal(judged, text, CGSUnits);
+  const double held = swept ? SweptHeldValue(*swept, *v, CGSUnits) : static_cast<double>(*v);
+  if (std::optional<std::string> refusal = TypedLimitRefusal(judged, held, CGSUnits, text))
+    return refusal;
+  return TypedLimitRefusal(own, *v, CGSUnits, text);
 }
 
-// The start or end box left: a reading goes into value and the text stays
-// as typed; anything else shows "0" and writes nothing; a value past its
-// limit keeps the value, whose text the box shows again.
+// The start or end box left: a value taken goes into `value` and its text
+// stays as typed.  A text refused (no number, an empty box, a value past
+// the range) is said in a message naming it and the range; the value stays
+// and the box shows it again.  A box left as it shows its value takes
+// nothing and refuses nothing (a design file may hold a value the box
+// would not take; Apply says so).
 bool LeaveStartOrEndBox(const std::string& text, float& value, std::string& shown, Bounded own) {
-  const std::optional<float> v = ReadSingleBox(text);
-  if (!v) {
-    // A number past the single range ("1e999") is refused with its limit's
-    // message and the value kept; any other text shows "0".
-    const bool past = StrictNumberForm(text) && SweptValueRefused(LenientReadingFloat(text), own);
-    shown = past ? NumberText(value) : std::string(1, '0');
-    return false;
+  if (text == NumberText(value)) {
+    shown = text;
+    return true;
   }
-  if (SweptValueRefused(*v, own)) {
+  if (const std::optional<std::string> refusal = ScanValueRefusal(text, own)) {
+    ShowEntryRefusal(*refusal);
     shown = NumberText(value);
     return false;
   }
-  value = *v;
+  value = *ReadSingleBox(text);
   shown = text;
   return true;
 }
@@ -503,6 +527,58 @@ bool LeavePSStartBox(const std::string& text) {
 
 bool LeavePSEndBox(const std::string& text) {
   return LeaveStartOrEndBox(text, Run.ParamEnd, PSFrame.endText, Bounded::ParamEnd);
+}
+
+namespace {
+
+// The scan's element moved to index `element` of group `group`: the
+// element named in ParamName (" (element 3 )") follows it, so the surfaces
+// of the next run name the element they sweep.
+void ScanTargetMoved(int group, int element) {
+  if (element != Run.ParamElement) {
+    const std::string suffix = " (element " + std::to_string(Run.ParamElement) + " )";
+    std::string& name = Run.ParamName;
+    if (name.size() >= suffix.size() && name.ends_with(suffix))
+      name.replace(name.size() - suffix.size(), suffix.size(),
+                   " (element " + std::to_string(element) + " )");
+  }
+  Run.ParamGroup = static_cast<int16_t>(group);
+  Run.ParamElement = static_cast<int16_t>(element);
+}
+
+// The scan's element is gone: an element-property scan is cleared and the
+// notice returned (`why` says what was deleted); otherwise the target is
+// reset quietly.
+std::optional<std::string> ScanTargetDeleted(const std::string& title, const char* why) {
+  const bool sweeps = Run.ParamScanOn != 0 && Run.ParamPlotType == 0;
+  const std::string name = Run.ParamName;
+  Run.ParamGroup = 0;
+  Run.ParamElement = 0;
+  if (!sweeps) return std::nullopt;
+  Run.ParamScanOn = 0;
+  return "The parametric scan swept \"" + name + "\" of group '" + title + "', " + why +
+         ": the scan is cleared (\"Generate parametric data\" is off).";
+}
+
+}  // namespace
+
+std::optional<std::string> ScanGroupDeleted(int deleted, const std::string& title) {
+  if (deleted < 0 || Run.ParamGroup < deleted) return std::nullopt;
+  if (Run.ParamGroup == deleted) return ScanTargetDeleted(title, "which is deleted");
+  ScanTargetMoved(Run.ParamGroup - 1, Run.ParamElement);
+  return std::nullopt;
+}
+
+std::optional<std::string> ScanGroupElementsStored(int group, const std::vector<int>& newIndexOf,
+                                                   const std::string& title) {
+  // An index the group did not hold (a design file may name one) stays.
+  if (group != Run.ParamGroup || Run.ParamElement < 0 ||
+      Run.ParamElement >= static_cast<int>(newIndexOf.size()))
+    return std::nullopt;
+  const int now = newIndexOf[static_cast<std::size_t>(Run.ParamElement)];
+  if (now < 0) return ScanTargetDeleted(title, "whose element it sweeps is deleted");
+  ScanTargetMoved(group, now);
+  return std::nullopt;
 }
 
 }  // namespace qv

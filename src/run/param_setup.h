@@ -6,6 +6,7 @@
 // shows it after every call and applies the input switches it lists.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,11 +86,29 @@ void WriteFieldParam(float v);
 
 // The frame at the dialog's opening (the backups are taken after it).
 void OpenParamFrame();
-// The start or end box left: its reading into ParamStart or ParamEnd, or
-// the reset text "0" (nothing written).  A value past the limit of the
-// field the chosen parameter sweeps (in that field's unit) is refused with
-// a message: the value stays, and so does its text.
+// The start or end box left: its reading into ParamStart or ParamEnd.  A
+// text that is no number (an empty box, letters) or a value past the range
+// of the field the chosen parameter sweeps (in the unit its list names) is
+// refused with a message naming the text and the range: the value stays,
+// and the box's text (PSFrame) shows it again.
 bool LeavePSStartBox(const std::string& text);
 bool LeavePSEndBox(const std::string& text);
+
+// ---- The scan's target when the device changes -------------------------
+//
+// An element-property scan names its element by position (ParamGroup,
+// ParamElement), as the design file stores it.  When groups or elements
+// move, the scan follows its element; when its element is deleted the scan
+// sweeps nothing any more: it is cleared ("Generate parametric data" off,
+// ParamScanOn 0, the target group and element 0) and a notice for the user
+// is returned.  A field scan, or no scan, follows or resets quietly.
+
+// Group `deleted`, titled `title`, was taken out of the design; the groups
+// after it moved down one place.
+std::optional<std::string> ScanGroupDeleted(int deleted, const std::string& title);
+// The group `group`, titled `title`, was stored with its elements changed:
+// newIndexOf[i] is the index its element i has now (-1: deleted).
+std::optional<std::string> ScanGroupElementsStored(int group, const std::vector<int>& newIndexOf,
+                                                   const std::string& title);
 
 }  // namespace qv

@@ -16,11 +16,19 @@ ScaleFactorTexts ScaleFactorsLoad() {
 
 std::optional<int> ScaleFactorsApply(const ScaleFactorTexts& texts) {
   constexpr std::array<Bounded, 3> bounds{Bounded::XScale, Bounded::ZScale, Bounded::ProjAngle};
+  // A scale of 0 would draw the device as a line (the key filter keeps
+  // signs out): the scales are taken above 0 only; the angle takes 0 (no
+  // depth).
+  constexpr std::array<std::optional<Sign>, 3> signs{Sign::Positive, Sign::Positive, std::nullopt};
   std::array<double, 3> v{};
   for (int i = 0; i < 3; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const std::optional<double> n = StrictReading(texts[k]);
-    if (!n || EntryRefused(bounds[k], *n, CGSUnits)) {
+    const std::optional<std::string> refusal =
+        n ? TypedLimitRefusal(bounds[k], *n, CGSUnits, texts[k], signs[k])
+          : UnreadRefusal(bounds[k], texts[k], CGSUnits, signs[k]);
+    if (refusal) {
+      ShowEntryRefusal(*refusal);
       host().Beep();
       return i;
     }

@@ -24,11 +24,12 @@ using ScaleFactorTexts = std::array<std::string, 3>;
 ScaleFactorTexts ScaleFactorsLoad();
 
 // ApplyButton: every box must hold a number (the whole text; blanks around
-// it allowed) within its limit (value_limits.h: a message says so).  When
-// one does not, nothing is stored, a beep sounds and the
-// index of the first such box is returned (the dialog focuses it and stays
-// open).  Otherwise XScale, ZScale and ProjAngle are stored and the device
-// is redrawn; the view window is not changed.
+// it allowed) within its range (value_limits.h), the two scales above 0.
+// When one does not, a message names its text and the range, nothing is
+// stored, a beep sounds and the index of the first such box is returned
+// (the dialog shows the value before in it, ScaleFactorsLoad, focuses it
+// and stays open).  Otherwise XScale, ZScale and ProjAngle are stored and
+// the device is redrawn; the view window is not changed.
 std::optional<int> ScaleFactorsApply(const ScaleFactorTexts& texts);
 
 // ---- frmPresent --------------------------------------------------------------

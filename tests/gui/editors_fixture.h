@@ -55,4 +55,21 @@ inline bool ClickAndAnswer(QPushButton* button, const QString& name,
   return seen && QApplication::activeModalWidget() == nullptr;
 }
 
+// Runs `action` on the modal dialog of class T that `open` opens; the
+// dialog is rejected afterwards if it is still open.  True when it opened.
+template <class T>
+bool InModal(const std::function<void()>& open, const std::function<void(T&)>& action) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (d == nullptr) return;
+    seen = true;
+    QApplication::setActiveWindow(d);
+    action(*d);
+    if (d->isVisible()) d->reject();
+  });
+  open();
+  return seen;
+}
+
 }  // namespace qv::test

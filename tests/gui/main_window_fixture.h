@@ -65,16 +65,23 @@ inline void AddGroup(const std::string& title = "Group A") {
   AppendGroup(ProbDef, g);
 }
 
+// A parametric scan of element property row `index` of element `element`
+// of group `group`, its name, units, axis label, start and end as the
+// settings dialog sets them when the row is chosen.
+inline void ScanElementProperty(int16_t group, int16_t element, int16_t index) {
+  Run.ParamScanOn = 1;
+  Run.ParamPlotType = 0;
+  Run.ParamGroup = group;
+  Run.ParamElement = element;
+  Run.ParamIndex = index;
+  SetSysParamData();
+}
+
 // A parametric scan of the magnetization of element 0 of group 0 from
 // `start` to `end` (display units) in `scans` scans, its name, units and
 // axis label as the settings dialog sets them.
 inline void ScanFirstElementMs(float start, float end, int16_t scans) {
-  Run.ParamScanOn = 1;
-  Run.ParamPlotType = 0;
-  Run.ParamGroup = 0;
-  Run.ParamElement = 0;
-  Run.ParamIndex = 0;
-  SetSysParamData();
+  ScanElementProperty(0, 0, 0);
   Run.ParamStart = start;
   Run.ParamEnd = end;
   Run.ScanCount = scans;

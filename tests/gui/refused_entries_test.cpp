@@ -30,28 +30,14 @@ using qv::gui::MainWindow;
 
 namespace {
 
+using qv::test::InModal;
+
 // Types text into box and leaves it by Tab.
 void Enter(QLineEdit* box, const char* text) {
   qv::test::Type(box, text);
   QTest::keyClick(box, Qt::Key_Tab);
 }
 
-// Runs `action` on the modal dialog of class T that `open` opens; the
-// dialog is rejected afterwards if it is still open.
-template <class T>
-bool InModal(const std::function<void()>& open, const std::function<void(T&)>& action) {
-  bool seen = false;
-  QTimer::singleShot(0, [&] {
-    auto* d = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (d == nullptr) return;
-    seen = true;
-    QApplication::setActiveWindow(d);
-    action(*d);
-    if (d->isVisible()) d->reject();
-  });
-  open();
-  return seen;
-}
 
 // The last message box: its text, or "" when none was shown since `from`.
 std::string SaidSince(const qv::test::ScriptedQtHost& host, std::size_t from) {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -141,15 +142,27 @@ class ViewDialogsTest : public QObject {
     Fixture f;
     const int beeps = f.host.beeps();
     bool stayed = false;
+    QString said, shown;
     WhenShown<qv::gui::ScaleFactorsDialog>([&](qv::gui::ScaleFactorsDialog* d) {
       d->X_Scale->setText("3");
       d->Z_Scale->setText("1..2");
+      // The refusal's message box, answered in its own loop.
+      QTimer::singleShot(0, [&said] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        said = box->text();
+        box->accept();
+      });
       QTest::mouseClick(d->ApplyButton, Qt::LeftButton);
       stayed = d->isVisible() && d->focusWidget() == d->Z_Scale;
+      shown = d->Z_Scale->text();
       QTest::mouseClick(d->CancelButton, Qt::LeftButton);
     });
     f.device->ScaleButtonClick();
     QVERIFY(stayed);
+    QCOMPARE(said, QString("Vertical scale factor must be a number above 0 and at most 1000000, not "
+                           "\"1..2\"."));
+    QCOMPARE(shown, QString("1"));  // the value before
     QCOMPARE(f.host.beeps(), beeps + 1);
     QCOMPARE(qv::View.XScale, 1.0);
     QCOMPARE(f.device->txtScale->text(), QString("Scale (X:Z): 1:1"));

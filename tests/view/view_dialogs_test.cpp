@@ -49,8 +49,10 @@ TEST_F(ScaleDialog, ApplyWithANonNumberBeepsAndStoresNothing) {
   EXPECT_TRUE(pic.prims.empty());
   // So does a number past its limit, after its message.
   const std::pair<ScaleFactorTexts, const char*> past[] = {
-      {{"1e7", "1", "45"}, "Horizontal scale factor must lie between -1000000 and 1000000."},
-      {{"1", "1", "-2e6"}, "Oblique angle must lie between -1000000 and 1000000 degrees."}};
+      {{"1e7", "1", "45"},
+       "Horizontal scale factor must lie above 0 and at most 1000000, not \"1e7\"."},
+      {{"1", "1", "-2e6"},
+       "Oblique angle must lie between -1000000 and 1000000 degrees, not \"-2e6\"."}};
   for (const auto& [texts, message] : past) {
     EXPECT_EQ(ScaleFactorsApply(texts), texts[0] == "1" ? 2 : 0);
     ASSERT_FALSE(fake.messages.empty());

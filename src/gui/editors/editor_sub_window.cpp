@@ -1,5 +1,6 @@
 #include "gui/editors/editor_sub_window.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <algorithm>
 
@@ -30,6 +31,12 @@ void EditorWindow::PlaceAtAreaTop() {
   const int areaWidth = sub_->mdiArea() ? sub_->mdiArea()->viewport()->width() : 800;
   sub_->move(std::max(0, (areaWidth - sub_->width()) / 2), 0);
   FitIntoArea(*sub_);
+}
+
+bool EditorWindow::FocusGoesToClose(const QWidget* cancel) const {
+  // The focus has gone where the press took it already.
+  const QWidget* to = QApplication::focusWidget();
+  return to == cancel || to == sub_ || to == this;
 }
 
 }  // namespace qv::gui

@@ -31,6 +31,10 @@ class EditorWindow : public QWidget {
   // area it is as large as the visible part, its controls scrolling inside
   // it.
   void PlaceAtAreaTop();
+  // Whether the focus, as a box loses it, goes to `cancel` or to this
+  // window's frame (its close box, its title bar): the press drops what the
+  // window holds, and the box is left unchecked.
+  bool FocusGoesToClose(const QWidget* cancel) const;
 
   QPointer<QMdiSubWindow> sub_;
 };

@@ -37,10 +37,13 @@ NumericBox* ElementEditorWindow::MakeBox(ElemBox b, QWidget* parent, const char*
   }
   box->SetSelectOnEntry(SelectsOnEntry(b));
   // Leaving a box runs the session's rule (LeaveElemBox): its leave rule,
-  // its limit, and the coupling boxes' commit of the coupling shown.
+  // its limit, and the coupling boxes' commit of the coupling shown.  The
+  // focus going to Cancel or to the window's frame (its close box) leaves
+  // the box unchecked: they drop the element, and a refusal there would
+  // only stand in their way (OK, Next and Previous judge every box).
   if (BoundOf(b)) {
     box->SetLeaveCheck([this, b, box](const std::string& text) {
-      if (!ElemEdit.open) return LeaveOutcome{text, false, false};
+      if (!ElemEdit.open || FocusGoesToClose(Cancel)) return LeaveOutcome{text, false, false};
       ElemEdit.form[b] = text;
       const LeaveOutcome out = LeaveElemBox(b);
       if (out.refocus) {

@@ -10,6 +10,8 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 
@@ -135,6 +137,12 @@ void ElementEditorWindow::OpenSession() {
   Refresh();
   PlaceAtAreaTop();  // in a smaller area its frames scroll inside it
   ShowSubWindow();
+  // Each element opens at the frames' top-left, wherever the last one was
+  // left scrolled: clicks land where the labels say.
+  if (auto* scroll = findChild<QScrollArea*>()) {
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->minimum());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->minimum());
+  }
   LayerName->setFocus();
   LayerName->setCursorPosition(0);
 }

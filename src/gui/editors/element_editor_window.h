@@ -33,7 +33,8 @@ class ElementEditorWindow : public EditorWindow {
   explicit ElementEditorWindow(QWidget* parent = nullptr);
 
   void Attach(QMdiArea* area);
-  // Opens a session in the mode the group editor set, and shows it.
+  // Opens a session in the mode the group editor set, and shows it with its
+  // frames scrolled to their top-left.
   void OpenSession();
   // Closes the window like Cancel (New, Open and the group editor's close).
   void CloseSession();

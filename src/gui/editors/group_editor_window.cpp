@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "editors/editor_state.h"
 #include "editors/group_session.h"
 #include "gui/app/notice_windows.h"
+#include "gui/platform/box_leaving.h"
 #include "model/program_state.h"
 #include "ui/host.h"
 
@@ -120,8 +122,9 @@ GroupEditorWindow::GroupEditorWindow(QWidget* parent) : EditorWindow(parent) {
       if (GroupEdit.open && cmdOK->isEnabled()) cmdOK->click();
     });
   connect(CancelButton, &QPushButton::clicked, this, [this] {
-    GroupCancel();
-    Refresh();
+    // Kept open (a run, or No to the close question): with all it holds,
+    // the boxes as typed.
+    if (GroupCancel()) Refresh();
   });
   connect(cmdMotionSpecs, &QPushButton::clicked, this, [this] {
     if (!RefuseWhileRunning() && motionSpecs_) motionSpecs_();
@@ -195,10 +198,20 @@ bool GroupEditorWindow::CommitBoxes() {
   return false;
 }
 
+bool GroupEditorWindow::LeavesTowardsCheck(const QFocusEvent& event) const {
+  // The editor closing (the session over, the window about to hide) is no
+  // leaving either.
+  if (!GroupEdit.open || !LeavesBox(event, *tbCommonCurrent)) return false;
+  // Cancel and the window's frame (its close box, its title bar) drop what
+  // the editor holds: the box is left unchecked, so a refused current
+  // cannot keep the user in.  OK and the element commands still commit it
+  // (CommitBoxes).
+  return !FocusGoesToClose(CancelButton);
+}
+
 void GroupEditorWindow::CloseRequested() {
   GroupEditorMayClose = -1;
-  UnloadGroupEditor();
-  Refresh();
+  if (UnloadGroupEditor()) Refresh();
 }
 
 bool GroupEditorWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -222,7 +235,8 @@ bool GroupEditorWindow::eventFilter(QObject* watched, QEvent* event) {
     TitleChanged(tbTitle->text().toStdString());
     TitleLeave();
   }
-  if (watched == tbCommonCurrent && event->type() == QEvent::FocusOut) {
+  if (watched == tbCommonCurrent && event->type() == QEvent::FocusOut &&
+      LeavesTowardsCheck(*static_cast<QFocusEvent*>(event))) {
     const LeaveOutcome out = CommonCurrentLeave(tbCommonCurrent->text().toStdString());
     if (out.refocus)
       QTimer::singleShot(0, tbCommonCurrent, [this] { tbCommonCurrent->setFocus(); });

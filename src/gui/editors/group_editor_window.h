@@ -12,6 +12,7 @@
 #include "gui/editors/editor_sub_window.h"
 
 class QComboBox;
+class QFocusEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -58,6 +59,10 @@ class GroupEditorWindow : public EditorWindow {
   // Commits the title and a changed common current; false (focus in the
   // box) when the current is not a number.
   bool CommitBoxes();
+  // Whether the focus-out event leaves the common-current box for a
+  // control that has it checked: not for another window or a pop-up
+  // (LeavesBox), nor for Cancel or the window's frame.
+  bool LeavesTowardsCheck(const QFocusEvent& event) const;
   void CloseRequested();
 
   std::function<void()> showElementEditor_, motionSpecs_, dataOutput_, coordinate_;

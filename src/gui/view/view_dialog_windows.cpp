@@ -63,7 +63,10 @@ void ScaleFactorsDialog::ApplyButton_Click() {
       ScaleFactorsApply({X_Scale->text().toStdString(), Z_Scale->text().toStdString(),
                          Angle_Scale->text().toStdString()});
   if (bad) {
-    NumericBox* b = boxes[static_cast<std::size_t>(*bad)];
+    // The value before back in the refused box, which takes the focus.
+    const auto k = static_cast<std::size_t>(*bad);
+    NumericBox* b = boxes[k];
+    b->setText(QString::fromStdString(ScaleFactorsLoad()[k]));
     b->setFocus();
     b->selectAll();
     return;

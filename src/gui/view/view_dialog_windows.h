@@ -31,7 +31,8 @@ class ScaleFactorsDialog : public QDialog {
   QPushButton* HelpButton = nullptr;
 
   // Stores the three values and redraws (the dialog then closes); a box
-  // without a number beeps, takes the focus and the dialog stays.
+  // whose text is refused (its message names it and the range) shows the
+  // value before, takes the focus, and the dialog stays.
   void ApplyButton_Click();
 };
 
