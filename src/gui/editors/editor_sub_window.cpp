@@ -25,12 +25,7 @@ void EditorWindow::ShowSubWindow() {
   show();
   sub_->show();
   sub_->raise();
-  // Where Tile or its placing put it past the area's edge: in view, once
-  // more when the scroll bars its place brings have come.
-  ScrollIntoView(*sub_);
-  QTimer::singleShot(0, sub_, [sub = sub_] {
-    if (sub) ScrollIntoView(*sub);
-  });
+  ScrollIntoView(*sub_);  // where Tile or its placing put it past the area's edge
 }
 
 void EditorWindow::PlaceClearOfControls() {
@@ -61,6 +56,12 @@ void EditorWindow::PlaceClearOfControls() {
     place = placeIn(room);
   }
   sub_->setGeometry(place.left, place.top, place.width, place.height);
+  // Scrolled to as it shows (ShowSubWindow), and once more when the scroll
+  // bars its place brings have come.
+  if (pastRight || pastFoot)
+    QTimer::singleShot(0, sub_, [sub = sub_] {
+      if (sub) ScrollIntoView(*sub);
+    });
 }
 
 bool EditorWindow::FocusGoesToClose(const QWidget* cancel) const {
