@@ -91,6 +91,11 @@ class MainWindow : public QMainWindow {
   // Restored from maximised: fitted on the screen as the window manager
   // puts it back.
   void changeEvent(QEvent* event) override;
+  // No menu of tool bars: a right click on the device drawing or on the
+  // tool bar offered "picRecCntrls", whose click hid the animation tool
+  // bar (Record, Cancel, the replay buttons) with no command to bring it
+  // back.
+  QMenu* createPopupMenu() override { return nullptr; }
 
  private:
   void BuildMenus();
