@@ -31,6 +31,7 @@ class CloseKey;
 class EditorWindows;
 class LayerDisplay;
 class WindowStacking;
+class ScrollRangeOfShownWindows;
 class QtHost;
 
 class MainWindow : public QMainWindow {
@@ -115,6 +116,7 @@ class MainWindow : public QMainWindow {
   QMdiArea* mdi_ = nullptr;
   // The area's application-wide event filters, destroyed before the area.
   std::unique_ptr<WindowStacking> stacking_;
+  std::unique_ptr<ScrollRangeOfShownWindows> scrollRange_;
   std::unique_ptr<CloseKey> closeKey_;
   // Every dialog fitted on its screen when shown.
   std::unique_ptr<DialogsOnScreen> dialogsOnScreen_;
