@@ -168,49 +168,66 @@ struct Fit {
 // made.
 int ThreeFifths(int side) { return (3 * side + 4) / 5; }
 
-// The first free region beside `clear` that holds a window of w x h (a
-// square one with a caption to spare below, shrunk to half its side at
-// most to two fifths of its side), and the window's size there.
-std::optional<Fit> RegionFor(const NewWindowRequest& q, int w, int h,
-                             const std::vector<AreaRect>& clear, bool shrinkSides) {
+// The free regions beside `clear` that hold a window of w x h, with the
+// window's size in each, in the order they are tried: a fixed-size window
+// in the order of the regions; a square one (with a caption to spare below
+// it) first where it keeps its side, in that order, then shrunk, down to
+// two fifths of its side, the largest first; one whose sides shrink (to
+// three fifths of each) the largest first.
+std::vector<Fit> RegionsFor(const NewWindowRequest& q, int w, int h,
+                            const std::vector<AreaRect>& clear, bool shrinkSides) {
   const std::vector<AreaRect> regions = FreeRegions(q.areaW, q.areaH, clear);
+  std::vector<Fit> out;
+  auto largestFirst = [&](std::vector<Fit> fits) {
+    std::stable_sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) {
+      return 1LL * a.w * a.h > 1LL * b.w * b.h;
+    });
+    out.insert(out.end(), fits.begin(), fits.end());
+  };
   if (shrinkSides) {
-    // The largest window a region holds, each side down to three fifths of
-    // its own.
     const int leastW = std::max(ThreeFifths(w), 1), leastH = std::max(ThreeFifths(h), 1);
-    std::optional<Fit> best;
+    std::vector<Fit> fits;
     for (const AreaRect& r : regions) {
       const int fw = std::min(w, r.width), fh = std::min(h, r.height);
-      if (fw < leastW || fh < leastH) continue;
-      if (!best || 1LL * fw * fh > 1LL * best->w * best->h) best = Fit{r, fw, fh};
+      if (fw >= leastW && fh >= leastH) fits.push_back({r, fw, fh});
     }
-    return best;
+    largestFirst(std::move(fits));
+    return out;
   }
   if (q.shrinks != Shrinks::Square) {
     for (const AreaRect& r : regions)
-      if (r.width >= w && r.height >= h) return Fit{r, w, h};
-    return std::nullopt;
+      if (r.width >= w && r.height >= h) out.push_back({r, w, h});
+    return out;
   }
   // The side of a square window in a region: its own, but no larger than
   // the region's width and its height less a caption.
   auto sideIn = [&](const AreaRect& r) { return std::min({w, r.width, r.height - kCascadeStep}); };
-  for (const AreaRect& r : regions)
-    if (sideIn(r) == w) return Fit{r, w, w};
-  // The largest square a free region holds, when it is at least two fifths
-  // of the side.
-  std::optional<Fit> best;
-  for (const AreaRect& r : regions)
-    if (const int side = sideIn(r); side >= std::max((2 * w + 4) / 5, 1) && (!best || side > best->w))
-      best = Fit{r, side, side};
-  return best;
+  std::vector<Fit> shrunk;
+  for (const AreaRect& r : regions) {
+    const int side = sideIn(r);
+    if (side == w)
+      out.push_back({r, w, w});
+    else if (side >= std::max((2 * w + 4) / 5, 1))
+      shrunk.push_back({r, side, side});
+  }
+  largestFirst(std::move(shrunk));
+  return out;
 }
 
-// The first place of the region that no open window takes.  A window
-// whose sides shrink (`shrinking`) and that fills the region's width or
-// height is made a caption smaller each round, down to three fifths of its
-// own sides, so that the windows after it can stand a caption lower and
-// left of it, their titles in sight.
-AreaRect FreePlace(const NewWindowRequest& q, const Fit& f, bool shrinking) {
+// The first of RegionsFor.
+std::optional<Fit> RegionFor(const NewWindowRequest& q, int w, int h,
+                             const std::vector<AreaRect>& clear, bool shrinkSides) {
+  const std::vector<Fit> fits = RegionsFor(q, w, h, clear, shrinkSides);
+  if (fits.empty()) return std::nullopt;
+  return fits.front();
+}
+
+// The first place of the region that no open window takes, if any.  A
+// window whose sides shrink (`shrinking`) and that fills the region's width
+// or height is made a caption smaller each round, down to three fifths of
+// its own sides, so that the windows after it can stand a caption lower
+// and left of it, their titles in sight.
+std::optional<AreaRect> FreePlace(const NewWindowRequest& q, const Fit& f, bool shrinking) {
   const int leastW = ThreeFifths(std::min(q.width, q.areaW));
   const int leastH = ThreeFifths(std::min(q.height, q.areaH));
   for (int round = 0; round < kMaxRounds; ++round) {
@@ -223,8 +240,18 @@ AreaRect FreePlace(const NewWindowRequest& q, const Fit& f, bool shrinking) {
     for (const AreaRect& s : Slots(f.region, w, h, round))
       if (!Taken(s, q.open)) return FitInsideArea(s, q.areaW, q.areaH);
   }
-  // Every place taken: on top of the first.
-  return FitInsideArea(Slots(f.region, f.w, f.h, 0).front(), q.areaW, q.areaH);
+  return std::nullopt;
+}
+
+// The first free place among the open windows in the regions beside
+// `clear` that hold the window, region after region.  Nothing when every
+// place of each is taken: a window standing there would hide another one's
+// title (in a region one window wide the rounds cannot shift it aside).
+std::optional<AreaRect> PlaceAmong(const NewWindowRequest& q, int w, int h,
+                                   const std::vector<AreaRect>& clear, bool shrinkSides) {
+  for (const Fit& f : RegionsFor(q, w, h, clear, shrinkSides))
+    if (const std::optional<AreaRect> p = FreePlace(q, f, shrinkSides)) return p;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -250,21 +277,20 @@ AreaRect PlaceNewWindow(const NewWindowRequest& q) {
     if (const std::optional<Fit> f = RegionFor(q, w, h, all, shrinkSides))
       return FitInsideArea(Slots(f->region, f->w, f->h, 0).front(), q.areaW, q.areaH);
     // 2. Among the open windows, clear of everything kept clear.
-    if (const std::optional<Fit> f = RegionFor(q, w, h, kept, shrinkSides))
-      return FreePlace(q, *f, shrinkSides);
+    if (const std::optional<AreaRect> p = PlaceAmong(q, w, h, kept, shrinkSides)) return *p;
     // 2b. Over what is kept clear while there is more room: beside the open
     // windows, then among them.
     if (!q.keepClearWhileMoreRoom.empty()) {
       if (const std::optional<Fit> f =
               RegionFor(q, w, h, joined(controlsAndDrawing, q.open), shrinkSides))
         return FitInsideArea(Slots(f->region, f->w, f->h, 0).front(), q.areaW, q.areaH);
-      if (const std::optional<Fit> f = RegionFor(q, w, h, controlsAndDrawing, shrinkSides))
-        return FreePlace(q, *f, shrinkSides);
+      if (const std::optional<AreaRect> p = PlaceAmong(q, w, h, controlsAndDrawing, shrinkSides))
+        return *p;
     }
     // 3. Over the drawing.
     if (!q.keepClearWhileRoom.empty() || !q.keepClearWhileMoreRoom.empty())
-      if (const std::optional<Fit> f = RegionFor(q, w, h, q.keepClear, shrinkSides))
-        return FreePlace(q, *f, shrinkSides);
+      if (const std::optional<AreaRect> p = PlaceAmong(q, w, h, q.keepClear, shrinkSides))
+        return *p;
   }
   // 4. Behind the scroll bars, clear of everything.
   return PlaceClearOf({0, 0, w, h}, w, h, q.areaW, q.areaH, all);

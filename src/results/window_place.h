@@ -108,7 +108,7 @@ struct NewWindowRequest {
 //    region (see FreeRegions) that holds it whole, at that region's
 //    top-right corner;
 // 2. among the open windows: clear of the three, in the places of the
-//    first free region that holds it (below);
+//    free regions that hold it (below), region after region;
 // 2b. 1 and 2 again clear of `keepClear` and `keepClearWhileRoom` only
 //    (over the problem window's description and list);
 // 3. as 2, clear of `keepClear` only (over the drawing);
@@ -134,7 +134,10 @@ struct NewWindowRequest {
 // windows repeat the places, each round shifted down and left by
 // kCascadeStep.  A place is taken when an open window's top-left corner
 // lies less than kCascadeStep from its own, or when it would cover an open
-// window's title (its top kCascadeStep rows).
+// window's title (its top kCascadeStep rows).  A region with no place left
+// in any round (one a window wide, where the rounds cannot shift it aside)
+// passes the window on to the next region, then to the next step: a new
+// window never stands on another one's title.
 // The result of steps 1 to 3 lies wholly inside the area.
 AreaRect PlaceNewWindow(const NewWindowRequest& request);
 

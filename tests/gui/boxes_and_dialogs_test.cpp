@@ -56,9 +56,10 @@ void AddPermalloyGroup() {
   qv::FileHooks.ResetProbDef();
 }
 
-// Geometry of the editor window and of each of its frames.
+// The size of the editor window (its place follows what the area shows and
+// holds) and the geometry of each of its frames.
 QList<QRect> Layout(qv::gui::ElementEditorWindow& layer) {
-  QList<QRect> out{layer.subWindow()->geometry()};
+  QList<QRect> out{QRect(QPoint(0, 0), layer.subWindow()->size())};
   for (QGroupBox* f : layer.findChildren<QGroupBox*>()) out << f->geometry();
   return out;
 }

@@ -91,7 +91,20 @@ class ScanSurfacesInSmallWindowTest : public QObject {
                                 .arg(g.width())
                                 .arg(g.height());
       qInfo("%s", qPrintable(where));
-      QVERIFY2(visible.contains(g), qPrintable(where));
+      // In view, or past the area's right edge or foot (behind the scroll
+      // bars) where the room in view is used up: never on another one's
+      // title (the third and fourth stood on the first, at 1024 x 768 all
+      // four at one place).
+      QVERIFY2(visible.contains(g) || (g.left() >= 0 && g.top() >= 0 &&
+                                       (g.left() >= visible.width() - g.width() ||
+                                        g.top() >= visible.height() - g.height())),
+               qPrintable(where));
+      for (QMdiSubWindow* other : Surfaces(app))
+        if (other != s && app.area()->subWindowList(QMdiArea::StackingOrder).indexOf(other) <
+                              app.area()->subWindowList(QMdiArea::StackingOrder).indexOf(s))
+          QVERIFY2(!g.intersects(QRect(other->geometry().topLeft(),
+                                       QSize(other->width(), qv::kCascadeStep))),
+                   qPrintable(where + " over the title of " + other->windowTitle()));
       for (const qv::AreaRect& c : controls)
         QVERIFY2(!g.intersects(ToQ(c)), qPrintable(QString("%1 over %2,%3 %4 x %5 in %6 x %7")
                                                        .arg(where)

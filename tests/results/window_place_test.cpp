@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <vector>
 
@@ -147,10 +148,28 @@ TEST(PlaceNewWindow, PlotWindowsKeepTheDeviceControlsClear) {
       {445, 99, 640, 640}, {1085, 399, 515, 515}, {0, 99, 445, 445}, {73, 544, 372, 372},
       {1280, 0, 320, 320}, {445, 300, 640, 640}};
   EXPECT_EQ(PlaceInTurn(q, 6), expected);
-  for (const AreaRect& r : PlaceInTurn(q, 30)) {
+  // Thirty: inside the area while a place among the others is free, then
+  // past its right edge or foot, behind the scroll bars, clear of every
+  // window before; none on another's title, none over the controls.
+  const std::vector<AreaRect> thirty = PlaceInTurn(q, 30);
+  size_t inside = 0;
+  for (size_t i = 0; i < thirty.size(); ++i) {
+    SCOPED_TRACE(i);
+    const AreaRect& r = thirty[i];
     ASSERT_FALSE(MeetsAny(r, kDeviceControls));
-    ASSERT_EQ(FitInsideArea(r, q.areaW, q.areaH), r);
+    const bool in = FitInsideArea(r, q.areaW, q.areaH) == r;
+    if (in) {
+      EXPECT_EQ(inside, i) << "inside the area after one past its edge";
+      ++inside;
+    }
+    for (size_t j = 0; j < i; ++j) {
+      EXPECT_FALSE(r.Meets({thirty[j].left, thirty[j].top, thirty[j].width, kCascadeStep})) << j;
+      if (!in) {
+        EXPECT_FALSE(r.Meets(thirty[j])) << j;
+      }
+    }
   }
+  EXPECT_EQ(inside, 12u);
 
   // The device window maximised (its frame at the right, no title bar):
   // the first two plots side by side without overlapping.
@@ -293,8 +312,8 @@ TEST(PlaceNewWindow, ASurfaceShrinksRatherThanCoverTheRunControls) {
 
 // The scan's next surface windows in the 1024 x 768 area: each a caption
 // lower and smaller than the one before, its title in sight, clear of the
-// run controls, while it stays three fifths of its size; then on the
-// first.
+// run controls, while it stays three fifths of its size; then past the
+// area's edge.
 TEST(PlaceNewWindow, ShrunkSurfacesStandACaptionApart) {
   NewWindowRequest q;
   q.areaW = 1020, q.areaH = 713;
@@ -316,7 +335,43 @@ TEST(PlaceNewWindow, ShrunkSurfacesStandACaptionApart) {
     EXPECT_EQ(placed[i].top, placed[i - 1].top + kCascadeStep) << i;  // the title above in sight
     EXPECT_LT(placed[i].height, placed[i - 1].height) << i;
   }
-  EXPECT_EQ(placed[7], placed[0]);  // no round left: on the first
+  // No round left: past the area's right edge, clear of the run controls
+  // and of every surface before (it stood on the first, hiding it).
+  EXPECT_EQ(placed[7], (AreaRect{765, 0, 529, 448}));
+  for (size_t i = 0; i < 7; ++i) EXPECT_FALSE(placed[7].Meets(placed[i])) << i;
+}
+
+// After Window > Tile in an 800 x 600 main window (a 782 x 545 area): the
+// device window at the left with its tool bar, field controls and drawing,
+// two tiled plots in the 211-pixel column right of it, one new plot below
+// the controls.  Three more plots of 320: the 221-pixel strip right of the
+// controls, one window wide, has no place that keeps off the tiled plots'
+// titles (the rounds cannot move a window aside there), so they go to the
+// next region, a caption apart, each title in sight; they stood all three
+// at (561, 54) over one another, over the lower tiled plot's title.
+TEST(PlaceNewWindow, AfterTileNoNewPlotStandsOnAnotherOrOnATitle) {
+  NewWindowRequest q;
+  q.areaW = 782, q.areaH = 545;
+  q.width = q.height = 320;
+  q.shrinks = Shrinks::Square;
+  q.keepClear = {{0, 0, 571, 54}, {354, 54, 207, 300}};
+  q.keepClearWhileRoom = {{4, 127, 282, 388}};
+  std::vector<AreaRect> open = {{571, 0, 211, 272}, {571, 272, 211, 273}, {404, 354, 167, 167}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    q.open = open;
+    const AreaRect r = PlaceNewWindow(q);
+    EXPECT_EQ(FitInsideArea(r, q.areaW, q.areaH), r);
+    EXPECT_FALSE(MeetsAny(r, q.keepClear));
+    EXPECT_FALSE(MeetsAny(r, q.keepClearWhileRoom));
+    for (const AreaRect& o : open) {
+      EXPECT_FALSE(r.Meets({o.left, o.top, o.width, kCascadeStep}));
+      EXPECT_FALSE(std::abs(r.left - o.left) < kCascadeStep && std::abs(r.top - o.top) < kCascadeStep);
+    }
+    open.push_back(r);
+  }
+  EXPECT_EQ(std::vector<AreaRect>(open.begin() + 3, open.end()),
+            (std::vector<AreaRect>{{571, 334, 211, 211}, {571, 24, 211, 211}, {571, 48, 211, 211}}));
 }
 
 TEST(PlaceNewWindow, APlaceIsFreeOnceItsWindowWasMovedAway) {

@@ -84,6 +84,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), files_(*this) {
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   stacking_ = std::make_unique<WindowStacking>(mdi_);
+  // A window shown past the area's edge brings its part of the scroll
+  // range, and takes it with it when closed.
+  scrollRange_ = std::make_unique<ScrollRangeOfShownWindows>(mdi_);
   closeKey_ = std::make_unique<CloseKey>(mdi_);
   dialogsOnScreen_ = std::make_unique<DialogsOnScreen>();
   setCentralWidget(mdi_);
@@ -116,6 +119,7 @@ MainWindow::~MainWindow() {
   // The application-wide filters go before the area they watch.
   dialogsOnScreen_.reset();
   closeKey_.reset();
+  scrollRange_.reset();
   stacking_.reset();
   if (boundHost_ && &qv::host() == boundHost_) {
     boundHost_->SetStatusLabelProvider(nullptr);

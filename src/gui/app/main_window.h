@@ -31,6 +31,7 @@ class CloseKey;
 class EditorWindows;
 class LayerDisplay;
 class WindowStacking;
+class ScrollRangeOfShownWindows;
 class QtHost;
 
 class MainWindow : public QMainWindow {
@@ -91,6 +92,11 @@ class MainWindow : public QMainWindow {
   // Restored from maximised: fitted on the screen as the window manager
   // puts it back.
   void changeEvent(QEvent* event) override;
+  // No menu of tool bars: a right click on the device drawing or on the
+  // tool bar offered "picRecCntrls", whose click hid the animation tool
+  // bar (Record, Cancel, the replay buttons) with no command to bring it
+  // back.
+  QMenu* createPopupMenu() override { return nullptr; }
 
  private:
   void BuildMenus();
@@ -110,6 +116,7 @@ class MainWindow : public QMainWindow {
   QMdiArea* mdi_ = nullptr;
   // The area's application-wide event filters, destroyed before the area.
   std::unique_ptr<WindowStacking> stacking_;
+  std::unique_ptr<ScrollRangeOfShownWindows> scrollRange_;
   std::unique_ptr<CloseKey> closeKey_;
   // Every dialog fitted on its screen when shown.
   std::unique_ptr<DialogsOnScreen> dialogsOnScreen_;

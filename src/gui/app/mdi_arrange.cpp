@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMoveEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -175,6 +176,31 @@ void WindowStacking::Activated(QMdiSubWindow* active) {
   // The area raises the newly active window: an activated device window
   // stays under the results windows.
   KeepAboveBase(area_);
+}
+
+ScrollRangeOfShownWindows::ScrollRangeOfShownWindows(QMdiArea* area) : area_(area) {
+  qApp->installEventFilter(this);
+}
+
+ScrollRangeOfShownWindows::~ScrollRangeOfShownWindows() { qApp->removeEventFilter(this); }
+
+bool ScrollRangeOfShownWindows::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() != QEvent::Hide && event->type() != QEvent::Show) || !area_) return false;
+  auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+  if (!sub || sub->mdiArea() != area_) return false;
+  // The area, the filter of its child windows, sizes its scroll bars at a
+  // move of one of them, from the windows shown (a hidden one is left
+  // out): a move to where it stands changes nothing else.  Now, for what
+  // scrolls to this window as it shows, or to another as this one closes;
+  // and once more after that scroll (the area keeps the bars through a
+  // scroll, though the windows may then fit without them).
+  auto sizeBars = [](QMdiSubWindow* w) {
+    QMoveEvent moved(w->pos(), w->pos());
+    QCoreApplication::sendEvent(w, &moved);
+  };
+  sizeBars(sub);
+  QTimer::singleShot(0, sub, [sub, sizeBars] { sizeBars(sub); });
+  return false;
 }
 
 CloseKey::CloseKey(QMdiArea* area) : area_(area) {

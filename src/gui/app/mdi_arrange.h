@@ -33,10 +33,10 @@ void TileSubWindows(QMdiArea* area);
 // Watches the application's events (the presses, and the focus about to
 // change, when the stacking is noted).
 //
-// WindowStacking and CloseKey are application-wide event filters: they are
-// no children of the area, and their owner destroys them before the area
-// (its destruction sends events to every filter, which must not reach a
-// half-destroyed area).
+// WindowStacking, ScrollRangeOfShownWindows and CloseKey are
+// application-wide event filters: they are no children of the area, and
+// their owner destroys them before the area (its destruction sends events to
+// every filter, which must not reach a half-destroyed area).
 class WindowStacking : public QObject {
  public:
   explicit WindowStacking(QMdiArea* area);
@@ -50,6 +50,31 @@ class WindowStacking : public QObject {
   QPointer<QMdiArea> area_;
   QList<QPointer<QMdiSubWindow>> before_;  // bottom to top, as the focus was about to change
   bool noted_ = false;
+};
+
+// The area's scroll range as a child window shows or hides.  The area sizes
+// its scroll bars as its windows move or change size, not as one shows or
+// hides: a window closed past the area's edge (the element editor, the group
+// editor, the element report or a plot placed there and scrolled to) left a
+// range over empty space, the view scrolled into it and the windows still
+// open pushed out of sight above it (at 1024 x 768 the element editor
+// cancelled left the device window's tool bar and the problem window's
+// buttons above the view and 250 pixels of empty area below); and a window
+// shown again where it stood when hidden brings no range of its own.  Each
+// show or hide of a child window has the area size its scroll bars again for
+// the windows then shown: the view keeps no more than their room, scrolled
+// back to them, and reaches a window shown past its edge.  Watches the
+// application's show and hide events.
+class ScrollRangeOfShownWindows : public QObject {
+ public:
+  explicit ScrollRangeOfShownWindows(QMdiArea* area);
+  ~ScrollRangeOfShownWindows() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPointer<QMdiArea> area_;
 };
 
 // Ctrl+F4 closes the active child window of `area` (the window decides

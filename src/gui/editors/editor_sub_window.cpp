@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
 #include "gui/platform/window_fit.h"
@@ -22,15 +25,43 @@ void EditorWindow::ShowSubWindow() {
   show();
   sub_->show();
   sub_->raise();
-  ScrollIntoView(*sub_);  // where Tile may have put it below the area's foot
+  ScrollIntoView(*sub_);  // where Tile or its placing put it past the area's edge
 }
 
-void EditorWindow::PlaceAtAreaTop() {
+void EditorWindow::PlaceClearOfControls() {
   if (!sub_) return;
   sub_->adjustSize();
-  const int areaWidth = sub_->mdiArea() ? sub_->mdiArea()->viewport()->width() : 800;
-  sub_->move(std::max(0, (areaWidth - sub_->width()) / 2), 0);
-  FitIntoArea(*sub_);
+  const QMdiArea* area = sub_->mdiArea();
+  if (!area) return;
+  const QSize whole = sub_->size();
+  const QSize least = sub_->minimumSizeHint().expandedTo(sub_->minimumSize());
+  const QSize view = area->viewport()->size();
+  const std::vector<AreaRect> keepClear = keepClear_ ? keepClear_() : std::vector<AreaRect>{};
+  auto placeIn = [&](QSize room) {
+    const QSize size = whole.boundedTo(room).expandedTo(least);
+    const AreaRect wanted{std::max(0, (view.width() - size.width()) / 2), 0, size.width(),
+                          size.height()};
+    return PlaceClearOf(wanted, size.width(), size.height(), view.width(), view.height(),
+                        keepClear);
+  };
+  AreaRect place = placeIn(view);
+  // Past the right edge the area's horizontal scroll bar comes, past the
+  // foot its vertical one: it is sized for the view they leave.
+  const bool pastRight = place.right() > view.width(), pastFoot = place.bottom() > view.height();
+  if (pastRight || pastFoot) {
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    QSize room = view;
+    if (pastRight && !area->horizontalScrollBar()->isVisible()) room.rheight() -= bar;
+    if (pastFoot && !area->verticalScrollBar()->isVisible()) room.rwidth() -= bar;
+    place = placeIn(room);
+  }
+  sub_->setGeometry(place.left, place.top, place.width, place.height);
+  // Scrolled to as it shows (ShowSubWindow), and once more when the scroll
+  // bars its place brings have come.
+  if (pastRight || pastFoot)
+    QTimer::singleShot(0, sub_, [sub = sub_] {
+      if (sub) ScrollIntoView(*sub);
+    });
 }
 
 bool EditorWindow::FocusGoesToClose(const QWidget* cancel) const {

@@ -7,6 +7,10 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "results/window_place.h"
 
 class QMdiArea;
 
@@ -16,6 +20,12 @@ class EditorWindow : public QWidget {
  public:
   using QWidget::QWidget;
   QMdiSubWindow* subWindow() const { return sub_; }
+  // What this editor keeps clear where it is placed (the device window's
+  // controls, the problem window's buttons), in pixels of the area's
+  // viewport; set by whoever knows those windows.
+  void SetKeepClear(std::function<std::vector<AreaRect>()> keepClear) {
+    keepClear_ = std::move(keepClear);
+  }
 
  protected:
   // Puts this window into the area in its sub-window with the caption,
@@ -26,17 +36,24 @@ class EditorWindow : public QWidget {
   // close that reached the sub-window's own handler hid this window inside
   // it; it is shown again, so the frame never comes back empty.
   void ShowSubWindow();
-  // Gives the sub-window its whole size, centred at the top of the area's
-  // visible part, then fits it into that part (FitIntoArea): in a smaller
-  // area it is as large as the visible part, its controls scrolling inside
-  // it.
-  void PlaceAtAreaTop();
+  // Gives the sub-window its whole size, at most the area's visible part
+  // (in a smaller area its controls scroll inside it), and places it clear
+  // of what it keeps clear (PlaceClearOf): centred at the top of the
+  // visible part where that is clear, else elsewhere in view at that size,
+  // else past the area's right edge or foot, behind the scroll bars (and
+  // sized for the view they leave), where it reaches least far past them.
+  // It is not made smaller to stand clear.  ShowSubWindow then scrolls the
+  // area to it.
+  void PlaceClearOfControls();
   // Whether the focus, as a box loses it, goes to `cancel` or to this
   // window's frame (its close box, its title bar): the press drops what the
   // window holds, and the box is left unchecked.
   bool FocusGoesToClose(const QWidget* cancel) const;
 
   QPointer<QMdiSubWindow> sub_;
+
+ private:
+  std::function<std::vector<AreaRect>()> keepClear_;
 };
 
 }  // namespace qv::gui

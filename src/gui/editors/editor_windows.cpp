@@ -92,10 +92,18 @@ EditorWindows::EditorWindows(MainWindow& main) : main_(main) {
     problem->txtTopShieldSelect->setVisible(TopShieldNoticeShown());
     problem->txtBottomShieldSelect->setVisible(BottomShieldNoticeShown());
   });
+  // An editor closed goes back to the window that opened it, which comes
+  // into view (the editor may have stood past the area's edge, scrolled
+  // to).
   element->SetOnClosed([this] {
     group->setEnabled(true);
     group->Refresh();
-    if (GroupEdit.open) group->LayerBox->setFocus();
+    if (!GroupEdit.open) return;
+    group->LayerBox->setFocus();
+    if (group->subWindow()) ScrollIntoView(*group->subWindow());
+  });
+  group->SetOnClosed([this] {
+    if (problem->subWindow()) ScrollIntoView(*problem->subWindow());
   });
   BindCore();
 }
@@ -117,6 +125,15 @@ void EditorWindows::BindCore() {
   // A device window fitted into a smaller area keeps off the problem
   // window's buttons where the area holds it so.
   device->SetKeepClear([problemWindow] { return ProblemButtonsInArea(*problemWindow); });
+  // The group and element editors open clear of the device window's
+  // controls and the problem window's buttons where the area holds them so.
+  const LayerDisplay* shownDevice = device;
+  for (EditorWindow* editor : {static_cast<EditorWindow*>(group), static_cast<EditorWindow*>(element)})
+    editor->SetKeepClear([shownDevice, problemWindow] {
+      std::vector<AreaRect> out = DeviceControlsInArea(*shownDevice);
+      for (const AreaRect& r : ProblemButtonsInArea(*problemWindow)) out.push_back(r);
+      return out;
+    });
   hooks_.Bind(EditorHooks.ShowDeviceWindow, [device, problemWindow](bool placeFirst) {
     device->ShowWindow();
     QMdiSubWindow* sub = device->subWindow();

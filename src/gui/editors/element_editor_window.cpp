@@ -135,7 +135,7 @@ void ElementEditorWindow::OpenSession() {
   refusedBox_ = nullptr;
   OpenElementSession();
   Refresh();
-  PlaceAtAreaTop();  // in a smaller area its frames scroll inside it
+  PlaceClearOfControls();  // in a smaller area its frames scroll inside it
   ShowSubWindow();
   // Each element opens at the frames' top-left, wherever the last one was
   // left scrolled: clicks land where the labels say.

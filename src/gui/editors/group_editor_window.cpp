@@ -149,14 +149,17 @@ void GroupEditorWindow::Attach(QMdiArea* area) {
 void GroupEditorWindow::ShowSession() {
   if (!sub_) return;
   Refresh();
-  PlaceAtAreaTop();
+  PlaceClearOfControls();
   ShowSubWindow();
   LayerBox->setFocus();
 }
 
 void GroupEditorWindow::Refresh() {
   if (!GroupEdit.open) {
-    if (sub_) sub_->hide();
+    if (sub_ && sub_->isVisible()) {
+      sub_->hide();
+      if (closed_) closed_();
+    }
     return;
   }
   if (sub_) sub_->setWindowTitle(Q(GroupEdit.caption));

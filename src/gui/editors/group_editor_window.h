@@ -37,6 +37,8 @@ class GroupEditorWindow : public EditorWindow {
   void SetOnMotionSpecs(std::function<void()> f) { motionSpecs_ = std::move(f); }
   void SetOnDataOutput(std::function<void()> f) { dataOutput_ = std::move(f); }
   void SetOnCoordinate(std::function<void()> f) { coordinate_ = std::move(f); }
+  // Called when the window hides as its session ends.
+  void SetOnClosed(std::function<void()> f) { closed_ = std::move(f); }
 
   QLabel* txtTitle = nullptr;
   QLineEdit* tbTitle = nullptr;
@@ -65,7 +67,7 @@ class GroupEditorWindow : public EditorWindow {
   bool LeavesTowardsCheck(const QFocusEvent& event) const;
   void CloseRequested();
 
-  std::function<void()> showElementEditor_, motionSpecs_, dataOutput_, coordinate_;
+  std::function<void()> showElementEditor_, motionSpecs_, dataOutput_, coordinate_, closed_;
 };
 
 }  // namespace qv::gui

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
+#include <algorithm>
 
 #include "results/plot_windows.h"
 #include "gui/results/window_placing.h"
@@ -49,11 +50,14 @@ PlotWindowsGui::PlotWindowsGui(QMdiArea* area, QMenu* dataPlotMenu,
   PlotWindowsUi.Show = [this](WinHandle h) {
     QMdiSubWindow* s = subWindow(h);
     if (!s || !area_) return;
-    // Wholly inside the area's visible part (it may have shrunk since the
-    // window was placed), then in front.
-    const QSize a = area_->viewport()->size();
+    // Where it was placed, then in front.  A window placed past the area's
+    // right edge or foot (no room in view clear of the controls and of the
+    // other windows' titles) stays there, behind the scroll bars: moved in,
+    // it stood on the other plots, hiding them.  One that lies before the
+    // area's top-left corner (the area scrolled since) comes in from there.
     const QRect g = s->geometry();
-    windows_.Place(h, ToQRect(FitInsideArea(ToAreaRect(g), a.width(), a.height())));
+    if (g.left() < 0 || g.top() < 0)
+      windows_.Place(h, g.translated(std::max(-g.left(), 0), std::max(-g.top(), 0)));
     s->show();
     s->raise();
   };
